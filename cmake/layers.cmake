@@ -1,16 +1,24 @@
-# rc_add_layer(<target> <folder> <deps...>): one static library from every .cpp below <folder>.
-function(rc_add_layer target folder)
+# rc_add_lib(<target> <folder> <deps...>): one static library from every .cpp below <folder>
+# (an interface library while the folder has none), with tests beside it:
+#   tests/<folder>/*.cpp              -> <target>_tests, label unit
+#   tests/<folder>/integration/*.cpp  -> <target>_integration_tests, label integration
+# Adding a source or test file never needs an edit of the build.
+set(RC_LIBS "" CACHE INTERNAL "")
+
+function(rc_add_lib target folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  if(NOT srcs)
-    # A layer with no sources yet is an interface library so dependants still link.
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/engine/pch.h)
+  else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARGN})
-    return()
   endif()
-  add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARGN})
+  set_property(TARGET ${target} PROPERTY RC_FOLDER ${folder})
+  set(RC_LIBS ${RC_LIBS} ${target} CACHE INTERNAL "")
 endfunction()
 
 # rc_add_test_folder(<name> <folder> <label> <libs...>): one test binary from every .cpp in
