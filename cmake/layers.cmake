@@ -29,10 +29,11 @@ function(rc_add_test_folder name folder label)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # rc_test_main brings main() (tests/support/main/test_main.cpp).
+  target_link_libraries(${name} PRIVATE ${ARGN} rc_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE RC_TEST_DIR="${folder}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+    PROPERTIES LABELS ${label}
     TEST_PREFIX "${name}.")
 endfunction()

@@ -21,6 +21,11 @@ inline constexpr uint32_t ONE = 1;
 inline constexpr uint32_t SRC_ALPHA = 0x0302;
 inline constexpr uint32_t ONE_MINUS_SRC_ALPHA = 0x0303;
 inline constexpr uint32_t DST_ALPHA = 0x0304;
+inline constexpr uint32_t SRC_COLOR = 0x0300;
+inline constexpr uint32_t ONE_MINUS_SRC_COLOR = 0x0301;
+inline constexpr uint32_t ONE_MINUS_DST_ALPHA = 0x0305;
+inline constexpr uint32_t DST_COLOR = 0x0306;
+inline constexpr uint32_t ONE_MINUS_DST_COLOR = 0x0307;
 }  // namespace blend
 
 struct BlendFunc {
@@ -72,6 +77,13 @@ class Renderer {
 
   // Whether this backend produces pixels (false for the null backend).
   virtual bool drawsPixels() const = 0;
+
+  // Render targets: until the matching pop, drawing goes into `target` (whose pixel size is
+  // its size in design units: design point (x, y) lands on texture pixel (x, height - y)),
+  // cleared to `clear` first. On pop the drawn pixels are copied back into the texture's
+  // surface, so any backend (and the texture's later uses) sees them. Targets nest.
+  virtual void pushRenderTarget(Texture& target, Color4B clear) = 0;
+  virtual void popRenderTarget() = 0;
 };
 
 }  // namespace engine

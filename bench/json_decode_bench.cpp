@@ -1,0 +1,63 @@
+// Decoding a config-sized JSON object (about 5 MB: rows keyed by id text, mixed numeric, text,
+// list and switch fields, Chinese texts) into nlohmann values through jsonDecode.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/platform/json.h"
+
+namespace {
+
+const std::string& configText() {
+  static const std::string text = [] {
+    const char* names[] = {"钢铁战士", "雷霆机甲", "暗影猎手", "烈焰先锋", "寒冰守卫"};
+    std::string out = "{";
+    int id = 10001;
+    while (out.size() < 5 * 1024 * 1024) {
+      if (id != 10001) out += ",";
+      out += "\"" + std::to_string(id) + "\":{\"id\":" + std::to_string(id) +
+             ",\"name\":\"" + names[id % 5] + std::to_string(id % 97) +
+             "\",\"desc\":\"对敌方前排造成大量伤害，并有几率眩晕目标两回合。\",\"atk\":" +
+             std::to_string(100 + id % 900) + ",\"hp\":" + std::to_string(1000 + id % 9000) +
+             ".5,\"quality\":" + std::to_string(1 + id % 6) + ",\"skills\":[" +
+             std::to_string(id * 10 + 1) + "," + std::to_string(id * 10 + 2) +
+             "],\"icon\":\"hero_" + std::to_string(id) + ".png\",\"open\":" +
+             (id % 2 ? "true" : "false") + ",\"rate\":0." + std::to_string(id % 1000) + "}";
+      ++id;
+    }
+    out += "}";
+    return out;
+  }();
+  return text;
+}
+
+void BM_JsonDecodeConfig(benchmark::State& state) {
+  const std::string& text = configText();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::optional<nlohmann::json> value = engine::jsonDecode(text);
+    rows = value ? value->size() : 0;
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["MB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_JsonDecodeConfig)->Unit(benchmark::kMillisecond);
+
+// The same, with the release of the decoded tree left out of the timing (a config table is
+// decoded once and kept).
+void BM_JsonDecodeConfigKept(benchmark::State& state) {
+  const std::string& text = configText();
+  for (auto _ : state) {
+    std::optional<nlohmann::json> value = engine::jsonDecode(text);
+    benchmark::DoNotOptimize(value);
+    state.PauseTiming();
+    value.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonDecodeConfigKept)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The director: the running scene, the frame loop, and the per-frame services (scheduler,
+// action manager, touch dispatcher) of one game run.
+//
+// One frame (step): the scheduler's update (actions first, then timers), then a pending scene
+// change, then drawing through the renderer when there is one. The frame loop (mainLoop) adds
+// the platform event pump at the start of each frame and measures dt on the wall clock; tests
+// call step(dt) with a fixed dt and never touch the clock.
+//
+// Director::shared() is the process's default instance; tests construct their own. Nodes follow
+// the director of the scene they run in.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/actions.h"
+#include "engine/core/math.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/touch.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class Scene;
+
+// The design resolution the game is laid out in.
+inline constexpr Size kDesignSize{960, 640};
+
+class Director {
+ public:
+  // The default instance; resetShared() replaces it with a fresh one (the old one's scene exits
+  // and is cleaned up).
+  static Director& shared();
+  static void resetShared();
+
+  Director();
+  ~Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
+  // The renderer frames are drawn through; null draws nothing (update only). Not owned.
+  void setRenderer(Renderer* renderer);
+  Renderer* getRenderer() const { return renderer_; }
+  void setClearColor(Color4B color) { clearColor_ = color; }
+
+  // Without a running scene the scene enters at once; otherwise it replaces the running one at
+  // the next frame (as replaceScene).
+  void runWithScene(std::shared_ptr<Scene> scene);
+  // The running scene exits, is cleaned up and is replaced in the next frame, after that
+  // frame's update and before its drawing (so callbacks of the old scene never run on a torn
+  // down tree). No transition.
+  void replaceScene(std::shared_ptr<Scene> scene);
+  Scene* getRunningScene() const { return running_.get(); }
+  std::shared_ptr<Scene> runningScene() const { return running_; }
+
+  // Design space: 960 x 640, origin at the bottom left, all of it visible.
+  Size winSize() const { return designSize_; }
+  Size visibleSize() const { return designSize_; }
+  Vec2 visibleOrigin() const { return {}; }
+
+  // Runs frames until stop(): event pump, step(wall-clock dt), then waits for the next frame.
+  void mainLoop();
+  // One frame with the given dt; never reads the clock.
+  void step(float dt);
+  void stop() { stopped_ = true; }
+  bool isStopped() const { return stopped_; }
+  // Called at the start of each mainLoop frame to feed platform events (touches, quit).
+  void setEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
+
+  void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+  double getAnimationInterval() const { return animationInterval_; }
+  uint64_t getTotalFrames() const { return totalFrames_; }
+
+  Scheduler& getScheduler() { return scheduler_; }
+  ActionManager& getActionManager() { return actionManager_; }
+  TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
+
+ private:
+  void enterScene(const std::shared_ptr<Scene>& scene);
+  void exitScene();
+  void drawScene();
+
+  ActionManager actionManager_;
+  Scheduler scheduler_;
+  TouchDispatcher touchDispatcher_;
+  std::shared_ptr<Scene> running_;
+  std::shared_ptr<Scene> next_;
+  std::function<void()> eventPump_;
+  Renderer* renderer_ = nullptr;
+  Size designSize_ = kDesignSize;
+  Color4B clearColor_{0, 0, 0, 255};
+  double animationInterval_ = 1.0 / 60;
+  uint64_t totalFrames_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/platform/file_utils.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+struct AudioEngine::Impl {
+  enum class Device { Untried, Open, Missing };
+
+  Resolver resolve;
+  Device device = Device::Untried;
+  Mix_Music* music = nullptr;
+  std::string musicPath;
+  bool musicPaused = false;
+  std::unordered_map<std::string, Mix_Chunk*> effects;
+  std::unordered_set<std::string> reported;  // files already logged as unplayable
+  unsigned nextEffectId = 1;
+
+  bool ready() {
+    if (device == Device::Untried) {
+      device = Device::Missing;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logFmt("audio: no audio device ({}); staying silent", SDL_GetError());
+        return false;
+      }
+      Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logFmt("audio: cannot open the audio device ({}); staying silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+      }
+      Mix_AllocateChannels(16);
+      device = Device::Open;
+    }
+    return device == Device::Open;
+  }
+
+  std::string fullPath(const std::string& path) { return resolve ? resolve(path) : path; }
+
+  void reportOnce(const std::string& path, const char* what) {
+    if (reported.insert(path).second) logFmt("audio: {} '{}'; staying silent for it", what, path);
+  }
+
+  void releaseMusic() {
+    if (!music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+    musicPath.clear();
+  }
+
+  Mix_Chunk* effect(const std::string& path) {
+    if (auto it = effects.find(path); it != effects.end()) return it->second;
+    std::string full = fullPath(path);
+    if (full.empty()) {
+      reportOnce(path, "no file");
+      return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    if (!chunk) {
+      reportOnce(path, Mix_GetError());
+      return nullptr;
+    }
+    effects.emplace(path, chunk);
+    return chunk;
+  }
+
+  ~Impl() {
+    if (device != Device::Open) return;
+    Mix_HaltChannel(-1);
+    releaseMusic();
+    for (auto& [path, chunk] : effects) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+};
+
+namespace {
+std::unique_ptr<AudioEngine>& sharedSlot() {
+  static std::unique_ptr<AudioEngine> slot;
+  return slot;
+}
+std::unique_ptr<AudioEngine> makeShared() {
+  return std::make_unique<AudioEngine>(
+      [](const std::string& path) { return FileUtils::shared().fullPathForFilename(path); });
+}
+}  // namespace
+
+AudioEngine& AudioEngine::shared() {
+  auto& slot = sharedSlot();
+  if (!slot) slot = makeShared();
+  return *slot;
+}
+
+void AudioEngine::resetShared() {
+  auto& slot = sharedSlot();
+  slot.reset();  // the old instance closes the device before the new one may open it
+  slot = makeShared();
+}
+
+AudioEngine::AudioEngine(Resolver resolve) : impl_(std::make_unique<Impl>()) {
+  impl_->resolve = std::move(resolve);
+}
+
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+  Impl& m = *impl_;
+  if (!m.ready()) return;
+  if (m.music && m.musicPath == path) {
+    Mix_HaltMusic();
+  } else {
+    m.releaseMusic();
+    std::string full = m.fullPath(path);
+    if (full.empty()) {
+      m.reportOnce(path, "no file");
+      return;
+    }
+    m.music = Mix_LoadMUS(full.c_str());
+    if (!m.music) {
+      m.reportOnce(path, Mix_GetError());
+      return;
+    }
+    m.musicPath = path;
+  }
+  m.musicPaused = false;
+  if (Mix_PlayMusic(m.music, loop ? -1 : 1) != 0) {
+    m.reportOnce(path, Mix_GetError());
+  }
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+  Impl& m = *impl_;
+  if (m.device != Impl::Device::Open) return;
+  m.musicPaused = false;
+  if (releaseData) {
+    m.releaseMusic();
+  } else {
+    Mix_HaltMusic();
+  }
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+  Impl& m = *impl_;
+  if (m.device != Impl::Device::Open || !Mix_PlayingMusic()) return;
+  Mix_PauseMusic();
+  m.musicPaused = true;
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+  Impl& m = *impl_;
+  if (m.device != Impl::Device::Open || !m.musicPaused) return;
+  Mix_ResumeMusic();
+  m.musicPaused = false;
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+  const Impl& m = *impl_;
+  return m.device == Impl::Device::Open && m.music && !m.musicPaused && Mix_PlayingMusic();
+}
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
+  Impl& m = *impl_;
+  if (!m.ready()) return 0;
+  Mix_Chunk* chunk = m.effect(path);
+  if (!chunk) return 0;
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0) {
+    // Every channel is busy: grow the mixer (up to a bound) and try once more.
+    int channels = Mix_AllocateChannels(-1);
+    if (channels < 64) Mix_AllocateChannels(channels * 2);
+    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  }
+  if (channel < 0) return 0;
+  return m.nextEffectId++;
+}
+
+void AudioEngine::pauseAllEffects() {
+  if (impl_->device == Impl::Device::Open) Mix_Pause(-1);
+}
+
+void AudioEngine::resumeAllEffects() {
+  if (impl_->device == Impl::Device::Open) Mix_Resume(-1);
+}
+
+void AudioEngine::stopAllEffects() {
+  if (impl_->device == Impl::Device::Open) Mix_HaltChannel(-1);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Audio over SDL2_mixer: one background music track and any number of sound effects.
+// The device opens on the first play. Without an audio device, or for a file that is missing
+// or cannot be decoded, the engine stays silent and logs once (once for the device, once per
+// file); its answers stay consistent with what is heard (isBackgroundMusicPlaying() is false,
+// playEffect() gives 0). Paths are resolved through a resolver (FileUtils::shared() for the
+// shared instance); one instance at a time should own the device.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioEngine {
+ public:
+  using Resolver = std::function<std::string(const std::string& path)>;
+
+  static AudioEngine& shared();
+  static void resetShared();
+
+  // `resolve` maps a path as the game names it to a full path ("" when there is no file);
+  // without one, paths are used as they stand.
+  explicit AudioEngine(Resolver resolve = {});
+  ~AudioEngine();
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  // Stops the current track and plays `path`, looping unless `loop` is false. Playing the
+  // track that is already loaded restarts it without reloading.
+  void playBackgroundMusic(const std::string& path, bool loop = true);
+  // Stops the track; its data is released only with `releaseData`.
+  void stopBackgroundMusic(bool releaseData = false);
+  void pauseBackgroundMusic();
+  void resumeBackgroundMusic();
+  // True while a track is playing and not paused.
+  bool isBackgroundMusicPlaying() const;
+
+  // Plays an effect once, or looping until stopped; gives its id (above 0), or 0 when nothing
+  // plays. Decoded effects stay cached by path.
+  unsigned playEffect(const std::string& path, bool loop = false);
+  void pauseAllEffects();
+  void resumeAllEffects();
+  void stopAllEffects();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Asynchronous HTTP(S) GET and POST over libcurl's multi interface, driven from the main
+// thread: poll() once per frame advances every transfer and delivers the finished ones to
+// their callbacks, in whatever order they finish. No threads, no blocking.
+//
+// A reply succeeds when the transfer completed and the server answered 200..299. Any other
+// answer (403, 404, 500, 502, ...) fails but carries its HTTP code, so the request layer can
+// tell the user which; the code is absent when no HTTP answer arrived at all (connection
+// refused, name not found, timed out before the status line).
+//
+// Timeouts, taken by each request when it is sent:
+//  - connect timeout: the longest time to resolve the name and connect;
+//  - read timeout: the longest time the transfer may go without receiving a byte once it is
+//    connected (waiting for the answer, or stalled inside the body). A slow but steady
+//    download is never cut off, a silent server is.
+// Timeouts are whole seconds and are checked when poll() runs, so they fire at frame
+// granularity, within about a second after they ran out.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class HttpMethod { Get, Post };
+
+struct HttpRequest {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;   // http:// or https://
+  std::string body;  // sent with POST, its length being its size
+  std::string tag;   // handed back in the reply
+};
+
+struct HttpResponse {
+  std::string tag;
+  bool succeed = false;
+  std::optional<long> responseCode;  // absent when no HTTP answer arrived
+  std::string body;
+  std::string error;  // why the transfer failed; empty when it completed
+};
+
+using HttpCallback = std::function<void(HttpResponse)>;
+
+class HttpClient {
+ public:
+  static HttpClient& shared();
+  static void resetShared();
+
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts the request; the callback runs from a later poll(). A callback that may outlive its
+  // owner must hold a weak reference to it.
+  void send(HttpRequest request, HttpCallback callback);
+  void get(std::string url, std::string tag, HttpCallback callback);
+  void post(std::string url, std::string body, std::string tag, HttpCallback callback);
+
+  void setReadTimeout(int seconds);
+  int readTimeout() const;
+  void setConnectTimeout(int seconds);
+  int connectTimeout() const;
+
+  // Advances the transfers and runs the callbacks of those that finished. Callbacks may send
+  // new requests (they start on the next poll) or cancel all.
+  void poll();
+
+  // Drops every pending request; none of their callbacks will run.
+  void cancelAll();
+
+  std::size_t pendingCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The game's loose-typing rules, in one place. Values from outside (replies, config tables,
+// store records) are nlohmann::json; the game reads them the way the original Lua runtime did:
+//  - an id is text; a number id becomes the text Lua prints for it ("%.14g": 40 -> "40",
+//    40.0 -> "40", 127.5 -> "127.5", 1e15 -> "1e+15"), whether the JSON held it as an integer
+//    or a floating value;
+//  - numeric text converts to a number by Lua's tonumber rules (blanks around, hex "0x10",
+//    exponents "1e3"); anything else gives nothing;
+//  - an absent field is nothing (a null value), never an error;
+//  - only nothing and false are false.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::loose {
+
+// The text Lua 5.1 gives for a number (tostring / "%.14g").
+std::string numberText(double value);
+
+// Id text of a value: text as it stands, a number as numberText, true/false as "true"/"false";
+// nothing for null, objects and arrays.
+std::optional<std::string> idText(const nlohmann::json& value);
+
+// Lua's tonumber of a text: optional blanks around an optional sign and either a decimal number
+// (digits, point, exponent) or "0x" and hex digits. "inf" and "nan" are not numbers here.
+std::optional<double> toNumber(std::string_view text);
+
+// A number as it stands, numeric text converted as above; nothing for anything else.
+std::optional<double> toNumber(const nlohmann::json& value);
+
+// Lua truthiness: false only for null (absent) and false; 0, "" and empty tables are true.
+inline bool truthy(const nlohmann::json& value) {
+  return !(value.is_null() || (value.is_boolean() && !value.get<bool>()));
+}
+inline bool truthy(const nlohmann::json* value) { return value != nullptr && truthy(*value); }
+
+// The field `key` of an object, or nullptr when `object` is no object or lacks the key.
+const nlohmann::json* find(const nlohmann::json& object, std::string_view key);
+
+// The field `key` of an object, or a null value when it is absent (like indexing a Lua table).
+const nlohmann::json& field(const nlohmann::json& object, std::string_view key);
+
+}  // namespace engine::loose

@@ -1,0 +1,133 @@
+// The SDL backends: a real window (SDL_Renderer, accelerated when the machine has it, software
+// otherwise) and an offscreen SDL software renderer on a surface (headless; savePng writes what
+// was drawn). Both share SdlRendererBase, which maps design space onto the output (scaled to fit,
+// aspect kept, centred, y flipped), batches triangles of the same texture and blend mode into
+// one SDL_RenderGeometry call, and clips with SDL_RenderSetClipRect.
+//
+// Blend functions: normal, additive (SRC_ALPHA, ONE) and replace (ONE, ZERO) are SDL's BLEND,
+// ADD and NONE modes; (DST_COLOR, ZERO) is MOD. Any other pair is composed with
+// SDL_ComposeCustomBlendMode. A renderer that refuses custom modes (SDL's software renderer
+// does) gets the exact result from a CPU path: the triangles are drawn into a scratch target,
+// read back with the pixels under them, blended per pixel with the GL factors and written back.
+// That path is slow, which is fine for its users (masks drawn into render textures).
+
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace detail {
+struct SdlContext;
+}
+
+class SdlRendererBase : public Renderer {
+ public:
+  ~SdlRendererBase() override;
+
+  Size outputSize() const override;
+  void setDesignSize(Size design) override;
+  Size designSize() const override { return design_; }
+
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                     const int* indices, int indexCount, BlendFunc blend, bool grey) override;
+  void pushClip(const Rect& designRect) override;
+  void popClip() override;
+  bool drawsPixels() const override { return true; }
+  void pushRenderTarget(Texture& target, Color4B clear) override;
+  void popRenderTarget() override;
+
+  // Reads pixels (32-bit ARGB) of the current target after drawing what is pending; a null
+  // rect reads all of it.
+  bool readPixels(const SDL_Rect* rect, void* pixels, int pitch);
+  // Design point of an output pixel (for input mapping).
+  Vec2 pixelToDesign(Vec2 pixel) const;
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+ protected:
+  SdlRendererBase() = default;
+  // Takes ownership of `renderer`.
+  void attach(SDL_Renderer* renderer);
+  void detach();
+  // Draws everything still batched.
+  void flushPending();
+
+ private:
+  struct Mapping {
+    float scale = 1, offX = 0, offY = 0, height = 640;  // height: design height of the space
+  };
+  struct TargetFrame {
+    Texture* texture = nullptr;
+    SDL_Texture* sdl = nullptr;
+    Mapping mapping;
+    std::vector<SDL_Rect> clips;
+  };
+
+  void updateMapping();
+  SDL_Texture* backendTexture(const Texture& texture, bool grey);
+  SDL_Texture* targetTexture(Texture& texture);
+  void flush();
+  void applyClip();
+  void drawWithCpuBlend(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount,
+                        const int* indices, int indexCount, BlendFunc blend);
+  SDL_Texture* scratch(SDL_Texture*& slot, int w, int h, SDL_TextureAccess access, int& sw,
+                       int& sh);
+  void setTarget(SDL_Texture* target);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<detail::SdlContext> context_;
+  Size design_{960, 640};
+  Mapping screen_;
+  std::vector<SDL_Rect> screenClips_;
+  std::vector<TargetFrame> targets_;
+
+  // The open batch.
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchMode_ = SDL_BLENDMODE_BLEND;
+
+  // Scratch textures of the CPU blend path.
+  SDL_Texture* scratchTarget_ = nullptr;
+  SDL_Texture* scratchStream_ = nullptr;
+  int scratchTargetW_ = 0, scratchTargetH_ = 0, scratchStreamW_ = 0, scratchStreamH_ = 0;
+  std::vector<uint32_t> cpuSrc_, cpuDst_, cpuCov_;
+};
+
+// A window with an SDL_Renderer. Throws std::runtime_error when no window can be made.
+class SdlWindowRenderer : public SdlRendererBase {
+ public:
+  SdlWindowRenderer(const std::string& title, int width, int height, bool software = false);
+  ~SdlWindowRenderer() override;
+  SDL_Window* window() const { return window_; }
+  // Design point of a window coordinate (window units may differ from output pixels).
+  Vec2 windowToDesign(int x, int y) const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+};
+
+// SDL's software renderer drawing into a surface of the given pixel size; needs no display.
+class OffscreenRenderer : public SdlRendererBase {
+ public:
+  OffscreenRenderer(int width, int height);
+  ~OffscreenRenderer() override;
+  SDL_Surface* surface() const { return surface_; }
+  // The pixel at output coordinate (x, y), y down, after drawing what is pending; for tests
+  // and tools.
+  Color4B pixel(int x, int y);
+  bool savePng(const std::string& path);
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+}  // namespace engine

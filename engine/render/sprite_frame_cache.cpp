@@ -1,0 +1,247 @@
+#include "engine/render/sprite_frame_cache.h"
+
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/log.h"
+#include "engine/render/resource_path.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<SpriteFrameCache>& sharedSlot() {
+  static std::unique_ptr<SpriteFrameCache> cache = std::make_unique<SpriteFrameCache>();
+  return cache;
+}
+
+// The numbers of a plist geometry string such as "{{1,2},{3,4}}", in order.
+int parseNumbers(const char* text, float* out, int max) {
+  int n = 0;
+  if (!text) return 0;
+  const char* p = text;
+  while (*p && n < max) {
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+      char* end = nullptr;
+      float v = std::strtof(p, &end);
+      if (end == p) {
+        ++p;
+        continue;
+      }
+      out[n++] = v;
+      p = end;
+    } else {
+      ++p;
+    }
+  }
+  return n;
+}
+
+// The value element following <key>name</key> in a plist dict, else null.
+const tinyxml2::XMLElement* dictValue(const tinyxml2::XMLElement* dict, const char* name) {
+  if (!dict) return nullptr;
+  for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+    const char* t = k->GetText();
+    if (t && std::strcmp(t, name) == 0) return k->NextSiblingElement();
+  }
+  return nullptr;
+}
+
+const char* textOf(const tinyxml2::XMLElement* e) { return e ? e->GetText() : nullptr; }
+
+float numberOf(const tinyxml2::XMLElement* e) {
+  const char* t = textOf(e);
+  return t ? std::strtof(t, nullptr) : 0.f;
+}
+
+bool boolOf(const tinyxml2::XMLElement* e) { return e && std::strcmp(e->Name(), "true") == 0; }
+
+Rect rectOf(const tinyxml2::XMLElement* e) {
+  float v[4] = {0, 0, 0, 0};
+  parseNumbers(textOf(e), v, 4);
+  return {v[0], v[1], v[2], v[3]};
+}
+
+Vec2 pointOf(const tinyxml2::XMLElement* e) {
+  float v[2] = {0, 0};
+  parseNumbers(textOf(e), v, 2);
+  return {v[0], v[1]};
+}
+
+std::string dirOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache::SpriteFrameCache(TextureCache* textures) : textures_(textures) {}
+
+SpriteFrameCache& SpriteFrameCache::shared() { return *sharedSlot(); }
+void SpriteFrameCache::resetShared() { sharedSlot() = std::make_unique<SpriteFrameCache>(); }
+
+TextureCache& SpriteFrameCache::textures() const {
+  return textures_ ? *textures_ : TextureCache::shared();
+}
+
+bool SpriteFrameCache::isFileLoaded(const std::string& plist) const {
+  if (files_.count(plist)) return true;
+  auto it = fileNames_.find(plist);
+  return it != fileNames_.end() && files_.count(it->second);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+  return load(plist, nullptr, {});
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                               const std::string& textureFile) {
+  return load(plist, nullptr, textureFile);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, TexturePtr texture) {
+  if (!texture) return false;
+  return load(plist, std::move(texture), {});
+}
+
+bool SpriteFrameCache::load(const std::string& plist, TexturePtr texture,
+                            const std::string& textureFile) {
+  if (isFileLoaded(plist)) return true;
+  std::string full = resolveResourcePath(plist);
+  if (full.empty()) {
+    logFmt("SpriteFrameCache: atlas not found: {}", plist);
+    return false;
+  }
+  tinyxml2::XMLDocument doc;
+  if (doc.LoadFile(full.c_str()) != tinyxml2::XML_SUCCESS) {
+    logFmt("SpriteFrameCache: cannot parse {}: {}", full, doc.ErrorStr());
+    return false;
+  }
+  const tinyxml2::XMLElement* root = doc.FirstChildElement("plist");
+  root = root ? root->FirstChildElement("dict") : nullptr;
+  const tinyxml2::XMLElement* framesDict = dictValue(root, "frames");
+  if (!framesDict) {
+    logFmt("SpriteFrameCache: no frames in {}", full);
+    return false;
+  }
+  const tinyxml2::XMLElement* meta = dictValue(root, "metadata");
+  int format = meta ? int(numberOf(dictValue(meta, "format"))) : 0;
+  if (format < 0 || format > 3) {
+    logFmt("SpriteFrameCache: unsupported atlas format {} in {}", format, full);
+    return false;
+  }
+
+  if (!texture) {
+    std::string texName = textureFile;
+    if (texName.empty()) {
+      const char* t = textOf(dictValue(meta, "textureFileName"));
+      if (t && *t) {
+        // Relative to the plist's folder, as given next to the plist name.
+        texName = dirOf(plist) + t;
+      } else {
+        texName = plist;
+        auto dot = texName.find_last_of('.');
+        if (dot != std::string::npos) texName.resize(dot);
+        texName += ".png";
+      }
+    }
+    texture = textures().addImage(texName);
+    if (!texture) {
+      logFmt("SpriteFrameCache: texture {} of {} not found", texName, plist);
+      return false;
+    }
+  }
+
+  std::vector<std::string>& names = files_[full];
+  for (auto* k = framesDict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+    const char* name = k->GetText();
+    const tinyxml2::XMLElement* d = k->NextSiblingElement();
+    if (!name || !d || std::strcmp(d->Name(), "dict") != 0) continue;
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->texture = texture;
+    if (format == 0) {
+      frame->rect = {numberOf(dictValue(d, "x")), numberOf(dictValue(d, "y")),
+                     numberOf(dictValue(d, "width")), numberOf(dictValue(d, "height"))};
+      frame->offset = {numberOf(dictValue(d, "offsetX")), numberOf(dictValue(d, "offsetY"))};
+      frame->originalSize = {std::abs(numberOf(dictValue(d, "originalWidth"))),
+                             std::abs(numberOf(dictValue(d, "originalHeight")))};
+    } else if (format == 1 || format == 2) {
+      frame->rect = rectOf(dictValue(d, "frame"));
+      frame->offset = pointOf(dictValue(d, "offset"));
+      frame->rotated = format == 2 && boolOf(dictValue(d, "rotated"));
+      Vec2 s = pointOf(dictValue(d, "sourceSize"));
+      frame->originalSize = {s.x, s.y};
+    } else {
+      frame->rect = rectOf(dictValue(d, "textureRect"));
+      frame->offset = pointOf(dictValue(d, "spriteOffset"));
+      frame->rotated = boolOf(dictValue(d, "textureRotated"));
+      Vec2 s = pointOf(dictValue(d, "spriteSourceSize"));
+      frame->originalSize = {s.x, s.y};
+    }
+    if (frame->originalSize.width <= 0 || frame->originalSize.height <= 0)
+      frame->originalSize = frame->rect.size;
+    // A frame already cached (and perhaps shown) under this name stays as it is.
+    frames_.emplace(name, frame);
+    names.emplace_back(name);
+  }
+  if (plist != full) fileNames_[plist] = full;
+  return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& name) {
+  if (frame) frames_[name] = std::move(frame);
+}
+
+SpriteFramePtr SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+  auto it = frames_.find(name);
+  return it == frames_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+  std::string full = plist;
+  if (!files_.count(full)) {
+    auto it = fileNames_.find(plist);
+    if (it == fileNames_.end()) return;
+    full = it->second;
+  }
+  auto it = files_.find(full);
+  if (it == files_.end()) return;
+  for (const std::string& name : it->second) frames_.erase(name);
+  files_.erase(it);
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+  bool removed = false;
+  for (auto it = frames_.begin(); it != frames_.end();) {
+    if (it->second.use_count() == 1) {
+      it = frames_.erase(it);
+      removed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (!removed) return;
+  // An atlas missing frames loads again when asked for (frames still held are kept as they are).
+  for (auto it = files_.begin(); it != files_.end();) {
+    bool complete = true;
+    for (const std::string& name : it->second)
+      if (!frames_.count(name)) {
+        complete = false;
+        break;
+      }
+    it = complete ? std::next(it) : files_.erase(it);
+  }
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+  frames_.clear();
+  files_.clear();
+  fileNames_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "host/base/reload.h"
+
+#include <memory>
+
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/http_client.h"
+#include "engine/platform/log.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "host/base/ndk_helper.h"
+
+namespace host {
+
+namespace {
+std::unique_ptr<GameReloader>& sharedSlot() {
+  static std::unique_ptr<GameReloader> slot;
+  return slot;
+}
+}  // namespace
+
+GameReloader& GameReloader::shared() {
+  auto& slot = sharedSlot();
+  if (!slot) slot = std::make_unique<GameReloader>();
+  return *slot;
+}
+
+void GameReloader::resetShared() { sharedSlot() = std::make_unique<GameReloader>(); }
+
+engine::Director& GameReloader::director(engine::Director* given) const {
+  if (given != nullptr) return *given;
+  return director_ != nullptr ? *director_ : engine::Director::shared();
+}
+
+NDKHelper& GameReloader::bridge() const {
+  return bridge_ != nullptr ? *bridge_ : NDKHelper::shared();
+}
+
+bool GameReloader::performPending(engine::Director* on) {
+  if (!pending_) return false;
+  pending_ = false;
+  engine::logLine("reload: restarting the game");
+  bridge().restart();
+  engine::HttpClient::shared().cancelAll();
+  if (engine::Scene* scene = director(on).getRunningScene())
+    scene->removeAllChildrenWithCleanup(true);
+  for (const auto& cleanup : cleanups_) cleanup();
+  engine::SpriteFrameCache::shared().removeUnusedSpriteFrames();
+  engine::TextureCache::shared().removeUnusedTextures();
+  engine::FileUtils::shared().purgeCachedEntries();
+  // A copy: the entry may register a new entry or clean-ups while it runs.
+  if (std::function<void()> entry = entry_) entry();
+  return true;
+}
+
+engine::TimerId GameReloader::attach(engine::Director& director) {
+  std::weak_ptr<bool> alive = alive_;
+  engine::Director* on = &director;
+  return director.getScheduler().schedule(
+      [this, alive, on](float dt) {
+        if (alive.expired()) return;
+        bridge().tick(dt);
+        performPending(on);
+      },
+      0.0f);
+}
+
+void setGameEntry(std::function<void()> entry) {
+  GameReloader::shared().setEntry(std::move(entry));
+}
+void addReloadCleanup(std::function<void()> cleanup) {
+  GameReloader::shared().addCleanup(std::move(cleanup));
+}
+void qxReloadGame() { GameReloader::shared().request(); }
+engine::TimerId attachHostPump(engine::Director& director) {
+  return GameReloader::shared().attach(director);
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#include "realm/data.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace realm {
+namespace {
+
+nlohmann::json read_object(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(fmt::format("realm: cannot read {}", file.string()));
+  nlohmann::json value = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!value.is_object()) {
+    throw std::runtime_error(fmt::format("realm: {} is not a JSON object", file.string()));
+  }
+  return value;
+}
+
+// Calls fn(stem, path) for every regular file with the extension in dir (if dir exists).
+template <typename Fn>
+void for_each_file(const std::filesystem::path& dir, std::string_view extension, Fn&& fn) {
+  if (!std::filesystem::is_directory(dir)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file() && entry.path().extension() == extension) {
+      fn(entry.path().stem().string(), entry.path());
+    }
+  }
+}
+
+}  // namespace
+
+RealmData load_data(const std::filesystem::path& dir) {
+  if (!std::filesystem::is_directory(dir)) {
+    throw std::runtime_error(fmt::format("realm: no data folder {}", dir.string()));
+  }
+  RealmData data;
+  for_each_file(dir / "players", ".json", [&](std::string token, const auto& file) {
+    Player player{token, read_object(file)};
+    data.players.emplace(std::move(token), std::move(player));
+  });
+  for_each_file(dir / "config", ".config", [&](std::string name, const auto& file) {
+    data.configs.emplace(std::move(name), read_object(file));
+  });
+  return data;
+}
+
+}  // namespace realm

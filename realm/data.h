@@ -1,0 +1,21 @@
+// The realm's data folder:
+//   players/<user_token>.json   one sample player each: a JSON object, the player's record
+//   config/<name>.config        one config table each: a JSON object whose keys are row ids
+#pragma once
+#include <filesystem>
+
+#include "realm/types.h"
+
+namespace realm {
+
+struct RealmData {
+  std::map<std::string, Player, std::less<>> players;  // by token
+  ConfigTables configs;                                 // by table name
+};
+
+// Reads the folder. A missing players/ or config/ subfolder is empty; a folder that does not
+// exist, an unreadable file or a file that is not one JSON object throws std::runtime_error
+// naming the file.
+RealmData load_data(const std::filesystem::path& dir);
+
+}  // namespace realm

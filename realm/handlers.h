@@ -1,0 +1,16 @@
+// The methods each server answers. A new method is one function and one line in the table of
+// its server (handlers_master.cpp, handlers_game.cpp, handlers_nation.cpp).
+#pragma once
+#include "realm/types.h"
+
+namespace realm {
+
+HandlerTable master_handlers();
+HandlerTable game_handlers();
+HandlerTable nation_handlers();
+
+// "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
+// name being the player's "name" ("" when the player has none).
+Reply ping(const Request& request, Player& player);
+
+}  // namespace realm

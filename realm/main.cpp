@@ -1,0 +1,98 @@
+// The local realm program: serves the sample realm until interrupted.
+//   realm [--master-port=N] [--game-port=N] [--nation-port=N] [--data=DIR]
+// Each flag also takes its value as the next argument ("--game-port 18081").
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "realm/realm.h"
+
+namespace {
+
+struct Options {
+  realm::Ports ports{18080, 18081, 18082};
+  std::string data = RC_REALM_DATA_DIR;
+};
+
+[[noreturn]] void usage(std::string_view problem) {
+  fmt::print(stderr, "realm: {}\nusage: realm [--master-port=N] [--game-port=N] "
+                     "[--nation-port=N] [--data=DIR]\n", problem);
+  std::exit(2);
+}
+
+std::uint16_t parse_port(std::string_view flag, const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value > 65535) {
+    usage(fmt::format("{} wants a port from 0 to 65535, not \"{}\"", flag, text));
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view flag = arg.substr(0, arg.find('='));
+    std::string value;
+    if (flag.size() < arg.size()) {
+      value = arg.substr(flag.size() + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      usage(fmt::format("{} wants a value", flag));
+    }
+    if (flag == "--master-port") {
+      options.ports.master = parse_port(flag, value);
+    } else if (flag == "--game-port") {
+      options.ports.game = parse_port(flag, value);
+    } else if (flag == "--nation-port") {
+      options.ports.nation = parse_port(flag, value);
+    } else if (flag == "--data") {
+      options.data = value;
+    } else {
+      usage(fmt::format("unknown flag {}", flag));
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+
+  // Block the stop signals before any serving thread starts, so that they all inherit the mask
+  // and the signals reach sigwait below.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  try {
+    realm::Realm realm(options.data);
+    realm.start(options.ports);
+    fmt::print("realm: data {}\n", options.data);
+    for (realm::Server server : realm::kServers) {
+      fmt::print("realm: {} server {}\n", realm::server_name(server), realm.url(server));
+    }
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+    fmt::print("realm: stopping\n");
+    realm.stop();
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "{}\n", e.what());
+    return 1;
+  }
+  return 0;
+}

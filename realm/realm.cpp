@@ -1,0 +1,323 @@
+#include "realm/realm.h"
+
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+#include <httplib.h>
+
+#include "realm/data.h"
+#include "realm/handlers.h"
+
+namespace realm {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kJson = "application/json";
+
+std::size_t index(Server server) { return static_cast<std::size_t>(server); }
+
+// httplib's default also sets SO_REUSEPORT, which would let a second realm share a fixed port
+// with the first and take half its requests. SO_REUSEADDR alone still allows a quick restart.
+void bind_options(int sock) {
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
+std::string envelope_text(Reply& reply) {
+  nlohmann::json envelope = nlohmann::json::object();
+  envelope["status"] = std::move(reply.status);
+  envelope["msg"] = std::move(reply.msg);
+  envelope["data"] = std::move(reply.data);
+  if (!reply.user_status.is_null()) envelope["user_status"] = std::move(reply.user_status);
+  if (!reply.client_cache_update.is_null()) {
+    envelope["_client_cache_update"] = std::move(reply.client_cache_update);
+  }
+  return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void write_scripted(Script& script, httplib::Response& out) {
+  switch (script.kind) {
+    case Script::Kind::status: {
+      Reply reply = Reply::error(std::move(script.status), std::move(script.msg));
+      out.set_content(envelope_text(reply), kJson);
+      break;
+    }
+    case Script::Kind::http_error:
+      out.status = script.http_code;
+      break;
+    case Script::Kind::empty_body:
+      out.set_content("", kJson);
+      break;
+    case Script::Kind::broken_body:
+      out.set_content(kBrokenBody.data(), kBrokenBody.size(), kJson);
+      break;
+    case Script::Kind::custom:
+      out.set_content(script.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                      kJson);
+      break;
+    case Script::Kind::handler:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string_view server_name(Server server) {
+  switch (server) {
+    case Server::master: return "master";
+    case Server::game: return "game";
+    case Server::nation: return "nation";
+  }
+  return "";
+}
+
+const std::string& Request::param(std::string_view name) const {
+  static const std::string empty;
+  auto it = params.find(name);
+  return it == params.end() ? empty : it->second;
+}
+
+Reply Reply::ok(nlohmann::json data) {
+  Reply reply;
+  reply.data = std::move(data);
+  return reply;
+}
+
+Reply Reply::error(std::string status, std::string msg) {
+  Reply reply;
+  reply.status = std::move(status);
+  reply.msg = std::move(msg);
+  return reply;
+}
+
+Script Script::with_status(std::string status, std::string msg) {
+  Script script;
+  script.kind = Kind::status;
+  script.status = std::move(status);
+  script.msg = std::move(msg);
+  return script;
+}
+
+Script Script::http_error(int code) {
+  Script script;
+  script.kind = Kind::http_error;
+  script.http_code = code;
+  return script;
+}
+
+Script Script::delay(int ms) { return Script{}.delayed(ms); }
+
+Script Script::empty_body() {
+  Script script;
+  script.kind = Kind::empty_body;
+  return script;
+}
+
+Script Script::broken_body() {
+  Script script;
+  script.kind = Kind::broken_body;
+  return script;
+}
+
+Script Script::custom(nlohmann::json body) {
+  Script script;
+  script.kind = Kind::custom;
+  script.body = std::move(body);
+  return script;
+}
+
+struct Realm::Listener {
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+};
+
+Realm::Realm(const std::filesystem::path& data_dir)
+    : handlers_{master_handlers(), game_handlers(), nation_handlers()} {
+  if (!data_dir.empty()) {
+    RealmData data = load_data(data_dir);
+    players_ = std::move(data.players);
+    configs_ = std::move(data.configs);
+  }
+}
+
+Realm::~Realm() { stop(); }
+
+void Realm::start(Ports ports) {
+  if (running()) throw std::logic_error("realm: already running");
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  const std::array<std::uint16_t, kServerCount> wanted{ports.master, ports.game, ports.nation};
+  for (Server server : kServers) {
+    auto listener = std::make_unique<Listener>();
+    httplib::Server& http = listener->http;
+    http.set_socket_options(bind_options);
+    // One request per connection ("Connection: close"): an idle keep-alive connection would
+    // hold a serving thread and make stop() wait out its timeout.
+    http.set_keep_alive_max_count(1);
+    // Headers and body go out in separate writes; without this, Nagle's algorithm and the
+    // peer's delayed acknowledgement stall every reply by tens of milliseconds.
+    http.set_tcp_nodelay(true);
+    auto serve_here = [this, server](const httplib::Request& in, httplib::Response& out) {
+      serve(server, in, out);
+    };
+    http.Get(".*", serve_here);
+    http.Post(".*", serve_here);
+    http.set_exception_handler([server](const httplib::Request& in, httplib::Response& out,
+                                        std::exception_ptr error) {
+      std::string what = "unknown error";
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        what = e.what();
+      } catch (...) {
+      }
+      std::fprintf(stderr, "realm: %s server, %s: %s\n", server_name(server).data(),
+                   in.target.c_str(), what.c_str());
+      out.status = 500;
+      out.set_content(what, "text/plain");
+    });
+
+    const int want = wanted[index(server)];
+    const int port = want == 0 ? http.bind_to_any_port(kHost)
+                               : (http.bind_to_port(kHost, want) ? want : -1);
+    if (port < 0) {
+      stop();
+      throw std::runtime_error(fmt::format("realm: cannot listen for the {} server on {}:{}",
+                                           server_name(server), kHost, want));
+    }
+    listener->port = port;
+    listener->thread = std::thread([&http] { http.listen_after_bind(); });
+    // stop() before the loop runs would be lost, so wait for it.
+    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    listeners_[index(server)] = std::move(listener);
+  }
+}
+
+void Realm::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stop_cv_.notify_all();
+  for (auto& listener : listeners_) {
+    if (listener) listener->http.stop();
+  }
+  for (auto& listener : listeners_) {
+    if (!listener) continue;
+    listener->thread.join();
+    listener.reset();
+  }
+}
+
+int Realm::port(Server server) const {
+  const auto& listener = listeners_[index(server)];
+  return listener ? listener->port : 0;
+}
+
+std::string Realm::url(Server server) const {
+  const int bound = port(server);
+  return bound ? fmt::format("http://{}:{}", kHost, bound) : std::string();
+}
+
+void Realm::set_handler(Server server, std::string method, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[index(server)].insert_or_assign(std::move(method), std::move(handler));
+}
+
+void Realm::script(Server server, std::string method, Script script) {
+  std::lock_guard lock(mutex_);
+  ScriptQueue& queue = scripts_[ScriptKey{server, std::move(method)}];
+  if (script.persistent) {
+    queue.persistent = std::move(script);
+  } else {
+    queue.once.push_back(std::move(script));
+  }
+}
+
+void Realm::clear_scripts() {
+  std::lock_guard lock(mutex_);
+  scripts_.clear();
+}
+
+std::vector<Request> Realm::requests() const {
+  std::lock_guard lock(mutex_);
+  return log_;
+}
+
+void Realm::clear_requests() {
+  std::lock_guard lock(mutex_);
+  log_.clear();
+}
+
+std::optional<Script> Realm::take_script(Server server, const std::string& method) {
+  if (scripts_.empty()) return std::nullopt;
+  auto it = scripts_.find(ScriptKey{server, method});
+  if (it == scripts_.end()) return std::nullopt;
+  ScriptQueue& queue = it->second;
+  if (!queue.once.empty()) {
+    Script script = std::move(queue.once.front());
+    queue.once.pop_front();
+    return script;
+  }
+  return queue.persistent;
+}
+
+Player& Realm::player_for(const std::string& token) {
+  auto [it, inserted] = players_.try_emplace(token);
+  if (inserted) it->second.token = token;
+  return it->second;
+}
+
+void Realm::serve(Server server, const httplib::Request& in, httplib::Response& out) {
+  Request request;
+  request.server = server;
+  request.verb = in.method;
+  request.path = in.path;
+  request.params = Params(in.params.begin(), in.params.end());
+  if (auto mark = in.target.find('?'); mark != std::string::npos) {
+    request.query = in.target.substr(mark + 1);
+  }
+  request.body = in.body;
+  request.method = request.param("method");
+  request.configs = &configs_;
+
+  std::optional<Script> script;
+  {
+    std::unique_lock lock(mutex_);
+    log_.push_back(request);
+    script = take_script(server, request.method);
+    if (script && script->delay_ms > 0) {
+      stop_cv_.wait_for(lock, std::chrono::milliseconds(script->delay_ms),
+                        [this] { return stopping_; });
+    }
+  }
+  if (script && script->kind != Script::Kind::handler) {
+    write_scripted(*script, out);
+    return;
+  }
+
+  Reply reply;
+  {
+    std::lock_guard lock(mutex_);
+    const HandlerTable& table = handlers_[index(server)];
+    if (auto it = table.find(request.method); it != table.end()) {
+      reply = it->second(request, player_for(request.param("user_token")));
+    } else {
+      reply = Reply::error(std::string(kUnknownMethodStatus),
+                           fmt::format("unknown method \"{}\" on the {} server", request.method,
+                                       server_name(server)));
+    }
+  }
+  out.set_content(envelope_text(reply), kJson);
+}
+
+}  // namespace realm

@@ -1,0 +1,145 @@
+// The local realm: the master, game and nation-war servers on loopback HTTP ports, serving a
+// data folder with per-player state in memory.
+//
+// Every request is routed by its "method" parameter (the path is recorded, not routed on: the
+// same method name means the same thing under "/api/", "/login/" or "/") to the handler table
+// of the server it reached, for GET and POST alike. The answer is the reply envelope
+//   {"status", "msg", "data"[, "user_status"][, "_client_cache_update"]}
+// with HTTP 200. A method the server has no handler for answers status "unknown_method"
+// (kUnknownMethodStatus) and a msg naming the method and the server: a plain failure status
+// for the client, neither success nor one of the statuses that end the application.
+//
+// Test hooks: a scripted reply replaces the handler's for a method (once or persistently), and
+// every request received is logged in arrival order. All of it is thread-safe: httplib serves
+// each server on threads of its own.
+#pragma once
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "realm/types.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace realm {
+
+inline constexpr std::string_view kUnknownMethodStatus = "unknown_method";
+// The body of a broken scripted reply: an envelope cut off in the middle.
+inline constexpr std::string_view kBrokenBody = R"({"status": "0", "msg": "", "data": {"us)";
+
+// A reply a test puts in place of the handler's.
+struct Script {
+  enum class Kind {
+    handler,      // the handler's own reply (with delay_ms: a slow server)
+    status,       // the envelope with `status`, `msg` and an empty "data"
+    http_error,   // HTTP `http_code` with an empty body
+    empty_body,   // HTTP 200 with an empty body
+    broken_body,  // HTTP 200 with kBrokenBody
+    custom,       // HTTP 200 with `body` as the whole reply
+  };
+  Kind kind = Kind::handler;
+  std::string status;
+  std::string msg;
+  int http_code = 0;
+  nlohmann::json body;
+  int delay_ms = 0;         // waited before answering (cut short by Realm::stop)
+  bool persistent = false;  // false: used by one request, then gone
+
+  static Script with_status(std::string status, std::string msg = {});
+  static Script http_error(int code);
+  static Script delay(int ms);
+  static Script empty_body();
+  static Script broken_body();
+  static Script custom(nlohmann::json body);
+
+  Script& delayed(int ms) {
+    delay_ms = ms;
+    return *this;
+  }
+  Script& always() {
+    persistent = true;
+    return *this;
+  }
+};
+
+// The ports to listen on; 0 asks for an ephemeral port.
+struct Ports {
+  std::uint16_t master = 0;
+  std::uint16_t game = 0;
+  std::uint16_t nation = 0;
+};
+
+// start, stop, running, port and url belong to the thread that owns the realm; everything
+// else may be called from any thread.
+class Realm {
+ public:
+  // Loads the data folder (see data.h); an empty path means no players and no config tables.
+  explicit Realm(const std::filesystem::path& data_dir = {});
+  ~Realm();
+  Realm(const Realm&) = delete;
+  Realm& operator=(const Realm&) = delete;
+
+  // Listens on 127.0.0.1 and returns once every server accepts connections. Throws
+  // std::runtime_error (with nothing left listening) when a port cannot be bound, and
+  // std::logic_error when already running. A stopped realm may start again.
+  void start(Ports ports = {});
+  // Closes every port, cutting short scripted delays; waits for the serving threads.
+  void stop();
+  bool running() const { return listeners_[0] != nullptr; }
+
+  // The bound port and "http://127.0.0.1:PORT"; 0 and "" while stopped.
+  int port(Server server) const;
+  std::string url(Server server) const;
+
+  // Adds or replaces the handler of a method.
+  void set_handler(Server server, std::string method, Handler handler);
+
+  // Scripted replies. For each (server, method) the next request takes the oldest one-time
+  // script, else the persistent one (a new persistent script replaces the last), else the
+  // handler. Scripts work for methods without a handler too.
+  void script(Server server, std::string method, Script script);
+  void clear_scripts();
+
+  // Every request received, in arrival order.
+  std::vector<Request> requests() const;
+  void clear_requests();
+
+  const ConfigTables& configs() const { return configs_; }
+
+ private:
+  struct Listener;
+  struct ScriptQueue {
+    std::deque<Script> once;
+    std::optional<Script> persistent;
+  };
+  using ScriptKey = std::pair<Server, std::string>;
+
+  void serve(Server server, const httplib::Request& in, httplib::Response& out);
+  std::optional<Script> take_script(Server server, const std::string& method);
+  Player& player_for(const std::string& token);
+
+  ConfigTables configs_;  // read-only after construction: no lock
+
+  mutable std::mutex mutex_;  // guards everything below
+  std::condition_variable stop_cv_;
+  bool stopping_ = false;
+  std::array<HandlerTable, kServerCount> handlers_;
+  std::map<std::string, Player, std::less<>> players_;
+  std::map<ScriptKey, ScriptQueue> scripts_;
+  std::vector<Request> log_;
+
+  std::array<std::unique_ptr<Listener>, kServerCount> listeners_;
+  // The chat server (TCP) will sit here: its own listener and port beside the HTTP ones.
+};
+
+}  // namespace realm

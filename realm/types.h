@@ -1,0 +1,70 @@
+// The vocabulary of the local realm: which server a request reached, the request as a handler
+// sees it, the reply a handler gives, and the per-player state it works on.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace realm {
+
+// The HTTP servers of the realm. The chat server speaks TCP, not HTTP, and is not one of these;
+// it will get a listener of its own in Realm.
+enum class Server { master, game, nation };
+inline constexpr std::size_t kServerCount = 3;
+inline constexpr std::array<Server, kServerCount> kServers{Server::master, Server::game,
+                                                           Server::nation};
+
+// "master", "game" or "nation".
+std::string_view server_name(Server server);
+
+// Decoded parameters by name; a name sent twice keeps both values in arrival order.
+using Params = std::multimap<std::string, std::string, std::less<>>;
+// Config tables by name (the file name without ".config"), each one JSON object.
+using ConfigTables = std::map<std::string, nlohmann::json, std::less<>>;
+
+struct Request {
+  Server server = Server::game;
+  std::string verb;    // "GET" or "POST"
+  std::string path;    // the URL path, e.g. "/api/"
+  std::string method;  // the "method" parameter, "" when absent
+  Params params;       // from the query string, then from a form-encoded body
+  std::string query;   // the query string as sent (still percent-encoded)
+  std::string body;    // the body as sent
+  // The realm's config tables; valid while the realm that served the request lives.
+  const ConfigTables* configs = nullptr;
+
+  // The first value of a parameter, or "" when it is absent.
+  const std::string& param(std::string_view name) const;
+  bool has(std::string_view name) const { return params.find(name) != params.end(); }
+};
+
+// One reply, written as the envelope {"status", "msg", "data"[, "user_status"]
+// [, "_client_cache_update"]}.
+struct Reply {
+  std::string status = "0";
+  std::string msg;
+  nlohmann::json data = nlohmann::json::object();
+  nlohmann::json user_status;          // null: left out of the envelope
+  nlohmann::json client_cache_update;  // null: left out; sent as "_client_cache_update"
+
+  static Reply ok(nlohmann::json data = nlohmann::json::object());
+  static Reply error(std::string status, std::string msg);
+};
+
+// A player's state, kept in memory for the realm's lifetime and keyed by "user_token".
+struct Player {
+  std::string token;
+  // The sample player's record from the data folder, or {} for a token the realm did not know.
+  nlohmann::json data = nlohmann::json::object();
+};
+
+// Handlers run one at a time (the realm serialises them), so they may change the player freely.
+using Handler = std::function<Reply(const Request&, Player&)>;
+using HandlerTable = std::map<std::string, Handler, std::less<>>;
+
+}  // namespace realm

@@ -1,0 +1,228 @@
+#include "engine/core/touch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/layer.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+const char* eventName(TouchEvent e) {
+  switch (e) {
+    case TouchEvent::Began: return "began";
+    case TouchEvent::Moved: return "moved";
+    case TouchEvent::Ended: return "ended";
+    case TouchEvent::Cancelled: return "cancelled";
+  }
+  return "?";
+}
+
+struct TouchTest : ::testing::Test {
+  TouchDispatcher d;
+  std::vector<std::string> log;
+  // A handler that logs "name:event" and claims at began when `claims`.
+  TouchHandlerId add(const std::string& name, int priority, bool claims, bool swallows,
+                     const Node* node = nullptr) {
+    return d.addTargetedHandler(
+        [this, name, claims](TouchEvent e, const Touch&) {
+          log.push_back(name + ":" + eventName(e));
+          return claims;
+        },
+        priority, swallows, node);
+  }
+  std::vector<std::string> take() { return std::exchange(log, {}); }
+  using V = std::vector<std::string>;
+};
+
+TEST_F(TouchTest, PriorityOrderWithNewestFirstAmongEquals) {
+  add("a", 1, true, false);
+  add("b", -5, true, false);
+  add("c", 1, true, false);
+  d.touchBegan(0, {1, 1});
+  EXPECT_EQ(take(), (V{"b:began", "c:began", "a:began"}));
+  // Every claimer follows the touch, in the order they claimed it.
+  d.touchMoved(0, {2, 2});
+  d.touchEnded(0, {3, 3});
+  EXPECT_EQ(take(), (V{"b:moved", "c:moved", "a:moved", "b:ended", "c:ended", "a:ended"}));
+  // A touch that is over is not delivered again.
+  d.touchMoved(0, {4, 4});
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(TouchTest, SwallowingClaimerHidesTheTouchFromTheRest) {
+  add("low", 10, true, true);
+  add("top", 0, true, true);
+  d.touchBegan(0, {});
+  d.touchMoved(0, {});
+  d.touchCancelled(0, {});
+  EXPECT_EQ(take(), (V{"top:began", "top:moved", "top:cancelled"}));
+}
+
+TEST_F(TouchTest, DecliningHandlerPassesTheTouchOnAndHearsNoMore) {
+  add("low", 10, true, true);
+  add("top", 0, false, true);  // swallows only what it claims
+  d.touchBegan(0, {});
+  d.touchEnded(0, {});
+  EXPECT_EQ(take(), (V{"top:began", "low:began", "low:ended"}));
+}
+
+TEST_F(TouchTest, TouchesAreTrackedSeparatelyWithTheirLocations) {
+  std::vector<Touch> seen;
+  d.addTargetedHandler(
+      [&](TouchEvent, const Touch& t) {
+        seen.push_back(t);
+        return true;
+      },
+      0, true);
+  d.touchBegan(1, {10, 10});
+  d.touchBegan(2, {50, 50});
+  d.touchMoved(1, {12, 14});
+  d.touchEnded(1, {15, 20});
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[2].id, 1);
+  EXPECT_EQ(seen[2].previousLocation, Vec2(10, 10));
+  EXPECT_EQ(seen[3].location, Vec2(15, 20));
+  EXPECT_EQ(seen[3].previousLocation, Vec2(12, 14));
+  EXPECT_EQ(seen[3].startLocation, Vec2(10, 10));
+}
+
+TEST_F(TouchTest, ReprioritisingMovesAHandler) {
+  add("a", 0, true, true);
+  TouchHandlerId b = add("b", 5, true, true);
+  d.setPriority(b, -1);
+  EXPECT_EQ(d.getPriority(b), -1);
+  d.touchBegan(0, {});
+  EXPECT_EQ(take(), (V{"b:began"}));
+  d.touchEnded(0, {});
+  // Back to 0: served before "a", which was added earlier at 0.
+  d.setPriority(b, 0);
+  d.setSwallows(b, false);
+  d.touchBegan(1, {});
+  EXPECT_EQ(take(), (V{"b:ended", "b:began", "a:began"}));
+}
+
+TEST_F(TouchTest, HandlersMayRemoveHandlersWhileATouchIsDispatched) {
+  TouchHandlerId second = 0, first = 0;
+  first = d.addTargetedHandler(
+      [&](TouchEvent e, const Touch&) {
+        log.push_back(std::string("first:") + eventName(e));
+        if (e == TouchEvent::Began) d.removeHandler(second);
+        if (e == TouchEvent::Moved) d.removeHandler(first);  // itself, while running
+        return true;
+      },
+      0, false);
+  second = add("second", 1, true, false);
+  add("third", 2, true, false);
+  d.touchBegan(0, {});
+  d.touchMoved(0, {});
+  d.touchEnded(0, {});
+  EXPECT_EQ(take(), (V{"first:began", "third:began", "first:moved", "third:moved", "third:ended"}));
+  EXPECT_FALSE(d.hasHandler(first));
+}
+
+struct NodeTouchTest : TouchTest {
+  Director director;
+  std::shared_ptr<Scene> scene = Scene::create();
+  NodeTouchTest() { director.runWithScene(scene); }
+};
+
+TEST_F(NodeTouchTest, NodeTiedHandlerTakesPartOnlyWhileItsNodeRunsAndShows) {
+  auto holder = Node::create();
+  auto n = Node::create();
+  holder->addChild(n);
+  add("tied", 0, true, true, n.get());
+  add("under", 1, true, true);
+  auto began = [&] {
+    d.touchBegan(0, {});
+    d.touchEnded(0, {});
+    return take().front();
+  };
+  EXPECT_EQ(began(), "under:began");  // not in the running tree
+  scene->addChild(holder);
+  EXPECT_EQ(began(), "tied:began");
+  holder->setVisible(false);  // an ancestor hides it
+  EXPECT_EQ(began(), "under:began");
+  holder->setVisible(true);
+  holder->removeAllChildren();
+  n.reset();  // destroyed
+  EXPECT_EQ(began(), "under:began");
+}
+
+TEST_F(NodeTouchTest, LayerScriptHandlerGetsDesignPointsWhileEnabledAndRunning) {
+  TouchDispatcher& td = director.getTouchDispatcher();
+  auto layer = Layer::create();
+  std::vector<std::string> got;
+  layer->registerScriptTouchHandler(
+      [&](TouchEvent e, float x, float y) {
+        got.push_back(std::string(eventName(e)) + " " + std::to_string(int(x)) + "," +
+                      std::to_string(int(y)));
+        return true;
+      },
+      false, 1, true);
+  layer->setTouchEnabled(true);
+  EXPECT_EQ(td.handlerCount(), 0u);  // registers when it runs
+  scene->addChild(layer);
+  EXPECT_EQ(td.handlerCount(), 1u);
+  td.touchBegan(0, {100, 200});
+  td.touchEnded(0, {110, 210});
+  EXPECT_EQ(got, (std::vector<std::string>{"began 100,200", "ended 110,210"}));
+
+  layer->setTouchEnabled(false);
+  EXPECT_EQ(td.handlerCount(), 0u);
+  layer->setTouchEnabled(true);
+  layer->removeFromParent();
+  EXPECT_EQ(td.handlerCount(), 0u);
+}
+
+TEST_F(NodeTouchTest, ChildLayerOfEqualPriorityIsServedFirstAndSwallowingCanBeSwitchedOff) {
+  TouchDispatcher& td = director.getTouchDispatcher();
+  std::vector<std::string> order;
+  auto makeLayer = [&](std::string name) {
+    auto l = Layer::create();
+    l->registerScriptTouchHandler(
+        [&order, name](TouchEvent e, float, float) {
+          if (e == TouchEvent::Began) order.push_back(name);
+          return true;
+        },
+        false, 1, true);
+    l->setTouchEnabled(true);
+    return l;
+  };
+  auto screen = makeLayer("screen");
+  auto pop = makeLayer("pop");
+  screen->addChild(pop);
+  scene->addChild(screen);
+  td.touchBegan(0, {});
+  EXPECT_EQ(order, (std::vector<std::string>{"pop"}));
+  pop->setSwallowsTouches(false);
+  td.touchBegan(1, {});
+  EXPECT_EQ(order, (std::vector<std::string>{"pop", "pop", "screen"}));
+}
+
+TEST_F(NodeTouchTest, LayerRemovingItselfInItsHandlerSurvivesTheCall) {
+  std::weak_ptr<Layer> watch;
+  int after = 0;
+  {
+    auto layer = Layer::create();
+    watch = layer;
+    Layer* raw = layer.get();
+    layer->registerScriptTouchHandler([raw, &after](TouchEvent, float, float) {
+      raw->removeFromParent();        // the scene held the last reference
+      after = raw->getTouchPriority() + 1;  // still alive here
+      return true;
+    });
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+  }
+  director.getTouchDispatcher().touchBegan(0, {});
+  EXPECT_EQ(after, 1);
+  EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace engine

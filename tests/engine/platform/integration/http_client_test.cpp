@@ -1,0 +1,258 @@
+#include "engine/platform/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tests/support/helpers.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/self_signed_cert.h"
+#include "tests/support/tcp_test_peer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Holds back the answers of a route until released (or until a safety timeout).
+class Gate {
+ public:
+  void wait() {
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, 10s, [&] { return open_; });
+  }
+  void open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+struct Http : ::testing::Test {
+  rc_test::LoopbackHttpServer server;
+  Gate gate;
+  std::atomic<int> slowStarted{0};
+  std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
+  std::vector<engine::HttpResponse> replies;
+
+  void SetUp() override {
+    auto& r = server.routes();
+    r.Get("/ok", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("pong:" + req.get_param_value("a"), "text/plain");
+    });
+    r.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::to_string(req.body.size()) + ":" + req.body, "application/octet-stream");
+    });
+    r.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("body of " + std::string(req.matches[1]), "text/plain");
+    });
+    r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      ++slowStarted;
+      gate.wait();
+      res.set_content("slow", "text/plain");
+    });
+    r.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+      std::string body(8 * 1024 * 1024, '\0');
+      for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 23);
+      res.set_content(body, "application/octet-stream");
+    });
+    server.start();
+  }
+
+  void TearDown() override {
+    gate.open();
+    client.reset();  // before the server, so its kept-alive connections close
+  }
+
+  engine::HttpCallback collect() {
+    return [this](engine::HttpResponse r) { replies.push_back(std::move(r)); };
+  }
+
+  bool waitFor(std::size_t count, std::chrono::milliseconds timeout = 10s) {
+    return rc_test::pumpUntil([&] { client->poll(); }, [&] { return replies.size() >= count; },
+                              timeout);
+  }
+};
+
+TEST_F(Http, GetSucceedsWithCodeBodyAndTag) {
+  client->get(server.url("/ok?a=1&"), "main_page", collect());
+  EXPECT_EQ(client->pendingCount(), 1u);
+  ASSERT_TRUE(waitFor(1));
+  const engine::HttpResponse& r = replies[0];
+  EXPECT_TRUE(r.succeed);
+  EXPECT_EQ(r.responseCode, 200);
+  EXPECT_EQ(r.body, "pong:1");
+  EXPECT_EQ(r.tag, "main_page");
+  EXPECT_TRUE(r.error.empty());
+  EXPECT_EQ(client->pendingCount(), 0u);
+}
+
+TEST_F(Http, PostSendsTheWholeBodyWithItsLength) {
+  // Binary bytes, kept below the 8 KiB cpp-httplib accepts for a form-encoded body.
+  std::string body("name=a&b=\0c", 11);
+  for (int i = 0; i < 7000; ++i) body.push_back(static_cast<char>(i % 251));
+  client->post(server.url("/echo"), body, "post", collect());
+  ASSERT_TRUE(waitFor(1));
+  EXPECT_TRUE(replies[0].succeed) << replies[0].error;
+  const std::string expected = std::to_string(body.size()) + ":" + body;
+  EXPECT_EQ(replies[0].body.size(), expected.size());
+  EXPECT_TRUE(replies[0].body == expected) << "the echoed body differs";
+}
+
+TEST_F(Http, ErrorStatusesFailButCarryTheirCode) {
+  for (int code : {403, 500, 502, 404}) {
+    SCOPED_TRACE(code);
+    replies.clear();
+    client->get(server.url("/status/" + std::to_string(code)), "t" + std::to_string(code), collect());
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_FALSE(replies[0].succeed);
+    EXPECT_EQ(replies[0].responseCode, code);
+    EXPECT_EQ(replies[0].body, "body of " + std::to_string(code));
+    EXPECT_EQ(replies[0].tag, "t" + std::to_string(code));
+    EXPECT_FALSE(replies[0].error.empty());
+  }
+}
+
+TEST_F(Http, ARefusedConnectionFailsWithoutCode) {
+  client->get("http://127.0.0.1:" + std::to_string(rc_test::TcpTestPeer::refusedPort()) + "/x",
+              "refused", collect());
+  ASSERT_TRUE(waitFor(1));
+  EXPECT_FALSE(replies[0].succeed);
+  EXPECT_EQ(replies[0].responseCode, std::nullopt);
+  EXPECT_EQ(replies[0].tag, "refused");
+  EXPECT_FALSE(replies[0].error.empty());
+}
+
+TEST_F(Http, ASilentServerRunsIntoTheReadTimeoutOfTheRequest) {
+  client->setReadTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  client->get(server.url("/slow"), "slow", collect());
+  client->setReadTimeout(30);  // later requests only
+  ASSERT_TRUE(waitFor(1, 8s));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(replies[0].succeed);
+  EXPECT_EQ(replies[0].responseCode, std::nullopt) << "no answer arrived";
+  EXPECT_GE(took, 1s);
+  EXPECT_LT(took, 4s);
+  EXPECT_EQ(client->readTimeout(), 30);
+}
+
+TEST_F(Http, ALargeBodyArrivesWhole) {
+  client->get(server.url("/large"), "large", collect());
+  ASSERT_TRUE(waitFor(1, 20s));
+  ASSERT_TRUE(replies[0].succeed) << replies[0].error;
+  ASSERT_EQ(replies[0].body.size(), 8u * 1024 * 1024);
+  bool same = true;
+  for (std::size_t i = 0; i < replies[0].body.size() && same; ++i) {
+    same = replies[0].body[i] == static_cast<char>('a' + i % 23);
+  }
+  EXPECT_TRUE(same);
+}
+
+TEST_F(Http, ConcurrentRequestsAreDeliveredAsTheyFinish) {
+  client->get(server.url("/slow"), "first_sent", collect());
+  ASSERT_TRUE(rc_test::pumpUntil([&] { client->poll(); }, [&] { return slowStarted == 1; }));
+  client->get(server.url("/ok?a=2"), "second_sent", collect());
+  ASSERT_TRUE(waitFor(1));
+  EXPECT_EQ(replies[0].tag, "second_sent");
+  EXPECT_EQ(replies[0].body, "pong:2");
+  gate.open();
+  ASSERT_TRUE(waitFor(2));
+  EXPECT_EQ(replies[1].tag, "first_sent");
+  EXPECT_EQ(replies[1].body, "slow");
+}
+
+TEST_F(Http, CancelledRequestsNeverCallBack) {
+  client->get(server.url("/slow"), "reload", collect());
+  client->get(server.url("/ok"), "reload2", collect());
+  client->cancelAll();
+  EXPECT_EQ(client->pendingCount(), 0u);
+  gate.open();
+  EXPECT_FALSE(waitFor(1, 500ms));
+
+  client->get(server.url("/ok?a=3"), "after", collect());
+  ASSERT_TRUE(waitFor(1));
+  EXPECT_EQ(replies[0].tag, "after") << "the client still works after a cancel";
+}
+
+TEST_F(Http, CallbacksMayCancelSendOrDestroyTheClient) {
+  // The first reply's callback cancels everything: the other request never calls back, whether
+  // it finished in the same poll or not.
+  int calls = 0;
+  auto cancelling = [&](engine::HttpResponse) {
+    ++calls;
+    client->cancelAll();
+  };
+  client->get(server.url("/ok"), "a", cancelling);
+  client->get(server.url("/ok"), "b", cancelling);
+  rc_test::pumpUntil([&] { client->poll(); }, [&] { return calls > 0; });
+  for (int i = 0; i < 50; ++i) client->poll();
+  EXPECT_EQ(calls, 1);
+
+  // A callback sends the next request.
+  client->get(server.url("/ok?a=first"), "first", [&](engine::HttpResponse r) {
+    replies.push_back(std::move(r));
+    client->get(server.url("/ok?a=next"), "next", collect());
+  });
+  ASSERT_TRUE(waitFor(2));
+  EXPECT_EQ(replies[1].body, "pong:next");
+
+  // A callback destroys the client that runs it.
+  bool destroyed = false;
+  client->get(server.url("/ok"), "last", [&](engine::HttpResponse) {
+    client.reset();
+    destroyed = true;
+  });
+  rc_test::pumpUntil([&] { if (client) client->poll(); }, [&] { return destroyed; });
+  EXPECT_TRUE(destroyed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Https, AnUntrustedCertificateIsRefusedAfterTheHandshake) {
+  rc_test::TempDir dir;
+  rc_test::PemFiles pem = rc_test::writeSelfSignedCertificate(dir.path());
+  httplib::SSLServer tls(pem.certificate.c_str(), pem.privateKey.c_str());
+  ASSERT_TRUE(tls.is_valid());
+  std::atomic<int> served{0};
+  tls.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+    ++served;
+    res.set_content("secret", "text/plain");
+  });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+
+  std::vector<engine::HttpResponse> replies;
+  {
+    engine::HttpClient client;
+    client.get("https://127.0.0.1:" + std::to_string(port) + "/ok", "tls",
+               [&](engine::HttpResponse r) { replies.push_back(std::move(r)); });
+    ASSERT_TRUE(rc_test::pumpUntil([&] { client.poll(); }, [&] { return !replies.empty(); }));
+  }
+  tls.stop();
+  serving.join();
+
+  EXPECT_FALSE(replies[0].succeed);
+  EXPECT_EQ(replies[0].responseCode, std::nullopt);
+  EXPECT_NE(replies[0].error.find("certificate"), std::string::npos) << replies[0].error;
+  EXPECT_EQ(served, 0) << "nothing may be sent to a server whose certificate is not trusted";
+}
+
+}  // namespace

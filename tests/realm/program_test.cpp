@@ -1,0 +1,119 @@
+// The realm program: flags, the addresses it prints, serving until told to stop.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/realm/realm_client.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace realm_test;
+
+// The program running with its standard output on a pipe; killed if a test leaves it running.
+class Program {
+ public:
+  explicit Program(std::vector<std::string> args) {
+    args.insert(args.begin(), RC_REALM_BIN);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fdopen(fds[0], "r");
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_) std::fclose(out_);
+  }
+
+  // The next line of its output without the line end; "" at the end of the output.
+  std::string line() {
+    char buffer[512];
+    if (!out_ || !std::fgets(buffer, sizeof(buffer), out_)) return "";
+    std::string text = buffer;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
+  void signal(int number) { kill(pid_, number); }
+
+  // Waits for the exit and gives its exit status (-1 when it did not exit normally).
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* out_ = nullptr;
+};
+
+TEST(RealmProgram, PrintsItsServersServesThemAndStopsOnSigterm) {
+  Program program({"--master-port=0", "--game-port", "0", "--nation-port=0",
+                   std::string("--data=") + RC_TEST_DIR + "/data"});
+  EXPECT_EQ(program.line(), std::string("realm: data ") + RC_TEST_DIR + "/data");
+  const std::regex server_line(R"(realm: (\w+) server (http://127\.0\.0\.1:\d+))");
+  for (const char* name : {"master", "game", "nation"}) {
+    const std::string text = program.line();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match, server_line)) << text;
+    EXPECT_EQ(match[1], name);
+    httplib::Client cli(match[2].str());
+    auto result = cli.Get("/?method=ping&user_token=alpha");
+    ASSERT_TRUE(result) << name;
+    json reply = json::parse(result->body);
+    EXPECT_EQ(reply["data"]["server"], name);
+    EXPECT_EQ(reply["data"]["name"], "阿尔法");
+  }
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.line(), "realm: stopping");
+  EXPECT_EQ(program.wait(), 0);
+}
+
+TEST(RealmProgram, RefusesBadFlagsAndAMissingDataFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {{"--bogus=1"}, 2},
+      {{"--game-port=70000"}, 2},
+      {{"--master-port=12ab"}, 2},
+      {{"--nation-port"}, 2},
+      {{"--master-port=0", "--game-port=0", "--nation-port=0", "--data=/nonexistent/realm"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Program program(c.args);
+    EXPECT_EQ(program.line(), "");  // it serves nothing
+    EXPECT_EQ(program.wait(), c.exit_status);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Placeholder art generator: reads the art manifest and writes, under the output folder, one
+// PNG atlas and one TexturePacker plist (format 2) per sheet, with every frame a flat coloured
+// panel showing the frame's short name, and every loose image the manifest lists, drawn the
+// same way. Real art replaces these files one by one under the same names.
+//
+// Usage: rc_art_gen <manifest.json> <font.ttf|ttc> <output folder>
+//
+// Manifest format (res/art/manifest.json):
+//   {
+//     "sheets": {
+//       "public_res/public_res.plist": {          // atlas name as the game loads it
+//         "star_small.png": [24, 24],              // frame name: [width, height]
+//         "public_new.png": [60, 40, "#d03030"]    // optional third item: panel colour
+//       }, ...
+//     },
+//     "images": {
+//       "ccbResources/public_pop_bg.png": [600, 400]   // loose image: [width, height(, colour)]
+//     }
+//   }
+// The atlas texture is written beside its plist with the plist's base name and ".png". Keys
+// starting with "//" are comments and skipped.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/art/gen_common.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Entry {
+  std::string name;
+  int w = 0, h = 0;
+  SDL_Color colour{};
+};
+
+bool parseEntry(const std::string& name, const json& v, Entry& out) {
+  if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) {
+    std::fprintf(stderr, "rc_art_gen: bad size for %s\n", name.c_str());
+    return false;
+  }
+  out.name = name;
+  out.w = std::max(1, v[0].get<int>());
+  out.h = std::max(1, v[1].get<int>());
+  out.colour = artgen::colourFor(name);
+  if (v.size() >= 3 && v[2].is_string()) {
+    std::string c = v[2].get<std::string>();
+    if (c.size() == 7 && c[0] == '#') {
+      unsigned long rgb = std::strtoul(c.c_str() + 1, nullptr, 16);
+      out.colour = SDL_Color{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+    }
+  }
+  return true;
+}
+
+std::string xmlEscape(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    if (c == '&') o += "&amp;";
+    else if (c == '<') o += "&lt;";
+    else if (c == '>') o += "&gt;";
+    else o += c;
+  }
+  return o;
+}
+
+bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
+                const std::string& font, const std::string& outDir) {
+  std::vector<artgen::PackItem> items(frames.size());
+  long area = 0;
+  int widest = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    items[i].w = frames[i].w;
+    items[i].h = frames[i].h;
+    items[i].id = i;
+    area += long(frames[i].w + 2) * long(frames[i].h + 2);
+    widest = std::max(widest, frames[i].w + 4);
+  }
+  int binW = 64;
+  while (binW < widest || long(binW) * long(binW) < area) binW *= 2;
+  int binH = artgen::packShelves(items, binW, 2);
+  SDL_Surface* atlas = artgen::newSurface(binW, binH);
+  if (!atlas) return false;
+
+  std::string base = artgen::shortName(plistName);
+  std::string plistPath = outDir + "/" + plistName;
+  std::string dir = std::filesystem::path(plistName).parent_path().string();
+  std::string pngName = base + ".png";
+  std::string pngPath = outDir + "/" + (dir.empty() ? "" : dir + "/") + pngName;
+
+  std::ostringstream plist;
+  plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+  for (const auto& it : items) {
+    const Entry& e = frames[it.id];
+    SDL_Rect r{it.x, it.y, e.w, e.h};
+    artgen::drawPanel(atlas, r, e.colour, artgen::shortName(e.name), font);
+    plist << "    <key>" << xmlEscape(e.name) << "</key>\n    <dict>\n"
+          << "      <key>frame</key><string>{{" << it.x << "," << it.y << "},{" << e.w << ","
+          << e.h << "}}</string>\n"
+          << "      <key>offset</key><string>{0,0}</string>\n"
+          << "      <key>rotated</key><false/>\n"
+          << "      <key>sourceColorRect</key><string>{{0,0},{" << e.w << "," << e.h
+          << "}}</string>\n"
+          << "      <key>sourceSize</key><string>{" << e.w << "," << e.h << "}</string>\n"
+          << "    </dict>\n";
+  }
+  plist << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
+        << "    <key>format</key><integer>2</integer>\n"
+        << "    <key>realTextureFileName</key><string>" << xmlEscape(pngName) << "</string>\n"
+        << "    <key>size</key><string>{" << binW << "," << binH << "}</string>\n"
+        << "    <key>textureFileName</key><string>" << xmlEscape(pngName) << "</string>\n"
+        << "  </dict>\n</dict>\n</plist>\n";
+
+  bool ok = artgen::savePng(atlas, pngPath);
+  SDL_FreeSurface(atlas);
+  if (!ok) {
+    std::fprintf(stderr, "rc_art_gen: cannot write %s: %s\n", pngPath.c_str(), IMG_GetError());
+    return false;
+  }
+  artgen::ensureParent(plistPath);
+  std::ofstream out(plistPath, std::ios::binary);
+  out << plist.str();
+  return bool(out);
+}
+
+bool writeImage(const Entry& e, const std::string& font, const std::string& outDir) {
+  SDL_Surface* s = artgen::newSurface(e.w, e.h);
+  if (!s) return false;
+  artgen::drawPanel(s, SDL_Rect{0, 0, e.w, e.h}, e.colour, artgen::shortName(e.name), font);
+  std::string path = outDir + "/" + e.name;
+  artgen::ensureParent(path);
+  bool jpg = path.size() > 4 && (path.ends_with(".jpg") || path.ends_with(".jpeg"));
+  bool ok = jpg ? IMG_SaveJPG(s, path.c_str(), 90) == 0 : IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) std::fprintf(stderr, "rc_art_gen: cannot write %s\n", path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: rc_art_gen <manifest.json> <font> <output folder>\n");
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  json manifest = json::parse(in, nullptr, false, true);
+  if (manifest.is_discarded() || !manifest.is_object()) {
+    std::fprintf(stderr, "rc_art_gen: cannot parse %s\n", argv[1]);
+    return 1;
+  }
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "rc_art_gen: TTF_Init: %s\n", TTF_GetError());
+    return 1;
+  }
+  std::string font = argv[2], outDir = argv[3];
+  bool ok = true;
+  int sheets = 0, images = 0;
+  if (manifest.contains("sheets")) {
+    for (auto& [plistName, frameMap] : manifest["sheets"].items()) {
+      if (plistName.starts_with("//")) continue;
+      std::vector<Entry> frames;
+      for (auto& [frameName, size] : frameMap.items()) {
+        if (frameName.starts_with("//")) continue;
+        Entry e;
+        if (parseEntry(frameName, size, e)) frames.push_back(e);
+        else ok = false;
+      }
+      ok = writeSheet(plistName, frames, font, outDir) && ok;
+      ++sheets;
+    }
+  }
+  if (manifest.contains("images")) {
+    for (auto& [name, size] : manifest["images"].items()) {
+      if (name.starts_with("//")) continue;
+      Entry e;
+      if (parseEntry(name, size, e)) ok = writeImage(e, font, outDir) && ok;
+      else ok = false;
+      ++images;
+    }
+  }
+  std::printf("rc_art_gen: %d sheets, %d images into %s\n", sheets, images, outDir.c_str());
+  return ok ? 0 : 1;
+}

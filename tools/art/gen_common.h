@@ -1,0 +1,131 @@
+// Helpers shared by the placeholder-art and bitmap-font generators: folders, a shelf packer,
+// flat colours derived from names, and text drawn with SDL2_ttf.
+#pragma once
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+inline bool ensureParent(const std::string& path) {
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return !ec;
+}
+
+inline SDL_Surface* newSurface(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (s) SDL_FillRect(s, nullptr, 0);
+  return s;
+}
+
+inline bool savePng(SDL_Surface* s, const std::string& path) {
+  ensureParent(path);
+  return IMG_SavePNG(s, path.c_str()) == 0;
+}
+
+// Places rectangles on shelves, tallest first, in a bin of a fixed width; returns the height
+// used. `w`/`h` in, `x`/`y` out.
+struct PackItem {
+  int w = 0, h = 0, x = 0, y = 0;
+  size_t id = 0;
+};
+
+inline int packShelves(std::vector<PackItem>& items, int binWidth, int padding) {
+  std::vector<PackItem*> order;
+  for (auto& it : items) order.push_back(&it);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const PackItem* a, const PackItem* b) { return a->h > b->h; });
+  int x = padding, y = padding, shelfH = 0;
+  for (PackItem* it : order) {
+    if (x + it->w + padding > binWidth && x > padding) {
+      y += shelfH + padding;
+      x = padding;
+      shelfH = 0;
+    }
+    it->x = x;
+    it->y = y;
+    x += it->w + padding;
+    shelfH = std::max(shelfH, it->h);
+  }
+  return y + shelfH + padding;
+}
+
+// A stable flat colour for a name (FNV-1a hash to a hue; mid saturation and value).
+inline SDL_Color colourFor(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  float hue = float(h % 360), s = 0.45f + float((h >> 9) % 30) / 100.f,
+        v = 0.55f + float((h >> 17) % 30) / 100.f;
+  float c = v * s, x = c * (1 - std::abs(std::fmod(hue / 60.f, 2.f) - 1)), m = v - c;
+  float r = 0, g = 0, b = 0;
+  int seg = int(hue / 60) % 6;
+  if (seg == 0) { r = c; g = x; } else if (seg == 1) { r = x; g = c; }
+  else if (seg == 2) { g = c; b = x; } else if (seg == 3) { g = x; b = c; }
+  else if (seg == 4) { r = x; b = c; } else { r = c; b = x; }
+  return SDL_Color{uint8_t((r + m) * 255), uint8_t((g + m) * 255), uint8_t((b + m) * 255), 255};
+}
+
+// Opened faces of the font file by size, kept for the whole run.
+inline TTF_Font* fontAt(const std::string& file, int size) {
+  static std::vector<std::pair<int, TTF_Font*>> open;
+  for (auto& [sz, f] : open)
+    if (sz == size) return f;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+  if (f) open.emplace_back(size, f);
+  return f;
+}
+
+// Draws a flat panel with a darker border and `label` centred on it, scaled down to fit.
+inline void drawPanel(SDL_Surface* dst, SDL_Rect r, SDL_Color col, const std::string& label,
+                      const std::string& fontFile) {
+  Uint32 border = SDL_MapRGBA(dst->format, col.r / 2, col.g / 2, col.b / 2, 255);
+  Uint32 fill = SDL_MapRGBA(dst->format, col.r, col.g, col.b, 255);
+  SDL_FillRect(dst, &r, border);
+  int bw = (r.w >= 8 && r.h >= 8) ? 2 : 0;
+  SDL_Rect in{r.x + bw, r.y + bw, r.w - 2 * bw, r.h - 2 * bw};
+  SDL_FillRect(dst, &in, fill);
+  if (label.empty() || r.w < 12 || r.h < 8) return;
+  int size = std::clamp(r.h / 3, 6, 28);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TTF_Font* font = fontAt(fontFile, size);
+    if (!font) return;
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(font, label.c_str(), &tw, &th);
+    if (tw > r.w - 4 && attempt == 0 && size > 6) {
+      size = std::max(6, int(float(size) * float(r.w - 4) / float(tw)));
+      continue;
+    }
+    bool light = col.r * 299 + col.g * 587 + col.b * 114 > 140000;
+    SDL_Color ink = light ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, label.c_str(), ink);
+    if (!text) return;
+    SDL_Rect at{r.x + (r.w - text->w) / 2, r.y + (r.h - text->h) / 2, text->w, text->h};
+    SDL_Rect clip = in;
+    SDL_SetClipRect(dst, &clip);
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(text, nullptr, dst, &at);
+    SDL_SetClipRect(dst, nullptr);
+    SDL_FreeSurface(text);
+    return;
+  }
+}
+
+// "a/b/star_small.png" -> "star_small".
+inline std::string shortName(const std::string& name) {
+  std::string s = std::filesystem::path(name).filename().string();
+  auto dot = s.find_last_of('.');
+  return dot == std::string::npos ? s : s.substr(0, dot);
+}
+
+}  // namespace artgen
