@@ -1,0 +1,80 @@
+// The data of a Tiled TMX map (orthogonal): map size in tiles, tile size, tilesets and tile
+// layers. Layer data may be CSV or base64 (uncompressed); compressed data is refused.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// The three flip bits Tiled stores in the top of a GID.
+inline constexpr uint32_t kTmxFlipHorizontal = 0x80000000u;
+inline constexpr uint32_t kTmxFlipVertical = 0x40000000u;
+inline constexpr uint32_t kTmxFlipDiagonal = 0x20000000u;
+inline constexpr uint32_t kTmxFlipMask = kTmxFlipHorizontal | kTmxFlipVertical | kTmxFlipDiagonal;
+
+struct TmxTileset {
+  uint32_t firstGid = 1;
+  std::string name;
+  int tileWidth = 0, tileHeight = 0;
+  int spacing = 0, margin = 0;
+  int tileCount = 0, columns = 0;
+  std::string image;  // path of the image, resolved against the map's (or .tsx's) folder
+  int imageWidth = 0, imageHeight = 0;
+
+  // Pixel rectangle (x, y from the image's top-left) of the tile with this local id.
+  struct PixelRect { int x, y, w, h; };
+  PixelRect tileRect(uint32_t localId) const;
+};
+
+struct TmxLayer {
+  std::string name;
+  int width = 0, height = 0;  // in tiles
+  bool visible = true;
+  float opacity = 1.0f;
+  // Raw GIDs (flip bits included), row by row from the top-left.
+  std::vector<uint32_t> gids;
+
+  // The GID (flip bits removed) at (column, row), rows counted from the top; 0 when empty or
+  // outside the layer.
+  uint32_t tileGIDAt(int column, int row) const {
+    if (column < 0 || row < 0 || column >= width || row >= height) return 0;
+    return gids[static_cast<size_t>(row) * width + column] & ~kTmxFlipMask;
+  }
+  uint32_t rawGIDAt(int column, int row) const {
+    if (column < 0 || row < 0 || column >= width || row >= height) return 0;
+    return gids[static_cast<size_t>(row) * width + column];
+  }
+};
+
+struct TmxMapData {
+  int width = 0, height = 0;          // in tiles
+  int tileWidth = 0, tileHeight = 0;  // in pixels (= design points)
+  std::vector<TmxTileset> tilesets;   // ordered by firstGid
+  std::vector<TmxLayer> layers;       // in drawing order
+
+  const TmxLayer* layer(std::string_view name) const;
+  // The tileset a GID (flip bits ignored) belongs to; nullptr for 0 or an unknown GID.
+  const TmxTileset* tilesetFor(uint32_t gid) const;
+};
+
+// Parses TMX text. `baseDir` resolves the relative paths of images and external tilesets
+// (".tsx", read through `readFile`). On failure returns nothing and puts the reason in `error`.
+struct TmxParseOptions {
+  std::string baseDir;
+  // Reads an external tileset file by full path; nothing when it cannot be read.
+  std::optional<std::string> (*readFile)(const std::string& path) = nullptr;
+};
+std::optional<TmxMapData> parseTmx(std::string_view xml, const TmxParseOptions& opts,
+                                   std::string* error = nullptr);
+
+// Reads and parses a TMX file from disk (paths resolved against its folder).
+std::optional<TmxMapData> loadTmxFile(const std::string& path, std::string* error = nullptr);
+
+// Base64 decoding (standard alphabet, whitespace ignored); nothing for invalid input.
+std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
+
+}  // namespace host

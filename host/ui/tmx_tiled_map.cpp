@@ -1,0 +1,160 @@
+#include "host/ui/tmx_tiled_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/log.h"
+#include "engine/render/resource_path.h"
+#include "engine/render/texture_cache.h"
+
+namespace host {
+
+TMXLayer::TMXLayer(std::shared_ptr<const TmxMapData> map, size_t layerIndex,
+                   std::vector<engine::TexturePtr> tilesetTextures)
+    : map_(std::move(map)), index_(layerIndex) {
+  const TmxLayer& l = layer();
+  setName(l.name);
+  setContentSize({float(l.width * map_->tileWidth), float(l.height * map_->tileHeight)});
+  setVisible(l.visible);
+  setOpacity(static_cast<uint8_t>(std::clamp(l.opacity, 0.f, 1.f) * 255.f + 0.5f));
+  build(tilesetTextures);
+}
+
+engine::Vec2 TMXLayer::positionAt(int column, int row) const {
+  return {float(column * map_->tileWidth), float((layer().height - 1 - row) * map_->tileHeight)};
+}
+
+void TMXLayer::build(const std::vector<engine::TexturePtr>& textures) {
+  const TmxLayer& l = layer();
+  size_t cells = static_cast<size_t>(l.width) * l.height;
+  cellBatch_.assign(cells, -1);
+  cellVertex_.assign(cells, 0);
+  batches_.resize(map_->tilesets.size());
+  for (size_t i = 0; i < batches_.size(); ++i) batches_[i].texture = i < textures.size() ? textures[i] : nullptr;
+
+  for (int row = 0; row < l.height; ++row) {
+    for (int col = 0; col < l.width; ++col) {
+      uint32_t raw = l.rawGIDAt(col, row);
+      uint32_t gid = raw & ~kTmxFlipMask;
+      const TmxTileset* ts = map_->tilesetFor(gid);
+      if (!ts) continue;
+      size_t bi = static_cast<size_t>(ts - map_->tilesets.data());
+      Batch& b = batches_[bi];
+      auto rect = ts->tileRect(gid - ts->firstGid);
+      float texW = b.texture ? float(b.texture->pixelsWide()) : float(std::max(1, ts->imageWidth));
+      float texH = b.texture ? float(b.texture->pixelsHigh()) : float(std::max(1, ts->imageHeight));
+      engine::Vec2 origin = positionAt(col, row);
+      size_t cell = static_cast<size_t>(row) * l.width + col;
+      cellBatch_[cell] = static_cast<int>(bi);
+      cellVertex_[cell] = static_cast<int>(b.vertices.size());
+      // Corners in drawing order: bottom-left, bottom-right, top-left, top-right. (dx, dy) is
+      // the corner in image orientation (dy down); the flips map it back onto the source tile.
+      static constexpr float corners[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+      for (const auto& c : corners) {
+        float dx = c[0], dy = c[1];
+        if (raw & kTmxFlipVertical) dy = 1 - dy;
+        if (raw & kTmxFlipHorizontal) dx = 1 - dx;
+        if (raw & kTmxFlipDiagonal) std::swap(dx, dy);
+        engine::Vertex v;
+        v.pos = {origin.x + c[0] * rect.w, origin.y + (1 - c[1]) * rect.h};
+        v.uv = {(rect.x + dx * rect.w) / texW, (rect.y + dy * rect.h) / texH};
+        b.vertices.push_back(v);
+      }
+    }
+  }
+  for (Batch& b : batches_) {
+    size_t quads = b.vertices.size() / 4;
+    b.indices.resize(quads * 6);
+    for (size_t q = 0; q < quads; ++q) {
+      int base = static_cast<int>(q * 4);
+      int* ix = &b.indices[q * 6];
+      ix[0] = base; ix[1] = base + 1; ix[2] = base + 2; ix[3] = base + 2; ix[4] = base + 1; ix[5] = base + 3;
+    }
+    b.world.reserve(b.vertices.size());
+  }
+}
+
+void TMXLayer::draw(engine::Renderer& renderer, const engine::DrawState& state) {
+  const TmxLayer& l = layer();
+  lastDrawn_ = 0;
+  if (l.width <= 0 || l.height <= 0) return;
+  const int tw = map_->tileWidth, th = map_->tileHeight;
+
+  // Only the cells that can reach the screen (the design area) are drawn. Tiles taller or
+  // wider than a cell reach into the cells above and to the right, hence one cell of slack.
+  engine::Size design = renderer.designSize();
+  engine::Rect visible =
+      state.transform.inverted().applyRect(engine::Rect(0, 0, design.width, design.height));
+  int col0 = std::max(0, static_cast<int>(std::floor(visible.minX() / tw)) - 1);
+  int col1 = std::min(l.width - 1, static_cast<int>(std::floor(visible.maxX() / tw)));
+  // Row r (from the top) spans y from (height-1-r)*th to (height-r)*th.
+  int rowTop = std::max(0, l.height - 1 - static_cast<int>(std::floor(visible.maxY() / th)));
+  int rowBottom = std::min(l.height - 1, l.height - static_cast<int>(std::floor(visible.minY() / th)));
+  if (col0 > col1 || rowTop > rowBottom) return;
+
+  engine::Color4B col{state.color.r, state.color.g, state.color.b, state.opacity};
+  for (Batch& b : batches_) b.world.clear();
+  const auto& t = state.transform;
+  for (int row = rowTop; row <= rowBottom; ++row) {
+    size_t base = static_cast<size_t>(row) * l.width;
+    for (int c = col0; c <= col1; ++c) {
+      int bi = cellBatch_[base + c];
+      if (bi < 0) continue;
+      Batch& b = batches_[static_cast<size_t>(bi)];
+      const engine::Vertex* src = &b.vertices[static_cast<size_t>(cellVertex_[base + c])];
+      for (int k = 0; k < 4; ++k) b.world.push_back({t.apply(src[k].pos), src[k].uv, col});
+      ++lastDrawn_;
+    }
+  }
+  for (Batch& b : batches_) {
+    if (b.world.empty()) continue;
+    int quads = static_cast<int>(b.world.size() / 4);
+    renderer.drawTriangles(b.texture.get(), b.world.data(), quads * 4, b.indices.data(), quads * 6,
+                           getBlendFunc(), state.grey);
+  }
+}
+
+std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& file) {
+  std::string path = engine::resolveResourcePath(file);
+  if (path.empty()) {
+    engine::logFmt("TMXTiledMap: file not found: {}", file);
+    return nullptr;
+  }
+  std::string error;
+  auto data = loadTmxFile(path, &error);
+  if (!data) {
+    engine::logFmt("TMXTiledMap: cannot read {}: {}", file, error);
+    return nullptr;
+  }
+  return createWithData(std::make_shared<const TmxMapData>(std::move(*data)));
+}
+
+std::shared_ptr<TMXTiledMap> TMXTiledMap::createWithData(std::shared_ptr<const TmxMapData> data) {
+  if (!data) return nullptr;
+  auto map = std::make_shared<TMXTiledMap>(std::move(data));
+  for (size_t i = 0; i < map->layers_.size(); ++i) map->addChild(map->layers_[i], static_cast<int>(i));
+  return map;
+}
+
+TMXTiledMap::TMXTiledMap(std::shared_ptr<const TmxMapData> data) : data_(std::move(data)) {
+  setContentSize({float(data_->width * data_->tileWidth), float(data_->height * data_->tileHeight)});
+  std::vector<engine::TexturePtr> textures;
+  textures.reserve(data_->tilesets.size());
+  for (const auto& ts : data_->tilesets) {
+    engine::TexturePtr tex = ts.image.empty() ? nullptr : engine::TextureCache::shared().addImage(ts.image);
+    if (!tex && !ts.image.empty()) engine::logFmt("TMXTiledMap: tileset image missing: {}", ts.image);
+    textures.push_back(std::move(tex));
+  }
+  for (size_t i = 0; i < data_->layers.size(); ++i) {
+    auto layer = std::make_shared<TMXLayer>(data_, i, textures);
+    layers_.push_back(layer);
+  }
+}
+
+std::shared_ptr<TMXLayer> TMXTiledMap::getLayer(std::string_view name) const {
+  for (const auto& l : layers_)
+    if (l->getLayerName() == name) return l;
+  return nullptr;
+}
+
+}  // namespace host
