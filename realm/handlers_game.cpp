@@ -1,11 +1,36 @@
 // The game server (the realm the player chose: every feature): method name -> handler.
 #include "realm/handlers.h"
+#include "realm/player_state.h"
 
 namespace realm {
+namespace {
+
+// The post-login download: the player's whole state, with the player record at the root.
+Reply cards_open(const Request&, Player& player) {
+  const auto it = player.data.find("cards_open");
+  if (it == player.data.end() || !it->is_object()) {
+    return Reply::error("error_no_player", "没有玩家数据");
+  }
+  Reply reply = Reply::ok(*it);
+  if (auto status = player.data.find("user_status"); status != player.data.end()) {
+    reply.user_status = *status;
+  }
+  return reply;
+}
+
+// The town's status request: alerts, shop bought counts, online reward and mission state.
+Reply main_page(const Request&, Player& player) {
+  const auto it = player.data.find("main_page");
+  return Reply::ok(it != player.data.end() && it->is_object() ? *it : nlohmann::json::object());
+}
+
+}  // namespace
 
 HandlerTable game_handlers() {
   return {
       {"ping", ping},
+      {"cards.open", cards_open},
+      {"user.main_page", main_page},
   };
 }
 

@@ -38,6 +38,10 @@ std::string envelope_text(Reply& reply) {
   if (!reply.client_cache_update.is_null()) {
     envelope["_client_cache_update"] = std::move(reply.client_cache_update);
   }
+  if (!reply.all_config_version.empty()) {
+    envelope["all_config_version"] = std::move(reply.all_config_version);
+  }
+  if (!reply.client_upgrade.is_null()) envelope["client_upgrade"] = std::move(reply.client_upgrade);
   return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

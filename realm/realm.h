@@ -4,7 +4,8 @@
 // Every request is routed by its "method" parameter (the path is recorded, not routed on: the
 // same method name means the same thing under "/api/", "/login/" or "/") to the handler table
 // of the server it reached, for GET and POST alike. The answer is the reply envelope
-//   {"status", "msg", "data"[, "user_status"][, "_client_cache_update"]}
+//   {"status", "msg", "data"[, "user_status"][, "_client_cache_update"]
+//    [, "all_config_version"][, "client_upgrade"]}
 // with HTTP 200. A method the server has no handler for answers status "unknown_method"
 // (kUnknownMethodStatus) and a msg naming the method and the server: a plain failure status
 // for the client, neither success nor one of the statuses that end the application.

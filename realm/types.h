@@ -44,13 +44,15 @@ struct Request {
 };
 
 // One reply, written as the envelope {"status", "msg", "data"[, "user_status"]
-// [, "_client_cache_update"]}.
+// [, "_client_cache_update"][, "all_config_version"][, "client_upgrade"]}.
 struct Reply {
   std::string status = "0";
   std::string msg;
   nlohmann::json data = nlohmann::json::object();
   nlohmann::json user_status;          // null: left out of the envelope
   nlohmann::json client_cache_update;  // null: left out; sent as "_client_cache_update"
+  std::string all_config_version;      // "": left out; the version of the whole config set
+  nlohmann::json client_upgrade;       // null: left out; {"msg", "url"} asks for an update
 
   static Reply ok(nlohmann::json data = nlohmann::json::object());
   static Reply error(std::string status, std::string msg);

@@ -1,0 +1,51 @@
+#include "game/context.h"
+
+#include "engine/core/director.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/settings.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "game/game_data.h"
+#include "game/like_oo/make_screen.h"
+#include "game/shared/network.h"
+#include "game/shared/request_layer.h"
+#include "host/base/ndk_helper.h"
+
+namespace game {
+
+EngineServices EngineServices::shared(engine::Director& director) {
+  return EngineServices{
+      director,
+      engine::FileUtils::shared(),
+      engine::UserDefault::shared(),
+      engine::Settings::shared(),
+      engine::AudioEngine::shared(),
+      engine::TextureCache::shared(),
+      engine::SpriteFrameCache::shared(),
+      host::NDKHelper::shared(),
+  };
+}
+
+AppContext::AppContext(EngineServices services)
+    : engine(services),
+      util(services.files),
+      res_util(services.textures, services.frames),
+      config(services.files),
+      string_config(StringConfig::table()),
+      events(services.director.getScheduler()),
+      audio(AudioPort::over(services.audio)),
+      game_sound(*audio, services.prefs, services.files),
+      framework(*this),
+      game(*this) {
+  registerBuiltInScreens(framework.registry);
+  // The red dots, the player state and the post-login download live for the whole run.
+  installPlayerState(*this);
+  // The URL tables and the request layer (over the shared HTTP client).
+  installNetwork(*this);
+}
+
+AppContext::~AppContext() = default;
+
+}  // namespace game

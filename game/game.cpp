@@ -1,0 +1,59 @@
+#include "game/game.h"
+
+#include "engine/platform/preferences.h"
+#include "game/context.h"
+#include "game/shared/trackback.h"
+#include "host/base/ndk_helper.h"
+#include "host/base/reload.h"
+
+namespace game {
+
+void Game::startup() {
+  // The engine offers no device information on the desktop, so the platform stays "".
+  ctx_.device_platform = platform;
+  init();
+}
+
+void Game::init() {
+  ctx_.game_sound.loadAllSound();
+
+  // The native side answers only when the platform logs the user out; the answer, whatever it
+  // holds, restarts the game with all state fresh.
+  ctx_.engine.bridge.sendMessageToNative(
+      "userLogout", "{}",
+      guarded("userLogout reply", [](const std::string&) { host::qxReloadGame(); }), owner_);
+
+  // No player status exists yet at start-up.
+  ctx_.game_guide_controller.init(nullptr);
+  ctx_.framework.static_homeName = "game_main_scene";
+  ctx_.framework.openView("game_login_scene");
+
+  engine::UserDefault& prefs = ctx_.engine.prefs;
+  if (prefs.getStringForKey("INIT").empty()) {
+    prefs.setBoolForKey("soundFlag", true);
+    prefs.setBoolForKey("musicFlag", true);
+    prefs.setStringForKey("INIT", "completed");
+    prefs.flush();
+  }
+}
+
+void Game::exit() {
+  ctx_.config.deleteConfigData();
+  exitGame(ctx_);
+}
+
+void Game::enterMainScene() {
+  // The player state module brings its own constructor; until then there is none to rebuild.
+  ctx_.game_data.reset();
+  if (ctx_.makeGameData) ctx_.game_data = ctx_.makeGameData();
+}
+
+void exitGame(AppContext& ctx) { ctx.engine.bridge.sendMessageToNative("exitGame", "{}"); }
+
+void gameMain(AppContext& ctx) {
+  // The memory policy of the original runtime (eager collection) is what shared ownership
+  // does already; there is no remote debugger client on the desktop.
+  runGuarded("start-up", [&ctx] { ctx.game.startup(); });
+}
+
+}  // namespace game

@@ -1,0 +1,453 @@
+// The owned cards: the map CardId -> CardRecord, the id list in the current card order, the
+// lookups and the four card orders.
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/game_data/detail.h"
+#include "game/game_mark_data.h"
+#include "game/shared/debug.h"
+
+namespace game {
+
+void GameData::setCardsByJsonData(const json& cards) {
+  if (cards.is_null()) return;
+  cardIds_->clear();
+  *cards_ = gd::asMap(cards);
+  cardIds_->get_ref<json::array_t&>().reserve(cards_->size());
+  for (auto it = cards_->begin(); it != cards_->end(); ++it) cardIds_->push_back(it.key());
+  cclog("setCardsByJsonData count", static_cast<int>(cards_->size()));
+  sortCards();
+}
+
+void GameData::mergeCard(const json& record) {
+  if (record.is_null()) return;
+  std::optional<std::string> id = engine::loose::idText(engine::loose::field(record, "id"));
+  if (!id) {
+    cclog("card update without an id is ignored");
+    return;
+  }
+  auto it = cards_->find(*id);
+  if (it != cards_->end()) {
+    *it = record;
+    return;
+  }
+  cardIds_->push_back(*id);
+  json& stored = (*cards_)[*id] = record;
+  if (ctx_.game_mark_data) ctx_.game_mark_data->markData("card", stored, *id);
+}
+
+void GameData::updateOneCardDataByJsonData(const json& record) { mergeCard(record); }
+
+void GameData::updateMoreCardDataByJsonData(const json& records) {
+  if (records.is_null()) return;
+  gd::eachChild(records, [this](const json& record) { mergeCard(record); });
+  sortCards();
+}
+
+// Removes a batch of ids from the list in one pass (order of the rest unchanged) and from the
+// map, clearing each id's mark whether or not it was owned.
+void GameData::removeCardIds(const std::vector<std::string>& ids) {
+  if (ids.empty()) return;
+  std::unordered_set<std::string> gone(ids.begin(), ids.end());
+  auto& list = cardIds_->get_ref<json::array_t&>();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const json& entry) {
+                              return entry.is_string() &&
+                                     gone.count(entry.get_ref<const std::string&>()) > 0;
+                            }),
+             list.end());
+  for (const std::string& id : ids) {
+    cards_->erase(id);
+    if (ctx_.game_mark_data) ctx_.game_mark_data->unMarkData("card", id);
+  }
+}
+
+void GameData::removeOneCardDataById(const Id& id) {
+  if (!id) return;
+  removeCardIds({id.str()});
+}
+
+void GameData::removeMoreCardDataByIdTable(const json& ids) {
+  if (!ids.is_array()) return;
+  std::vector<std::string> list;
+  list.reserve(ids.size());
+  for (const json& id : ids) {
+    if (auto t = engine::loose::idText(id)) list.push_back(std::move(*t));
+  }
+  removeCardIds(list);
+}
+
+int GameData::getCardsCount() const { return static_cast<int>(cardIds_->size()); }
+
+CardEntry GameData::getCardDataById(const Id& id) const {
+  CardEntry entry;
+  if (!id) return entry;
+  auto it = cards_->find(id.str());
+  if (it == cards_->end()) return entry;
+  entry.card = &*it;
+  entry.detailTable = config("character_detail");
+  entry.detail = gd::row(entry.detailTable, engine::loose::field(*it, "c_id"));
+  if (entry.detail) {
+    entry.infoTable = config("character_info");
+    entry.info = gd::row(entry.infoTable, engine::loose::field(*entry.detail, "character_id"));
+  }
+  return entry;
+}
+
+std::optional<std::string> GameData::getCardIdByIndex(int index) const {
+  if (index < 1 || index > getCardsCount()) return std::nullopt;
+  return engine::loose::idText((*cardIds_)[index - 1]);
+}
+
+CardEntry GameData::getCardDataByIndex(int index) const {
+  std::optional<std::string> id = getCardIdByIndex(index);
+  return id ? getCardDataById(*id) : CardEntry{};
+}
+
+std::optional<int> GameData::getIndexByCardId(const Id& id) const {
+  if (!id) return std::nullopt;
+  int i = 0;
+  for (const json& entry : *cardIds_) {
+    ++i;
+    if (gd::sameId(entry, id.str())) return i;
+  }
+  return std::nullopt;
+}
+
+void GameData::cardsSortByTypeName(std::string_view name) {
+  cardSortType_ = std::string(name);
+  sortCards();
+}
+
+namespace {
+
+enum class CardOrder { none, byDefault, level, quality, profession };
+
+CardOrder cardOrder(std::string_view name) {
+  if (name == "default") return CardOrder::byDefault;
+  if (name == "lv") return CardOrder::level;
+  if (name == "quality") return CardOrder::quality;
+  if (name == "profession") return CardOrder::profession;
+  return CardOrder::none;
+}
+
+// The sort keys of one id, compared greatest first, and where the id sits in the old list.
+struct SortKey {
+  std::array<double, 4> k{};
+  std::size_t index = 0;
+};
+
+void orderIds(json& ids, std::vector<SortKey>& keys) {
+  // Every key descending; equal keys have no defined order.
+  std::sort(keys.begin(), keys.end(),
+            [](const SortKey& a, const SortKey& b) { return a.k > b.k; });
+  auto& list = ids.get_ref<json::array_t&>();
+  json::array_t out;
+  out.reserve(list.size());
+  for (const SortKey& key : keys) out.push_back(std::move(list[key.index]));
+  list = std::move(out);
+}
+
+}  // namespace
+
+// The config rows are looked up once per card (not per comparison), the tables and the
+// membership map once per sort. A card without config rows sorts with quality and profession 0.
+void GameData::sortCards() {
+  const CardOrder order = cardOrder(cardSortType_);
+  if (order == CardOrder::none) return;
+  TablePtr detail = config("character_detail");
+  TablePtr info = order == CardOrder::profession ? config("character_info") : nullptr;
+
+  std::unordered_map<std::string, int> groups;
+  if (order == CardOrder::byDefault) {
+    for (const json& e : *team_) {
+      if (auto t = engine::loose::idText(e)) groups[*t] = 2;
+    }
+    for (const json& e : *assistant_) {
+      if (auto t = engine::loose::idText(e)) groups[*t] = 1;
+    }
+  }
+
+  std::vector<SortKey> keys;
+  keys.reserve(cardIds_->size());
+  std::size_t index = 0;
+  for (const json& id : *cardIds_) {
+    SortKey key;
+    key.index = index++;
+    const json* card = nullptr;
+    if (id.is_string()) {
+      auto it = cards_->find(id.get_ref<const std::string&>());
+      if (it != cards_->end()) card = &*it;
+    }
+    if (card) {
+      const json& cid = engine::loose::field(*card, "c_id");
+      const double q = gd::numField(gd::row(detail, cid), "quality");
+      const double c = gd::num(cid);
+      const double lv = gd::numField(*card, "level");
+      switch (order) {
+        case CardOrder::byDefault: {
+          auto g = groups.find(gd::textField(*card, "id"));
+          key.k = {g == groups.end() ? 0.0 : g->second, q, c, lv};
+          break;
+        }
+        case CardOrder::level: key.k = {lv, q, c, 0}; break;
+        case CardOrder::quality: key.k = {q, c, lv, 0}; break;
+        case CardOrder::profession: {
+          const json* infoRow = gd::row(info, engine::loose::field(*card, "character_id"));
+          key.k = {gd::numField(infoRow, "profession"), q, c, lv};
+          break;
+        }
+        case CardOrder::none: break;
+      }
+    }
+    keys.push_back(key);
+  }
+  orderIds(*cardIds_, keys);
+}
+
+// Equipment orders share the key machinery: group, quality, c_id, level, type.
+void GameData::sortEquips() {
+  const std::string name = equipSortType_.value_or("default");
+  enum class Order { none, byDefault, level, quality, type } order = Order::none;
+  if (name == "default") order = Order::byDefault;
+  if (name == "lv") order = Order::level;
+  if (name == "quality") order = Order::quality;
+  if (name == "sort") order = Order::type;
+  TablePtr equipTable = config("equip");
+  if (!equipTable || order == Order::none) return;
+  TablePtr infoTable = order == Order::type ? config("equip_info") : nullptr;
+
+  std::unordered_set<std::string> worn;
+  if (order == Order::byDefault) {
+    for (int p = 0; p < kTeamPositions; ++p) {
+      const json* row = gd::member(*equipPos_, std::to_string(p));
+      if (!row || !row->is_array()) continue;
+      for (std::size_t s = 0; s < row->size() && s < kEquipSlots; ++s) {
+        const json& slot = (*row)[s];
+        if (slot.is_string()) worn.insert(slot.get_ref<const std::string&>());
+      }
+    }
+  }
+
+  std::vector<SortKey> keys;
+  keys.reserve(equipIds_->size());
+  std::size_t index = 0;
+  for (const json& id : *equipIds_) {
+    SortKey key;
+    key.index = index++;
+    const json* piece = nullptr;
+    if (id.is_string()) {
+      auto it = equips_->find(id.get_ref<const std::string&>());
+      if (it != equips_->end()) piece = &*it;
+    }
+    if (piece) {
+      const json& cid = engine::loose::field(*piece, "c_id");
+      const double q = gd::numField(gd::row(equipTable, cid), "quality");
+      const double c = gd::num(cid);
+      const double lv = gd::numField(*piece, "level");
+      switch (order) {
+        case Order::byDefault:
+          key.k = {worn.count(gd::textField(*piece, "id")) ? 1.0 : 0.0, q, c, 0};
+          break;
+        case Order::level: key.k = {lv, q, c, 0}; break;
+        case Order::quality: key.k = {q, c, lv, 0}; break;
+        case Order::type: {
+          const json* info = gd::row(infoTable, engine::loose::field(*piece, "equip_id"));
+          key.k = {gd::numField(info, "sort"), q, c, lv};
+          break;
+        }
+        case Order::none: break;
+      }
+    }
+    keys.push_back(key);
+  }
+  orderIds(*equipIds_, keys);
+  cclog("equip sort", name);
+}
+
+std::vector<json*> GameData::getEnhanceMaterialCards(const Id& exclude) const {
+  std::vector<json*> out;
+  for (auto it = cards_->begin(); it != cards_->end(); ++it) {
+    if (it.key() == exclude.str()) continue;
+    if (gd::numField(*it, "is_chosen") != 1) continue;
+    if (inLineUpOrAssistants(it.key())) continue;
+    out.push_back(&*it);
+  }
+  std::sort(out.begin(), out.end(), [](const json* a, const json* b) {
+    const double qa = gd::numField(*a, "quality"), qb = gd::numField(*b, "quality");
+    if (qa != qb) return qa < qb;
+    return gd::numField(*a, "level") < gd::numField(*b, "level");
+  });
+  return out;
+}
+
+std::vector<std::string> GameData::getCardsDataByQuality(double minQuality) const {
+  std::vector<std::string> out;
+  TablePtr detail = config("character_detail");
+  for (auto it = cards_->begin(); it != cards_->end(); ++it) {
+    const json* row = gd::row(detail, engine::loose::field(*it, "c_id"));
+    if (!row) continue;
+    if (gd::numField(*row, "quality") >= minQuality && gd::numField(*row, "exchange_id") > 0) {
+      out.push_back(it.key());
+    }
+  }
+  return out;
+}
+
+void GameData::activationCardSkill(const Id& id, int slot) {
+  if (!id) return;
+  json* card = gd::member(*cards_, id.str());
+  if (!card || !card->is_object()) return;
+  json& skill = (*card)["s_" + std::to_string(slot)];
+  if (!skill.is_object()) skill = json::object();
+  skill["avail"] = 2;
+}
+
+// ---- team and assistants ----------------------------------------------------------------
+
+namespace {
+
+// A decoded line-up list with every entry as text (ids are text everywhere).
+JsonPtr idList(const json& list) {
+  auto out = std::make_shared<json>(json::array());
+  if (!list.is_array()) return out;
+  for (const json& e : list) out->push_back(gd::text(e));
+  return out;
+}
+
+const json* entryAt(const JsonPtr& list, int position) {
+  if (!list || !list->is_array() || position < 1 || position > static_cast<int>(list->size())) {
+    return nullptr;
+  }
+  return &(*list)[position - 1];
+}
+
+// The card id standing at a position: nothing for an absent, locked ("-1") or empty ("0") one.
+std::optional<std::string> cardAt(const JsonPtr& list, int position) {
+  const json* e = entryAt(list, position);
+  if (!e) return std::nullopt;
+  std::optional<std::string> id = engine::loose::idText(*e);
+  if (!id || *id == "-1" || *id == "0") return std::nullopt;
+  return id;
+}
+
+}  // namespace
+
+void GameData::setTeamByJsonData(const json& list) {
+  if (list.is_null()) return;
+  cclog2(list, "setTeamByJsonData");
+  team_ = idList(list);
+  cclog("team count", static_cast<int>(team_->size()));
+}
+
+void GameData::setTeamData(JsonPtr list) {
+  if (list) team_ = std::move(list);
+}
+
+void GameData::setTeamByPosAndCardId(int position, const Id& id) {
+  if (position < 1 || position > 10 || !id) return;
+  if (!team_->is_array()) *team_ = json::array();
+  auto& list = team_->get_ref<json::array_t&>();
+  while (static_cast<int>(list.size()) < position) list.emplace_back("-1");
+  list[position - 1] = id.str();
+}
+
+void GameData::exchangeTeamDataByTwoPos(int a, int b) {
+  if (a < 1 || a > 12 || b < 1 || b > 12) return;
+  if (!team_->is_array()) *team_ = json::array();
+  auto& list = team_->get_ref<json::array_t&>();
+  if (a <= static_cast<int>(list.size()) && b <= static_cast<int>(list.size())) {
+    std::swap(list[a - 1], list[b - 1]);
+  }
+  // The equipment worn at a position belongs to the position: the rows move with the cards.
+  if (!equipPos_->is_object()) *equipPos_ = json::object();
+  const std::string ka = std::to_string(a - 1), kb = std::to_string(b - 1);
+  std::optional<json> rowA, rowB;
+  if (const json* r = gd::member(*equipPos_, ka)) rowA = *r;
+  if (const json* r = gd::member(*equipPos_, kb)) rowB = *r;
+  cclog2(rowA.value_or(json()), "equip row " + ka + " before");
+  cclog2(rowB.value_or(json()), "equip row " + kb + " before");
+  auto put = [this](const std::string& key, const std::optional<json>& row) {
+    if (row) {
+      (*equipPos_)[key] = *row;
+    } else {
+      equipPos_->erase(key);
+    }
+  };
+  put(ka, rowB);
+  put(kb, rowA);
+  cclog2(gd::member(*equipPos_, ka) ? (*equipPos_)[ka] : json(), "equip row " + ka + " after");
+  cclog2(gd::member(*equipPos_, kb) ? (*equipPos_)[kb] : json(), "equip row " + kb + " after");
+}
+
+CardEntry GameData::getTeamCardDataByPos(int position) const {
+  std::optional<std::string> id = cardAt(team_, position);
+  return id ? getCardDataById(*id) : CardEntry{};
+}
+
+bool GameData::heroInTeamById(const Id& id) const {
+  if (!id || id.str() == "-1") return false;
+  return listHas(team_, id.str());
+}
+
+int GameData::getTeamFrontRowCount() const {
+  int count = 0;
+  for (int p = 1; p <= 5; ++p) {
+    const json* e = entryAt(team_, p);
+    if (e && !gd::sameId(*e, "-1")) ++count;
+  }
+  return count;
+}
+
+bool GameData::getExchangeTeamDataByTwoPosFlag(int a, int b) const {
+  if (a < 1 || a > 10 || b < 1 || b > 10) return false;
+  if ((a <= 5 && b <= 5) || (a >= 6 && b >= 6)) return true;
+  int count = 0;
+  for (int i = 1; i <= 5; ++i) {
+    const json* e = entryAt(team_, i);
+    if (i != a && e && !gd::sameId(*e, "-1")) ++count;
+  }
+  if (b >= 6) {
+    const json* e = entryAt(team_, b);
+    if (e && !gd::sameId(*e, "-1")) ++count;
+  }
+  return count > 0;
+}
+
+void GameData::setAssistantByJsonData(const json& list) {
+  if (list.is_null()) return;
+  assistant_ = idList(list);
+}
+
+void GameData::setAssistantData(JsonPtr list) {
+  if (list) assistant_ = std::move(list);
+}
+
+bool GameData::heroInAssistantById(const Id& id) const {
+  if (!id || id.str() == "-1") return false;
+  return listHas(assistant_, id.str());
+}
+
+void GameData::exchangeAssistantDataByTwoPos(int a, int b) {
+  if (a < 1 || a > 12 || b < 1 || b > 12) return;
+  if (!assistant_->is_array()) return;
+  auto& list = assistant_->get_ref<json::array_t&>();
+  if (a <= static_cast<int>(list.size()) && b <= static_cast<int>(list.size())) {
+    std::swap(list[a - 1], list[b - 1]);
+  }
+}
+
+CardEntry GameData::getAssistantCardDataByPos(const json& slot) const {
+  std::optional<double> n = engine::loose::toNumber(slot);
+  if (!n) return {};
+  std::optional<std::string> id = cardAt(assistant_, static_cast<int>(*n));
+  if (!id) return {};
+  cclog("assistant card", *id);
+  return getCardDataById(*id);
+}
+
+}  // namespace game

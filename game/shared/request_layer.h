@@ -1,0 +1,41 @@
+// The request layer's interface (`shared/network`), the one road of every server request: it
+// sends through the engine's HTTP client with a tag, shows the loading pop-ups, refreshes the
+// player state from each reply and turns failures into pop-ups or result codes. Models reach
+// it as m_netWork; the application context owns it.
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/base/util_json.h"
+
+namespace game {
+
+// `NetResultCode`: 0 success, -1 transport failure, -2 error pop-up cancelled, -3 other server
+// status.
+inline constexpr int kNetOk = 0;
+inline constexpr int kNetTransportFailure = -1;
+inline constexpr int kNetCancelled = -2;
+inline constexpr int kNetServerFailure = -3;
+
+// Loading kinds: 1 the full loading pop-up, 2 the small one, 0 none (failures not shown).
+inline constexpr int kLoadingNone = 0;
+inline constexpr int kLoadingFull = 1;
+inline constexpr int kLoadingSmall = 2;
+
+class RequestLayer {
+ public:
+  // (tag, reply node or nothing, code, status text, all-config version text). The node is
+  // valid only during the call.
+  using Callback = std::function<void(const std::string& tag, const host::util_json& reply,
+                                      int code, const std::string& status,
+                                      const std::string& version)>;
+
+  virtual ~RequestLayer() = default;
+  virtual void sendHttpRequest(Callback callback, const std::string& url, const std::string& method,
+                               const nlohmann::json& params, const std::string& tag,
+                               int loadingKind, bool notifyOnError) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+// The screens of the game, one line each: RC_SCREEN(<namespace>, "<folder below ui/>").
+//
+// A screen is the folder game/ui/<folder>/ with its model, control and view, whose namespace
+// game::ui::<namespace> defines `ScreenFactory screenFactory()` (normally
+// `return makeScreen<Model, Control, View>();`). Adding the line here is the one registration
+// step; a listed screen without its factory fails at link time, never silently at run time.
+//
+// No screen exists yet: "game_login_scene" and the others come with their parts of the game.
+// (This file is included twice by game/ui/screens.cpp, so it has no include guard.)
+
+RC_SCREEN(loading_pop, "loading_pop")
+RC_SCREEN(small_loading_pop, "small_loading_pop")

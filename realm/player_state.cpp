@@ -1,0 +1,162 @@
+#include "realm/player_state.h"
+
+namespace realm {
+
+using nlohmann::json;
+
+json& CacheDelta::leaf(const char* part, const char* name) { return value_[part][name]; }
+
+CacheDelta& CacheDelta::cards(json update, json remove) {
+  json& l = leaf("cards", "cards");
+  l["update"] = std::move(update);
+  l["remove"] = std::move(remove);
+  return *this;
+}
+CacheDelta& CacheDelta::alignment(json list) {
+  leaf("cards", "alignment")["update"] = std::move(list);
+  return *this;
+}
+CacheDelta& CacheDelta::assistant(json list) {
+  leaf("cards", "assistant")["update"] = std::move(list);
+  return *this;
+}
+CacheDelta& CacheDelta::leader_card_id(std::string id) {
+  leaf("cards", "leader_card_id")["update"] = std::move(id);
+  return *this;
+}
+CacheDelta& CacheDelta::position_num(int n) {
+  leaf("cards", "position_num")["update"] = n;
+  return *this;
+}
+CacheDelta& CacheDelta::alternate_num(int n) {
+  leaf("cards", "alternate_num")["update"] = n;
+  return *this;
+}
+CacheDelta& CacheDelta::battle_master_hist(json list) {
+  leaf("cards", "battle_master_hist")["update"] = std::move(list);
+  return *this;
+}
+CacheDelta& CacheDelta::assis_active(json list) {
+  leaf("cards", "assis_active")["update"] = std::move(list);
+  return *this;
+}
+CacheDelta& CacheDelta::open_position(json value) {
+  leaf("cards", "open_position")["update"] = std::move(value);
+  return *this;
+}
+CacheDelta& CacheDelta::formation_own(json own) {
+  leaf("cards", "formation")["update"] = {{"own", std::move(own)}};
+  return *this;
+}
+CacheDelta& CacheDelta::equip(json update, json remove) {
+  json& l = leaf("equip", "_equip");
+  l["update"] = std::move(update);
+  l["remove"] = std::move(remove);
+  return *this;
+}
+CacheDelta& CacheDelta::equip_pos(json rows) {
+  leaf("equip", "equip_pos")["update"] = std::move(rows);
+  return *this;
+}
+CacheDelta& CacheDelta::items(json update, json remove) {
+  json& l = leaf("item", "items");
+  l["update"] = std::move(update);
+  l["remove"] = std::move(remove);
+  return *this;
+}
+CacheDelta& CacheDelta::combiner(json update, json remove) {
+  json& l = leaf("combiner", "_combiner");
+  l["update"] = std::move(update);
+  l["remove"] = std::move(remove);
+  return *this;
+}
+CacheDelta& CacheDelta::combiner_in_use(json list) {
+  leaf("combiner", "combiner_in_use")["update"] = std::move(list);
+  return *this;
+}
+CacheDelta& CacheDelta::merge(const CacheDelta& other) {
+  for (auto part = other.value_.begin(); part != other.value_.end(); ++part) {
+    for (auto l = part->begin(); l != part->end(); ++l) value_[part.key()][l.key()] = *l;
+  }
+  return *this;
+}
+
+json& player_state(Player& player) {
+  json& state = player.data["cards_open"];
+  if (!state.is_object()) state = json::object();
+  return state;
+}
+
+namespace {
+json& object_member(json& parent, const char* name) {
+  json& m = parent[name];
+  if (!m.is_object()) m = json::object();
+  return m;
+}
+}  // namespace
+
+CacheDelta add_or_update_cards(Player& player, const json& records) {
+  json& cards = object_member(player_state(player), "cards");
+  json update = json::array();
+  for (const json& record : records) {
+    if (!record.is_object() || !record.contains("id")) continue;
+    cards[record["id"].get<std::string>()] = record;
+    update.push_back(record);
+  }
+  return CacheDelta().cards(std::move(update));
+}
+
+CacheDelta remove_cards(Player& player, const json& ids) {
+  json& cards = object_member(player_state(player), "cards");
+  for (const json& id : ids) {
+    if (id.is_string()) cards.erase(id.get<std::string>());
+  }
+  return CacheDelta().cards(json::array(), ids);
+}
+
+CacheDelta set_alignment(Player& player, const json& list) {
+  player_state(player)["alignment"] = list;
+  return CacheDelta().alignment(list);
+}
+
+CacheDelta set_assistant(Player& player, const json& list) {
+  player_state(player)["assistant"] = list;
+  return CacheDelta().assistant(list);
+}
+
+CacheDelta add_or_update_equips(Player& player, const json& records_by_id) {
+  json& equips = object_member(player_state(player), "equip");
+  for (auto it = records_by_id.begin(); it != records_by_id.end(); ++it) equips[it.key()] = *it;
+  return CacheDelta().equip(records_by_id);
+}
+
+CacheDelta remove_equips(Player& player, const json& ids) {
+  json& equips = object_member(player_state(player), "equip");
+  for (const json& id : ids) {
+    if (id.is_string()) equips.erase(id.get<std::string>());
+  }
+  return CacheDelta().equip(json::object(), ids);
+}
+
+CacheDelta set_equip_pos_rows(Player& player, const json& rows) {
+  json& pos = object_member(player_state(player), "equip_pos");
+  for (auto it = rows.begin(); it != rows.end(); ++it) pos[it.key()] = *it;
+  return CacheDelta().equip_pos(rows);
+}
+
+CacheDelta set_items(Player& player, const json& stacks_by_id) {
+  json& items = object_member(player_state(player), "items");
+  json update = json::object(), remove = json::array();
+  for (auto it = stacks_by_id.begin(); it != stacks_by_id.end(); ++it) {
+    if (it->is_array() && it->empty()) {
+      items.erase(it.key());
+      remove.push_back(it.key());
+    } else {
+      items[it.key()] = *it;
+      update[it.key()] = *it;
+    }
+  }
+  return CacheDelta().items(std::move(update), std::move(remove));
+}
+
+}  // namespace realm
