@@ -37,9 +37,14 @@ struct Scene : game::sceneBase {
   RC_CLASS_NAME(Scene);
 };
 
+// Silences the log for the whole life of a Bench, its teardown included.
+struct QuietLog {
+  QuietLog() { engine::setLogSink([](std::string_view) {}); }
+  ~QuietLog() { engine::setLogSink({}); }
+};
+
 struct Bench {
   Bench() {
-    engine::setLogSink([](std::string_view) {});
     realm.set_handler(realm::Server::game, "forward.get_record",
                       [](const realm::Request& r, realm::Player&) {
                         return realm::Reply::ok({{"stage_info", r.param("stage_info")}});
@@ -54,11 +59,9 @@ struct Bench {
     ctx.framework.openView("bench_scene");
     director.step(1.0f / 60);
   }
-  ~Bench() {
-    ctx.network.reset();
-    engine::setLogSink({});
-  }
+  ~Bench() { ctx.network.reset(); }
 
+  QuietLog quiet;
   realm::Realm realm;
   engine::HttpClient client;
   rc_test::TempDir dir;

@@ -9,8 +9,11 @@
 #include "engine/render/texture_cache.h"
 #include "game/game_data.h"
 #include "game/like_oo/make_screen.h"
+#include "game/shared/game_data_util.h"
+#include "game/shared/game_util.h"
 #include "game/shared/network.h"
 #include "game/shared/request_layer.h"
+#include "game/shared/table_view_helper.h"
 #include "host/base/ndk_helper.h"
 
 namespace game {
@@ -34,14 +37,20 @@ AppContext::AppContext(EngineServices services)
       res_util(services.textures, services.frames),
       config(services.files),
       string_config(StringConfig::table()),
+      test_setting(TestSetting::fromSettings(services.settings)),
       events(services.director.getScheduler()),
       audio(AudioPort::over(services.audio)),
       game_sound(*audio, services.prefs, services.files),
       framework(*this),
       game(*this) {
   registerBuiltInScreens(framework.registry);
+  // The interface toolkit and the grid-list builder.
+  game_util = std::make_shared<GameUtil>(*this);
+  table_view_helper = std::make_shared<TableViewHelper>(*this);
   // The red dots, the player state and the post-login download live for the whole run.
   installPlayerState(*this);
+  // The attribute and combat rules over that state.
+  game_data_util = std::make_shared<GameDataUtil>(*this);
   // The URL tables and the request layer (over the shared HTTP client).
   installNetwork(*this);
 }

@@ -1,5 +1,7 @@
 #include "game/game_data.h"
 
+#include "engine/core/director.h"
+#include "engine/core/scheduler.h"
 #include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data/detail.h"
@@ -27,6 +29,10 @@ GameData::GameData(AppContext& ctx) : ctx_(ctx) {
   enterBackgroundTime_ = lastRequestTime_;
   json channel = {{"curMsg", 0}, {"data", json::array()}};
   chatData_ = {{"maxMsg", 20}, {"world", channel}, {"guild", channel}, {"friend", channel}};
+}
+
+GameData::~GameData() {
+  if (globalTimer_) ctx_.engine.director.getScheduler().unschedule(globalTimer_);
 }
 
 TablePtr GameData::config(std::string_view name) const { return ctx_.config.getConfigTable(name); }

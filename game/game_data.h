@@ -17,6 +17,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -100,6 +101,16 @@ struct CheckResult {
   std::optional<double> need_level;  // the member-advance check's "基地等级不足" only
 };
 
+// The chat's observer of the store (the chat module's data object, made by the factory the chat
+// module installs): started once, told to update its state on later starts, closed on reset.
+class ChatObserver {
+ public:
+  virtual ~ChatObserver() = default;
+  virtual void startChat() = 0;
+  virtual void updateState() = 0;
+  virtual void close() = 0;
+};
+
 // A combiner red-point entry (combiner_id, and leaguer_id for member advances).
 struct CombinerTip {
   std::string combiner_id;
@@ -112,6 +123,7 @@ class GameData {
   static constexpr int kEquipSlots = 6;
 
   explicit GameData(AppContext& ctx);
+  ~GameData();  // cancels the task of initGlobalScheduler
   GameData(const GameData&) = delete;
   GameData& operator=(const GameData&) = delete;
 
@@ -148,6 +160,13 @@ class GameData {
   std::vector<json*> getEnhanceMaterialCards(const Id& exclude) const;
   // Ids of cards whose character_detail quality >= min and exchange_id > 0, map walk order.
   std::vector<std::string> getCardsDataByQuality(double minQuality) const;
+  // Returns nothing: the star-up material picker of an earlier design.
+  void getAddstarMaterialCards() const {}
+  // Orders a caller's list of card ids in place by one of the four order names, with the keys
+  // of cardsSortByTypeName (the record's `level`, the character_info profession, the same
+  // groups); the stored order name stays. Ids not owned go last, keeping their order; any
+  // other name leaves the list as it stands.
+  void cardsSortByTypeNameWithTable(std::string_view name, json& ids) const;
   // Sets avail 2 on the card's skill slot s_<n>.
   void activationCardSkill(const Id& id, int slot);
 
@@ -207,6 +226,8 @@ class GameData {
   // Where a piece of equipment type `slot` is worn: positions 1..9 in order, slot `slot` only.
   EquipPlace equipInEquipPos(std::optional<int> slot, const Id& equipId) const;
   int getEquipSuitActivedCount(int position, const Id& suitId) const;
+  // Returns nothing, whatever it is given (an earlier design's query).
+  void isEquipInTeamPosByEquipid(const json& /*equipId*/, const json& /*position*/) const {}
   // The six slots of the card's position (nullptr for an empty slot, the game's "0").
   std::array<json*, kEquipSlots> getEquipDataByCardId(const Id& cardId) const;
   void setEquipSortDataByJsonData(const json& node);
@@ -232,6 +253,10 @@ class GameData {
   void setLastRequestTime();
   std::int64_t getLastRequestTime() const { return lastRequestTime_; }
   std::int64_t getTimeDifference(std::optional<std::int64_t> time = std::nullopt) const;
+  // Cancels the task it scheduled before (if any) and schedules one every second on the
+  // director's scheduler that adds up the elapsed time. Nothing reads the total but tests.
+  void initGlobalScheduler();
+  double getGlobalSchedulerTime() const { return globalTime_; }
 
   void setBuildingAbilityDataByJsonData(const json& node);
   const json& getBuildingAbilityData() const { return buildingAbility_; }
@@ -406,6 +431,16 @@ class GameData {
   void updateChatTime(std::string_view channel);
   // The channel record {curMsg, data}; nullptr for a channel the store does not hold.
   const json* getChats(std::string_view channel) const;
+  // The chat module installs the factory of its observer; without one, startChat does
+  // nothing (logged).
+  void setChatObserverFactory(std::function<std::shared_ptr<ChatObserver>()> factory) {
+    chatObserverFactory_ = std::move(factory);
+  }
+  // Without an observer: makes one and calls its startChat; with one: calls its updateState.
+  void startChat();
+  const std::shared_ptr<ChatObserver>& getChatObserver() const { return chatObserver_; }
+  // Closes the observer when there is one and forgets it.
+  void resetChatObserver();
 
   json getLocalGameData() const;
   // Mirrors the value (a table as its JSON text) under the key and writes it to the preference
@@ -461,12 +496,11 @@ class GameData {
   std::optional<json> getCombinerBaseLevelNatureData(const Id& id) const;
   json getLeaguerNatureData(const Id& memberId, double level) const;
   json getCombinerAdvanceNatureData(const Id& id, double quality) const;
-  // Without a quality the server attributes; with one, the preview of that quality step.
+  // Without a quality the server attributes; with one, the preview of that quality step. The
+  // natures' property ids are those of COMM_PROPERTY_TABLE (affected attribute names, rule 0
+  // add or 1 multiply by one plus the value).
   std::optional<json> getCombinerNatureData(const Id& id,
                                             std::optional<double> quality = std::nullopt) const;
-  // The table of properties by id the natures refer to: element 1 the attribute names the
-  // property affects, element 2 its rule (0 add, 1 multiply by one plus the value).
-  void setCommPropertyTable(TablePtr table) { commProperty_ = std::move(table); }
 
   // ---- item lists, material pickers, card queries ---------------------------------------
   json getPackItemData() const;
@@ -489,6 +523,10 @@ class GameData {
   int getCardCountByCid(const Id& cid, const Id& exclude) const;
   std::array<int, kEquipSlots> getNoUseEquipCountTab() const;
   bool getEquipGuideFlag() const;
+  // True when two or more owned cards are of character 38 and one of them has reached the
+  // `need_level` of the `evolution` row of its quality (the table the superseded player-data
+  // module reads too); false without that table.
+  bool getMaxLvCardFlag() const;
   std::pair<const json*, const json*> getCardConfigByCid(const Id& cid) const;
   json getMaxExpByLevel(const Id& cid, const Id& level) const;
   std::optional<std::string> getChapterByStage(const Id& stageId) const;
@@ -524,6 +562,19 @@ class GameData {
   std::pair<bool, json> getOpenFormationAlertFlag() const;
   bool openActiveAlertFlag() const { return false; }  // m_active is never set
   const json& getEquipSortDataTab() const { return equipSort_; }
+  // The leader-mode record (leader_c_id, leader_card_id, leader_lv, leader_in_use, leader),
+  // the stored table itself: an empty map until the post-login download or a reply delta
+  // brings one ("leader_info" of cards_open, leaf "cards"/"leader_info" of the delta).
+  JsonPtr getLeaderInfoData() const { return leaderInfo_; }
+  // Replaces the record's content in place, so holders see it (not a map: an empty one);
+  // nothing changes nothing.
+  void setLeaderInfoByJsonData(const json& node);
+  // The ids of the owned leader cards (character_info is_leader 1), in card map order: the
+  // same list on every call while the cards do not change.
+  std::vector<std::string> getAllLeaderCardsId() const;
+  // The current leader card of the team: the card at the first alignment position (1..9)
+  // whose character is a leader; empty when the team holds none.
+  CardEntry getLeaderCard() const;
 
  private:
   friend struct GameDataAccess;  // the families' helpers in game/game_data/
@@ -542,6 +593,8 @@ class GameData {
   static bool listHas(const JsonPtr& list, const std::string& id);
 
   AppContext& ctx_;
+  std::uint64_t globalTimer_ = 0;  // engine::TimerId of initGlobalScheduler's task
+  double globalTime_ = 0;
 
   // cards
   JsonPtr cards_ = std::make_shared<json>(json::object());
@@ -609,7 +662,6 @@ class GameData {
   JsonPtr combiners_ = std::make_shared<json>(json::object());
   JsonPtr combinersInUse_;
   std::optional<std::vector<std::string>> visibleCombiners_;
-  TablePtr commProperty_;
   // leader and formation extras
   std::optional<std::string> leaderId_;
   JsonPtr battleMasterHist_ = std::make_shared<json>(json::array());
@@ -617,6 +669,10 @@ class GameData {
   json openPosition_ = json::object(), leaderSkill_ = json::object(),
        availableTree_ = json::object(), availableSkill_ = json::object(),
        battleCardNum_ = json::object();
+  JsonPtr leaderInfo_ = std::make_shared<json>(json::object());
+  // chat observer
+  std::function<std::shared_ptr<ChatObserver>()> chatObserverFactory_;
+  std::shared_ptr<ChatObserver> chatObserver_;
 };
 
 // The hook of the request layer: refreshes the context's player state from a reply root that

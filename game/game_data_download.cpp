@@ -2,6 +2,7 @@
 
 #include "engine/platform/loose.h"
 #include "game/context.h"
+#include "game/game_custom_config.h"
 #include "game/game_data.h"
 #include "game/game_mark_data.h"
 #include "game/game_data/detail.h"
@@ -112,8 +113,6 @@ void GameDataDownload::destroy() {
   configVerTable_ = json::object();
 }
 
-// The login kit's record (GAMECONFIG) is never assigned in this client: its fields keep their
-// empty start values.
 json GameDataDownload::sendInfotoPlatform() {
   json out = json::object();
   const json* server = nullptr;
@@ -126,7 +125,11 @@ json GameDataDownload::sendInfotoPlatform() {
   out["userId"] = uid.is_null() ? json("") : uid;
   const json& level = engine::loose::field(status, "level");
   out["userLevel"] = level.is_null() ? json(1) : level;
-  for (const char* name : {"sdkToken", "openname", "sdkuserid", "username", "code"}) out[name] = "";
+  out["sdkToken"] = std::string(GAMECONFIG.sdkToken);
+  out["openname"] = std::string(GAMECONFIG.openname);
+  out["sdkuserid"] = std::string(GAMECONFIG.sdkuserid);
+  out["username"] = std::string(GAMECONFIG.username);
+  out["code"] = std::string(GAMECONFIG.code);
   return out;
 }
 

@@ -1,17 +1,30 @@
-// Developer test settings (`test_setting`), read by the screen framework.
+// Developer test settings (`test_setting`), read by the screen framework and the login screen.
+// All of it is off or empty in normal builds; the values come from the settings (the switch
+// "test_auto_login", the test account "test_user_account" and its password
+// "test_user_password"), never from the code.
 #pragma once
 #include <map>
 #include <string>
+
+namespace engine {
+class Settings;
+}
 
 namespace game {
 
 struct TestSetting {
   // When on, every control sends "auto_login" to the target "auto_login" at the end of its
-  // creation. Off in normal builds.
+  // creation: the login screen then logs in with the test account. Off in normal builds.
   bool AUTO_LOGIN = false;
+  // The test account's name and password (sent as text); empty: no test login.
+  std::string USER_ACCOUNT;
+  std::string USER_PASSWORD;
   // View name -> a message that screen receives once (without data) while AUTO_LOGIN is on;
   // the entry is removed when it is delivered.
   std::map<std::string, std::string, std::less<>> DIRECTION;
+
+  // The settings' values (the defaults above where a setting is absent).
+  static TestSetting fromSettings(const engine::Settings& settings);
 };
 
 }  // namespace game

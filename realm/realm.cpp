@@ -146,7 +146,7 @@ Realm::Realm(const std::filesystem::path& data_dir)
     : handlers_{master_handlers(), game_handlers(), nation_handlers()} {
   if (!data_dir.empty()) {
     RealmData data = load_data(data_dir);
-    players_ = std::move(data.players);
+    world_.players = std::move(data.players);
     configs_ = std::move(data.configs);
   }
 }
@@ -204,6 +204,8 @@ void Realm::start(Ports ports) {
     while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     listeners_[index(server)] = std::move(listener);
   }
+  std::lock_guard lock(mutex_);
+  world_.game_url = url(Server::game);
 }
 
 void Realm::stop() {
@@ -275,11 +277,13 @@ std::optional<Script> Realm::take_script(Server server, const std::string& metho
   return queue.persistent;
 }
 
-Player& Realm::player_for(const std::string& token) {
-  auto [it, inserted] = players_.try_emplace(token);
+Player& World::player(const std::string& token) {
+  auto [it, inserted] = players.try_emplace(token);
   if (inserted) it->second.token = token;
   return it->second;
 }
+
+Player& Realm::player_for(const std::string& token) { return world_.player(token); }
 
 void Realm::serve(Server server, const httplib::Request& in, httplib::Response& out) {
   Request request;
@@ -293,6 +297,7 @@ void Realm::serve(Server server, const httplib::Request& in, httplib::Response& 
   request.body = in.body;
   request.method = request.param("method");
   request.configs = &configs_;
+  request.world = &world_;
 
   std::optional<Script> script;
   {

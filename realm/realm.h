@@ -135,7 +135,7 @@ class Realm {
   std::condition_variable stop_cv_;
   bool stopping_ = false;
   std::array<HandlerTable, kServerCount> handlers_;
-  std::map<std::string, Player, std::less<>> players_;
+  World world_;  // the players, the accounts, the game server's address
   std::map<ScriptKey, ScriptQueue> scripts_;
   std::vector<Request> log_;
 

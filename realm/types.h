@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +28,8 @@ using Params = std::multimap<std::string, std::string, std::less<>>;
 // Config tables by name (the file name without ".config"), each one JSON object.
 using ConfigTables = std::map<std::string, nlohmann::json, std::less<>>;
 
+struct World;
+
 struct Request {
   Server server = Server::game;
   std::string verb;    // "GET" or "POST"
@@ -37,6 +40,9 @@ struct Request {
   std::string body;    // the body as sent
   // The realm's config tables; valid while the realm that served the request lives.
   const ConfigTables* configs = nullptr;
+  // The realm-wide state (accounts, every player); valid while the realm that served the
+  // request lives, and only inside the handler (handlers run one at a time).
+  World* world = nullptr;
 
   // The first value of a parameter, or "" when it is absent.
   const std::string& param(std::string_view name) const;
@@ -63,6 +69,28 @@ struct Player {
   std::string token;
   // The sample player's record from the data folder, or {} for a token the realm did not know.
   nlohmann::json data = nlohmann::json::object();
+};
+
+// A master-server account: its password ("" for an account of the platform login kit), its
+// player on each game server, and the server it played on last.
+struct Account {
+  std::string passwd;
+  std::map<std::string, std::string, std::less<>> uids;  // server id -> player id
+  std::string current_server;
+};
+
+// What every server of one realm shares: the players by token, the master server's accounts,
+// and where the game server listens.
+struct World {
+  std::map<std::string, Player, std::less<>> players;    // by "user_token"
+  std::map<std::string, Account, std::less<>> accounts;  // by account name
+  std::string game_url;  // "http://127.0.0.1:PORT" of the game server while running
+  std::uint64_t next_uid = 20001;  // the next player id create_user gives
+  // The version of each config table, computed on first use (the tables never change).
+  nlohmann::json config_versions;
+
+  // The player of a token, made (empty) on first use.
+  Player& player(const std::string& token);
 };
 
 // Handlers run one at a time (the realm serialises them), so they may change the player freely.

@@ -84,7 +84,9 @@ void Sequence::update(float t) {
       currentStarted_ = false;
       continue;
     }
-    a.update(static_cast<float>((now - start) / (end - start)));
+    // The previous action ended within the epsilon of its end, so `now` may sit just before
+    // this one's start: progress never goes below 0 (easing curves are undefined there).
+    a.update(static_cast<float>(std::clamp((now - start) / (end - start), 0.0, 1.0)));
     return;
   }
 }
@@ -440,7 +442,7 @@ void ActionEase::stop() {
   ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(ease(t)); }
+void ActionEase::update(float t) { inner_->update(ease(std::clamp(t, 0.0f, 1.0f))); }
 
 void ActionEase::cancel() {
   ActionInterval::cancel();

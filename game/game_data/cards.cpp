@@ -135,22 +135,106 @@ CardOrder cardOrder(std::string_view name) {
   return CardOrder::none;
 }
 
-// The sort keys of one id, compared greatest first, and where the id sits in the old list.
+// The sort keys of one record, compared greatest first, and its id (the map key).
 struct SortKey {
   std::array<double, 4> k{};
-  std::size_t index = 0;
+  const std::string* id = nullptr;
 };
 
+// The id list holds exactly the keys of the map, so the ordered list is rebuilt from the map's
+// entries: no per-id lookup. Every key descending; equal keys have no defined order.
 void orderIds(json& ids, std::vector<SortKey>& keys) {
-  // Every key descending; equal keys have no defined order.
   std::sort(keys.begin(), keys.end(),
             [](const SortKey& a, const SortKey& b) { return a.k > b.k; });
-  auto& list = ids.get_ref<json::array_t&>();
   json::array_t out;
-  out.reserve(list.size());
-  for (const SortKey& key : keys) out.push_back(std::move(list[key.index]));
-  list = std::move(out);
+  out.reserve(keys.size());
+  for (const SortKey& key : keys) out.emplace_back(*key.id);
+  ids = std::move(out);
 }
+
+// The value of a config row field, looked up once per distinct config id during one sort.
+class RowCache {
+ public:
+  RowCache(TablePtr table, const char* field) : table_(std::move(table)), field_(field) {}
+  double get(const json& id) {
+    if (id.is_number()) {
+      // Numeric ids (the common case) are cached by value, without building their text.
+      const double n = id.get<double>();
+      auto it = numbers_.find(n);
+      if (it != numbers_.end()) return it->second;
+      const double v = gd::numField(gd::row(table_, engine::loose::numberText(n)), field_);
+      numbers_.emplace(n, v);
+      return v;
+    }
+    std::optional<std::string> key = engine::loose::idText(id);
+    if (!key) return 0;
+    auto it = values_.find(*key);
+    if (it != values_.end()) return it->second;
+    const double v = gd::numField(gd::row(table_, *key), field_);
+    values_.emplace(std::move(*key), v);
+    return v;
+  }
+
+ private:
+  TablePtr table_;
+  const char* field_;
+  std::unordered_map<std::string, double> values_;
+  std::unordered_map<double, double> numbers_;
+};
+
+// The group of a card in the default order, by its record's id, without copying the id.
+int groupOf(const std::unordered_map<std::string, int>& groups, const json& card) {
+  if (groups.empty()) return 0;
+  const json& id = engine::loose::field(card, "id");
+  if (id.is_string()) {
+    auto g = groups.find(id.get_ref<const std::string&>());
+    return g == groups.end() ? 0 : g->second;
+  }
+  auto g = groups.find(gd::text(id));
+  return g == groups.end() ? 0 : g->second;
+}
+
+// What one card order reads, fetched once per sort: the quality and profession rows and, for
+// the default order, the membership groups (alignment 2, assistants 1; an id in both is 1).
+class CardKeys {
+ public:
+  CardKeys(CardOrder order, TablePtr detail, TablePtr info, const json& team,
+           const json& assistant)
+      : order_(order), quality_(std::move(detail), "quality") {
+    if (order == CardOrder::profession) profession_.emplace(std::move(info), "profession");
+    if (order == CardOrder::byDefault) {
+      for (const json& e : team) {
+        if (auto t = engine::loose::idText(e)) groups_[*t] = 2;
+      }
+      for (const json& e : assistant) {
+        if (auto t = engine::loose::idText(e)) groups_[*t] = 1;
+      }
+    }
+  }
+
+  // The keys of one card, compared greatest first.
+  std::array<double, 4> of(const json& card) {
+    const json& cid = engine::loose::field(card, "c_id");
+    const double q = quality_.get(cid);
+    const double c = gd::num(cid);
+    const double lv = gd::numField(card, "level");
+    switch (order_) {
+      case CardOrder::byDefault: return {static_cast<double>(groupOf(groups_, card)), q, c, lv};
+      case CardOrder::level: return {lv, q, c, 0};
+      case CardOrder::quality: return {q, c, lv, 0};
+      case CardOrder::profession:
+        return {profession_->get(engine::loose::field(card, "character_id")), q, c, lv};
+      case CardOrder::none: break;
+    }
+    return {};
+  }
+
+ private:
+  CardOrder order_;
+  RowCache quality_;
+  std::optional<RowCache> profession_;
+  std::unordered_map<std::string, int> groups_;
+};
 
 }  // namespace
 
@@ -159,54 +243,48 @@ void orderIds(json& ids, std::vector<SortKey>& keys) {
 void GameData::sortCards() {
   const CardOrder order = cardOrder(cardSortType_);
   if (order == CardOrder::none) return;
-  TablePtr detail = config("character_detail");
-  TablePtr info = order == CardOrder::profession ? config("character_info") : nullptr;
-
-  std::unordered_map<std::string, int> groups;
-  if (order == CardOrder::byDefault) {
-    for (const json& e : *team_) {
-      if (auto t = engine::loose::idText(e)) groups[*t] = 2;
-    }
-    for (const json& e : *assistant_) {
-      if (auto t = engine::loose::idText(e)) groups[*t] = 1;
-    }
-  }
-
+  CardKeys cardKeys(order, config("character_detail"),
+                    order == CardOrder::profession ? config("character_info") : nullptr, *team_,
+                    *assistant_);
   std::vector<SortKey> keys;
-  keys.reserve(cardIds_->size());
-  std::size_t index = 0;
-  for (const json& id : *cardIds_) {
+  keys.reserve(cards_->size());
+  for (auto it = cards_->begin(); it != cards_->end(); ++it) {
     SortKey key;
-    key.index = index++;
-    const json* card = nullptr;
-    if (id.is_string()) {
-      auto it = cards_->find(id.get_ref<const std::string&>());
-      if (it != cards_->end()) card = &*it;
-    }
-    if (card) {
-      const json& cid = engine::loose::field(*card, "c_id");
-      const double q = gd::numField(gd::row(detail, cid), "quality");
-      const double c = gd::num(cid);
-      const double lv = gd::numField(*card, "level");
-      switch (order) {
-        case CardOrder::byDefault: {
-          auto g = groups.find(gd::textField(*card, "id"));
-          key.k = {g == groups.end() ? 0.0 : g->second, q, c, lv};
-          break;
-        }
-        case CardOrder::level: key.k = {lv, q, c, 0}; break;
-        case CardOrder::quality: key.k = {q, c, lv, 0}; break;
-        case CardOrder::profession: {
-          const json* infoRow = gd::row(info, engine::loose::field(*card, "character_id"));
-          key.k = {gd::numField(infoRow, "profession"), q, c, lv};
-          break;
-        }
-        case CardOrder::none: break;
-      }
-    }
+    key.id = &it.key();
+    key.k = cardKeys.of(*it);
     keys.push_back(key);
   }
   orderIds(*cardIds_, keys);
+}
+
+void GameData::cardsSortByTypeNameWithTable(std::string_view name, json& ids) const {
+  const CardOrder order = cardOrder(name);
+  if (order == CardOrder::none || !ids.is_array()) return;
+  CardKeys cardKeys(order, config("character_detail"),
+                    order == CardOrder::profession ? config("character_info") : nullptr, *team_,
+                    *assistant_);
+  struct Entry {
+    std::array<double, 4> k;
+    json id;
+  };
+  std::vector<Entry> owned;
+  json::array_t rest;
+  owned.reserve(ids.size());
+  for (json& id : ids.get_ref<json::array_t&>()) {
+    std::optional<std::string> key = engine::loose::idText(id);
+    auto it = key ? cards_->find(*key) : cards_->end();
+    if (it == cards_->end()) {
+      rest.push_back(std::move(id));
+    } else {
+      owned.push_back({cardKeys.of(*it), std::move(id)});
+    }
+  }
+  std::sort(owned.begin(), owned.end(), [](const Entry& a, const Entry& b) { return a.k > b.k; });
+  json::array_t out;
+  out.reserve(owned.size() + rest.size());
+  for (Entry& e : owned) out.push_back(std::move(e.id));
+  for (json& id : rest) out.push_back(std::move(id));
+  ids = std::move(out);
 }
 
 // Equipment orders share the key machinery: group, quality, c_id, level, type.
@@ -219,7 +297,9 @@ void GameData::sortEquips() {
   if (name == "sort") order = Order::type;
   TablePtr equipTable = config("equip");
   if (!equipTable || order == Order::none) return;
-  TablePtr infoTable = order == Order::type ? config("equip_info") : nullptr;
+  RowCache quality(equipTable, "quality");
+  std::optional<RowCache> type;
+  if (order == Order::type) type.emplace(config("equip_info"), "sort");
 
   std::unordered_set<std::string> worn;
   if (order == Order::byDefault) {
@@ -234,34 +314,25 @@ void GameData::sortEquips() {
   }
 
   std::vector<SortKey> keys;
-  keys.reserve(equipIds_->size());
-  std::size_t index = 0;
-  for (const json& id : *equipIds_) {
+  keys.reserve(equips_->size());
+  for (auto it = equips_->begin(); it != equips_->end(); ++it) {
+    const json& piece = *it;
     SortKey key;
-    key.index = index++;
-    const json* piece = nullptr;
-    if (id.is_string()) {
-      auto it = equips_->find(id.get_ref<const std::string&>());
-      if (it != equips_->end()) piece = &*it;
-    }
-    if (piece) {
-      const json& cid = engine::loose::field(*piece, "c_id");
-      const double q = gd::numField(gd::row(equipTable, cid), "quality");
-      const double c = gd::num(cid);
-      const double lv = gd::numField(*piece, "level");
-      switch (order) {
-        case Order::byDefault:
-          key.k = {worn.count(gd::textField(*piece, "id")) ? 1.0 : 0.0, q, c, 0};
-          break;
-        case Order::level: key.k = {lv, q, c, 0}; break;
-        case Order::quality: key.k = {q, c, lv, 0}; break;
-        case Order::type: {
-          const json* info = gd::row(infoTable, engine::loose::field(*piece, "equip_id"));
-          key.k = {gd::numField(info, "sort"), q, c, lv};
-          break;
-        }
-        case Order::none: break;
-      }
+    key.id = &it.key();
+    const json& cid = engine::loose::field(piece, "c_id");
+    const double q = quality.get(cid);
+    const double c = gd::num(cid);
+    const double lv = gd::numField(piece, "level");
+    switch (order) {
+      case Order::byDefault:
+        key.k = {worn.count(gd::textField(piece, "id")) ? 1.0 : 0.0, q, c, 0};
+        break;
+      case Order::level: key.k = {lv, q, c, 0}; break;
+      case Order::quality: key.k = {q, c, lv, 0}; break;
+      case Order::type:
+        key.k = {type->get(engine::loose::field(piece, "equip_id")), q, c, lv};
+        break;
+      case Order::none: break;
     }
     keys.push_back(key);
   }

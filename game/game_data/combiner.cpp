@@ -6,6 +6,7 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
+#include "game/game_display_tables.h"
 #include "game/shared/debug.h"
 
 namespace game {
@@ -231,37 +232,27 @@ struct NatureGroup {
   double sum = 0;
 };
 
-// The property row of an id: the table is keyed by the id as text, or a list counted from 1.
-const json* propertyRow(const TablePtr& properties, const json& id) {
-  if (properties && properties->is_array()) {
-    std::optional<double> n = engine::loose::toNumber(id);
-    if (!n || *n < 1 || *n > static_cast<double>(properties->size())) return nullptr;
-    return &(*properties)[static_cast<std::size_t>(*n) - 1];
-  }
-  return gd::row(properties, id);
-}
-
 // Adds every [property id, value] pair of a nature value (a pair, or a list whose first element
 // is itself a list, walked the same way) to its group: properties with the same affected names
 // and rule sum into one group. Values that are not lists or hold fewer than two elements are
 // skipped.
-void collectNature(const json& nature, const TablePtr& properties,
-                   std::map<std::string, NatureGroup>& groups) {
+void collectNature(const json& nature, std::map<std::string, NatureGroup>& groups) {
   if (!nature.is_array()) return;
   if (!nature.empty() && nature[0].is_array()) {
-    for (const json& e : nature) collectNature(e, properties, groups);
+    for (const json& e : nature) collectNature(e, groups);
     return;
   }
   if (nature.size() < 2) return;
-  const json* property = propertyRow(properties, nature[0]);
-  if (!property || !property->is_array() || property->size() < 2) return;
+  const game_config::PropertyRow* property =
+      game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(gd::num(nature[0])));
+  if (!property) return;
   NatureGroup g;
   std::string key;
-  gd::eachChild((*property)[0], [&](const json& name) {
-    g.attrs.push_back(gd::text(name));
+  for (std::string_view name : property->attrs) {
+    g.attrs.emplace_back(name);
     key += g.attrs.back() + ",";
-  });
-  g.rule = gd::num((*property)[1]) == 0 ? 0 : 1;
+  }
+  g.rule = property->rule == 0 ? 0 : 1;
   key += "|" + std::to_string(g.rule);
   auto [it, fresh] = groups.try_emplace(key, std::move(g));
   it->second.sum += gd::num(nature[1]);
@@ -281,11 +272,11 @@ std::optional<json> GameData::getCombinerNatureData(const Id& id,
   std::map<std::string, NatureGroup> groups;
   if (const json* members = engine::loose::find(*record, "leaguer"); members && members->is_object()) {
     for (auto it = members->begin(); it != members->end(); ++it) {
-      collectNature(getLeaguerNatureData(it.key(), gd::num(*it)), commProperty_, groups);
+      collectNature(getLeaguerNatureData(it.key(), gd::num(*it)), groups);
     }
   }
   for (const json& e : getCombinerAdvanceNatureData(id, *quality)) {
-    collectNature(e, commProperty_, groups);
+    collectNature(e, groups);
   }
   auto apply = [&values](const NatureGroup& g) {
     for (const std::string& name : g.attrs) {

@@ -1,5 +1,5 @@
 // The leader, the battle-master history, the assistant activations, the open positions, the
-// skill data and the battle position numbers.
+// skill data and the battle position numbers; the leader-mode record and the leader cards.
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
@@ -68,6 +68,43 @@ void GameData::setBattleCardNumByJsonData(const json& node) {
 void GameData::resetBattleCardNumData() {
   battleCardNum_["temp_position_num"] = engine::loose::field(battleCardNum_, "position_num");
   battleCardNum_["temp_alternate_num"] = engine::loose::field(battleCardNum_, "alternate_num");
+}
+
+void GameData::setLeaderInfoByJsonData(const json& node) {
+  if (!node.is_null()) *leaderInfo_ = gd::asMap(node);
+}
+
+namespace {
+// Whether a card's character (character_detail by c_id, then character_info) is a leader.
+bool isLeaderCard(const json& card, const TablePtr& detail, const TablePtr& info) {
+  const json* kind = gd::row(detail, engine::loose::field(card, "c_id"));
+  const json* character = kind ? gd::row(info, engine::loose::field(*kind, "character_id")) : nullptr;
+  return character && gd::numField(*character, "is_leader") == 1;
+}
+}  // namespace
+
+std::vector<std::string> GameData::getAllLeaderCardsId() const {
+  std::vector<std::string> out;
+  TablePtr detail = config("character_detail"), info = config("character_info");
+  if (!detail || !info) return out;
+  for (auto it = cards_->begin(); it != cards_->end(); ++it) {
+    if (isLeaderCard(*it, detail, info)) out.push_back(it.key());
+  }
+  return out;
+}
+
+CardEntry GameData::getLeaderCard() const {
+  TablePtr detail = config("character_detail"), info = config("character_info");
+  if (!detail || !info || !team_->is_array()) return {};
+  int position = 0;
+  for (const json& entry : *team_) {
+    if (++position > kTeamPositions) break;
+    std::optional<std::string> id = engine::loose::idText(entry);
+    if (!id || *id == "-1" || *id == "0") continue;
+    auto it = cards_->find(*id);
+    if (it != cards_->end() && isLeaderCard(*it, detail, info)) return getCardDataById(*id);
+  }
+  return {};
 }
 
 std::pair<bool, json> GameData::getOpenFormationAlertFlag() const {

@@ -201,6 +201,27 @@ bool GameData::getEquipGuideFlag() const {
   return true;
 }
 
+// The live record carries its character as `character_id` and its level as `level`; the
+// quality comes from the card's character_detail row.
+bool GameData::getMaxLvCardFlag() const {
+  TablePtr evolution = config("evolution");
+  if (!evolution) return false;
+  TablePtr detail = config("character_detail");
+  int owned = 0;
+  bool reached = false;
+  for (const json& card : *cards_) {
+    if (gd::numField(card, "character_id") != 38) continue;
+    ++owned;
+    const json* kind = gd::row(detail, engine::loose::field(card, "c_id"));
+    const json* step = kind ? gd::row(evolution, engine::loose::field(*kind, "quality")) : nullptr;
+    if (step && engine::loose::find(*step, "need_level") &&
+        gd::numField(card, "level") >= gd::numField(*step, "need_level")) {
+      reached = true;
+    }
+  }
+  return owned >= 2 && reached;
+}
+
 std::pair<const json*, const json*> GameData::getCardConfigByCid(const Id& cid) const {
   const json* detail = cid ? gd::row(config("character_detail"), cid.str()) : nullptr;
   if (!detail) return {nullptr, nullptr};

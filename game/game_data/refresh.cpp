@@ -86,6 +86,8 @@ void GameData::clientCacheUpdate(const json& delta) {
       setBattleMasterHistByJsonData(update(*leaf));
     }
     if (const json* leaf = find(*part, "assis_active")) setAssisActiveByJsonData(update(*leaf));
+    // The leader-mode record travels whole, after the leader-mode requests.
+    if (const json* leaf = find(*part, "leader_info")) setLeaderInfoByJsonData(update(*leaf));
   }
 
   if (const json* part = find(delta, "equip"); part && part->is_object()) {
@@ -170,6 +172,7 @@ bool GameData::updateCardsOpenByJsonData(const json& data) {
   setLeaderIdByJsonData(gd::text(data["leader_card_id"]));
   setBattleMasterHistByJsonData(field(data, "battle_master_hist"));
   setAssisActiveByJsonData(data["assis_active"]);
+  setLeaderInfoByJsonData(field(data, "leader_info"));
   return true;
 }
 

@@ -275,6 +275,27 @@ const json* GameData::getChats(std::string_view channel) const {
   return record && record->is_object() ? record : nullptr;
 }
 
+// The observer is made by the chat module's factory; the store only starts, updates and closes
+// it.
+void GameData::startChat() {
+  if (chatObserver_) {
+    chatObserver_->updateState();
+    return;
+  }
+  if (!chatObserverFactory_) {
+    cclog("startChat: no chat observer is installed");
+    return;
+  }
+  chatObserver_ = chatObserverFactory_();
+  if (chatObserver_) chatObserver_->startChat();
+}
+
+void GameData::resetChatObserver() {
+  // Forgotten before it is closed, so a close that starts the chat again makes a new one.
+  std::shared_ptr<ChatObserver> observer = std::move(chatObserver_);
+  if (observer) observer->close();
+}
+
 // ---- local data -------------------------------------------------------------------------------
 
 json GameData::getLocalGameData() const {

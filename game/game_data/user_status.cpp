@@ -6,6 +6,9 @@
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
 #include "game/shared/debug.h"
+#include "game/shared/trackback.h"
+#include "engine/core/director.h"
+#include "engine/core/scheduler.h"
 
 namespace game {
 
@@ -63,6 +66,14 @@ void GameData::setLastRequestTime() { lastRequestTime_ = clockSeconds(); }
 
 std::int64_t GameData::getTimeDifference(std::optional<std::int64_t> time) const {
   return clockSeconds() - time.value_or(lastRequestTime_);
+}
+
+// The task captures the store; the store's destructor cancels it, so it never outlives it.
+void GameData::initGlobalScheduler() {
+  engine::Scheduler& scheduler = ctx_.engine.director.getScheduler();
+  if (globalTimer_) scheduler.unschedule(globalTimer_);
+  globalTimer_ = scheduler.schedule(
+      guarded("global scheduler", [this](float dt) { globalTime_ += dt; }), 1.0f);
 }
 
 namespace {

@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Node;
+}
+
 namespace game {
 
 using ScreenCallback = std::function<void(const nlohmann::json& arg)>;
@@ -17,6 +21,9 @@ using ScreenCallback = std::function<void(const nlohmann::json& arg)>;
 struct ScreenParams {
   nlohmann::json data = nlohmann::json::object();
   std::map<std::string, ScreenCallback, std::less<>> callbacks;
+  // Engine nodes handed to the screen (for example the node "pops/tip_node_pop" floats); the
+  // screen takes them over.
+  std::map<std::string, std::shared_ptr<engine::Node>, std::less<>> nodes;
 
   ScreenParams() = default;
   explicit ScreenParams(nlohmann::json d) : data(std::move(d)) {}

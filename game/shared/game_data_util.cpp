@@ -609,20 +609,18 @@ AttrBuff GameDataUtil::headBuff(Call& call, std::optional<double> profession) co
 
 AttrBuff GameDataUtil::getEquipAttrsByCidAndLv(const Id& cid, double level) const {
   Call call(ctx_);
-  json key = cid ? json(cid.str()) : json();
-  return equipAttrs(call, &key, level);
+  return equipAttrs(call, cid ? call.tables.row(cf::equip, cid.str()) : nullptr, level);
 }
 
 AttrBuff GameDataUtil::getEquipAttrsById(const Id& equipId) const {
   Call call(ctx_);
   const json* piece = equipId ? call.equip(json(equipId.str())) : nullptr;
   if (!piece) return {};
-  return equipAttrs(call, field(piece, "c_id"), numField(piece, "level"));
+  return equipAttrs(call, call.equipRowOf(*piece), numField(piece, "level"));
 }
 
-AttrBuff GameDataUtil::equipAttrs(Call& call, const json* cid, double level) const {
+AttrBuff GameDataUtil::equipAttrs(Call& call, const json* row, double level) const {
   AttrBuff buff;
-  const json* row = call.tables.row(cf::equip, cid);
   if (!row) return buff;
   // 1. Each ability at the level; a repeated index keeps the later entry.
   if (const json* abilitys = field(row, "abilitys"); abilitys && abilitys->is_array()) {
@@ -652,21 +650,44 @@ AttrBuff GameDataUtil::equipAttrs(Call& call, const json* cid, double level) con
   return buff;
 }
 
-json GameDataUtil::getEquipBattleMasterAcheivementByPos(std::string_view pos) const {
-  Call call(ctx_);
-  return equipBattleMasters(call, pos);
+// The pieces worn at a position, each with its equip row, read once for all the position's
+// rules.
+struct GameDataUtil::Worn {
+  struct Piece {
+    const json* record;
+    const json* row;
+    const json* family;
+  };
+  std::vector<Piece> pieces;
+  bool allSix = false;  // the six slots all hold an owned piece
+};
+
+GameDataUtil::Worn GameDataUtil::wornAt(Call& call, std::string_view pos) const {
+  Worn worn;
+  const json* slots = call.slotsAt(pos);
+  if (!slots) return worn;
+  worn.pieces.reserve(slots->size());
+  for (const json& slot : *slots) {
+    const json* piece = call.slotPiece(slot);
+    if (piece) worn.pieces.push_back({piece, call.equipRowOf(*piece), call.familyOf(*piece)});
+  }
+  // An empty or unowned slot among the six: no equipment battle master.
+  worn.allSix = slots->size() >= 6 && worn.pieces.size() >= 6;
+  for (std::size_t i = 0; worn.allSix && i < 6; ++i) worn.allSix = call.slotPiece((*slots)[i]) != nullptr;
+  return worn;
 }
 
-json GameDataUtil::equipBattleMasters(Call& call, std::string_view pos) const {
+json GameDataUtil::getEquipBattleMasterAcheivementByPos(std::string_view pos) const {
+  Call call(ctx_);
+  return equipBattleMasters(call, wornAt(call, pos));
+}
+
+json GameDataUtil::equipBattleMasters(Call& call, const Worn& worn) const {
   json met = json::array();
-  const json* slots = call.slotsAt(pos);
-  if (!slots || slots->size() < 6) return met;
+  if (!worn.allSix) return met;
   std::vector<QualityStarStep> pieces;
-  for (std::size_t i = 0; i < 6; ++i) {
-    const json* piece = call.slotPiece((*slots)[i]);
-    if (!piece) return met;  // an empty slot: no equipment battle master
-    pieces.push_back(qualityStarStep(call.equipRowOf(*piece)));
-  }
+  pieces.reserve(worn.pieces.size());
+  for (const Worn::Piece& p : worn.pieces) pieces.push_back(qualityStarStep(p.row));
   const json* rows = call.tables.table(cf::equip_battle_master);
   if (!rows) return met;
   for (auto it = rows->begin(); it != rows->end(); ++it) {
@@ -681,36 +702,28 @@ json GameDataUtil::equipBattleMasters(Call& call, std::string_view pos) const {
 std::vector<std::pair<std::string, int>> GameDataUtil::getEquipSuitEffectByPos(
     std::string_view pos) const {
   Call call(ctx_);
-  return suitCounts(call, pos);
+  return suitCounts(call, wornAt(call, pos));
 }
 
-std::vector<std::pair<std::string, int>> GameDataUtil::suitCounts(Call& call,
-                                                                  std::string_view pos) const {
+std::vector<std::pair<std::string, int>> GameDataUtil::suitCounts(Call& call, const Worn& worn) const {
   std::vector<std::pair<std::string, int>> counts;
-  const json* slots = call.slotsAt(pos);
-  if (!slots) return counts;
-  // The worn families with their quality, and the suits of the worn pieces.
-  std::vector<std::pair<std::string, double>> worn;
-  for (const json& slot : *slots) {
-    const json* piece = call.slotPiece(slot);
-    if (!piece) continue;
-    const json* row = call.equipRowOf(*piece);
-    if (IdText f(call.familyOf(*piece)); f) worn.emplace_back(f.str(), numField(row, "quality"));
-    IdText suit(field(row, "suit"));
+  // The suits of the worn pieces, in slot order.
+  for (const Worn::Piece& p : worn.pieces) {
+    IdText suit(field(p.row, "suit"));
     if (!suit || suit.view() == "0") continue;
     bool seen = false;
     for (const auto& c : counts) seen = seen || c.first == suit.view();
     if (!seen) counts.emplace_back(suit.str(), 0);
   }
+  // A part counts when a worn piece has its family at exactly its quality.
   for (auto& [suit, count] : counts) {
     const json* parts = field(call.tables.row(cf::equip_suit, suit), "part");
     if (!parts || !parts->is_array()) continue;
     for (const json& part : *parts) {
       if (!part.is_array() || part.size() < 2) continue;
-      IdText family(part[0]);
-      double quality = num(part[1], NAN);
-      for (const auto& [f, q] : worn) {
-        if (family == f && q == quality) {
+      const double quality = num(part[1], NAN);
+      for (const Worn::Piece& p : worn.pieces) {
+        if (p.family && sameId(*p.family, part[0]) && numField(p.row, "quality") == quality) {
           ++count;
           break;
         }
@@ -722,16 +735,15 @@ std::vector<std::pair<std::string, int>> GameDataUtil::suitCounts(Call& call,
 
 AttrBuff GameDataUtil::getSuitAffectAttrsByPos(std::string_view pos) const {
   Call call(ctx_);
-  return suitAttrs(call, pos);
+  return suitAttrs(call, wornAt(call, pos));
 }
 
-AttrBuff GameDataUtil::suitAttrs(Call& call, std::string_view pos) const {
+AttrBuff GameDataUtil::suitAttrs(Call& call, const Worn& worn) const {
+  static constexpr std::array<std::string_view, 3> kEffects = {"effect_2", "effect_3", "effect_4"};
   AttrBuff buff;
-  for (const auto& [suit, count] : suitCounts(call, pos)) {
+  for (const auto& [suit, count] : suitCounts(call, worn)) {
     const json* row = call.tables.row(cf::equip_suit, suit);
-    for (int n = 2; n <= 4 && n <= count; ++n) {
-      updateBuff(rules::fieldOr(row, fmt::format("effect_{}", n)), buff);
-    }
+    for (int n = 2; n <= 4 && n <= count; ++n) updateBuff(rules::fieldOr(row, kEffects[n - 2]), buff);
   }
   return buff;
 }
@@ -743,6 +755,7 @@ AttrTable GameDataUtil::getEquipAttrsByPos(std::string_view pos) const {
 
 AttrTable GameDataUtil::equipAttrsAt(Call& call, std::string_view pos) const {
   AttrTable total;
+  const Worn worn = wornAt(call, pos);
   // 1. The card's star bonus on its equipment: the first star_pro pair, when it is index 21.
   AttrBuff star;
   if (std::optional<double> p = engine::loose::toNumber(pos)) {
@@ -755,21 +768,17 @@ AttrTable GameDataUtil::equipAttrsAt(Call& call, std::string_view pos) const {
   }
   // 2. The equipment battle master, flat.
   AttrBuff masterBuff;
-  for (const json& key : equipBattleMasters(call, pos)) {
+  for (const json& key : equipBattleMasters(call, worn)) {
     updateBuff(rules::fieldOr(call.tables.row(cf::equip_battle_master, key), "ability"), masterBuff);
   }
   AttrTable master = calcAttrsBuff(masterBuff);
   // 3. Suits, merged into every filled slot's bonus.
-  AttrBuff suits = suitAttrs(call, pos);
+  const AttrBuff suits = suitAttrs(call, worn);
   // 4. Each piece with the star bonus and the suits, percentages applied per piece.
-  if (const json* slots = call.slotsAt(pos)) {
-    for (const json& slot : *slots) {
-      const json* piece = call.slotPiece(slot);
-      if (!piece) continue;
-      AttrBuff buff = equipAttrs(call, field(piece, "c_id"), numField(piece, "level"));
-      buff.merge(star).merge(suits);
-      total.addAll(calcAttrsBuff(buff));
-    }
+  for (const Worn::Piece& p : worn.pieces) {
+    AttrBuff buff = equipAttrs(call, p.row, numField(p.record, "level"));
+    buff.merge(star).merge(suits);
+    total.addAll(calcAttrsBuff(buff));
   }
   // 5. Plus the equipment battle master.
   total.addAll(master);

@@ -61,10 +61,11 @@ class AttrTable {
   void set(std::string_view name, double value);
   // Adds to the attribute (an absent one counts 0).
   void add(std::string_view name, double value);
-  // By index 1..15.
+  // By index 1..15 (any other index is no attribute: never present, never set).
   bool hasIndex(int index) const { return index >= 1 && index <= 15 && (present_ >> index) & 1u; }
   double getIndex(int index) const { return hasIndex(index) ? values_[index] : 0; }
   void setIndex(int index, double value) {
+    if (index < 1 || index > 15) return;
     values_[index] = value;
     present_ |= 1u << index;
   }
@@ -214,10 +215,12 @@ class GameDataUtil {
   AttrTable assistantBuff(Call& call) const;
   json leaderEffect(Call& call) const;
   AttrBuff headBuff(Call& call, std::optional<double> profession) const;
-  AttrBuff equipAttrs(Call& call, const json* cid, double level) const;
-  json equipBattleMasters(Call& call, std::string_view pos) const;
-  std::vector<std::pair<std::string, int>> suitCounts(Call& call, std::string_view pos) const;
-  AttrBuff suitAttrs(Call& call, std::string_view pos) const;
+  struct Worn;
+  Worn wornAt(Call& call, std::string_view pos) const;
+  AttrBuff equipAttrs(Call& call, const json* equipRow, double level) const;
+  json equipBattleMasters(Call& call, const Worn& worn) const;
+  std::vector<std::pair<std::string, int>> suitCounts(Call& call, const Worn& worn) const;
+  AttrBuff suitAttrs(Call& call, const Worn& worn) const;
   AttrTable equipAttrsAt(Call& call, std::string_view pos) const;
   std::int64_t combinerCombat(const Id& id, double multiplier) const;
 

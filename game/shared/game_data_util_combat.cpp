@@ -15,7 +15,7 @@ using rules::num;
 std::int64_t GameDataUtil::cardCombatValue(const AttrTable& a, double multiplier) {
   const double c = a.get("crit") / 100, e = a.get("crit_extra") / 100, acc = a.get("accuracy") / 100,
                d = a.get("dodge") / 100, h = a.get("anti_hurt") / 100, r = a.get("anti_crit") / 100;
-  // Left to right, as the figures are specified.
+  // Evaluated left to right in doubles; the shown figure depends on that order.
   const double attack = a.get("atk") * 6.09 * a.get("speed") / 100 * (1 + c * (0.5 + e) + acc / 2);
   const double defence = (a.get("pdef") + a.get("mdef")) * 2 * (1 + d * 0.8 + h * 0.5 + d * h + 0.3 * r);
   const double value = attack + defence + a.get("hp");

@@ -48,6 +48,7 @@ class IdText {
 // Two values equal as ids (nothing never equals).
 inline bool sameId(const json& a, std::string_view b) { return IdText(a) == b; }
 inline bool sameId(const json& a, const char* b) { return IdText(a) == std::string_view(b); }
+inline bool sameId(const json& a, const std::string& b) { return IdText(a) == std::string_view(b); }
 inline bool sameId(const json& a, const json& b) {
   IdText ta(a);
   return ta && IdText(b) == ta.view();

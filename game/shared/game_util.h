@@ -21,6 +21,17 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/render/label_ttf.h"
+#include "game/shared/game_util_anim.h"
+#include "game/shared/game_util_cells.h"
+#include "game/shared/game_util_chains.h"
+#include "game/shared/game_util_combat.h"
+#include "game/shared/game_util_icons.h"
+#include "game/shared/game_util_numbers.h"
+#include "game/shared/game_util_preview.h"
+#include "game/shared/game_util_quickbuy.h"
+#include "game/shared/game_util_rewards.h"
+#include "game/shared/game_util_suits.h"
+#include "game/shared/game_util_tips.h"
 #include "host/ui/edit_box.h"
 
 namespace engine {
@@ -107,7 +118,23 @@ struct CustomLabelParams {
 using TouchWrapperHandler =
     std::function<void(engine::Node& node, const json& data, std::string_view event)>;
 
-class GameUtil {
+// The animation builders and node actions, the numbers and progress displays, and the tips
+// and red points come from the bases (game_util_anim.h, game_util_numbers.h, game_util_tips.h).
+// The chain and suit rules, the stat previews and the older combat helpers come from
+// game_util_chains.h, game_util_suits.h, game_util_preview.h and game_util_combat.h. Icons,
+// rewards, list cells and the description / quick-buy / server dispatch come from
+// game_util_icons.h, game_util_rewards.h, game_util_cells.h and game_util_quickbuy.h.
+class GameUtil : public GameUtilAnim,
+                 public GameUtilNumbers,
+                 public GameUtilTips,
+                 public GameUtilChains,
+                 public GameUtilSuits,
+                 public GameUtilPreview,
+                 public GameUtilCombat,
+                 public GameUtilIcons,
+                 public GameUtilRewards,
+                 public GameUtilCells,
+                 public GameUtilQuickbuy {
  public:
   explicit GameUtil(AppContext& ctx);
   GameUtil(const GameUtil&) = delete;

@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "game/context.h"
+#include "game/game_display_tables.h"
 #include "game/game_config_field.h"
 #include "game/shared/trackback.h"
 #include "host/ui/countdown_label.h"
@@ -19,8 +20,7 @@ namespace game {
 
 namespace {
 
-// The font of TYPE_FACE_TABLE's Arial_BoldMT entry (a name of the engine's font table).
-constexpr const char* kArialBold = "Arial_BoldMT";
+const std::string kArialBold(game_config::TYPE_FACE_TABLE.Arial_BoldMT);
 
 std::string printDouble(const char* format, double v) {
   char buf[64];

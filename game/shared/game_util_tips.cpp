@@ -10,7 +10,9 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "game/context.h"
+#include "game/game_display_tables.h"
 #include "game/shared/debug.h"
+#include "game/shared/game_util_combat.h"
 #include "game/shared/trackback.h"
 #include "host/ui/number_labels.h"
 #include "host/ui/scroll_view.h"
@@ -19,8 +21,7 @@ namespace game {
 
 namespace {
 
-// The font of TYPE_FACE_TABLE's Arial_BoldMT entry (a name of the engine's font table).
-constexpr const char* kArialBold = "Arial_BoldMT";
+const std::string kArialBold(game_config::TYPE_FACE_TABLE.Arial_BoldMT);
 constexpr const char* kTipBox = "ccbResources/public_pop_bg.png";
 constexpr const char* kCombatFont = "customTTF/FZZongYi-M05S";
 
@@ -159,7 +160,7 @@ void GameUtilTips::createScrollViewTips(const std::shared_ptr<host::ScrollView>&
 
 void GameUtilTips::combatChangedValueAnim(CombatRollParams& p) const {
   if (!p.combatNode) return;
-  if (!p.currentValue) p.currentValue = combatValueSource ? combatValueSource() : 0;
+  if (!p.currentValue) p.currentValue = GameUtilCombat::getCombatValue();
   if (!p.changeValue) p.changeValue = 0;
   const double current = *p.currentValue;
   const double change = *p.changeValue;

@@ -35,7 +35,7 @@ struct MoveTipParams {
 // `combatChangedValueAnim` parameters.
 struct CombatRollParams {
   std::shared_ptr<host::NumberChangeLabel> combatNode;
-  std::optional<double> currentValue;  // the toolkit's combat value when absent
+  std::optional<double> currentValue;  // the toolkit's combat value (getCombatValue) when absent
   std::optional<double> changeValue;   // 0
 };
 
@@ -74,10 +74,6 @@ class GameUtilTips {
   // Shows (replacing any) or removes the badge of a node.
   void addRedPointOnParent(engine::Node* node, bool show, engine::Vec2 offset = {30, 30},
                            float scale = 0.5f) const;
-
-  // Where `combatChangedValueAnim` takes the current value when none is given: the toolkit's
-  // combat value, which the combat helpers install (0 until then, as that value is).
-  std::function<double()> combatValueSource;
 
  private:
   AppContext& ctx_;

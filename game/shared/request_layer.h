@@ -1,7 +1,8 @@
 // The request layer's interface (`shared/network`), the one road of every server request: it
 // sends through the engine's HTTP client with a tag, shows the loading pop-ups, refreshes the
 // player state from each reply and turns failures into pop-ups or result codes. Models reach
-// it as m_netWork; the application context owns it.
+// it as m_netWork; the application context owns it. The implementation is game::Network
+// (game/shared/network.h); tests may put a fake of their own in its place.
 #pragma once
 #include <functional>
 #include <string>
@@ -19,7 +20,8 @@ inline constexpr int kNetTransportFailure = -1;
 inline constexpr int kNetCancelled = -2;
 inline constexpr int kNetServerFailure = -3;
 
-// Loading kinds: 1 the full loading pop-up, 2 the small one, 0 none (failures not shown).
+// Loading kinds: 1 the full loading pop-up, 2 the small one, 0 (and any other value) none,
+// with failures then reported only to the callback.
 inline constexpr int kLoadingNone = 0;
 inline constexpr int kLoadingFull = 1;
 inline constexpr int kLoadingSmall = 2;

@@ -1,6 +1,11 @@
 #include "game/shared/time_util.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
+
+#include "host/base/host_clock.h"
 
 namespace game {
 
@@ -41,6 +46,38 @@ const CalendarRecord& TimeUtil::gmTime(double seconds) {
   r.year = y;
   r.yday = yday;
   return r;
+}
+
+std::tm TimeUtil::gmTime1(double seconds) {
+  const std::time_t t = static_cast<std::time_t>(std::ceil(seconds));
+  std::tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+
+std::optional<std::string> TimeUtil::fmtTime(double seconds, int kind) {
+  const char* pattern = nullptr;
+  switch (kind) {
+    case 1: pattern = "%c"; break;
+    case 2: pattern = "%x"; break;
+    case 3: pattern = "%X"; break;
+    case 4: pattern = "%H:%M"; break;
+    default: return std::nullopt;
+  }
+  const std::tm local = gmTime1(seconds);
+  char buffer[128];
+  const std::size_t n = std::strftime(buffer, sizeof buffer, pattern, &local);
+  return std::string(buffer, n);
+}
+
+std::optional<std::string> TimeUtil::getCountdownStr(double seconds) {
+  const double now = static_cast<double>(host::getSystemTime() / 1000);
+  const double minutes = std::floor(std::max(0.0, now - seconds) / 60);
+  if (minutes < 1) return std::string("1分钟前");
+  if (minutes < 60) return fmt::format("{}分钟前", static_cast<int64_t>(minutes));
+  if (minutes < 1440) return fmt::format("{}小时前", static_cast<int64_t>(minutes / 60));
+  if (minutes < 43200) return fmt::format("{}天前", static_cast<int64_t>(minutes / 1440));
+  return std::nullopt;
 }
 
 }  // namespace game

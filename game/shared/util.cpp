@@ -1,6 +1,10 @@
 #include "game/shared/util.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -41,6 +45,56 @@ double clamp(double x, double low, double high) {
 
 double my_ceil(double x) { return x > 0 ? std::ceil(x) : std::floor(x); }
 
+namespace {
+
+// The runtime's type name of a value.
+const char* typeName(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+    case json::value_t::discarded:
+      return "nil";
+    case json::value_t::boolean:
+      return "boolean";
+    case json::value_t::string:
+      return "string";
+    case json::value_t::object:
+    case json::value_t::array:
+      return "table";
+    default:
+      return "number";
+  }
+}
+
+void printEntries(const json& t, int indent) {
+  const std::string pad(static_cast<std::size_t>(std::max(indent, 0)) * 4, ' ');
+  auto line = [&](const json& key, const char* keyType, const json& v) {
+    if (v.is_object() || v.is_array()) {
+      logLine(fmt::format("{}[{}] {} = [table]", pad, keyType, valueText(key)));
+      printEntries(v, indent + 1);
+    } else {
+      logLine(fmt::format("{}[{}] {} = [{}] {}", pad, keyType, valueText(key), typeName(v),
+                          valueText(v)));
+    }
+  };
+  if (t.is_object()) {
+    for (auto it = t.begin(); it != t.end(); ++it) line(json(it.key()), "string", it.value());
+  } else {
+    int64_t i = 1;
+    for (const auto& v : t) line(json(i++), "number", v);
+  }
+}
+
+}  // namespace
+
+void printf(const json& value, int indent) {
+  if (value.is_object() || value.is_array()) {
+    printEntries(value, indent);
+    return;
+  }
+  const std::string pad(static_cast<std::size_t>(std::max(indent, 0)) * 4, ' ');
+  logLine(fmt::format("{}[{}] {}", pad, typeName(value), valueText(value)));
+}
+
 std::vector<std::string> stringSplit(std::string_view text, char separator) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -70,6 +124,37 @@ std::string url_encode(std::string_view text) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string url_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+               hexDigit(text[i + 2]) >= 0) {
+      c = static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+      i += 2;
+    }
+    // CR LF becomes a line break, whether either byte was written as it is or encoded.
+    if (c == '\n' && !out.empty() && out.back() == '\r') {
+      out.back() = '\n';
+    } else {
+      out += c;
     }
   }
   return out;
@@ -111,6 +196,85 @@ std::optional<std::string> Files::readFile(const std::string& path) const {
 }
 
 bool Files::writeFile(const std::string& path, std::string_view text) const {
+  return files_.writeText(path, text);
+}
+
+std::string Files::readFileByBuff(const std::string& path, std::size_t size) const {
+  const std::string full = files_.fullPathForFilename(path);
+  if (full.empty()) return {};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(full.c_str(), "rb"),
+                                                        &std::fclose);
+  if (!file) return {};
+  std::string out, block;
+  std::size_t lines = 0, words = 0, chars = 0;
+  bool inWord = false;
+  for (;;) {
+    block.resize(size);
+    block.resize(std::fread(block.data(), 1, size, file.get()));
+    if (block.empty() || block.back() != '\n') {
+      // Complete the block to the end of its line (the line end is taken too).
+      int c;
+      while ((c = std::getc(file.get())) != EOF && c != '\n') block += static_cast<char>(c);
+      if (c == EOF && block.empty()) break;
+      block += '\n';
+    }
+    chars += block.size();
+    for (char ch : block) {
+      const bool space = std::isspace(static_cast<unsigned char>(ch)) != 0;
+      if (ch == '\n') ++lines;
+      if (!space && !inWord) ++words;
+      inWord = !space;
+    }
+    out += block;
+  }
+  logLine(fmt::format("readFileByBuff {}: {} lines, {} words, {} characters", path, lines, words,
+                      chars));
+  return out;
+}
+
+namespace {
+
+// One value of a saved table: its text in double quotes, escaped so that it stays one literal.
+void appendQuoted(std::string& out, const json& value) {
+  const std::string text = valueText(value);
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  out += "\",\n";
+}
+
+std::string tableLines(const json& list) {
+  std::string out;
+  if (list.is_array() || list.is_object()) {
+    for (const json& v : list) appendQuoted(out, v);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Files::saveStringTable(const std::string& path, const json& list) const {
+  std::string text = "local data = {\n";
+  text += tableLines(list);
+  text += "}\nreturn data\n";
+  if (!files_.writeText(path, text)) {
+    logLine("--- saveStringTable can not open file");
+    return false;
+  }
+  return true;
+}
+
+bool Files::saveConfigTable(const std::string& path, const json& list) const {
+  std::string text = "{\n";
+  text += tableLines(list);
+  text += "}\n";
   return files_.writeText(path, text);
 }
 

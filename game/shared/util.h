@@ -4,6 +4,8 @@
 // the 1-based position. The file helpers go through the engine's file utilities, so they see the
 // same search paths as everything else.
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,11 @@ double clamp(double x, double low, double high);
 // Rounds to a whole number away from zero: the ceiling for a positive value, the floor otherwise.
 double my_ceil(double x);
 
+// Prints a value, or every entry of a table recursively (nested tables four blanks deeper per
+// level), each line with the type names of key and value: "[string] name = [number] 3". A
+// development aid.
+void printf(const json& value, int indent = 0);
+
 // Splits at every occurrence of a one-character separator; empty pieces stay, so "a\nb\n" gives
 // "a", "b", "".
 std::vector<std::string> stringSplit(std::string_view text, char separator);
@@ -49,6 +56,10 @@ inline std::vector<std::string> string_cut(std::string_view text, char separator
 // Every line break becomes CR LF, then every byte that is not an ASCII letter, digit or blank
 // becomes "%XX" (upper-case hex), then every blank becomes "+".
 std::string url_encode(std::string_view text);
+
+// The reverse of url_encode: "+" becomes a blank, "%" with two hexadecimal digits (either case)
+// becomes that byte, then CR LF becomes a line break. A "%" without two hex digits stays.
+std::string url_decode(std::string_view text);
 
 // Fills a pattern with "%d" (a whole number), "%s" (a text) and "%%", in argument order, the
 // way the game fills the format rows of its text table.
@@ -64,6 +75,18 @@ class Files {
   std::optional<std::string> readFile(const std::string& path) const;
   // Replaces the file with the text (atomically); false when it cannot be written.
   bool writeFile(const std::string& path, std::string_view text) const;
+  // Reads the file block by block (`size` bytes, each completed to the end of its line) and
+  // gives the blocks joined, each ending in one line end (a last line without one gets one);
+  // logs the numbers of lines, words and characters. "" when the file cannot be opened.
+  std::string readFileByBuff(const std::string& path, std::size_t size = 8192) const;
+  // Write one line per value of `list` (a list, or the values of a map in walk order), each
+  // value as a quoted text followed by a comma, and replace the file atomically.
+  // saveStringTable frames the lines as a script table that is declared and returned;
+  // saveConfigTable as a bare brace list. Quotes, backslashes and line breaks inside a value
+  // are escaped, so a value cannot break the frame. False when the file cannot be written
+  // (saveStringTable logs "--- saveStringTable can not open file").
+  bool saveStringTable(const std::string& path, const json& list) const;
+  bool saveConfigTable(const std::string& path, const json& list) const;
 
  private:
   engine::FileUtils& files_;

@@ -10,3 +10,10 @@
 
 RC_SCREEN(loading_pop, "loading_pop")
 RC_SCREEN(small_loading_pop, "small_loading_pop")
+RC_SCREEN(global_pop, "global_pop")
+RC_SCREEN(pops_tip_pop, "pops/tip_pop")
+RC_SCREEN(pops_tip_node_pop, "pops/tip_node_pop")
+RC_SCREEN(game_login_scene, "game_login_scene")
+RC_SCREEN(game_resource_download, "game_resource_download")
+RC_SCREEN(pops_quorath_story, "pops/quorath_story")
+RC_SCREEN(pops_reward_card_anim_pop, "pops/reward_card_anim_pop")

@@ -17,19 +17,18 @@ class CombinerTest : public StoreFixture {
     combiners["2"] = {{"is_see", 1}, {"sort_id", 2}, {"need_money", 500}, {"num_id", {{3, 403, 10}}}};
     combiners["3"] = {{"is_see", 0}, {"need_money", 0}, {"num_id", json::array()}};
     writeConfig("combiner", combiners);
+    // Natures by property: 16 multiplies atk, 1 adds to atk, 4 adds to hp (not a combiner
+    // attribute).
     writeConfig("combiner_advanced", {{"1-1", {{"need_money", 2000}, {"need_quality", 2},
-                                               {"nature", {{1, 0.1}, {{2, 50}, {9, 7}}}}}},
+                                               {"nature", {{16, 0.1}, {{1, 50}, {4, 7}}}}}},
                                       {"1-2", {{"need_money", 3000}, {"need_quality", 3},
-                                               {"nature", {{1, 0.2}}}}}});
+                                               {"nature", {{16, 0.2}}}}}});
     writeConfig("combiner_leaguer", {{"401-1", {{"quality", 2}, {"need_money", 100}, {"level", 5},
-                                                {"adcanced", {{3, 900, 2}}}, {"nature", {2, 30}}}},
+                                                {"adcanced", {{3, 900, 2}}}, {"nature", {1, 30}}}},
                                      {"401-2", {{"quality", 3}}},
-                                     {"402-1", {{"quality", 2}, {"need_money", 50}, {"nature", {{2, 20}}}}},
+                                     {"402-1", {{"quality", 2}, {"need_money", 50}, {"nature", {{1, 20}}}}},
                                      {"402-2", {{"quality", 3}}},
                                      {"402-30", {{"quality", 6}}}});
-    // Property 1 multiplies atk, 2 adds to atk, 9 adds to a name outside the five.
-    store().setCommPropertyTable(std::make_shared<json>(
-        json{{"1", {{"atk"}, 1}}, {"2", {{"atk"}, 0}}, {"9", {{"hp"}, 0}}}));
   }
   void status(double money, double level = 10) {
     store().setUserStatusDataByJsonData({{"money", money}, {"level", level}});

@@ -13,9 +13,11 @@ class StartupTest : public GameFixture {
   ~StartupTest() override { host::GameReloader::resetShared(); }
 };
 
-TEST_F(StartupTest, WithoutALoginScreenStartUpLogsAndWritesTheFirstRunDefaults) {
+TEST_F(StartupTest, StartUpOpensTheLoginScreenAndWritesTheFirstRunDefaults) {
   game::gameMain(*ctx);
-  EXPECT_EQ(log.count("-------------- not find game_login_scene"), 1);
+  EXPECT_EQ(log.count("-------------- not find game_login_scene"), 0);
+  ASSERT_TRUE(root());
+  EXPECT_EQ(root()->m_model->getName(), "game_login_scene");
   EXPECT_EQ(fw().static_homeName, "game_main_scene");
   EXPECT_EQ(eng.prefs.getStringForKey("INIT"), "completed");
   EXPECT_TRUE(eng.prefs.getBoolForKey("soundFlag", false));

@@ -140,6 +140,21 @@ TEST_F(ActionTest, SequenceRunsItsPartsInTurn) {
   EXPECT_FLOAT_EQ(n->getPositionX(), 10);
 }
 
+// A part that ends within the time epsilon of its end hands over with `now` a hair before
+// the next part's start; the next part (an ease with a fractional rate, undefined below 0)
+// must still see a progress in 0..1, not a NaN that a MoveBy would keep for good.
+TEST_F(ActionTest, SequenceHandsOverAtTheEpsilonWithoutNegativeProgress) {
+  auto n = runningNode();
+  auto seq = Sequence::create({DelayTime::create(1.0f),
+                               EaseOut::create(MoveBy::create(1.0f, {10, 0}), 2.0f)});
+  seq->startWithTarget(n.get());
+  seq->update(0.0f);
+  seq->update(static_cast<float>((1.0 - 5e-7) / 2.0));  // just inside the first part's epsilon
+  EXPECT_FALSE(std::isnan(n->getPositionX()));
+  seq->update(1.0f);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+}
+
 TEST_F(ActionTest, SpawnRunsPartsTogetherForTheLongestDuration) {
   auto n = runningNode();
   int calls = 0;

@@ -1,6 +1,7 @@
 // The sample player of the local realm logs in: cards_open and main_page over real HTTP fill
 // the player state and the red dots; a later reply's _client_cache_update patches them.
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ class SamplePlayer : public GameFixture {
     ctx->game_url->USER_TOKEN = "10001";
     game::installNetwork(*ctx, &client);
     addScreen("town", {});
+    addScreen("global_pop", popSpec());
     open("town");
     frame();
   }
@@ -62,9 +64,6 @@ class SamplePlayer : public GameFixture {
 
 TEST_F(SamplePlayer, LogsInAndTheStoreHoldsTheWholeState) {
   logIn();
-  const json& sample = realm::player_state(*const_cast<realm::Player*>(&dummy()));
-  (void)sample;
-
   EXPECT_EQ(store().getUserStatusDataByKey("uid"), "10001");
   EXPECT_EQ(store().getCardsCount(), 30);
   EXPECT_EQ(store().getEquipCount(), 20);
@@ -150,12 +149,25 @@ TEST_F(SamplePlayer, AFeatureReplyDeltaPatchesTheStore) {
   EXPECT_EQ(store().getCardsCount(), 31);
 }
 
-TEST_F(SamplePlayer, AnUnknownPlayerGetsAFailedDownload) {
+TEST_F(SamplePlayer, AnUnknownPlayerGetsAFailedDownloadAndTheRetryWorks) {
   ctx->game_url->USER_TOKEN = "nobody";
   ctx->game_data_download->start([this](bool ok) { outcomes.push_back(ok); });
   // The failure status shows the server's message; its OK reports the failure.
-  ASSERT_TRUE(until([this] { return root()->hasChild("global_pop") || !outcomes.empty(); }));
+  ASSERT_TRUE(until([this] { return root()->hasChild("global_pop"); }));
+  EXPECT_TRUE(outcomes.empty());
+  auto it = root()->m_chilrenList.find("global_pop");
+  ASSERT_NE(it, root()->m_chilrenList.end());
+  game::ControlPtr alert = std::get<game::ControlPtr>(it->second);
+  game::ScreenParamsPtr params = alert->m_model->m_params;
+  params->call("onOkCall", params->get("message"));
+  alert->closeView();
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
   EXPECT_EQ(store().getCardsCount(), 0);
+
+  outcomes.clear();
+  ctx->game_url->USER_TOKEN = "10001";
+  logIn();
+  EXPECT_EQ(store().getCardsCount(), 30);
 }
 
 }  // namespace

@@ -136,21 +136,23 @@ class NetworkRealm : public GameFixture {
 enum class Press { none, ok, cancel };
 
 struct Outcome {
-  const char* name;
-  json params;                                   // to test.status
-  std::function<void(realm::Realm&)> script;     // a scripted reply, if any
+  const char* name = "";
+  json params = nullptr;                         // to test.status
+  std::function<void(realm::Realm&)> script = {};  // a scripted reply, if any
   bool closedPort = false;                       // send to a port nobody listens on
   int kind = game::kLoadingFull;
   bool notify = true;
   // Expected:
   bool refreshed = false;
-  json pop;                        // the alert's data; null: no alert
-  std::vector<int> codes;          // callback codes before any press
+  json pop = nullptr;              // the alert's data; null: no alert
+  std::vector<int> codes = {};     // callback codes before any press
   Press press = Press::none;
-  std::vector<int> codesAfter;     // codes the press adds
+  std::vector<int> codesAfter = {};  // codes the press adds
   int exits = 0;
-  std::vector<std::string> opened;
+  std::vector<std::string> opened = {};
 };
+
+void PrintTo(const Outcome& o, std::ostream* os) { *os << o.name; }
 
 auto httpError(int code) {
   return [code](realm::Realm& r) { r.script(Server::game, "test.status", Script::http_error(code)); };
@@ -159,10 +161,10 @@ auto scripted(Script s) {
   return [s](realm::Realm& r) { r.script(Server::game, "test.status", s); };
 }
 
-const json kExitPop(const char* msg) {
+json exitPopData(const char* msg) {
   return {{"title", "提示"}, {"text", msg}, {"ok_text", "退出"}, {"cancel_btn", false}};
 }
-const json kFailurePop(const char* msg) {
+json failurePopData(const char* msg) {
   return {{"title", "提示"}, {"text", msg}, {"ok_text", "确定"}, {"cancel_btn", false}};
 }
 const json kNoDataPop = {{"text", "无网络数据!"}, {"cancel_btn", false}};
@@ -270,21 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{.name = "status_9527_exits",
                 .params = {{"status", "9527"}, {"msg", "账号在别处登录"}},
                 .refreshed = true,
-                .pop = kExitPop("账号在别处登录"),
+                .pop = exitPopData("账号在别处登录"),
                 .press = Press::ok,
                 .exits = 1},
         Outcome{.name = "status_error_21_exits",
                 .params = {{"status", "error_21"}, {"msg", "停服维护"}},
                 .kind = game::kLoadingNone,
                 .refreshed = true,
-                .pop = kExitPop("停服维护"),
+                .pop = exitPopData("停服维护"),
                 .press = Press::ok,
                 .exits = 1},
         Outcome{.name = "status_error_1024_exits",
                 .params = {{"status", "error_1024"}},
                 .kind = game::kLoadingSmall,
                 .refreshed = true,
-                .pop = kExitPop(""),
+                .pop = exitPopData(""),
                 .press = Press::ok,
                 .exits = 1},
         Outcome{.name = "failure_kind_0_notify",
@@ -300,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{.name = "failure_shown_notify",
                 .params = {{"status", "error_3"}, {"msg", "体力不足"}},
                 .refreshed = true,
-                .pop = kFailurePop("体力不足"),
+                .pop = failurePopData("体力不足"),
                 .press = Press::ok,
                 .codesAfter = {-3}},
         Outcome{.name = "failure_shown_silent",
@@ -308,11 +310,11 @@ INSTANTIATE_TEST_SUITE_P(
                 .kind = game::kLoadingSmall,
                 .notify = false,
                 .refreshed = true,
-                .pop = kFailurePop("体力不足"),
+                .pop = failurePopData("体力不足"),
                 .press = Press::ok},
         Outcome{.name = "reply_without_status",
                 .script = scripted(Script::custom({{"msg", "坏了"}, {"data", json::object()}})),
-                .pop = kFailurePop("坏了"),
+                .pop = failurePopData("坏了"),
                 .press = Press::ok,
                 .codesAfter = {-3}},
         Outcome{.name = "client_upgrade",
@@ -353,8 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Tags, overlays, the pending table -----------------------------------------------------
 
 TEST_F(NetworkRealm, RequestsUnderOneTagEachGetTheirOwnReply) {
-  // The first request is held at the server, so the second one's reply comes first.
-  realm.script(Server::game, "test.status", Script::delay(300));
+  // The first request is held at the server for a second (long enough on a loaded machine),
+  // so the second one's reply comes first.
+  realm.script(Server::game, "test.status", Script::delay(1000));
   std::vector<Result> first, second;
   net->sendHttpRequest(recorder(&first), statusUrl(), "GET", {{"status", "0"}, {"n", 1}}, "dup",
                        game::kLoadingNone, true);
@@ -370,7 +373,7 @@ TEST_F(NetworkRealm, RequestsUnderOneTagEachGetTheirOwnReply) {
 }
 
 TEST_F(NetworkRealm, TheFirstReplyClosesEveryOverlay) {
-  realm.script(Server::game, "test.status", Script::delay(300));
+  realm.script(Server::game, "test.status", Script::delay(1000));
   send(statusUrl(), {{"status", "0"}, {"n", 1}}, game::kLoadingFull, true, "slow");
   ASSERT_TRUE(until([&] { return realm.requests().size() == 1; }));
   send(statusUrl(), {{"status", "0"}, {"n", 2}}, game::kLoadingSmall, true, "fast");

@@ -1,0 +1,33 @@
+#include "game/shared/game_util_lookup.h"
+
+#include "engine/render/label_bmfont.h"
+#include "engine/render/label_ttf.h"
+#include "game/context.h"
+
+namespace game::toolkit {
+
+Row configRow(AppContext& ctx, std::string_view table, const json& id) {
+  std::optional<std::string> key = textOf(id);
+  if (!key) return {};
+  TablePtr t = ctx.config.getConfigTable(table);
+  if (!t || !t->is_object()) return {};
+  auto it = t->find(*key);
+  if (it == t->end() || !it->is_object()) return {};
+  return {std::move(t), &*it};
+}
+
+void setLabelText(engine::Node* label, const std::string& text) {
+  if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label)) {
+    ttf->setString(text);
+  } else if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label)) {
+    bm->setString(text);
+  }
+}
+
+std::string labelText(const engine::Node* label) {
+  if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(label)) return ttf->getString();
+  if (auto* bm = dynamic_cast<const engine::LabelBMFont*>(label)) return bm->getString();
+  return {};
+}
+
+}  // namespace game::toolkit

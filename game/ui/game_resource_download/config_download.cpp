@@ -1,0 +1,82 @@
+#include "game/ui/game_resource_download/config_download.h"
+
+#include <algorithm>
+
+#include "engine/platform/file_utils.h"
+#include "engine/platform/json.h"
+#include "engine/platform/loose.h"
+#include "engine/platform/preferences.h"
+#include "game/game_config.h"
+#include "game/shared/debug.h"
+
+namespace game::ui::game_resource_download {
+
+bool isSafeConfigName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+std::string configPath(std::string_view name) {
+  std::string path = "config/";
+  path.append(name);
+  path += ".config";
+  return path;
+}
+
+std::string versionOf(const json& map, std::string_view name) {
+  const json* entry = engine::loose::find(map, name);
+  if (!entry) return {};
+  return engine::loose::idText(*entry).value_or("");
+}
+
+json readVersionFile(const engine::FileUtils& files) {
+  std::optional<std::string> text = files.readText(kVersionFile);
+  if (!text) return json::object();
+  std::optional<json> map = engine::jsonDecode(*text);
+  if (!map || !map->is_object()) return json::object();
+  return std::move(*map);
+}
+
+std::vector<std::string> changedTables(const json& oldMap, const json& newMap,
+                                       const std::function<std::string(const std::string&)>& prefVersion,
+                                       const std::function<bool(const std::string&)>& fileFound) {
+  std::vector<std::string> list;
+  if (!newMap.is_object()) return list;
+  for (const auto& [name, version] : newMap.items()) {
+    if (!isSafeConfigName(name)) {
+      cclog("config name refused", name);
+      continue;
+    }
+    const std::string wanted = engine::loose::idText(version).value_or("");
+    const std::string had = engine::loose::find(oldMap, name) ? versionOf(oldMap, name) : prefVersion(name);
+    if (wanted != had || !fileFound(name)) list.push_back(name);
+  }
+  return list;
+}
+
+bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
+                const json& table) {
+  if (!store.files.writeText(configPath(name), table.dump())) {
+    cclog("config write failed", name);
+    return false;
+  }
+  store.config.deleteConfigData(name);
+  const json* version = engine::loose::find(newMap, name);
+  std::string recorded = "unknown";
+  if (version && !version->is_null()) {
+    oldMap[name] = *version;
+    recorded = engine::loose::idText(*version).value_or("unknown");
+  } else if (oldMap.is_object()) {
+    oldMap.erase(name);
+  }
+  store.prefs.setStringForKey(name, recorded);
+  store.prefs.flush();
+  if (!store.files.writeText(kVersionFile, oldMap.dump())) {
+    cclog("config version file write failed", name);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game::ui::game_resource_download

@@ -1,0 +1,65 @@
+#include "game/ui/pops/quorath_story/quorath_story.h"
+
+#include "game/context.h"
+#include "game/like_oo/make_screen.h"
+#include "game/shared/trackback.h"
+#include "host/anim/layout_node.h"
+#include "host/base/ndk_helper.h"
+
+namespace game::ui::pops_quorath_story {
+
+namespace {
+constexpr int kStartVideo = 999;
+constexpr int kClose = 1000;
+}  // namespace
+
+void View::onCreate() {
+  m_layout = host::LayoutNode::create("ccb/ui_quorath_go.ccbi");
+  if (m_layout) m_rootView->addChild(m_layout);
+  // The pop's own layer claims touches at priority 1, after the buttons of the screen below
+  // (priority 0 and less); the mask claims them ahead of every button.
+  lockTouch();
+}
+
+void View::onEnter() { updateMsg(kStartVideo); }
+
+void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
+  if (msg == kStartVideo) {
+    if (m_playing) return;
+    m_playing = true;
+    host::NDKHelper& bridge = ctx().engine.bridge;
+    bridge.sendMessageToNative("playVelkorVideo", "{}");
+    ctx().game_sound.switchOffMusic(true);
+    std::weak_ptr<controlBase> weak = weak_from_this();
+    m_listener = bridge.listenNativeMessage(
+        "videoCompleted", guarded("videoCompleted (story)", [weak](const std::string&) {
+          auto self = std::static_pointer_cast<Control>(weak.lock());
+          if (self && !self->isDestroyed()) self->videoCompleted();
+        }),
+        shared_from_this());
+  } else if (msg == kClose) {
+    closeView();
+  }
+}
+
+void Control::videoCompleted() {
+  if (!m_playing) return;
+  m_playing = false;
+  ctx().engine.bridge.removeListener(m_listener);
+  m_listener = 0;
+  ctx().game_sound.switchOffMusic(false);
+  updateMsg("story_completed", "", "parent");
+  updateMsg(kClose);
+}
+
+void Control::destroy() {
+  if (m_listener) {
+    ctx().engine.bridge.removeListener(m_listener);
+    m_listener = 0;
+  }
+  controlBase::destroy();
+}
+
+ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }
+
+}  // namespace game::ui::pops_quorath_story

@@ -1,0 +1,106 @@
+// The config download's writes: each table's file, its version in the version file and the
+// preferences, "unknown" for a table the version map lacks, refused names, and a failed write.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "game/ui/game_resource_download/config_download.h"
+#include "tests/game/login_road_fixture.h"
+
+namespace game_test {
+namespace {
+
+class DownloadFiles : public DownloadFixture {};
+
+TEST_F(DownloadFiles, EachTableIsWrittenAndRecordedAsItArrives) {
+  // An old copy of "item", already read (cached) by the game.
+  eng.files.writeText("config/item.config", R"({"1": {"name": "old"}})");
+  ASSERT_EQ((*ctx->config.getConfigTable("item"))["1"]["name"], "old");
+  eng.prefs.setStringForKey("all_config_version", "old-set");
+
+  openDownload();
+  answerVersions({{"item", "7"}, {"role", 3}}, "set-9");
+  EXPECT_EQ(eng.prefs.getStringForKey("all_config_version"), "set-9");
+
+  const json item = {{"1", {{"name", "新"}}}, {"2", {{"name", "二"}}}};
+  answerTable("item", item);
+  EXPECT_EQ(writtenJson("config/item.config"), item);
+  EXPECT_EQ((*ctx->config.getConfigTable("item"))["1"]["name"], "新") << "the cached copy was dropped";
+  // The version file is rewritten after every table.
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}}));
+  EXPECT_EQ(eng.prefs.getStringForKey("item"), "7");
+
+  // A reply may carry a member the version map does not name: written, "unknown", and left
+  // out of the version file (so a later map naming it downloads it again).
+  const json role = {{"1", {{"lv", 1}}}};
+  reply({{"role", role}, {"extra", {{"x", 1}}}});
+  EXPECT_EQ(writtenJson("config/role.config"), role);
+  EXPECT_EQ(writtenJson("config/extra.config"), json({{"x", 1}}));
+  EXPECT_EQ(eng.prefs.getStringForKey("role"), "3");
+  EXPECT_EQ(eng.prefs.getStringForKey("extra"), "unknown");
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", 3}}));
+
+  // The preferences were written out, not only kept in memory.
+  engine::UserDefault reread(eng.prefs.path());
+  EXPECT_EQ(reread.getStringForKey("extra"), "unknown");
+  EXPECT_EQ(reread.getStringForKey("all_config_version"), "set-9");
+}
+
+TEST_F(DownloadFiles, NamesThatAreNoPlainFileNamesAreRefused) {
+  openDownload();
+  answerVersions({{"../escape", "1"}, {"good", "1"}});
+  EXPECT_EQ(pendingTables(), std::vector<std::string>{"good"}) << "a refused name is not asked for";
+  reply({{"good", json::object()},
+         {"../evil", {{"x", 1}}},
+         {"sub/dir", {{"x", 1}}},
+         {"", {{"x", 1}}}});
+  EXPECT_TRUE(writtenJson("config/good.config"));
+  namespace fs = std::filesystem;
+  const fs::path writableDir = eng.files.getWritablePath();
+  EXPECT_FALSE(fs::exists(writableDir / "evil.config"));
+  EXPECT_FALSE(fs::exists(writableDir / "config" / "sub"));
+  EXPECT_FALSE(fs::exists(writableDir / "config" / ".config"));
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"good", "1"}}));
+  EXPECT_TRUE(pendingIs("cards_open"));
+}
+
+TEST_F(DownloadFiles, AFailedWriteKeepsTheOldFileRecordsNothingAndIsAFailedDownload) {
+  eng.files.writeText("config/item.config", R"({"1": "old"})");
+  eng.files.writeText("config/game_config_version.config", R"({"item": "1"})");
+  eng.prefs.setStringForKey("item", "1");
+  // The file's temporary copy cannot be made: a folder stands in its place.
+  const std::string blocker = writable("config/item.config.tmp");
+  std::filesystem::create_directories(blocker);
+
+  openDownload();
+  answerVersions({{"item", "2"}});
+  answerTable("item", {{"1", "new"}});
+  EXPECT_EQ(writtenJson("config/item.config"), json({{"1", "old"}}));
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "1"}}));
+  EXPECT_EQ(eng.prefs.getStringForKey("item"), "1");
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  EXPECT_FALSE(pendingIs("cards_open"));
+  EXPECT_TRUE(downloadNodeVisible());
+
+  // Once the write can succeed, "继续下载" fetches the same table and records it.
+  std::filesystem::remove(blocker);
+  press(alerts()[0], "onOkCall");
+  answerTable("item", {{"1", "new"}});
+  EXPECT_EQ(writtenJson("config/item.config"), json({{"1", "new"}}));
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "2"}}));
+  EXPECT_EQ(eng.prefs.getStringForKey("item"), "2");
+  EXPECT_TRUE(pendingIs("cards_open"));
+}
+
+TEST_F(DownloadFiles, AReplyWithoutTheNamedTableIsAFailedDownload) {
+  openDownload();
+  answerVersions({{"item", "2"}});
+  reply({{"other", json::object()}});
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  EXPECT_EQ(model().m_remaining, 1);
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,232 @@
+#include "tests/journey/journey_runner.h"
+
+#include <algorithm>
+#include <deque>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/director.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/http_client.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/settings.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "game/context.h"
+#include "game/game.h"
+#include "game/like_oo/oo_dataBase.h"
+#include "game/like_oo/oo_viewBase.h"
+#include "game/shared/network.h"
+#include "host/anim/layout_node.h"
+#include "host/base/ndk_helper.h"
+#include "host/ui/control_button.h"
+
+namespace journey {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Every node below `root`, breadth first, until `visit` gives true; that node, or nothing.
+engine::NodePtr findNode(const engine::NodePtr& root, const std::function<bool(const engine::NodePtr&)>& visit) {
+  if (!root) return nullptr;
+  std::deque<engine::NodePtr> queue{root};
+  while (!queue.empty()) {
+    engine::NodePtr node = std::move(queue.front());
+    queue.pop_front();
+    if (visit(node)) return node;
+    for (const engine::NodePtr& child : node->getChildren()) queue.push_back(child);
+  }
+  return nullptr;
+}
+
+// A file-name form of the screens shown: "game_login_scene+pops_quorath_story".
+std::string fileName(std::string text) {
+  for (char& c : text) {
+    if (c == '/' || c == '.') c = '_';
+  }
+  return text;
+}
+
+}  // namespace
+
+// One run of the game: its own engine services, renderer, HTTP client and context.
+struct Journey::Client {
+  Client(const std::string& writable, const realm::Realm& realm, bool render)
+      : files(engine::FileUtils::shared()), prefs(writable + "UserDefault.json") {
+    // The process's file lookups are the client's, as in the program (the host layer's loaders
+    // use them): the writable folder first, then the shipped and generated resources.
+    files.setWritablePath(writable);
+    files.setResourcePaths({RC_RES_DIR, RC_GEN_RES_DIR});
+    files.purgeCachedEntries();
+    settings.set("master_url", realm.url(realm::Server::master));
+    settings.set("logic_url", realm.url(realm::Server::game));
+    settings.set("world_war_url", realm.url(realm::Server::nation));
+    settings.set("nation_war_dev_url", realm.url(realm::Server::nation));
+    if (render) {
+      renderer = std::make_unique<engine::OffscreenRenderer>(960, 640);
+      director.setRenderer(renderer.get());
+    }
+  }
+  ~Client() {
+    ctx.reset();  // before the HTTP client its request layer polls
+    http.cancelAll();
+    director.setRenderer(nullptr);
+  }
+
+  engine::Director director;
+  engine::Settings settings;
+  engine::FileUtils& files;
+  engine::UserDefault prefs;
+  engine::AudioEngine audio;
+  // The process's caches, as in the program: the layout loader and the animations load their
+  // frames there.
+  engine::TextureCache& textures = engine::TextureCache::shared();
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+  host::NDKHelper bridge{&settings, &prefs};
+  engine::HttpClient http;
+  std::unique_ptr<engine::OffscreenRenderer> renderer;
+  std::unique_ptr<game::AppContext> ctx;
+};
+
+Journey::Journey(Options options) : options_(std::move(options)), realm_(options_.realmData) {
+  writable_ = dir_.file("writable") + "/";
+  realm_.start();
+  if (!options_.shotDir.empty()) {
+    std::filesystem::remove_all(options_.shotDir);
+    std::filesystem::create_directories(options_.shotDir);
+  }
+}
+
+Journey::~Journey() {
+  stopClient();
+  realm_.stop();
+}
+
+void Journey::startClient() {
+  stopClient();
+  exited_ = false;
+  shown_.clear();
+  client_ = std::make_unique<Client>(writable_, realm_, options_.render);
+  Client& c = *client_;
+  c.bridge.setExitHook([this] { exited_ = true; });
+  c.ctx = std::make_unique<game::AppContext>(game::EngineServices{
+      c.director, c.files, c.prefs, c.settings, c.audio, c.textures, c.frames, c.bridge});
+  game::installNetwork(*c.ctx, &c.http);
+  game::gameMain(*c.ctx);
+}
+
+void Journey::stopClient() { client_.reset(); }
+
+game::AppContext& Journey::ctx() { return *client_->ctx; }
+
+bool Journey::frame() {
+  if (!client_) return false;
+  client_->director.step(kFrame);
+  client_->bridge.tick(kFrame);
+  ++frames_;
+  if (!options_.shotDir.empty() && options_.render) {
+    std::string now = signature();
+    if (now != shown_) {
+      shown_ = std::move(now);
+      shoot();
+    }
+  }
+  return !exited_;
+}
+
+bool Journey::waitFor(const std::function<bool()>& done, int budget, std::string_view what,
+                      const std::function<void()>& each) {
+  for (int i = 0; i < budget; ++i) {
+    if (done()) return true;
+    if (!frame()) break;
+    if (each) each();
+    auto net = client_ ? std::dynamic_pointer_cast<game::Network>(client_->ctx->network) : nullptr;
+    if (net && net->pendingCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (done()) return true;
+  ADD_FAILURE() << "journey: " << what << " did not happen within " << budget
+                << " frames (now on \"" << signature() << "\")";
+  return false;
+}
+
+std::string Journey::screen() const {
+  if (!client_ || !client_->ctx) return "";
+  const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
+  return root && root->m_model ? root->m_model->getName() : "";
+}
+
+bool Journey::hasPop(std::string_view name) const {
+  if (!client_ || !client_->ctx) return false;
+  const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
+  return root && root->hasChild(name);
+}
+
+game::ControlPtr Journey::control(std::string_view view) const {
+  if (!client_ || !client_->ctx) return nullptr;
+  const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
+  if (!root) return nullptr;
+  if (root->m_model && root->m_model->getName() == view) return root;
+  auto it = root->m_chilrenList.find(view);
+  if (it == root->m_chilrenList.end()) return nullptr;
+  if (auto single = std::get_if<game::ControlPtr>(&it->second)) return *single;
+  const auto& aliases = std::get<game::AliasTable>(it->second);
+  return aliases.empty() ? nullptr : aliases.begin()->second;
+}
+
+engine::NodePtr Journey::member(std::string_view view, std::string_view name) const {
+  game::ControlPtr c = control(view);
+  if (!c || !c->m_view) return nullptr;
+  engine::NodePtr found;
+  findNode(c->m_view->getRootView(), [&](const engine::NodePtr& node) {
+    if (auto layout = std::dynamic_pointer_cast<host::LayoutNode>(node)) found = layout->getMember(name);
+    return found != nullptr;
+  });
+  return found;
+}
+
+std::shared_ptr<host::ControlButton> Journey::button(std::string_view view, int tag) const {
+  game::ControlPtr c = control(view);
+  if (!c || !c->m_view) return nullptr;
+  return std::dynamic_pointer_cast<host::ControlButton>(
+      findNode(c->m_view->getRootView(), [tag](const engine::NodePtr& node) {
+        return node->getTag() == tag && dynamic_cast<host::ControlButton*>(node.get()) != nullptr;
+      }));
+}
+
+bool Journey::press(std::string_view view, int tag) {
+  std::shared_ptr<host::ControlButton> b = button(view, tag);
+  if (!b || !b->isVisible()) return false;
+  const engine::Size size = b->getContentSize();
+  const engine::Vec2 at = b->convertToWorldSpace({size.width / 2, size.height / 2});
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, at);
+  touches.touchEnded(1, at);
+  return true;
+}
+
+std::string Journey::signature() const {
+  std::string out = screen();
+  if (!client_ || !client_->ctx) return out;
+  const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
+  if (!root) return out;
+  for (const auto& [name, entry] : root->m_chilrenList) out += "+" + name;  // key order
+  return out;
+}
+
+void Journey::shoot() {
+  if (!client_ || !client_->renderer) return;
+  std::filesystem::path path =
+      options_.shotDir / fmt::format("{:02}_{}.png", shots_.size() + 1, fileName(shown_.empty() ? "empty" : shown_));
+  if (client_->renderer->savePng(path.string())) {
+    shots_.push_back(std::move(path));
+  } else {
+    ADD_FAILURE() << "journey: screenshot failed: " << path;
+  }
+}
+
+}  // namespace journey

@@ -1,0 +1,126 @@
+// The journey runner: the whole game end to end against the local realm.
+//
+// A Journey starts the realm (master, game and nation servers on ephemeral loopback ports) over
+// a data folder, and runs clients of the real game on the offscreen software renderer, each
+// with a director, preferences, settings, bridge and HTTP client of its own over one writable
+// folder that outlives the client (so a second client of the same journey is the same phone
+// started again: same preferences, same downloaded configs, same account). The file lookups and
+// the texture and frame caches are the process's, as in the program, since the host layer's
+// loaders use those: the journey points the file lookups at its writable folder.
+//
+// Driving: frames run one at a time at a fixed 1/60 s (the bridge is ticked with them, as the
+// host pump does in the program); waitFor steps frames until a condition holds, within a frame
+// budget, pausing briefly between frames while requests are in flight so that the budget
+// counts the game's frames, not the network's latency. Screens are reached by view name (the
+// full screen or an open pop-up), layout members by name and buttons by tag; a press is a real
+// touch at the button's centre through the director's touch dispatcher.
+//
+// Screenshots: whenever the set of screens shown changes (the full screen and its open
+// pop-ups), the frame just drawn is written as a PNG into the shot folder,
+// "<n>_<screens>.png"; shots() lists them in order.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "game/like_oo/oo_controlBase.h"
+#include "realm/realm.h"
+#include "tests/support/helpers.h"
+
+namespace engine {
+class HttpClient;
+class OffscreenRenderer;
+}  // namespace engine
+
+namespace game {
+class AppContext;
+}
+
+namespace host {
+class ControlButton;
+}
+
+namespace journey {
+
+struct Options {
+  // The realm's data folder (the sample realm by default).
+  std::filesystem::path realmData = RC_REALM_DATA_DIR;
+  // Where the screenshots go; empty: none are written.
+  std::filesystem::path shotDir;
+  // Draw every frame on the offscreen renderer (needed for screenshots).
+  bool render = true;
+};
+
+class Journey {
+ public:
+  explicit Journey(Options options = {});
+  ~Journey();
+  Journey(const Journey&) = delete;
+  Journey& operator=(const Journey&) = delete;
+
+  realm::Realm& realm() { return realm_; }
+  // The client's writable folder (kept across clients), ending in "/".
+  const std::string& writableDir() const { return writable_; }
+
+  // Starts a client: fresh engine services over the writable folder, the game's context with
+  // the realm's addresses, then the game's entry (start-up opens the login screen).
+  void startClient();
+  // Drops the client (its context, its pending requests, its scene).
+  void stopClient();
+  game::AppContext& ctx();
+
+  // One frame; gives false when the game asked to end (exitGame).
+  bool frame();
+  // Steps frames until `done` holds, at most `budget` frames; `each` runs after every frame.
+  // False (with the reason added to the test's failure output) when the budget ran out.
+  bool waitFor(const std::function<bool()>& done, int budget, std::string_view what,
+               const std::function<void()>& each = {});
+  std::uint64_t frames() const { return frames_; }
+
+  // The view name of the full screen ("" before the first one).
+  std::string screen() const;
+  // Whether a pop-up of that view name is open on the full screen.
+  bool hasPop(std::string_view name) const;
+  // The control of a view name: the full screen, else the first open pop-up of that name.
+  game::ControlPtr control(std::string_view view) const;
+  // A member of the view's layout by name; nothing when the view or the member is missing.
+  engine::NodePtr member(std::string_view view, std::string_view name) const;
+  template <class T>
+  std::shared_ptr<T> member(std::string_view view, std::string_view name) const {
+    return std::dynamic_pointer_cast<T>(member(view, name));
+  }
+  // The view's button with the tag; nothing when missing.
+  std::shared_ptr<host::ControlButton> button(std::string_view view, int tag) const;
+  // Touches the centre of the view's button with the tag (began, then ended); false when the
+  // button is missing or hidden.
+  bool press(std::string_view view, int tag);
+
+  // Lines of the engine log that contain `part`, since the journey began.
+  int logCount(std::string_view part) const { return log_.count(part); }
+  const std::vector<std::filesystem::path>& shots() const { return shots_; }
+
+ private:
+  struct Client;
+  std::string signature() const;
+  void shoot();
+
+  Options options_;
+  rc_test::LogCapture log_;
+  rc_test::TempDir dir_;
+  std::string writable_;
+  realm::Realm realm_;
+  std::unique_ptr<Client> client_;
+  std::uint64_t frames_ = 0;
+  std::string shown_;
+  std::vector<std::filesystem::path> shots_;
+  bool exited_ = false;
+};
+
+}  // namespace journey

@@ -1,0 +1,153 @@
+// The master server of the sample realm over real HTTP: accounts and their players, the server
+// list, the config versions and the config download.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "realm/realm.h"
+#include "tests/realm/realm_client.h"
+
+namespace {
+
+using namespace realm_test;
+using realm::Realm;
+using realm::Server;
+
+class MasterLogin : public ::testing::Test {
+ protected:
+  void SetUp() override { realm.start(); }
+
+  json call(const std::string& path, const Pairs& params, Server server = Server::master) {
+    return envelope(get(realm, server, path + "&" + form(params)));
+  }
+  json serverList(const std::string& account) {
+    return call("/login/?method=get_user_server_list", {{"account", account}});
+  }
+
+  Realm realm{RC_REALM_DATA_DIR};
+};
+
+TEST_F(MasterLogin, APlatformAccountGetsAServerThenAPlayerThere) {
+  json list = serverList("phone-1");
+  ASSERT_EQ(list["status"], "0");
+  ASSERT_EQ(list["data"]["server_list"].size(), 1u);
+  json record = list["data"]["server_list"][0];
+  EXPECT_EQ(record["domain"], realm.url(Server::game)) << "the game server of this realm";
+  EXPECT_EQ(record["uid"], "") << "no player yet";
+
+  json made = call("/login/?method=new_user", {{"role", "1"}, {"account", "phone-1"},
+                                                {"server_name", record["server"]}, {"show_name", ""}});
+  ASSERT_EQ(made["status"], "0");
+  const std::string uid = made["data"]["uid"];
+  EXPECT_FALSE(uid.empty());
+  EXPECT_NE(uid, "10001") << "not the sample player's id";
+  EXPECT_EQ(serverList("phone-1")["data"]["server_list"][0]["uid"], uid);
+  // Asking again gives the same player, and another account another one.
+  EXPECT_EQ(call("/login/?method=new_user", {{"account", "phone-1"}, {"server_name", "1"}})["data"]["uid"], uid);
+  EXPECT_NE(call("/login/?method=new_user", {{"account", "phone-2"}, {"server_name", "1"}})["data"]["uid"], uid);
+
+  // The game server knows the new player: the post-login download holds its state.
+  json open = envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=" + uid));
+  ASSERT_EQ(open["status"], "0");
+  EXPECT_EQ(open["user_status"]["uid"], uid);
+  EXPECT_EQ(open["user_status"]["role"], 1);
+  EXPECT_EQ(open["user_status"]["show_name"], "");
+  for (const char* member : {"assistant", "alignment", "equip_pos", "leader_card_id", "assis_active"}) {
+    EXPECT_TRUE(open["data"].contains(member)) << member;
+  }
+}
+
+TEST_F(MasterLogin, BadRequestsAreRefused) {
+  struct Case {
+    const char* what;
+    std::string path;
+    Pairs params;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {"server list without an account", "/login/?method=get_user_server_list", {}, "error_account"},
+      {"a player without an account", "/login/?method=new_user", {{"server_name", "1"}}, "error_account"},
+      {"a player on no such server", "/login/?method=new_user", {{"account", "a"}, {"server_name", "9"}},
+       "error_server"},
+      {"an unknown table", "/config/?method=all_config", {{"config_name", "no_such"}}, "error_config"},
+      {"an unknown account's login", "/login/?method=login", {{"account", "nobody"}, {"passwd", "x"}},
+       "error_login"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(call(c.path, c.params)["status"], c.status);
+  }
+}
+
+TEST_F(MasterLogin, RegisteredAccountsLogInWithTheirPasswordAndCanBeCleared) {
+  json reg = call("/login/?method=register", {{"account", "bob"}, {"passwd", "p&=1"}});
+  ASSERT_EQ(reg["status"], "0");
+  EXPECT_EQ(reg["data"]["current_server"], "1");
+  EXPECT_EQ(reg["data"]["server_list"][0]["uid"], "");
+  EXPECT_EQ(call("/login/?method=register", {{"account", "bob"}, {"passwd", "x"}})["status"], "error_exists");
+
+  EXPECT_EQ(call("/login/?method=login", {{"account", "bob"}, {"passwd", "wrong"}})["status"], "error_login");
+  json made = call("/login/?method=new_user", {{"account", "bob"}, {"server_name", "1"}});
+  json login = call("/login/?method=login", {{"account", "bob"}, {"passwd", "p&=1"}});
+  ASSERT_EQ(login["status"], "0");
+  EXPECT_EQ(login["data"]["server_list"][0]["uid"], made["data"]["uid"]);
+  // A platform account (no password) cannot be logged into with one.
+  serverList("carol");
+  EXPECT_EQ(call("/login/?method=login", {{"account", "carol"}, {"passwd", ""}})["status"], "error_login");
+
+  EXPECT_EQ(call("/login/?method=clear_user", {{"account", "bob"}})["status"], "0");
+  EXPECT_EQ(call("/login/?method=login", {{"account", "bob"}, {"passwd", "p&=1"}})["status"], "error_login");
+  json gone = envelope(get(realm, Server::game,
+                           "/api/?method=cards.open&user_token=" + made["data"]["uid"].get<std::string>()));
+  EXPECT_NE(gone["status"], "0") << "its player went with it";
+}
+
+TEST_F(MasterLogin, VersionsNameEveryTableAndChangeOnlyWithItsContent) {
+  json loading = call("/login/?method=loading_for_test", {});
+  ASSERT_EQ(loading["status"], "0");
+  const json& versions = loading["data"]["game_config_version"];
+  ASSERT_EQ(versions.size(), realm.configs().size());
+  for (const auto& [name, table] : realm.configs()) {
+    ASSERT_TRUE(versions.contains(name)) << name;
+    EXPECT_EQ(versions[name].get<std::string>().size(), 16u);
+  }
+  EXPECT_EQ(loading["all_config_version"], loading["data"]["all_config_version"]);
+  EXPECT_EQ(call("/login/?method=loading_for_test", {})["data"], loading["data"]) << "stable";
+
+  // A realm whose tables differ in one table differs in that table's version only.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("master_login_test_" + std::to_string(getpid()));
+  realm::ConfigTables changed = realm.configs();
+  const std::string first = changed.begin()->first;
+  changed.begin()->second["extra_row"] = {{"x", 1}};
+  fs::create_directories(dir / "config");
+  for (const auto& [name, table] : changed) {
+    std::ofstream(dir / "config" / (name + ".config")) << table.dump();
+  }
+  Realm other(dir);
+  fs::remove_all(dir);
+  other.start();
+  json otherVersions =
+      envelope(get(other, Server::master, "/login/?method=loading_for_test&"))["data"]["game_config_version"];
+  for (const auto& [name, version] : versions.items()) {
+    if (name == first) {
+      EXPECT_NE(otherVersions[name], version) << name;
+    } else {
+      EXPECT_EQ(otherVersions[name], version) << name;
+    }
+  }
+}
+
+TEST_F(MasterLogin, AllConfigServesOneTableByNameOrEveryTable) {
+  const auto& [name, table] = *realm.configs().begin();
+  json one = call("/config/?method=all_config", {{"config_name", name}});
+  ASSERT_EQ(one["status"], "0");
+  EXPECT_EQ(one["data"], json({{name, table}}));
+  json all = call("/config/?method=all_config", {});
+  ASSERT_EQ(all["data"].size(), realm.configs().size());
+  for (const auto& [n, t] : realm.configs()) EXPECT_EQ(all["data"][n], t) << n;
+}
+
+}  // namespace
