@@ -49,7 +49,9 @@ void dataBase::getData(std::string_view source, json params) {
     callBack(m_data);
     return;
   }
-  if (source.find("http://") != std::string_view::npos) {
+  // A request URL starts with its scheme (base addresses may be https); any other text,
+  // including one that merely contains a URL, names a config table.
+  if (source.starts_with("http://") || source.starts_with("https://")) {
     // The model is held by the pending request until the reply comes; the screen does not
     // exist yet, so nothing else would keep it.
     ModelPtr self = shared_from_this();

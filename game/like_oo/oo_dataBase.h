@@ -47,9 +47,9 @@ class dataBase : public std::enable_shared_from_this<dataBase> {
   // Fetches the screen's data without a source: callBack with what the model holds, or with
   // nothing.
   void getData();
-  // Fetches by source: data already held are used at once; a source containing "http://" is
-  // a GET request (full loading pop-up, failures reported); any other text names a config
-  // table (getTableConfig).
+  // Fetches by source: data already held are used at once; a source starting with "http://"
+  // or "https://" is a GET request (full loading pop-up, failures reported); any other text
+  // names a config table (getTableConfig).
   void getData(std::string_view source, json params = nullptr);
   // getConfigTable(name): a config table, or nothing.
   TablePtr getNativeData(std::string_view name);

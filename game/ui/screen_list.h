@@ -11,6 +11,8 @@
 RC_SCREEN(loading_pop, "loading_pop")
 RC_SCREEN(small_loading_pop, "small_loading_pop")
 RC_SCREEN(global_pop, "global_pop")
+RC_SCREEN(global_drop_hyperlinks_pop, "global_drop_hyperlinks_pop")
+RC_SCREEN(operate_confirm_global_pop, "operate_confirm_global_pop")
 RC_SCREEN(pops_tip_pop, "pops/tip_pop")
 RC_SCREEN(pops_tip_node_pop, "pops/tip_node_pop")
 RC_SCREEN(game_login_scene, "game_login_scene")

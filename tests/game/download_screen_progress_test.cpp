@@ -130,7 +130,8 @@ TEST_F(DownloadProgress, CancellingAFailedTableEndsTheApplicationAndKeepsWhatWas
   step();
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"a", "1"}}));
-  EXPECT_EQ(eng.prefs.getStringForKey("a"), "1");
+  engine::UserDefault reread(eng.prefs.path());
+  EXPECT_EQ(reread.getStringForKey("a"), "1") << "written out before the player could quit";
 }
 
 TEST_F(DownloadProgress, TheExitButtonEndsTheApplication) {

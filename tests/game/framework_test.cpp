@@ -270,15 +270,60 @@ TEST_F(FrameworkTest, ConfigNamesAndOtherSchemesReadAConfigTable) {
   auto requests = std::make_shared<FakeRequests>();
   ctx->network = requests;
   addScreen("by_config", sourceSpec("stage"));
-  addScreen("by_https", sourceSpec("https://realm/api"));
+  addScreen("by_ftp", sourceSpec("ftp://realm/api"));
   open("by_config");
   ASSERT_TRUE(root());
   ASSERT_TRUE(root()->m_model->m_data);
   EXPECT_EQ((*root()->m_model->m_data)["1"]["name"], "s");
-  open("by_https");
-  EXPECT_TRUE(requests->pending.empty()) << "only http:// sources are requests";
-  EXPECT_EQ(root()->m_model->getName(), "by_https");
+  open("by_ftp");
+  EXPECT_TRUE(requests->pending.empty()) << "only http:// and https:// sources are requests";
+  EXPECT_EQ(root()->m_model->getName(), "by_ftp");
   EXPECT_EQ(root()->m_model->m_data, nullptr);
+}
+
+TEST_F(FrameworkTest, OnlyAnHttpOrHttpsPrefixMakesASourceARequest) {
+  eng.files.writeText("config/stage.config", R"({"1":{"name":"s"}})");
+  auto requests = std::make_shared<FakeRequests>();
+  ctx->network = requests;
+  struct Case {
+    const char* source;
+    bool request;
+    json data;  // what the screen's model holds once open
+  };
+  const json reply = {{"v", 1}};
+  const Case cases[] = {
+      {"http://realm/api/?method=a", true, reply},
+      {"https://realm/api/?method=a", true, reply},
+      {"stage", false, {{"1", {{"name", "s"}}}}},
+      // A URL inside a text, or another scheme, names a config table (none here).
+      {"mirror=http://realm/api", false, nullptr},
+      {" https://realm/api", false, nullptr},
+      {"httpx://realm/api", false, nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string name = "scene_" + std::to_string(n++);
+    addScreen(name, sourceSpec(c.source));
+    open(name);
+    if (c.request) {
+      ASSERT_EQ(requests->pending.size(), 1u);
+      EXPECT_EQ(requests->pending[0].url, c.source);
+      EXPECT_EQ(requests->pending[0].tag, c.source);
+      EXPECT_TRUE(!root() || root()->m_model->getName() != name) << "the screen waits for its reply";
+      requests->answer(R"({"status":"0","data":{"v":1}})");
+    } else {
+      EXPECT_TRUE(requests->pending.empty()) << "no request";
+    }
+    ASSERT_TRUE(root());
+    EXPECT_EQ(root()->m_model->getName(), name);
+    if (c.data.is_null()) {
+      EXPECT_EQ(root()->m_model->m_data, nullptr);
+    } else {
+      ASSERT_TRUE(root()->m_model->m_data);
+      EXPECT_EQ(*root()->m_model->m_data, c.data);
+    }
+  }
 }
 
 TEST_F(FrameworkTest, TimerTable) {

@@ -51,6 +51,7 @@ TEST_F(ToolkitRewardsDisplayTest, TuplesOfEveryType) {
       {{3, "5", 4}, true, "能量电池×4", 4, 4, "frame1_4.png", ""},
       {{3, 5, nullptr}, true, "能量电池", 0, 4, "frame1_4.png", ""},
       {{7, 0}, true, std::nullopt, 0, std::nullopt, "", ""},
+      {{3, 5}, true, std::nullopt, 0, std::nullopt, "", ""},
       {{9, 0, 3}, true, std::nullopt, 3, std::nullopt, "", ""},
       {{1, 999, 1}, true, std::nullopt, 1, std::nullopt, "", ""},
       {json::array(), true, std::nullopt, 0, std::nullopt, "", ""},

@@ -4,8 +4,9 @@
 // names in Chinese; about 7 MB in all); a first login from start-up to the open request of the
 // first battle after the post-login download, then a second login of the same phone, which
 // downloads nothing, to the open request of the town. Frames run unthrottled and undrawn, so
-// the wall time is the cost of the road itself; the frame count shows how long it takes at 60
-// frames per second (the launch video and the story take 30 frames each at least).
+// the wall time is the cost of the road itself (requests, parsing, file writes with their disk
+// syncs), not of the frame pacing; the launch video and the story add 30 frames each (half a
+// second each at 60 frames per second) on a real run.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -72,8 +73,8 @@ TEST(LoginRoadTiming, DISABLED_FirstLoginWithAHundredTablesAndSecondLoginWithNon
         [&] { return j.logCount("-------------- not find " + target) > 0 || j.screen() == target; }, 20000, what);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     const std::uint64_t frames = j.frames() - frames0;
-    std::printf("%s: %.1f ms wall, %llu frames (%.2f s at 60 fps)\n", what, ms,
-                static_cast<unsigned long long>(frames), frames / 60.0);
+    std::printf("%s: %.1f ms wall, %llu frames stepped\n", what, ms,
+                static_cast<unsigned long long>(frames));
     RecordProperty(std::string(what) + "_ms", static_cast<int>(ms));
     return done;
   };

@@ -70,8 +70,9 @@ bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::
   } else if (oldMap.is_object()) {
     oldMap.erase(name);
   }
+  // Kept in memory here; the screen writes the preferences out when the tables are done or a
+  // table failed. The version file below is the record a broken-off run relies on.
   store.prefs.setStringForKey(name, recorded);
-  store.prefs.flush();
   if (!store.files.writeText(kVersionFile, oldMap.dump())) {
     cclog("config version file write failed", name);
     return false;

@@ -59,7 +59,9 @@ struct TableStore {
 // Stores the table `name` (a safe name): writes its file, drops its cached copy, sets
 // oldMap[name] to the new map's version (removing the entry when the new map has none), stores
 // that version (or "unknown") in the preference under the name, and rewrites the version file.
-// False when a file could not be written: a failed table write records nothing.
+// False when a file could not be written: a failed table write records nothing. The
+// preferences are not written out here (the caller flushes them once for many tables: every
+// atomic write costs a disk sync).
 bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
                 const json& table);
 

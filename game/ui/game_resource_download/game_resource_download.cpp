@@ -220,6 +220,7 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
 
   if (code != kNetOk || !reply || !storeReply(name, reply)) {
     cclog("download failed", "config_" + name);
+    ctx().engine.prefs.flush();  // what was recorded so far, before the player may quit
     std::weak_ptr<controlBase> weak = weak_from_this();
     AppContext* ctx = &this->ctx();
     alert({{"text", ctx->string_config.getTextByKey("m_net_req_failed")}, {"ok_text", "继续下载"}},
@@ -235,6 +236,7 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
 
   --m.m_remaining;
   if (m.m_remaining <= 0) {
+    ctx().engine.prefs.flush();
     if (m_setReadTimeout) m_setReadTimeout(kAfterDownloadReadTimeout);
     configsDone();
     return;
