@@ -3,21 +3,13 @@
 // drained one per tick.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/director.h"
-#include "engine/platform/audio.h"
-#include "engine/platform/file_utils.h"
 #include "engine/platform/log.h"
-#include "engine/platform/preferences.h"
-#include "engine/platform/settings.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
 #include "game/context.h"
 #include "game/like_oo/make_screen.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
-#include "host/base/ndk_helper.h"
-#include "tests/support/helpers.h"
+#include "tests/game/test_engine.h"
 
 namespace {
 
@@ -51,20 +43,12 @@ struct Bench {
     ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
     ctx.framework.registry.add("pops/bench_pop", game::makeScreen<Model, Control, Pop>());
     ctx.framework.openView("bench_scene");
-    director.step(1.0f / 60);
+    eng.director.step(1.0f / 60);
   }
   ~Bench() { engine::setLogSink({}); }
 
-  rc_test::TempDir dir;
-  engine::Director director;
-  engine::FileUtils files{dir.file("w"), {}};
-  engine::UserDefault prefs{dir.file("prefs.json")};
-  engine::Settings settings;
-  engine::AudioEngine audio;
-  engine::TextureCache textures;
-  engine::SpriteFrameCache frames{&textures};
-  host::NDKHelper bridge{&settings, &prefs};
-  game::AppContext ctx{{director, files, prefs, settings, audio, textures, frames, bridge}};
+  game_test::TestEngine eng;
+  game::AppContext ctx{eng.services()};
 };
 
 void BM_OpenClosePopUp(benchmark::State& state) {
@@ -72,7 +56,7 @@ void BM_OpenClosePopUp(benchmark::State& state) {
   auto root = b.ctx.framework.static_rootControl;
   for (auto _ : state) {
     b.ctx.framework.openView("pops.bench_pop");
-    b.director.step(1.0f / 60);  // the pop-up's first tick
+    b.eng.director.step(1.0f / 60);  // the pop-up's first tick
     root->closeView("pops.bench_pop");
   }
 }

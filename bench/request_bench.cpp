@@ -7,15 +7,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/director.h"
-#include "engine/platform/audio.h"
-#include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
-#include "engine/platform/preferences.h"
-#include "engine/platform/settings.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
 #include "game/context.h"
 #include "game/game_url_config.h"
 #include "game/like_oo/make_screen.h"
@@ -23,9 +16,8 @@
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
 #include "game/shared/network.h"
-#include "host/base/ndk_helper.h"
 #include "realm/realm.h"
-#include "tests/support/helpers.h"
+#include "tests/game/test_engine.h"
 
 namespace {
 
@@ -51,29 +43,21 @@ struct Bench {
                       });
     realm.start();
     ctx.game_url = std::make_shared<game::GameUrl>(
-        settings, game::DeviceInfo{[] { return std::string(R"({"device": "bench"})"); },
+        eng.settings, game::DeviceInfo{[] { return std::string(R"({"device": "bench"})"); },
                                    [] { return std::int64_t{4096}; }});
     ctx.game_url->LOGIC_URL = realm.url(realm::Server::game);
     game::installNetwork(ctx, &client);
     ctx.framework.registry.add("bench_scene", game::makeScreen<Model, game::controlBase, Scene>());
     ctx.framework.openView("bench_scene");
-    director.step(1.0f / 60);
+    eng.director.step(1.0f / 60);
   }
   ~Bench() { ctx.network.reset(); }
 
   QuietLog quiet;
   realm::Realm realm;
   engine::HttpClient client;
-  rc_test::TempDir dir;
-  engine::Director director;
-  engine::FileUtils files{dir.file("w"), {}};
-  engine::UserDefault prefs{dir.file("prefs.json")};
-  engine::Settings settings;
-  engine::AudioEngine audio;
-  engine::TextureCache textures;
-  engine::SpriteFrameCache frames{&textures};
-  host::NDKHelper bridge{&settings, &prefs};
-  game::AppContext ctx{{director, files, prefs, settings, audio, textures, frames, bridge}};
+  game_test::TestEngine eng;
+  game::AppContext ctx{eng.services()};
 };
 
 void BM_SendHttpRequestToRealm(benchmark::State& state) {
@@ -87,7 +71,7 @@ void BM_SendHttpRequestToRealm(benchmark::State& state) {
         [&code](const std::string&, const host::util_json&, int c, const std::string&,
                 const std::string&) { code = c; },
         url, "GET", params, url, kind, true);
-    while (code == 1) b.director.step(1.0f / 60);
+    while (code == 1) b.eng.director.step(1.0f / 60);
     if (code != game::kNetOk) {
       state.SkipWithError("request failed");
       break;

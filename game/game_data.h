@@ -584,8 +584,15 @@ class GameData {
   void mergeEquip(const std::string& id, const json& record);
   void sortCards();
   void sortEquips();
-  void removeCardIds(const std::vector<std::string>& ids);
-  void removeEquipIds(const std::vector<std::string>& ids);
+  // The owned records of one family (cards, equipment) are a map id -> record, a list of the
+  // ids in the family's order and red-dot marks of kind `markKind`. storeOwned replaces the
+  // record of an owned id, or adds the id at the end of the list and marks the new record.
+  void storeOwned(json& records, json& idList, std::string_view markKind, const std::string& id,
+                  const json& record);
+  // Removes a batch of ids from the list in one pass (order of the rest unchanged) and from the
+  // map, clearing each id's mark whether or not it was owned.
+  void removeOwned(json& records, json& idList, std::string_view markKind,
+                   const std::vector<std::string>& ids);
   double playerMoney() const;
   double playerLevel() const;
   double ownedGoods(const json& tuple) const;

@@ -88,21 +88,8 @@ void GameListHelper::__mergeRewardEquips(json& list, const json& bundle) const {
 }
 
 void GameListHelper::__mergeRewardItems(json& list, const json& bundle) const {
-  const json& items = field(bundle, "item");
-  if (!items.is_array()) return;
   // Counted by their text form, listed in the order each id first appears.
-  std::vector<std::pair<std::string, int>> counts;
-  for (const json& v : items) {
-    std::optional<std::string> id = textOf(v);
-    if (!id) continue;
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == *id; });
-    if (it == counts.end()) {
-      counts.emplace_back(std::move(*id), 1);
-    } else {
-      ++it->second;
-    }
-  }
-  for (auto& [id, n] : counts) list.push_back({3, id, n});
+  for (auto& [id, n] : toolkit::countIds(field(bundle, "item"))) list.push_back({3, id, n});
 }
 
 void GameListHelper::showRewardInfo(engine::Node* node, const json& bundle, bool highlight) const {

@@ -4,75 +4,62 @@ namespace realm {
 
 using nlohmann::json;
 
-json& CacheDelta::leaf(const char* part, const char* name) { return value_[part][name]; }
+CacheDelta& CacheDelta::update(const char* part, const char* name, json value) {
+  value_[part][name]["update"] = std::move(value);
+  return *this;
+}
+CacheDelta& CacheDelta::updateAndRemove(const char* part, const char* name, json update,
+                                        json remove) {
+  json& l = value_[part][name];
+  l["update"] = std::move(update);
+  l["remove"] = std::move(remove);
+  return *this;
+}
 
 CacheDelta& CacheDelta::cards(json update, json remove) {
-  json& l = leaf("cards", "cards");
-  l["update"] = std::move(update);
-  l["remove"] = std::move(remove);
-  return *this;
+  return updateAndRemove("cards", "cards", std::move(update), std::move(remove));
 }
 CacheDelta& CacheDelta::alignment(json list) {
-  leaf("cards", "alignment")["update"] = std::move(list);
-  return *this;
+  return update("cards", "alignment", std::move(list));
 }
 CacheDelta& CacheDelta::assistant(json list) {
-  leaf("cards", "assistant")["update"] = std::move(list);
-  return *this;
+  return update("cards", "assistant", std::move(list));
 }
 CacheDelta& CacheDelta::leader_card_id(std::string id) {
-  leaf("cards", "leader_card_id")["update"] = std::move(id);
-  return *this;
+  return update("cards", "leader_card_id", std::move(id));
 }
 CacheDelta& CacheDelta::position_num(int n) {
-  leaf("cards", "position_num")["update"] = n;
-  return *this;
+  return update("cards", "position_num", n);
 }
 CacheDelta& CacheDelta::alternate_num(int n) {
-  leaf("cards", "alternate_num")["update"] = n;
-  return *this;
+  return update("cards", "alternate_num", n);
 }
 CacheDelta& CacheDelta::battle_master_hist(json list) {
-  leaf("cards", "battle_master_hist")["update"] = std::move(list);
-  return *this;
+  return update("cards", "battle_master_hist", std::move(list));
 }
 CacheDelta& CacheDelta::assis_active(json list) {
-  leaf("cards", "assis_active")["update"] = std::move(list);
-  return *this;
+  return update("cards", "assis_active", std::move(list));
 }
 CacheDelta& CacheDelta::open_position(json value) {
-  leaf("cards", "open_position")["update"] = std::move(value);
-  return *this;
+  return update("cards", "open_position", std::move(value));
 }
 CacheDelta& CacheDelta::formation_own(json own) {
-  leaf("cards", "formation")["update"] = {{"own", std::move(own)}};
-  return *this;
+  return update("cards", "formation", json::object({{"own", std::move(own)}}));
 }
 CacheDelta& CacheDelta::equip(json update, json remove) {
-  json& l = leaf("equip", "_equip");
-  l["update"] = std::move(update);
-  l["remove"] = std::move(remove);
-  return *this;
+  return updateAndRemove("equip", "_equip", std::move(update), std::move(remove));
 }
 CacheDelta& CacheDelta::equip_pos(json rows) {
-  leaf("equip", "equip_pos")["update"] = std::move(rows);
-  return *this;
+  return update("equip", "equip_pos", std::move(rows));
 }
 CacheDelta& CacheDelta::items(json update, json remove) {
-  json& l = leaf("item", "items");
-  l["update"] = std::move(update);
-  l["remove"] = std::move(remove);
-  return *this;
+  return updateAndRemove("item", "items", std::move(update), std::move(remove));
 }
 CacheDelta& CacheDelta::combiner(json update, json remove) {
-  json& l = leaf("combiner", "_combiner");
-  l["update"] = std::move(update);
-  l["remove"] = std::move(remove);
-  return *this;
+  return updateAndRemove("combiner", "_combiner", std::move(update), std::move(remove));
 }
 CacheDelta& CacheDelta::combiner_in_use(json list) {
-  leaf("combiner", "combiner_in_use")["update"] = std::move(list);
-  return *this;
+  return update("combiner", "combiner_in_use", std::move(list));
 }
 CacheDelta& CacheDelta::merge(const CacheDelta& other) {
   for (auto part = other.value_.begin(); part != other.value_.end(); ++part) {

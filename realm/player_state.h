@@ -45,7 +45,10 @@ class CacheDelta {
   const nlohmann::json& value() const { return value_; }
 
  private:
-  nlohmann::json& leaf(const char* part, const char* name);
+  // Sets the leaf's "update" (and "remove").
+  CacheDelta& update(const char* part, const char* name, nlohmann::json value);
+  CacheDelta& updateAndRemove(const char* part, const char* name, nlohmann::json update,
+                              nlohmann::json remove);
   nlohmann::json value_ = nlohmann::json::object();
 };
 

@@ -4,26 +4,15 @@
 #include <thread>
 
 #include "engine/core/scene.h"
+#include "engine/platform/shared_instance.h"
 
 namespace engine {
 
-namespace {
-std::unique_ptr<Director>& sharedSlot() {
-  static std::unique_ptr<Director> instance;
-  return instance;
-}
-}  // namespace
-
-Director& Director::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = std::make_unique<Director>();
-  return *slot;
-}
+Director& Director::shared() { return SharedInstance<Director>::get(); }
 
 void Director::resetShared() {
-  auto& slot = sharedSlot();
-  slot.reset();  // the old director's scene exits before the new one exists
-  slot = std::make_unique<Director>();
+  // The old director's scene exits before the new one exists.
+  SharedInstance<Director>::reset(&SharedInstance<Director>::makeDefault, /*dropOldFirst=*/true);
 }
 
 Director::Director() { scheduler_.setActionManager(&actionManager_); }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/file_utils.h"
 #include "engine/platform/log.h"
+#include "engine/platform/shared_instance.h"
 
 namespace engine {
 
@@ -85,26 +86,17 @@ struct AudioEngine::Impl {
 };
 
 namespace {
-std::unique_ptr<AudioEngine>& sharedSlot() {
-  static std::unique_ptr<AudioEngine> slot;
-  return slot;
-}
 std::unique_ptr<AudioEngine> makeShared() {
   return std::make_unique<AudioEngine>(
       [](const std::string& path) { return FileUtils::shared().fullPathForFilename(path); });
 }
 }  // namespace
 
-AudioEngine& AudioEngine::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = makeShared();
-  return *slot;
-}
+AudioEngine& AudioEngine::shared() { return SharedInstance<AudioEngine>::get(&makeShared); }
 
 void AudioEngine::resetShared() {
-  auto& slot = sharedSlot();
-  slot.reset();  // the old instance closes the device before the new one may open it
-  slot = makeShared();
+  // The old instance closes the device before the new one may open it.
+  SharedInstance<AudioEngine>::reset(&makeShared, /*dropOldFirst=*/true);
 }
 
 AudioEngine::AudioEngine(Resolver resolve) : impl_(std::make_unique<Impl>()) {

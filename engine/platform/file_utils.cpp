@@ -10,6 +10,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/shared_instance.h"
 
 namespace engine {
 namespace {
@@ -78,11 +79,6 @@ std::optional<Container> readWhole(const std::string& path) {
   return out;
 }
 
-std::unique_ptr<FileUtils>& sharedSlot() {
-  static std::unique_ptr<FileUtils> slot;
-  return slot;
-}
-
 std::unique_ptr<FileUtils> makeShared() {
   return std::make_unique<FileUtils>(Settings::shared().getString("writable_dir"),
                                      std::vector<std::string>{RC_RES_DIR, RC_GEN_RES_DIR});
@@ -129,13 +125,9 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return readWhole<std::string>(path);
 }
 
-FileUtils& FileUtils::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = makeShared();
-  return *slot;
-}
+FileUtils& FileUtils::shared() { return SharedInstance<FileUtils>::get(&makeShared); }
 
-void FileUtils::resetShared() { sharedSlot() = makeShared(); }
+void FileUtils::resetShared() { SharedInstance<FileUtils>::reset(&makeShared); }
 
 FileUtils::FileUtils(std::string writableDir, std::vector<std::string> resourceDirs)
     : writable_(asFolder(std::move(writableDir))) {

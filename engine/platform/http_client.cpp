@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/shared_instance.h"
 
 namespace engine {
 namespace {
@@ -170,20 +171,9 @@ struct HttpClient::Impl {
   }
 };
 
-namespace {
-std::unique_ptr<HttpClient>& sharedSlot() {
-  static std::unique_ptr<HttpClient> slot;
-  return slot;
-}
-}  // namespace
+HttpClient& HttpClient::shared() { return SharedInstance<HttpClient>::get(); }
 
-HttpClient& HttpClient::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = std::make_unique<HttpClient>();
-  return *slot;
-}
-
-void HttpClient::resetShared() { sharedSlot() = std::make_unique<HttpClient>(); }
+void HttpClient::resetShared() { SharedInstance<HttpClient>::reset(); }
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()), alive_(std::make_shared<bool>(true)) {}
 

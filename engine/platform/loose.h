@@ -23,6 +23,14 @@ std::string numberText(double value);
 // nothing for null, objects and arrays.
 std::optional<std::string> idText(const nlohmann::json& value);
 
+// The value of a hex digit (0-9, a-f, A-F), or -1 for any other character.
+constexpr int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Lua's tonumber of a text: optional blanks around an optional sign and either a decimal number
 // (digits, point, exponent) or "0x" and hex digits. "inf" and "nan" are not numbers here.
 std::optional<double> toNumber(std::string_view text);

@@ -4,14 +4,10 @@
 #include "engine/platform/json.h"
 #include "engine/platform/log.h"
 #include "engine/platform/loose.h"
+#include "engine/platform/shared_instance.h"
 
 namespace engine {
 namespace {
-
-std::unique_ptr<UserDefault>& sharedSlot() {
-  static std::unique_ptr<UserDefault> slot;
-  return slot;
-}
 
 std::unique_ptr<UserDefault> makeShared() {
   return std::make_unique<UserDefault>(FileUtils::shared().getWritablePath() + "UserDefault.json");
@@ -19,13 +15,9 @@ std::unique_ptr<UserDefault> makeShared() {
 
 }  // namespace
 
-UserDefault& UserDefault::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = makeShared();
-  return *slot;
-}
+UserDefault& UserDefault::shared() { return SharedInstance<UserDefault>::get(&makeShared); }
 
-void UserDefault::resetShared() { sharedSlot() = makeShared(); }
+void UserDefault::resetShared() { SharedInstance<UserDefault>::reset(&makeShared); }
 
 UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
   std::optional<std::string> text = readWholeFile(path_);

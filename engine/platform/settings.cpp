@@ -7,6 +7,7 @@
 #include "engine/platform/json.h"
 #include "engine/platform/log.h"
 #include "engine/platform/loose.h"
+#include "engine/platform/shared_instance.h"
 
 extern char** environ;
 
@@ -111,11 +112,6 @@ std::map<std::string, std::string> processEnvironment() {
   return env;
 }
 
-std::unique_ptr<Settings>& sharedSlot() {
-  static std::unique_ptr<Settings> slot;
-  return slot;
-}
-
 SettingsSources processSources() {
   SettingsSources sources;
   sources.shippedFile = std::string(RC_RES_DIR) + "/settings.json";
@@ -123,22 +119,18 @@ SettingsSources processSources() {
   return sources;
 }
 
+// The default instance: the shipped file and the process environment.
+std::unique_ptr<Settings> makeShared() {
+  auto settings = std::make_unique<Settings>();
+  settings->load(processSources());
+  return settings;
+}
+
 }  // namespace
 
-Settings& Settings::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) {
-    slot = std::make_unique<Settings>();
-    slot->load(processSources());
-  }
-  return *slot;
-}
+Settings& Settings::shared() { return SharedInstance<Settings>::get(&makeShared); }
 
-void Settings::resetShared() {
-  auto& slot = sharedSlot();
-  slot = std::make_unique<Settings>();
-  slot->load(processSources());
-}
+void Settings::resetShared() { SharedInstance<Settings>::reset(&makeShared); }
 
 void Settings::load(const SettingsSources& sources) {
   nlohmann::json values = readObjectFile(sources.shippedFile, true);

@@ -11,17 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/platform/shared_instance.h"
 #include "engine/render/resource_path.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<FontCache>& sharedSlot() {
-  static std::unique_ptr<FontCache> cache;
-  return cache;
-}
 
 bool isFile(const std::string& path) {
   struct stat st;
@@ -185,13 +181,9 @@ FontCache::~FontCache() {
   if (ttfReady_) TTF_Quit();
 }
 
-FontCache& FontCache::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = std::make_unique<FontCache>();
-  return *slot;
-}
+FontCache& FontCache::shared() { return SharedInstance<FontCache>::get(); }
 
-void FontCache::resetShared() { sharedSlot().reset(); }
+void FontCache::resetShared() { SharedInstance<FontCache>::clear(); }
 
 FontFace FontCache::resolve(const std::string& name) const {
   auto memo = resolved_.find(name);

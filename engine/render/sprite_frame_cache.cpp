@@ -6,17 +6,13 @@
 #include <cstring>
 
 #include "engine/platform/log.h"
+#include "engine/platform/shared_instance.h"
 #include "engine/render/resource_path.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<SpriteFrameCache>& sharedSlot() {
-  static std::unique_ptr<SpriteFrameCache> cache = std::make_unique<SpriteFrameCache>();
-  return cache;
-}
 
 // The numbers of a plist geometry string such as "{{1,2},{3,4}}", in order.
 int parseNumbers(const char* text, float* out, int max) {
@@ -80,8 +76,8 @@ std::string dirOf(const std::string& path) {
 
 SpriteFrameCache::SpriteFrameCache(TextureCache* textures) : textures_(textures) {}
 
-SpriteFrameCache& SpriteFrameCache::shared() { return *sharedSlot(); }
-void SpriteFrameCache::resetShared() { sharedSlot() = std::make_unique<SpriteFrameCache>(); }
+SpriteFrameCache& SpriteFrameCache::shared() { return SharedInstance<SpriteFrameCache>::get(); }
+void SpriteFrameCache::resetShared() { SharedInstance<SpriteFrameCache>::reset(); }
 
 TextureCache& SpriteFrameCache::textures() const {
   return textures_ ? *textures_ : TextureCache::shared();

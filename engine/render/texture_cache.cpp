@@ -3,19 +3,13 @@
 #include <SDL_image.h>
 
 #include "engine/platform/log.h"
+#include "engine/platform/shared_instance.h"
 #include "engine/render/resource_path.h"
 
 namespace engine {
 
-namespace {
-std::unique_ptr<TextureCache>& sharedSlot() {
-  static std::unique_ptr<TextureCache> cache = std::make_unique<TextureCache>();
-  return cache;
-}
-}  // namespace
-
-TextureCache& TextureCache::shared() { return *sharedSlot(); }
-void TextureCache::resetShared() { sharedSlot() = std::make_unique<TextureCache>(); }
+TextureCache& TextureCache::shared() { return SharedInstance<TextureCache>::get(); }
+void TextureCache::resetShared() { SharedInstance<TextureCache>::reset(); }
 
 const std::string* TextureCache::keyOf(const std::string& file) const {
   if (textures_.count(file)) return &file;

@@ -30,14 +30,7 @@ void GameData::mergeCard(const json& record) {
     cclog("card update without an id is ignored");
     return;
   }
-  auto it = cards_->find(*id);
-  if (it != cards_->end()) {
-    *it = record;
-    return;
-  }
-  cardIds_->push_back(*id);
-  json& stored = (*cards_)[*id] = record;
-  if (ctx_.game_mark_data) ctx_.game_mark_data->markData("card", stored, *id);
+  storeOwned(*cards_, *cardIds_, "card", *id, record);
 }
 
 void GameData::updateOneCardDataByJsonData(const json& record) { mergeCard(record); }
@@ -48,12 +41,23 @@ void GameData::updateMoreCardDataByJsonData(const json& records) {
   sortCards();
 }
 
-// Removes a batch of ids from the list in one pass (order of the rest unchanged) and from the
-// map, clearing each id's mark whether or not it was owned.
-void GameData::removeCardIds(const std::vector<std::string>& ids) {
+void GameData::storeOwned(json& records, json& idList, std::string_view markKind,
+                          const std::string& id, const json& record) {
+  auto it = records.find(id);
+  if (it != records.end()) {
+    *it = record;
+    return;
+  }
+  idList.push_back(id);
+  json& stored = records[id] = record;
+  if (ctx_.game_mark_data) ctx_.game_mark_data->markData(markKind, stored, id);
+}
+
+void GameData::removeOwned(json& records, json& idList, std::string_view markKind,
+                           const std::vector<std::string>& ids) {
   if (ids.empty()) return;
   std::unordered_set<std::string> gone(ids.begin(), ids.end());
-  auto& list = cardIds_->get_ref<json::array_t&>();
+  auto& list = idList.get_ref<json::array_t&>();
   list.erase(std::remove_if(list.begin(), list.end(),
                             [&](const json& entry) {
                               return entry.is_string() &&
@@ -61,24 +65,19 @@ void GameData::removeCardIds(const std::vector<std::string>& ids) {
                             }),
              list.end());
   for (const std::string& id : ids) {
-    cards_->erase(id);
-    if (ctx_.game_mark_data) ctx_.game_mark_data->unMarkData("card", id);
+    records.erase(id);
+    if (ctx_.game_mark_data) ctx_.game_mark_data->unMarkData(markKind, id);
   }
 }
 
 void GameData::removeOneCardDataById(const Id& id) {
   if (!id) return;
-  removeCardIds({id.str()});
+  removeOwned(*cards_, *cardIds_, "card", {id.str()});
 }
 
 void GameData::removeMoreCardDataByIdTable(const json& ids) {
   if (!ids.is_array()) return;
-  std::vector<std::string> list;
-  list.reserve(ids.size());
-  for (const json& id : ids) {
-    if (auto t = engine::loose::idText(id)) list.push_back(std::move(*t));
-  }
-  removeCardIds(list);
+  removeOwned(*cards_, *cardIds_, "card", gd::idTexts(ids));
 }
 
 int GameData::getCardsCount() const { return static_cast<int>(cardIds_->size()); }

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,16 @@ inline json* member(json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
+}
+// The id texts of the entries of a list, in order; entries that are no id are skipped.
+inline std::vector<std::string> idTexts(const json& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  out.reserve(list.size());
+  for (const json& id : list) {
+    if (auto t = engine::loose::idText(id)) out.push_back(std::move(*t));
+  }
+  return out;
 }
 // Decoded forms: what does not decode to the expected kind becomes an empty one.
 inline json asMap(const json& value) { return value.is_object() ? value : json::object(); }

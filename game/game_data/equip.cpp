@@ -1,6 +1,5 @@
 // Owned equipment, the six slots of every team position (equip_pos), equip_sort and formation.
 #include <algorithm>
-#include <unordered_set>
 
 #include "game/context.h"
 #include "game/game_data.h"
@@ -29,14 +28,7 @@ void GameData::setEquipDataByJsonData(const json& equips) {
 }
 
 void GameData::mergeEquip(const std::string& id, const json& record) {
-  auto it = equips_->find(id);
-  if (it != equips_->end()) {
-    *it = record;
-    return;
-  }
-  equipIds_->push_back(id);
-  json& stored = (*equips_)[id] = record;
-  if (ctx_.game_mark_data) ctx_.game_mark_data->markData("equip", stored, id);
+  storeOwned(*equips_, *equipIds_, "equip", id, record);
 }
 
 void GameData::updateOneEquipDataByJsonData(const std::string& key, const json& record) {
@@ -55,34 +47,13 @@ void GameData::updateMoreEquipDataByJsonData(const json& records) {
   cclog("updateMoreEquipDataByJsonData", static_cast<int>(records.size()), getEquipCount());
 }
 
-void GameData::removeEquipIds(const std::vector<std::string>& ids) {
-  if (ids.empty()) return;
-  std::unordered_set<std::string> gone(ids.begin(), ids.end());
-  auto& list = equipIds_->get_ref<json::array_t&>();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const json& entry) {
-                              return entry.is_string() &&
-                                     gone.count(entry.get_ref<const std::string&>()) > 0;
-                            }),
-             list.end());
-  for (const std::string& id : ids) {
-    equips_->erase(id);
-    if (ctx_.game_mark_data) ctx_.game_mark_data->unMarkData("equip", id);
-  }
-}
-
 void GameData::removeOneEquipDataById(const Id& id) {
-  if (id) removeEquipIds({id.str()});
+  if (id) removeOwned(*equips_, *equipIds_, "equip", {id.str()});
 }
 
 void GameData::removeMoreEquipDataByIdTable(const json& ids) {
   if (!ids.is_array()) return;
-  std::vector<std::string> list;
-  list.reserve(ids.size());
-  for (const json& id : ids) {
-    if (auto t = engine::loose::idText(id)) list.push_back(std::move(*t));
-  }
-  removeEquipIds(list);
+  removeOwned(*equips_, *equipIds_, "equip", gd::idTexts(ids));
   cclog("equip count after removal", getEquipCount());
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +53,10 @@ inline std::optional<double> numberOf(const json& v) { return engine::loose::toN
 inline double number(const json& v, double fallback = 0) { return engine::loose::toNumber(v).value_or(fallback); }
 // The text of a number as the game prints it (40, 127.5).
 inline std::string numberText(double v) { return engine::loose::numberText(v); }
+
+// The ids of a list counted by their text form, in the order each first appears (entries
+// that are no id are skipped; nothing for a value that is no list).
+std::vector<std::pair<std::string, int>> countIds(const json& list);
 
 // Sets the text of a TrueType or bitmap-font label; other nodes are left alone.
 void setLabelText(engine::Node* label, const std::string& text);

@@ -67,23 +67,6 @@ constexpr AmountTip kAmountTips[] = {
 
 bool hasThree(const json& tuple) { return tuple.is_array() && tuple.size() >= 3; }
 
-// The item ids of a list counted by their text form, in the order each first appears.
-std::vector<std::pair<std::string, int>> countIds(const json& list) {
-  std::vector<std::pair<std::string, int>> counts;
-  if (!list.is_array()) return counts;
-  for (const json& v : list) {
-    std::optional<std::string> id = textOf(v);
-    if (!id) continue;
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == *id; });
-    if (it == counts.end()) {
-      counts.emplace_back(std::move(*id), 1);
-    } else {
-      ++it->second;
-    }
-  }
-  return counts;
-}
-
 }  // namespace
 
 const GameUtil& GameUtilRewards::util() const { return static_cast<const GameUtil&>(*this); }
@@ -327,7 +310,7 @@ std::optional<int> GameUtilRewards::rewardTipsByDataTable(const json& bundle,
            name ? std::optional<std::string>(*name + "x1") : std::nullopt);
     }
   }
-  for (const auto& [id, n] : countIds(field(bundle, "item"))) {
+  for (const auto& [id, n] : toolkit::countIds(field(bundle, "item"))) {
     if (!toolkit::configRow(ctx_, cf::item, id)) continue;
     ItemRewardInfo info = getItemRewardInfo(id);
     next(info.icon, info.name ? std::optional<std::string>(*info.name + std::string(kTimesSign) + std::to_string(n))

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/file_utils.h"
+#include "engine/platform/loose.h"
 #include "game/shared/debug.h"
 
 namespace game::util {
@@ -129,15 +130,6 @@ std::string url_encode(std::string_view text) {
   return out;
 }
 
-namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 std::string url_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -145,10 +137,13 @@ std::string url_decode(std::string_view text) {
     char c = text[i];
     if (c == '+') {
       c = ' ';
-    } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
-               hexDigit(text[i + 2]) >= 0) {
-      c = static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
+    } else if (c == '%' && i + 2 < text.size()) {
+      const int high = engine::loose::hexDigit(text[i + 1]);
+      const int low = engine::loose::hexDigit(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        c = static_cast<char>(high * 16 + low);
+        i += 2;
+      }
     }
     // CR LF becomes a line break, whether either byte was written as it is or encoded.
     if (c == '\n' && !out.empty() && out.back() == '\r') {

@@ -6,8 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/file_utils.h"
-#include "engine/platform/log.h"
+#include "host/anim/description_file.h"
 
 namespace host {
 
@@ -20,11 +19,7 @@ const AnimSection* AnimData::findSection(std::string_view name) const {
 
 namespace {
 
-struct ParseError {
-  std::string what;
-};
-
-[[noreturn]] void fail(std::string what) { throw ParseError{std::move(what)}; }
+[[noreturn]] void fail(std::string what) { failDescription(std::move(what)); }
 
 float number(const json& v, const char* what) {
   if (!v.is_number()) fail(fmt::format("{} is not a number", what));
@@ -129,24 +124,15 @@ std::shared_ptr<AnimData> AnimData::parse(const json& doc, std::string path, std
       if (!added) fail(fmt::format("section \"{}\" appears twice", sec.name));
       data->sections.push_back(std::move(sec));
     }
-  } catch (const ParseError& e) {
-    if (error) *error = e.what;
-    return nullptr;
-  } catch (const json::exception& e) {
-    if (error) *error = e.what();
-    return nullptr;
+  } catch (...) {
+    return descriptionFault(error);
   }
   return data;
 }
 
 std::shared_ptr<AnimData> AnimData::parseText(std::string_view text, std::string path,
                                               std::string* error) {
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    if (error) *error = "not valid JSON";
-    return nullptr;
-  }
-  return parse(doc, std::move(path), error);
+  return parseDescriptionText<AnimData>(text, std::move(path), error);
 }
 
 int componentNumberFromName(std::string_view name) {
@@ -168,20 +154,7 @@ AnimDataCache& AnimDataCache::shared() {
 }
 
 std::shared_ptr<const AnimData> AnimDataCache::load(const std::string& fullPath) {
-  if (auto it = entries_.find(fullPath); it != entries_.end()) return it->second;
-  std::optional<std::string> text = engine::readWholeFile(fullPath);
-  if (!text) {
-    engine::logFmt("[anim] cannot read \"{}\"", fullPath);
-    return nullptr;
-  }
-  std::string error;
-  std::shared_ptr<const AnimData> data = AnimData::parseText(*text, fullPath, &error);
-  if (!data) {
-    engine::logFmt("[anim] \"{}\" is not a timeline: {}", fullPath, error);
-    return nullptr;
-  }
-  entries_.emplace(fullPath, data);
-  return data;
+  return loadDescriptionFile<AnimData>(entries_, fullPath, "anim", "a timeline");
 }
 
 size_t AnimDataCache::removeUnused() {

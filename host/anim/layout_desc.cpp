@@ -5,8 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/file_utils.h"
-#include "engine/platform/log.h"
+#include "host/anim/description_file.h"
 
 namespace host {
 
@@ -14,11 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-struct ParseError {
-  std::string what;
-};
-
-[[noreturn]] void fail(std::string what) { throw ParseError{std::move(what)}; }
+[[noreturn]] void fail(std::string what) { failDescription(std::move(what)); }
 
 constexpr std::pair<std::string_view, LayoutType> kTypes[] = {
     {"node", LayoutType::node},
@@ -279,24 +274,15 @@ std::shared_ptr<LayoutDesc> LayoutDesc::parse(const json& doc, std::string path,
       tl.duration = 0;
       for (const auto& tr : tl.tracks) tl.duration = std::max(tl.duration, tr.keys.back().time);
     }
-  } catch (const ParseError& e) {
-    if (error) *error = e.what;
-    return nullptr;
-  } catch (const json::exception& e) {
-    if (error) *error = e.what();
-    return nullptr;
+  } catch (...) {
+    return descriptionFault(error);
   }
   return desc;
 }
 
 std::shared_ptr<LayoutDesc> LayoutDesc::parseText(std::string_view text, std::string path,
                                                   std::string* error) {
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    if (error) *error = "not valid JSON";
-    return nullptr;
-  }
-  return parse(doc, std::move(path), error);
+  return parseDescriptionText<LayoutDesc>(text, std::move(path), error);
 }
 
 std::string layoutFileName(std::string_view name) {
@@ -316,20 +302,7 @@ LayoutDescCache& LayoutDescCache::shared() {
 }
 
 std::shared_ptr<const LayoutDesc> LayoutDescCache::load(const std::string& fullPath) {
-  if (auto it = entries_.find(fullPath); it != entries_.end()) return it->second;
-  std::optional<std::string> text = engine::readWholeFile(fullPath);
-  if (!text) {
-    engine::logFmt("[layout] cannot read \"{}\"", fullPath);
-    return nullptr;
-  }
-  std::string error;
-  std::shared_ptr<const LayoutDesc> desc = LayoutDesc::parseText(*text, fullPath, &error);
-  if (!desc) {
-    engine::logFmt("[layout] \"{}\" is not a layout: {}", fullPath, error);
-    return nullptr;
-  }
-  entries_.emplace(fullPath, desc);
-  return desc;
+  return loadDescriptionFile<LayoutDesc>(entries_, fullPath, "layout", "a layout");
 }
 
 }  // namespace host

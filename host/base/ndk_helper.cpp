@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/shared_instance.h"
 
 namespace host {
 
@@ -19,11 +20,6 @@ namespace {
 constexpr std::string_view kAccountKey = "bridge_account_id";
 constexpr std::string_view kVideoCompleted = "videoCompleted";
 constexpr std::string_view kNoneReply = "\"none\"";
-
-std::unique_ptr<NDKHelper>& sharedSlot() {
-  static std::unique_ptr<NDKHelper> slot;
-  return slot;
-}
 
 bool ownerAlive(const std::weak_ptr<const void>& owner, bool owned) {
   return !owned || !owner.expired();
@@ -37,13 +33,9 @@ std::string freshAccountId() {
 
 }  // namespace
 
-NDKHelper& NDKHelper::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = std::make_unique<NDKHelper>();
-  return *slot;
-}
+NDKHelper& NDKHelper::shared() { return engine::SharedInstance<NDKHelper>::get(); }
 
-void NDKHelper::resetShared() { sharedSlot() = std::make_unique<NDKHelper>(); }
+void NDKHelper::resetShared() { engine::SharedInstance<NDKHelper>::reset(); }
 
 NDKHelper::NDKHelper(engine::Settings* settings, engine::UserDefault* prefs)
     : settings_(settings), prefs_(prefs) {

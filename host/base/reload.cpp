@@ -7,26 +7,16 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
+#include "engine/platform/shared_instance.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "host/base/ndk_helper.h"
 
 namespace host {
 
-namespace {
-std::unique_ptr<GameReloader>& sharedSlot() {
-  static std::unique_ptr<GameReloader> slot;
-  return slot;
-}
-}  // namespace
+GameReloader& GameReloader::shared() { return engine::SharedInstance<GameReloader>::get(); }
 
-GameReloader& GameReloader::shared() {
-  auto& slot = sharedSlot();
-  if (!slot) slot = std::make_unique<GameReloader>();
-  return *slot;
-}
-
-void GameReloader::resetShared() { sharedSlot() = std::make_unique<GameReloader>(); }
+void GameReloader::resetShared() { engine::SharedInstance<GameReloader>::reset(); }
 
 engine::Director& GameReloader::director(engine::Director* given) const {
   if (given != nullptr) return *given;

@@ -285,18 +285,8 @@ void ControlButton::setTouchPriority(int priority) {
 
 void ControlButton::onEnter() {
   engine::Node::onEnter();
-  std::weak_ptr<ControlButton> weak = std::static_pointer_cast<ControlButton>(shared_from_this());
-  touch_.add(this, touchPriority_, true, [weak](engine::TouchEvent ev, const engine::Touch& t) {
-    auto self = weak.lock();
-    if (!self) return false;
-    switch (ev) {
-      case engine::TouchEvent::Began: return self->touchBegan(t.location);
-      case engine::TouchEvent::Moved: self->touchMoved(t.location); break;
-      case engine::TouchEvent::Ended: self->touchEnded(t.location); break;
-      case engine::TouchEvent::Cancelled: self->touchCancelled(t.location); break;
-    }
-    return true;
-  });
+  touch_.addForwarding(std::static_pointer_cast<ControlButton>(shared_from_this()), touchPriority_,
+                       true);
 }
 
 void ControlButton::onExit() {

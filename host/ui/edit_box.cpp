@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/platform/shared_instance.h"
 #include "engine/render/clipping_rect_node.h"
 #include "engine/render/event_pump.h"
 #include "host/ui/utf8.h"
@@ -12,20 +13,17 @@ namespace {
 constexpr float kPadding = 5.0f;
 constexpr const char* kPasswordDot = "\xE2\x97\x8F";  // U+25CF
 
-std::unique_ptr<TextInputRouter>& routerSlot() {
-  static std::unique_ptr<TextInputRouter> router = std::make_unique<TextInputRouter>();
-  return router;
-}
-
 }  // namespace
 
 // ---- Router ---------------------------------------------------------------------------------
 
-TextInputRouter& TextInputRouter::shared() { return *routerSlot(); }
+using SharedRouter = engine::SharedInstance<TextInputRouter>;
+
+TextInputRouter& TextInputRouter::shared() { return SharedRouter::get(); }
 
 void TextInputRouter::resetShared() {
-  routerSlot()->install(false);
-  routerSlot() = std::make_unique<TextInputRouter>();
+  if (TextInputRouter* old = SharedRouter::current()) old->install(false);
+  SharedRouter::reset();
 }
 
 void TextInputRouter::connect(engine::SdlEventPump* pump) {

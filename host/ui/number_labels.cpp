@@ -33,21 +33,18 @@ NumberChangeLabel::NumberChangeLabel() {
 
 std::shared_ptr<NumberChangeLabel> NumberChangeLabel::createTTF(double value, const std::string& fontName,
                                                                 float fontSize) {
-  auto n = std::make_shared<NumberChangeLabel>();
-  n->label_ = engine::LabelTTF::create(numberText(value), fontName, fontSize);
-  n->label_->setAnchorPoint({0, 0});
-  n->addChild(n->label_);
-  n->shown_ = n->target_ = value;
-  n->show(value);
-  n->scheduleUpdate();
-  return n;
+  return around(engine::LabelTTF::create(numberText(value), fontName, fontSize), value);
 }
 
 std::shared_ptr<NumberChangeLabel> NumberChangeLabel::createBMFont(double value, const std::string& fntFile) {
   auto label = engine::LabelBMFont::create(numberText(value), fntFile);
   if (!label) return nullptr;
+  return around(std::move(label), value);
+}
+
+std::shared_ptr<NumberChangeLabel> NumberChangeLabel::around(engine::NodePtr label, double value) {
   auto n = std::make_shared<NumberChangeLabel>();
-  n->label_ = label;
+  n->label_ = std::move(label);
   n->label_->setAnchorPoint({0, 0});
   n->addChild(n->label_);
   n->shown_ = n->target_ = value;

@@ -46,6 +46,8 @@ class NumberChangeLabel : public engine::Node {
   void update(float dt) override;
 
  private:
+  // A label showing `value` around `label` (its child, anchored at its bottom left).
+  static std::shared_ptr<NumberChangeLabel> around(engine::NodePtr label, double value);
   void show(double value);
 
   engine::NodePtr label_;

@@ -1,5 +1,7 @@
 #include "host/ui/rich_text_markup.h"
 
+#include "engine/platform/loose.h"
+
 namespace host {
 namespace {
 
@@ -11,13 +13,6 @@ struct Tag {
   engine::Color4B color;
   int size = 0;
 };
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Reads a tag starting at s[0] == '['; kind None when it is not a well-formed tag.
 Tag readTag(std::string_view s) {
@@ -35,7 +30,7 @@ Tag readTag(std::string_view s) {
     if (hex.size() != 8) return {};
     int v[8];
     for (int i = 0; i < 8; ++i) {
-      v[i] = hexValue(hex[i]);
+      v[i] = engine::loose::hexDigit(hex[i]);
       if (v[i] < 0) return {};
     }
     auto byte = [&](int i) { return static_cast<uint8_t>(v[i] * 16 + v[i + 1]); };

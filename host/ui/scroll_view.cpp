@@ -294,19 +294,8 @@ void ScrollView::setTouchPriority(int priority) {
 void ScrollView::onEnter() {
   engine::Node::onEnter();
   scheduleUpdate();
-  std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
-  touchLink_.add(this, touchPriority_, false,
-                      [weak](engine::TouchEvent ev, const engine::Touch& t) {
-                        auto self = weak.lock();
-                        if (!self) return false;
-                        switch (ev) {
-                          case engine::TouchEvent::Began: return self->touchBegan(t.location);
-                          case engine::TouchEvent::Moved: self->touchMoved(t.location); break;
-                          case engine::TouchEvent::Ended: self->touchEnded(t.location); break;
-                          case engine::TouchEvent::Cancelled: self->touchCancelled(t.location); break;
-                        }
-                        return true;
-                      });
+  touchLink_.addForwarding(std::static_pointer_cast<ScrollView>(shared_from_this()),
+                           touchPriority_, false);
 }
 
 void ScrollView::onExit() {

@@ -104,12 +104,7 @@ TEST_F(DownloadListScreen, RequestsTheChangedTablesOneAtATimeInTheMapsOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ctx.reset();
-    eng.files.purgeCachedEntries();
-    ctx = std::make_unique<game::AppContext>(eng.services());
-    fake = std::make_shared<FakeRequests>();
-    ctx->network = fake;
-    addScreen("global_pop", popSpec());
+    freshContext(/*purgeFileCache=*/true);
     addScreen("game_main_scene", {});
     c.arrange();
     openDownload();

@@ -97,11 +97,7 @@ TEST_F(DownloadProgress, AFailedVersionCheckOffersToConnectAgain) {
   for (const Case& c : {Case{"transport failure", game::kNetTransportFailure},
                         Case{"refused status", game::kNetServerFailure}}) {
     SCOPED_TRACE(c.what);
-    ctx.reset();
-    ctx = std::make_unique<game::AppContext>(eng.services());
-    fake = std::make_shared<FakeRequests>();
-    ctx->network = fake;
-    addScreen("global_pop", popSpec());
+    freshContext();
     openDownload();
     fake->fail(c.code);
     ASSERT_EQ(alerts().size(), 1u);

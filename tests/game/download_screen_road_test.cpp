@@ -66,12 +66,7 @@ TEST_F(DownloadRoad, AFirstLoginShowsTheStoryThenLoadsThePlayerThenOpensTheFirst
 TEST_F(DownloadRoad, TheEndOfTheConfigsIsReachedOnce) {
   for (bool nothingToDownload : {true, false}) {
     SCOPED_TRACE(nothingToDownload ? "through the full bar" : "through the last table");
-    ctx.reset();
-    eng.files.purgeCachedEntries();
-    ctx = std::make_unique<game::AppContext>(eng.services());
-    fake = std::make_shared<FakeRequests>();
-    ctx->network = fake;
-    addScreen("global_pop", popSpec());
+    freshContext(/*purgeFileCache=*/true);
     addScreen("game_main_scene", {});
     if (nothingToDownload) currentConfigs();
     openDownload();

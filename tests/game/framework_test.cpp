@@ -435,13 +435,7 @@ TEST_F(FrameworkTest, APopUpClaimsTouchesAndClosesItselfWhenAllowed) {
   open("scene_a");
   frame();  // the scene enters the running tree
   int below = 0;
-  auto under = engine::Layer::create();
-  under->registerScriptTouchHandler([&](engine::TouchEvent e, float, float) {
-    if (e == engine::TouchEvent::Began) ++below;
-    return true;
-  }, false, 5, true);
-  under->setTouchEnabled(true);
-  root()->getRootWin()->addChild(under);
+  root()->getRootWin()->addChild(touchCountingLayer(below, 5));
   open("pop_x");
   auto pop = std::get<game::ControlPtr>(root()->m_chilrenList.at("pop_x"));
   auto* view = dynamic_cast<game::popBase*>(pop->m_view.get());
@@ -606,12 +600,7 @@ TEST_F(FrameworkTest, LockTouchMasksTheView) {
   addScreen("scene_a", {});
   open("scene_a");
   int hits = 0;
-  auto button = engine::Layer::create();
-  button->registerScriptTouchHandler([&](engine::TouchEvent e, float, float) {
-    if (e == engine::TouchEvent::Began) ++hits;
-    return true;
-  }, false, 0, true);
-  button->setTouchEnabled(true);
+  auto button = touchCountingLayer(hits, 0);
   auto view = root()->m_view;
   view->getRootView()->addChild(button);
   auto& touch = eng.director.getTouchDispatcher();

@@ -48,18 +48,10 @@ inline json standardConfigs() {
 class StoreFixture : public GameFixture {
  protected:
   StoreFixture() {
-    std::filesystem::create_directories(eng.dir.file("writable/config"));
-    const json configs = standardConfigs();
-    for (auto it = configs.begin(); it != configs.end(); ++it) writeConfig(it.key(), *it);
+    writeConfigs(standardConfigs());
     host::HostClock::shared().setTime(1'800'000'000'000);
   }
   ~StoreFixture() override { host::HostClock::shared().reset(); }
-
-  // Writes config/<name>.config and drops the cached copy, so the next read sees it.
-  void writeConfig(const std::string& name, const json& table) {
-    std::ofstream(eng.dir.file("writable/config/" + name + ".config")) << table.dump();
-    ctx->config.deleteConfigData(name);
-  }
 
   game::GameData& store() { return *ctx->game_data; }
   game::GameMarkData& marks() { return *ctx->game_mark_data; }

@@ -1,10 +1,13 @@
 // A fresh application context over engine services of its own (director, files in a temporary
-// folder, preferences, caches, bridge), with the engine log captured, and small configurable
-// test screens.
+// folder, preferences, caches, bridge), with the engine log captured, small configurable test
+// screens, config tables written for the context and readers of what the root screen holds.
 #pragma once
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,28 +29,12 @@
 #include "game/shared/request_layer.h"
 #include "game/shared/trackback.h"
 #include "host/base/ndk_helper.h"
+#include "tests/game/test_engine.h"
 #include "tests/support/helpers.h"
 
 namespace game_test {
 
 using game::json;
-
-// The engine side of one test.
-struct TestEngine {
-  rc_test::TempDir dir;
-  engine::Director director;
-  engine::FileUtils files{dir.file("writable"), {dir.file("res")}};
-  engine::UserDefault prefs{dir.file("prefs.json")};
-  engine::Settings settings;
-  engine::AudioEngine audio;
-  engine::TextureCache textures;
-  engine::SpriteFrameCache frames{&textures};
-  host::NDKHelper bridge{&settings, &prefs};
-
-  game::EngineServices services() {
-    return {director, files, prefs, settings, audio, textures, frames, bridge};
-  }
-};
 
 // What a test screen does; every hook appends to the journal of its fixture.
 struct ScreenSpec {
@@ -152,6 +139,20 @@ class TestPopView : public game::popBase {
   ScreenSpec spec_;
 };
 
+// A touch-enabled layer that claims and swallows every touch offered to it at `priority`,
+// counting in `began` the touches that began on it; the test adds it where it probes.
+inline std::shared_ptr<engine::Layer> touchCountingLayer(int& began, int priority) {
+  auto layer = engine::Layer::create();
+  layer->registerScriptTouchHandler(
+      [&began](engine::TouchEvent e, float, float) {
+        if (e == engine::TouchEvent::Began) ++began;
+        return true;
+      },
+      false, priority, true);
+  layer->setTouchEnabled(true);
+  return layer;
+}
+
 // A request layer that records each request and answers when the test says so.
 class FakeRequests : public game::RequestLayer {
  public:
@@ -216,6 +217,31 @@ class GameFixture : public ::testing::Test {
   std::vector<std::string> backStack() {
     std::vector<std::string> out;
     for (auto& m : fw().static_pageList.entries()) out.push_back(m->getName());
+    return out;
+  }
+  // Writes config/<name>.config into the writable folder and drops the context's cached copy,
+  // so the next read sees it.
+  void writeConfig(const std::string& name, const json& table) {
+    std::ofstream(eng.dir.file("writable/config/" + name + ".config")) << table.dump();
+    ctx->config.deleteConfigData(name);
+  }
+  // Makes the writable config folder and writes every table of {name: table} into it.
+  void writeConfigs(const json& tables) {
+    std::filesystem::create_directories(eng.dir.file("writable/config"));
+    for (auto it = tables.begin(); it != tables.end(); ++it) writeConfig(it.key(), *it);
+  }
+
+  // The controls open under `name` on the root screen, in alias order (none without a root).
+  std::vector<game::ControlPtr> instances(const std::string& name) {
+    std::vector<game::ControlPtr> out;
+    if (!root()) return out;
+    auto it = root()->m_chilrenList.find(name);
+    if (it == root()->m_chilrenList.end()) return out;
+    if (auto single = std::get_if<game::ControlPtr>(&it->second)) {
+      out.push_back(*single);
+    } else {
+      for (auto& [alias, c] : std::get<game::AliasTable>(it->second)) out.push_back(c);
+    }
     return out;
   }
   // Journal entries that contain `part`.

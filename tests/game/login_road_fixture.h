@@ -24,11 +24,16 @@ class LoginRoadFixture : public GameFixture {
   LoginRoadFixture() {
     eng.files.addResourcePath(RC_RES_DIR);
     eng.files.addResourcePath(RC_GEN_RES_DIR);
-    fake = std::make_shared<FakeRequests>();
-    ctx->network = fake;
-    // The alert stands in as a plain pop-up: tests read what it was asked to show and press
-    // its buttons through the callbacks it was given.
-    addScreen("global_pop", popSpec());
+    wireContext();
+  }
+
+  // Replaces the context by a fresh one wired like the first (for the next case of a table);
+  // the engine's cached file entries are dropped in between when asked.
+  void freshContext(bool purgeFileCache = false) {
+    ctx.reset();
+    if (purgeFileCache) eng.files.purgeCachedEntries();
+    ctx = std::make_unique<game::AppContext>(eng.services());
+    wireContext();
   }
 
   // One frame of the director and of the bridge (the host pump's work).
@@ -42,16 +47,7 @@ class LoginRoadFixture : public GameFixture {
 
   // The open alerts, oldest first.
   std::vector<game::ControlPtr> alerts() {
-    std::vector<game::ControlPtr> out;
-    if (!root()) return out;
-    auto it = root()->m_chilrenList.find("global_pop");
-    if (it == root()->m_chilrenList.end()) return out;
-    if (auto single = std::get_if<game::ControlPtr>(&it->second)) {
-      out.push_back(*single);
-    } else {
-      for (auto& [alias, c] : std::get<game::AliasTable>(it->second)) out.push_back(c);
-    }
-    return out;
+    return instances("global_pop");
   }
   json alertData(const game::ControlPtr& alert) { return alert->m_model->m_params->data; }
   // Presses a button of an alert as the alert does: its callback, then the alert closes.
@@ -84,6 +80,16 @@ class LoginRoadFixture : public GameFixture {
   }
 
   std::shared_ptr<FakeRequests> fake;
+
+ private:
+  // A new fake request layer for the context, and the alert standing in as a plain pop-up:
+  // tests read what it was asked to show and press its buttons through the callbacks it was
+  // given.
+  void wireContext() {
+    fake = std::make_shared<FakeRequests>();
+    ctx->network = fake;
+    addScreen("global_pop", popSpec());
+  }
 };
 
 }  // namespace game_test

@@ -145,11 +145,7 @@ TEST_F(LoginSceneTest, TheManualRoadTakesTheRecordOfTheCurrentServer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ctx.reset();
-    ctx = std::make_unique<game::AppContext>(eng.services());
-    fake = std::make_shared<FakeRequests>();
-    ctx->network = fake;
-    addScreen("global_pop", popSpec());
+    freshContext();
     addScreen("game_resource_download", {});
     openLogin();
     auto loginModel = std::static_pointer_cast<login::Model>(root()->m_model);
@@ -246,11 +242,7 @@ TEST_F(LoginSceneTest, TheTestLoginNeedsTheSwitchAndAnAccount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ctx.reset();
-    ctx = std::make_unique<game::AppContext>(eng.services());
-    fake = std::make_shared<FakeRequests>();
-    ctx->network = fake;
-    addScreen("global_pop", popSpec());
+    freshContext();
     addScreen("game_resource_download", {});
     eng.bridge.restart();  // the launch video again
     ctx->test_setting.AUTO_LOGIN = c.autoLogin;

@@ -70,15 +70,7 @@ class LoadingPopTest : public GameFixture {
 
 TEST_F(LoadingPopTest, BothOverlaysSitAtZTenClaimTouchesAndLoopTheirAnimation) {
   int below = 0;
-  auto under = engine::Layer::create();
-  under->registerScriptTouchHandler(
-      [&](engine::TouchEvent e, float, float) {
-        if (e == engine::TouchEvent::Began) ++below;
-        return true;
-      },
-      false, 5, true);
-  under->setTouchEnabled(true);
-  root()->getRootWin()->addChild(under);
+  root()->getRootWin()->addChild(touchCountingLayer(below, 5));
 
   struct Case {
     std::string name;

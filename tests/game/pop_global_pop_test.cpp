@@ -34,15 +34,7 @@ class GlobalPopTest : public GameFixture {
 
   // The instances of "global_pop" on the root screen, by alias order.
   std::vector<game::ControlPtr> pops() {
-    std::vector<game::ControlPtr> out;
-    auto it = root()->m_chilrenList.find("global_pop");
-    if (it == root()->m_chilrenList.end()) return out;
-    if (auto single = std::get_if<game::ControlPtr>(&it->second)) {
-      out.push_back(*single);
-    } else {
-      for (auto& [alias, c] : std::get<game::AliasTable>(it->second)) out.push_back(c);
-    }
-    return out;
+    return instances("global_pop");
   }
   std::shared_ptr<host::LayoutNode> layout(size_t i = 0) {
     auto all = pops();
@@ -228,15 +220,7 @@ TEST_F(GlobalPopTest, KeepTimeClosesWithoutCallback) {
 
 TEST_F(GlobalPopTest, NothingBeneathTakesATouchWhileOpen) {
   int below = 0;
-  auto probe = engine::Layer::create();
-  probe->registerScriptTouchHandler(
-      [&below](engine::TouchEvent e, float, float) {
-        if (e == engine::TouchEvent::Began) ++below;
-        return true;
-      },
-      false, 5, true);
-  probe->setTouchEnabled(true);
-  root()->getRootWin()->addChild(probe);
+  root()->getRootWin()->addChild(touchCountingLayer(below, 5));
 
   openAlert({{"text", "a"}});
   tapAt({480, 500});

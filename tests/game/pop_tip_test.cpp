@@ -15,18 +15,6 @@ class TipPopTest : public GameFixture {
     addScreen("scene_a", {});
     open("scene_a");
   }
-  // The instances registered under a name, in alias order.
-  std::vector<game::ControlPtr> instances(const std::string& name) {
-    std::vector<game::ControlPtr> out;
-    auto it = root()->m_chilrenList.find(name);
-    if (it == root()->m_chilrenList.end()) return out;
-    if (auto single = std::get_if<game::ControlPtr>(&it->second)) {
-      out.push_back(*single);
-    } else {
-      for (auto& [alias, c] : std::get<game::AliasTable>(it->second)) out.push_back(c);
-    }
-    return out;
-  }
   // Runs frames of 1/60 s up to `seconds` after the start of the test's clock.
   void runTo(double seconds) {
     while (elapsed_ + 1e-9 < seconds) {
@@ -65,15 +53,7 @@ TEST_F(TipPopTest, TextTipRisesAndClosesAfterTwoSeconds) {
 
 TEST_F(TipPopTest, TipsLetTouchesThrough) {
   int below = 0;
-  auto probe = engine::Layer::create();
-  probe->registerScriptTouchHandler(
-      [&below](engine::TouchEvent e, float, float) {
-        if (e == engine::TouchEvent::Began) ++below;
-        return true;
-      },
-      false, 5, true);
-  probe->setTouchEnabled(true);
-  root()->getRootWin()->addChild(probe);
+  root()->getRootWin()->addChild(touchCountingLayer(below, 5));
   open("pops/tip_pop", game::makeParams({{"text", "x"}}));
   auto node = engine::Node::create();
   auto params = game::makeParams();

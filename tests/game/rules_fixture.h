@@ -18,12 +18,6 @@ class RulesFixture : public GameFixture {
  protected:
   RulesFixture() { std::filesystem::create_directories(eng.dir.file("writable/config")); }
 
-  // Writes config/<name>.config and drops any cached copy.
-  void writeConfig(const std::string& name, const json& table) {
-    std::ofstream(eng.dir.file("writable/config/" + name + ".config")) << table.dump();
-    ctx->config.deleteConfigData(name);
-  }
-
   game::GameData& store() { return *ctx->game_data; }
   game::GameDataUtil rules() { return game::GameDataUtil(*ctx); }
 

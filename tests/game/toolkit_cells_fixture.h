@@ -70,17 +70,10 @@ class ToolkitCellsFixture : public ToolkitFixture {
   ToolkitCellsFixture() {
     // The shipped layouts, but none of the generated art.
     engine::FileUtils::shared().setResourcePaths({res(), RC_RES_DIR});
-    std::filesystem::create_directories(eng.dir.file("writable/config"));
-    const json configs = toolkitConfigs();
-    for (auto it = configs.begin(); it != configs.end(); ++it) writeConfig(it.key(), *it);
+    writeConfigs(toolkitConfigs());
     host::HostClock::shared().setTime(1'800'000'000'000);
   }
   ~ToolkitCellsFixture() override { host::HostClock::shared().reset(); }
-
-  void writeConfig(const std::string& name, const json& table) {
-    std::ofstream(eng.dir.file("writable/config/" + name + ".config")) << table.dump();
-    ctx->config.deleteConfigData(name);
-  }
 
   game::GameUtil& util() { return *ctx->game_util; }
   game::GameData& store() { return *ctx->game_data; }
@@ -106,6 +99,13 @@ class ToolkitCellsFixture : public ToolkitFixture {
   }
   static std::string textOf(const host::LayoutNode& cell, std::string_view member) {
     return game::toolkit::labelText(cell.getMember(member).get());
+  }
+  // The texts of the TrueType labels among a node's children, in child order.
+  static std::vector<std::string> labelTexts(const engine::Node& node) {
+    std::vector<std::string> out;
+    for (auto& c : node.getChildren())
+      if (auto* l = dynamic_cast<engine::LabelTTF*>(c.get())) out.push_back(l->getString());
+    return out;
   }
   // The frame a sprite or nine-patch member shows (the frame object of the context's cache).
   static engine::SpriteFramePtr frameOf(const host::LayoutNode& cell, std::string_view member) {

@@ -37,12 +37,6 @@ class ToolkitCellsRowsTest : public ToolkitCellsFixture {
       if (c->getChildrenCount() == 1) xs.push_back(c->getPositionX());
     return xs;
   }
-  static std::vector<std::string> labelTexts(const engine::Node& items) {
-    std::vector<std::string> out;
-    for (auto& c : items.getChildren())
-      if (auto* l = dynamic_cast<engine::LabelTTF*>(c.get())) out.push_back(l->getString());
-    return out;
-  }
   game::GameListHelper helper{*ctx};
   const json row = {{"top", 15}, {"reward", {{4, 0, 500}, {9, 0, 1}, {5, 0, 20}}}};
 };

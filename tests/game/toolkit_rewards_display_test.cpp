@@ -209,17 +209,11 @@ class SweepRewardsTest : public ToolkitRewardsDisplayTest {
     store().setCardsByJsonData({{"a", card("a", 101, 1)}, {"b", card("b", 102, 2)}});
     writePng("item/item_gear.png", 64, 64);
   }
-  // The icons (z 1, not labels) and the labels of a node, in child order.
+  // The icons (z 1, not labels) of a node, in child order (labelTexts reads its labels).
   static std::vector<engine::Node*> icons(const engine::Node& node) {
     std::vector<engine::Node*> out;
     for (auto& c : node.getChildren())
       if (!dynamic_cast<engine::LabelTTF*>(c.get()) && c->getChildrenCount() == 1) out.push_back(c.get());
-    return out;
-  }
-  static std::vector<std::string> labels(const engine::Node& node) {
-    std::vector<std::string> out;
-    for (auto& c : node.getChildren())
-      if (auto* l = dynamic_cast<engine::LabelTTF*>(c.get())) out.push_back(l->getString());
     return out;
   }
   game::GameListHelper helper{*ctx};
@@ -236,7 +230,7 @@ TEST_F(SweepRewardsTest, OneRunLaysOutCardsItemsMoneyAndExperience) {
     EXPECT_TRUE(placed[i]->isVisible());
   }
   const std::vector<std::string> want = {"泽塔 x1", "黑钢 x1", "能量电池 x2", "泽塔碎片 x1", "Quorath币 x50", "经验 x20"};
-  EXPECT_EQ(labels(*node), want);
+  EXPECT_EQ(labelTexts(*node), want);
   for (auto& c : node->getChildren()) {
     if (auto* l = dynamic_cast<engine::LabelTTF*>(c.get())) {
       EXPECT_EQ(l->getPositionY(), -30);

@@ -42,15 +42,7 @@ class ToolkitRewardsTipsTest : public ToolkitCellsFixture {
   // The tips opened so far, in order.
   std::vector<Tip> tips() {
     std::vector<Tip> out;
-    auto it = root()->m_chilrenList.find("pops/tip_node_pop");
-    if (it == root()->m_chilrenList.end()) return out;
-    std::vector<game::ControlPtr> pops;
-    if (auto single = std::get_if<game::ControlPtr>(&it->second)) {
-      pops.push_back(*single);
-    } else {
-      for (auto& [alias, c] : std::get<game::AliasTable>(it->second)) pops.push_back(c);
-    }
-    for (auto& pop : pops) {
+    for (auto& pop : instances("pops/tip_node_pop")) {
       Tip tip;
       tip.delay = pop->m_model->m_params->get("delayTime").get<double>();
       tip.box = pop->m_model->m_params->nodes.at("node");
@@ -212,13 +204,7 @@ TEST_F(ToolkitRewardsTipsTest, ATouchInsideTheLegendaryLayerHidesItAtItsEnd) {
   layer->setContentSize({400, 300});
   layer->setPosition(100, 100);
   int below = 0;
-  auto under = engine::Layer::create();
-  under->registerScriptTouchHandler([&below](engine::TouchEvent e, float, float) {
-    if (e == engine::TouchEvent::Began) ++below;
-    return true;
-  }, false, 50, true);
-  under->setTouchEnabled(true);
-  root()->getRootWin()->addChild(under);
+  root()->getRootWin()->addChild(touchCountingLayer(below, 50));
   util().rewardTipsByDataTable({{"cards", {"a"}}}, layer);
   ASSERT_TRUE(layer->isVisible());
   EXPECT_TRUE(layer->isTouchEnabled());

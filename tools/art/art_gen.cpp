@@ -152,20 +152,8 @@ bool writeImage(const Entry& e, const std::string& font, const std::string& outD
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: rc_art_gen <manifest.json> <font> <output folder>\n");
-    return 2;
-  }
-  std::ifstream in(argv[1]);
-  json manifest = json::parse(in, nullptr, false, true);
-  if (manifest.is_discarded() || !manifest.is_object()) {
-    std::fprintf(stderr, "rc_art_gen: cannot parse %s\n", argv[1]);
-    return 1;
-  }
-  if (TTF_Init() != 0) {
-    std::fprintf(stderr, "rc_art_gen: TTF_Init: %s\n", TTF_GetError());
-    return 1;
-  }
+  json manifest;
+  if (int code = artgen::startRun("rc_art_gen", argc, argv, manifest)) return code;
   std::string font = argv[2], outDir = argv[3];
   bool ok = true;
   int sheets = 0, images = 0;

@@ -233,20 +233,8 @@ bool writeFont(const std::string& fntName, const json& e, const std::string& fon
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: rc_bmfont_gen <manifest.json> <font> <output folder>\n");
-    return 2;
-  }
-  std::ifstream in(argv[1]);
-  json manifest = json::parse(in, nullptr, false, true);
-  if (manifest.is_discarded() || !manifest.is_object()) {
-    std::fprintf(stderr, "rc_bmfont_gen: cannot parse %s\n", argv[1]);
-    return 1;
-  }
-  if (TTF_Init() != 0) {
-    std::fprintf(stderr, "rc_bmfont_gen: TTF_Init: %s\n", TTF_GetError());
-    return 1;
-  }
+  json manifest;
+  if (int code = artgen::startRun("rc_bmfont_gen", argc, argv, manifest)) return code;
   bool ok = true;
   int count = 0;
   if (manifest.contains("bitmap_fonts"))

@@ -1,5 +1,5 @@
 // Helpers shared by the placeholder-art and bitmap-font generators: folders, a shelf packer,
-// flat colours derived from names, and text drawn with SDL2_ttf.
+// flat colours derived from names, text drawn with SDL2_ttf, and the start of a run.
 #pragma once
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,10 +10,35 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace artgen {
+
+// The start of a generator run `<tool> <manifest.json> <font> <output folder>`: reads the
+// manifest into `manifest` and initialises SDL2_ttf. Returns 0 when the run can go on, else
+// what main returns (2 for a wrong call, 1 for a manifest that does not parse or a failed
+// TTF_Init) after saying why on standard error.
+inline int startRun(const char* tool, int argc, char** argv, nlohmann::json& manifest) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <manifest.json> <font> <output folder>\n", tool);
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  manifest = nlohmann::json::parse(in, nullptr, false, true);
+  if (manifest.is_discarded() || !manifest.is_object()) {
+    std::fprintf(stderr, "%s: cannot parse %s\n", tool, argv[1]);
+    return 1;
+  }
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "%s: TTF_Init: %s\n", tool, TTF_GetError());
+    return 1;
+  }
+  return 0;
+}
 
 inline bool ensureParent(const std::string& path) {
   std::error_code ec;

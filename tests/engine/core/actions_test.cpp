@@ -9,23 +9,12 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "running_scene.h"
 
 namespace engine {
 namespace {
 
-struct ActionTest : ::testing::Test {
-  Director director;
-  std::shared_ptr<Scene> scene = Scene::create();
-  ActionTest() { director.runWithScene(scene); }
-  NodePtr runningNode() {
-    auto n = Node::create();
-    scene->addChild(n);
-    return n;
-  }
-  void steps(int n, float dt) {
-    for (int i = 0; i < n; ++i) director.step(dt);
-  }
-};
+struct ActionTest : testing::RunningSceneTest {};
 
 float cosd(float deg) { return std::cos(deg * 3.14159265f / 180); }
 

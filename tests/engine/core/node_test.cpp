@@ -10,6 +10,7 @@
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
 #include "fake_renderer.h"
+#include "running_scene.h"
 
 namespace engine {
 namespace {
@@ -41,11 +42,7 @@ class Probe : public Node {
   std::vector<std::string>* log_;
 };
 
-struct RunningScene : ::testing::Test {
-  Director director;
-  std::shared_ptr<Scene> scene = Scene::create();
-  RunningScene() { director.runWithScene(scene); }
-};
+struct RunningScene : testing::RunningSceneTest {};
 
 // ---- Transforms -------------------------------------------------------------------------------
 

@@ -7,23 +7,12 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "running_scene.h"
 
 namespace engine {
 namespace {
 
-struct SchedulerTest : ::testing::Test {
-  Director director;
-  std::shared_ptr<Scene> scene = Scene::create();
-  SchedulerTest() { director.runWithScene(scene); }
-  NodePtr runningNode() {
-    auto n = Node::create();
-    scene->addChild(n);
-    return n;
-  }
-  void steps(int n, float dt) {
-    for (int i = 0; i < n; ++i) director.step(dt);
-  }
-};
+struct SchedulerTest : testing::RunningSceneTest {};
 
 struct IntervalCase {
   const char* name;

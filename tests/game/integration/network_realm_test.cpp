@@ -100,15 +100,7 @@ class NetworkRealm : public GameFixture {
 
   // The open alerts, oldest first.
   std::vector<game::ControlPtr> alerts() {
-    std::vector<game::ControlPtr> out;
-    auto it = root()->m_chilrenList.find("global_pop");
-    if (it == root()->m_chilrenList.end()) return out;
-    if (auto single = std::get_if<game::ControlPtr>(&it->second)) {
-      out.push_back(*single);
-    } else {
-      for (auto& [alias, c] : std::get<game::AliasTable>(it->second)) out.push_back(c);
-    }
-    return out;
+    return instances("global_pop");
   }
   // Presses a button of an alert the way the alert does: its callback with the message, then
   // the alert closes.

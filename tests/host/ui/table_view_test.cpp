@@ -12,6 +12,13 @@ namespace {
 using engine::Vec2;
 using test::Stage;
 
+// The indexes of the cells a view shows.
+std::set<int> indexesShown(const TableView& view) {
+  std::set<int> out;
+  for (const auto& c : view.visibleCells()) out.insert(c->getIdx());
+  return out;
+}
+
 // A list of `rows` rows, each `height` high, in a view 300 x 200 at (100, 100). It records
 // what the view asked of it.
 struct List {
@@ -38,11 +45,7 @@ struct List {
     stage.add(view);
     stage.frames(1);
   }
-  std::set<int> visibleIndexes() const {
-    std::set<int> out;
-    for (const auto& c : view->visibleCells()) out.insert(c->getIdx());
-    return out;
-  }
+  std::set<int> visibleIndexes() const { return indexesShown(*view); }
   // The offset that puts row k at the top of the view.
   Vec2 topAt(int k) const { return {0, view->minContainerOffset().y + k * height}; }
 
@@ -215,11 +218,7 @@ struct Grid {
     stage.add(view);
     stage.frames(1);
   }
-  std::set<int> visibleIndexes() const {
-    std::set<int> out;
-    for (const auto& c : view->visibleCells()) out.insert(c->getIdx());
-    return out;
-  }
+  std::set<int> visibleIndexes() const { return indexesShown(*view); }
   Stage stage;
   std::shared_ptr<TableView> view;
   std::vector<std::string> events;
