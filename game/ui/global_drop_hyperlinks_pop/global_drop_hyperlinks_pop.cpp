@@ -10,7 +10,6 @@
 
 namespace game::ui::global_drop_hyperlinks_pop {
 
-using host::ControlState;
 
 void Model::onEnter() {
   global_pop::Model::onEnter();
@@ -43,22 +42,9 @@ void View::onCreate() {
 
   if (auto text = m_layout->getLabelTTF("m_text_label")) text->setString(p->text);
 
-  auto ok = m_layout->getControlButton("m_ok_btn");
-  auto cancel = m_layout->getControlButton("m_cancel_btn");
-  if (ok && !p->ok_btn) ok->setVisible(false);
-  if (cancel && !p->cancel_btn) cancel->setVisible(false);
-
+  global_pop::applyButtons(*m_layout, *p);
   canClose(p->can_close);
   consumeTouch(p->can_touch);
-
-  auto retitle = [](const std::shared_ptr<host::ControlButton>& button, const std::optional<std::string>& t) {
-    if (!button || !t) return;
-    for (ControlState s : {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled}) {
-      button->setTitleForState(*t, s);
-    }
-  };
-  retitle(ok, p->ok_text);
-  retitle(cancel, p->cancel_text);
 }
 
 ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }

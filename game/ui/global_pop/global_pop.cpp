@@ -64,6 +64,22 @@ GlobalPopParams GlobalPopParams::read(const ScreenParams* params, const std::str
 
 namespace game::ui::global_pop {
 
+void applyButtons(host::LayoutNode& layout, const GlobalPopParams& p) {
+  auto ok = layout.getControlButton("m_ok_btn");
+  auto cancel = layout.getControlButton("m_cancel_btn");
+  if (ok && !p.ok_btn) ok->setVisible(false);
+  if (cancel && !p.cancel_btn) cancel->setVisible(false);
+  auto retitle = [](const std::shared_ptr<host::ControlButton>& button, const std::optional<std::string>& t) {
+    if (!button || !t) return;
+    using host::ControlState;
+    for (ControlState s : {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled}) {
+      button->setTitleForState(*t, s);
+    }
+  };
+  retitle(ok, p.ok_text);
+  retitle(cancel, p.cancel_text);
+}
+
 using host::ControlState;
 
 void Model::onEnter() {
@@ -117,22 +133,9 @@ void View::onCreate() {
     }
   }
 
-  auto ok = m_layout->getControlButton("m_ok_btn");
-  auto cancel = m_layout->getControlButton("m_cancel_btn");
-  if (ok && !p->ok_btn) ok->setVisible(false);
-  if (cancel && !p->cancel_btn) cancel->setVisible(false);
-
+  applyButtons(*m_layout, *p);
   canClose(p->can_close);
   consumeTouch(p->can_touch);
-
-  auto retitle = [](const std::shared_ptr<host::ControlButton>& button, const std::optional<std::string>& t) {
-    if (!button || !t) return;
-    for (ControlState s : {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled}) {
-      button->setTitleForState(*t, s);
-    }
-  };
-  retitle(ok, p->ok_text);
-  retitle(cancel, p->cancel_text);
 
   // Nothing beneath the alert takes a touch that begins on it while it is open.
   if (auto layer = m_layout->getLayer("m_root_layer")) {

@@ -74,6 +74,10 @@ inline constexpr int kTagNothing = 1;
 inline constexpr int kTagOk = 2;
 inline constexpr int kTagCancel = 3;
 
+// Hides the buttons the parameters turn off and gives them the parameters' titles (all
+// states but selected); shared by the alert and its plainer variant.
+void applyButtons(host::LayoutNode& layout, const GlobalPopParams& p);
+
 class Model : public dataBase {
  public:
   RC_CLASS_NAME(global_pop_model);
