@@ -231,6 +231,19 @@ class GameFixture : public ::testing::Test {
     for (auto it = tables.begin(); it != tables.end(); ++it) writeConfig(it.key(), *it);
   }
 
+  // A real touch, began and ended at one point in design space.
+  engine::TouchDispatcher& touches() { return eng.director.getTouchDispatcher(); }
+  void tapAt(engine::Vec2 p) {
+    touches().touchBegan(1, p);
+    touches().touchEnded(1, p);
+  }
+  // A tap on the centre of a node (a button, say).
+  void tap(const std::shared_ptr<engine::Node>& node) {
+    ASSERT_TRUE(node);
+    engine::Size s = node->getContentSize();
+    tapAt(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+  }
+
   // The controls open under `name` on the root screen, in alias order (none without a root).
   std::vector<game::ControlPtr> instances(const std::string& name) {
     std::vector<game::ControlPtr> out;

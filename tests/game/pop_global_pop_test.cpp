@@ -46,16 +46,6 @@ class GlobalPopTest : public GameFixture {
     auto l = layout(i);
     return l ? l->getControlButton(name) : nullptr;
   }
-  engine::TouchDispatcher& touches() { return eng.director.getTouchDispatcher(); }
-  void tapAt(engine::Vec2 p) {
-    touches().touchBegan(1, p);
-    touches().touchEnded(1, p);
-  }
-  void tap(const std::shared_ptr<host::ControlButton>& b) {
-    ASSERT_TRUE(b);
-    engine::Size s = b->getContentSize();
-    tapAt(b->convertToWorldSpace({s.width / 2, s.height / 2}));
-  }
 };
 
 TEST_F(GlobalPopTest, ButtonLayouts) {

@@ -70,16 +70,6 @@ class PopVariantsTest : public GameFixture {
     open(kConfirm, params);
   }
 
-  engine::TouchDispatcher& touches() { return eng.director.getTouchDispatcher(); }
-  void tapAt(engine::Vec2 p) {
-    touches().touchBegan(1, p);
-    touches().touchEnded(1, p);
-  }
-  void tap(const std::shared_ptr<host::ControlButton>& b) {
-    ASSERT_TRUE(b);
-    engine::Size s = b->getContentSize();
-    tapAt(b->convertToWorldSpace({s.width / 2, s.height / 2}));
-  }
   // A layer on the root screen beneath the pop-ups that counts the touches it is offered.
   int* probeBeneath() {
     auto probe = engine::Layer::create();
