@@ -11,7 +11,9 @@ function(rc_add_lib target folder)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN})
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/engine/pch.h)
+    if(RC_PCH)
+      target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/engine/pch.h)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -31,7 +33,10 @@ function(rc_add_test_folder name folder label)
   add_executable(${name} ${srcs})
   # rc_test_main brings main() (tests/support/main/test_main.cpp).
   target_link_libraries(${name} PRIVATE ${ARGN} rc_test_main GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE RC_TEST_DIR="${folder}")
+  # RC_TEST_DIR is the folder below RC_SOURCE_DIR (rc_paths.h), spelt relative so the command
+  # line stays the same in every checkout.
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
+  target_compile_definitions(${name} PRIVATE "RC_TEST_DIR=RC_SOURCE_DIR\"/${rel}\"")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/shared_instance.h"
+#include "rc_paths.h"
 
 namespace engine {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/loose.h"
 #include "engine/platform/shared_instance.h"
+#include "rc_paths.h"
 
 extern char** environ;
 

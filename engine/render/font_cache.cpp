@@ -14,6 +14,7 @@
 #include "engine/platform/shared_instance.h"
 #include "engine/render/resource_path.h"
 #include "engine/render/texture_cache.h"
+#include "rc_paths.h"
 
 namespace engine {
 

@@ -16,6 +16,7 @@
 #include "host/ui/ext_progress_time.h"
 #include "game/game_url_config.h"
 #include "tests/game/game_fixture.h"
+#include "rc_paths.h"
 
 namespace game_test {
 

@@ -7,6 +7,7 @@
 
 #include "game/shared/game_util.h"
 #include "tests/game/rules_fixture.h"
+#include "rc_paths.h"
 
 namespace game_test {
 namespace {

@@ -20,6 +20,7 @@
 #include "host/anim/layout_node.h"
 #include "host/base/host_clock.h"
 #include "tests/game/toolkit_fixture.h"
+#include "rc_paths.h"
 
 namespace game_test {
 

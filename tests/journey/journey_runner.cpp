@@ -24,6 +24,7 @@
 #include "host/anim/layout_node.h"
 #include "host/base/ndk_helper.h"
 #include "host/ui/control_button.h"
+#include "rc_paths.h"
 
 namespace journey {
 

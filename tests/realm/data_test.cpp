@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "realm/realm.h"
+#include "rc_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/realm/realm_client.h"
+#include "rc_paths.h"
 
 namespace {
 

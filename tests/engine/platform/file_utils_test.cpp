@@ -9,6 +9,7 @@
 
 #include "engine/platform/settings.h"
 #include "tests/support/helpers.h"
+#include "rc_paths.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/helpers.h"
+#include "rc_paths.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
 #include "tests/engine/render/render_test_util.h"
+#include "rc_paths.h"
 
 namespace {
 

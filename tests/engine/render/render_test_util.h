@@ -17,6 +17,7 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
+#include "rc_paths.h"
 
 namespace rtest {
 

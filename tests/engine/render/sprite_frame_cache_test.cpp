@@ -8,6 +8,7 @@
 #include "engine/render/font_cache.h"
 #include "engine/render/sprite.h"
 #include "tests/engine/render/render_test_util.h"
+#include "rc_paths.h"
 
 namespace {
 

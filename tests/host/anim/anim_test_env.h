@@ -15,6 +15,7 @@
 #include "engine/render/texture_cache.h"
 #include "host/anim/anim_data.h"
 #include "host/anim/layout_desc.h"
+#include "rc_paths.h"
 
 namespace host::testing {
 

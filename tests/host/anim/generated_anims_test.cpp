@@ -7,6 +7,7 @@
 #include "engine/platform/file_utils.h"
 #include "host/anim/qx_anim_node.h"
 #include "tests/host/anim/anim_test_env.h"
+#include "rc_paths.h"
 
 namespace host {
 namespace {

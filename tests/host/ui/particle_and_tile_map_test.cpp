@@ -5,6 +5,7 @@
 #include "host/ui/particle_system.h"
 #include "host/ui/tmx_tiled_map.h"
 #include "tests/host/ui/ui_test_support.h"
+#include "rc_paths.h"
 
 namespace host {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "rc_paths.h"
 
 namespace host {
 namespace {
