@@ -1,6 +1,8 @@
 #include "realm/data.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -29,6 +31,15 @@ void for_each_file(const std::filesystem::path& dir, std::string_view extension,
   }
 }
 
+// Objects merge member by member (recursively); any other value replaces the earlier one.
+void merge_into(nlohmann::json& into, const nlohmann::json& part) {
+  if (into.is_object() && part.is_object()) {
+    for (const auto& [key, value] : part.items()) merge_into(into[key], value);
+  } else {
+    into = part;
+  }
+}
+
 }  // namespace
 
 RealmData load_data(const std::filesystem::path& dir) {
@@ -38,6 +49,12 @@ RealmData load_data(const std::filesystem::path& dir) {
   RealmData data;
   for_each_file(dir / "players", ".json", [&](std::string token, const auto& file) {
     Player player{token, read_object(file)};
+    // players/<token>.d/*.json: each area's part of the sample player, merged in name order.
+    std::vector<std::filesystem::path> parts;
+    for_each_file(dir / "players" / (token + ".d"), ".json",
+                  [&](const std::string&, const auto& part) { parts.push_back(part); });
+    std::sort(parts.begin(), parts.end());
+    for (const auto& part : parts) merge_into(player.data, read_object(part));
     data.players.emplace(std::move(token), std::move(player));
   });
   for_each_file(dir / "config", ".config", [&](std::string name, const auto& file) {

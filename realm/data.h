@@ -1,5 +1,7 @@
 // The realm's data folder:
 //   players/<user_token>.json   one sample player each: a JSON object, the player's record
+//   players/<user_token>.d/*.json  parts of that record kept by area, merged into it in file-name
+//                               order (objects member by member, other values replace)
 //   config/<name>.config        one config table each: a JSON object whose keys are row ids
 #pragma once
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "realm/realm.h"
+#include "tests/support/helpers.h"
 #include "rc_paths.h"
 
 namespace {
@@ -103,6 +104,38 @@ TEST_F(BadDataFolder, AMissingFolderIsAnError) {
   const std::string error = load_error(dir / "absent");
   EXPECT_NE(error.find("absent"), std::string::npos) << error;
   EXPECT_THROW(realm::Realm{dir / "absent"}, std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+void write_file(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+TEST(RealmData, PlayerPartsMergeIntoTheRecordInFileNameOrder) {
+  rc_test::TempDir dir;
+  const fs::path players = fs::path(dir.path()) / "players";
+  write_file(players / "p.json", R"({"name": "P", "bag": {"a": 1, "b": [1]}, "level": 1})");
+  write_file(players / "p.d/20_late.json", R"({"level": 3})");
+  write_file(players / "p.d/10_early.json", R"({"level": 2, "bag": {"b": [2], "c": 3}})");
+  write_file(players / "p.d/notes.txt", "not a part");
+  write_file(players / "q.d/10_orphan.json", R"({"name": "no record"})");
+
+  const realm::RealmData data = realm::load_data(dir.path());
+  ASSERT_EQ(data.players.size(), 1u);  // a parts folder without its record is no player
+  EXPECT_EQ(data.players.at("p").data,
+            json::parse(R"({"name": "P", "bag": {"a": 1, "b": [2], "c": 3}, "level": 3})"));
+}
+
+TEST(RealmData, APlayerPartThatIsNotAnObjectIsAnError) {
+  rc_test::TempDir dir;
+  const fs::path players = fs::path(dir.path()) / "players";
+  write_file(players / "p.json", R"({"name": "P"})");
+  write_file(players / "p.d/bad.json", "[1, 2]");
+  EXPECT_THROW(realm::load_data(dir.path()), std::runtime_error);
 }
 
 }  // namespace

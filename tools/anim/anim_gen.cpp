@@ -27,6 +27,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "tools/common/manifest_loader.h"
+
 namespace {
 
 using nlohmann::json;
@@ -289,9 +291,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    std::ifstream in(argv[1]);
-    if (!in) fail(fmt::format("cannot read {}", argv[1]));
-    json doc = json::parse(in);
+    json doc = manifest::load(argv[1]);  // with its manifest.d/ fragments
     std::vector<AnimSpec> anims = readManifest(doc);
     fs::path dir = argv[2];
     fs::create_directories(dir);

@@ -16,10 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/common/manifest_loader.h"
+
 namespace artgen {
 
 // The start of a generator run `<tool> <manifest.json> <font> <output folder>`: reads the
-// manifest into `manifest` and initialises SDL2_ttf. Returns 0 when the run can go on, else
+// manifest (with its manifest.d/ fragments) into `manifest` and initialises SDL2_ttf. Returns 0 when the run can go on, else
 // what main returns (2 for a wrong call, 1 for a manifest that does not parse or a failed
 // TTF_Init) after saying why on standard error.
 inline int startRun(const char* tool, int argc, char** argv, nlohmann::json& manifest) {
@@ -27,10 +29,10 @@ inline int startRun(const char* tool, int argc, char** argv, nlohmann::json& man
     std::fprintf(stderr, "usage: %s <manifest.json> <font> <output folder>\n", tool);
     return 2;
   }
-  std::ifstream in(argv[1]);
-  manifest = nlohmann::json::parse(in, nullptr, false, true);
-  if (manifest.is_discarded() || !manifest.is_object()) {
-    std::fprintf(stderr, "%s: cannot parse %s\n", tool, argv[1]);
+  try {
+    manifest = manifest::load(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", tool, e.what());
     return 1;
   }
   if (TTF_Init() != 0) {
