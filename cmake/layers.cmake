@@ -37,6 +37,9 @@ function(rc_add_test_folder name folder label)
   # line stays the same in every checkout.
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
   target_compile_definitions(${name} PRIVATE "RC_TEST_DIR=RC_SOURCE_DIR\"/${rel}\"")
+  if(TARGET rc_resources)
+    add_dependencies(${name} rc_resources)  # the generated art and animations the tests load
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}
