@@ -1,5 +1,7 @@
 #include "game/widget/BezierCurve3.h"
 
+#include <cstddef>
+
 namespace game::widget::BezierCurve3 {
 
 namespace {
