@@ -27,11 +27,13 @@ Reply main_page(const Request&, Player& player) {
 }  // namespace
 
 HandlerTable game_handlers() {
-  return {
+  HandlerTable table = {
       {"ping", ping},
       {"cards.open", cards_open},
       {"user.main_page", main_page},
   };
+  table.merge(shop_handlers());
+  return table;
 }
 
 }  // namespace realm

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,8 @@ struct World {
   std::uint64_t next_uid = 20001;  // the next player id create_user gives
   // The version of each config table, computed on first use (the tables never change).
   nlohmann::json config_versions;
+  // The realm's draws (item boxes, shop slots): seeded, so a test sees the same draws each run.
+  std::mt19937 rng{20261228u};
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);

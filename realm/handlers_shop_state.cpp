@@ -1,0 +1,226 @@
+#include "realm/handlers_shop_state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include <fmt/format.h>
+
+namespace realm::shop_state {
+
+const json& config(const Request& request, std::string_view table) {
+  static const json kNone = json::object();
+  if (!request.configs) return kNone;
+  auto it = request.configs->find(table);
+  return it == request.configs->end() ? kNone : it->second;
+}
+
+const json& field(const json& object, std::string_view key) {
+  static const json kNone;
+  if (!object.is_object()) return kNone;
+  auto it = object.find(key);
+  return it == object.end() ? kNone : *it;
+}
+
+double number(const json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) {
+    const std::string& s = value.get_ref<const std::string&>();
+    double out = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc() && p == s.data() + s.size()) return out;
+  }
+  return 0;
+}
+
+std::string text(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  if (value.is_number()) {
+    const double d = value.get<double>();
+    if (d == std::floor(d) && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    return fmt::format("{}", d);
+  }
+  return "";
+}
+
+std::optional<long long> whole_number(std::string_view s) {
+  if (s.empty() || s.size() > 12) return std::nullopt;
+  long long out = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return out;
+}
+
+json& shop_record(Player& player) {
+  json& page = player.data["main_page"];
+  if (!page.is_object()) page = json::object();
+  json& record = page["shop_record"];
+  if (!record.is_object()) record = json::object();
+  return record;
+}
+
+json& user_status(Player& player) {
+  json& status = player.data["user_status"];
+  if (!status.is_object()) status = json::object();
+  return status;
+}
+
+double goods_charge(const json& row, double bought, double count) {
+  const json& prices = field(row, "need_value");
+  if (!prices.is_array() || prices.empty() || count <= 0) return 0;
+  const bool limited = number(field(row, "sell_max")) > 0;
+  double sum = 0;
+  for (double k = bought + 1; k <= bought + count; ++k) {
+    const size_t at = limited ? static_cast<size_t>(std::min<double>(k, static_cast<double>(prices.size()))) : 1;
+    sum += number(prices[at - 1]);
+  }
+  const json& off = field(row, "sell_off");
+  return off.is_null() ? sum : sum * number(off) / 100;
+}
+
+namespace {
+
+json& stacks_of(Player& player, const std::string& item) {
+  json& items = player_state(player)["items"];
+  if (!items.is_object()) items = json::object();
+  return items[item];
+}
+
+}  // namespace
+
+double owned_count(Player& player, const std::string& item) {
+  const json& items = player_state(player)["items"];
+  const json& stacks = field(items, item);
+  double sum = 0;
+  if (stacks.is_array())
+    for (const json& s : stacks) sum += number(s);
+  return sum;
+}
+
+CacheDelta add_items(Player& player, const std::string& item, double count) {
+  json stacks = stacks_of(player, item);
+  if (!stacks.is_array() || stacks.empty()) {
+    stacks = json::array({count});
+  } else {
+    stacks[0] = number(stacks[0]) + count;
+  }
+  return set_items(player, {{item, stacks}});
+}
+
+CacheDelta take_items(Player& player, const std::string& item, double count) {
+  json stacks = stacks_of(player, item);
+  json left = json::array();
+  if (stacks.is_array()) {
+    for (const json& s : stacks) {
+      const double take = std::min(count, number(s));
+      count -= take;
+      if (number(s) - take > 0) left.push_back(number(s) - take);
+    }
+  }
+  return set_items(player, {{item, left}});
+}
+
+void Grant::amount(Player& player, const std::string& key, double value) {
+  json& status = user_status(player);
+  status[key] = number(field(status, key)) + value;
+  bundle[key] = number(field(bundle, key)) + value;
+  statusChanged = true;
+}
+
+Reply& Grant::finish(Player& player, Reply& reply) {
+  reply.user_status = user_status(player);
+  if (!delta.empty()) reply.client_cache_update = delta.value();
+  return reply;
+}
+
+namespace {
+
+std::string next_record_id(Player& player, const std::string& cid) {
+  json& counter = player.data["next_record"];
+  const long long n = counter.is_number_integer() ? counter.get<long long>() : 1;
+  counter = n + 1;
+  return fmt::format("{}-realm-{:05d}", cid, n);
+}
+
+}  // namespace
+
+std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant) {
+  const json& detail = field(config(request, "character_detail"), cid);
+  const std::string id = next_record_id(player, cid);
+  json record = {{"id", id},
+                 {"c_id", number(json(cid))},
+                 {"character_id", field(detail, "character_id")},
+                 {"level", 1},
+                 {"exp", 0},
+                 {"pos", "-1"},
+                 {"quality", field(detail, "quality")},
+                 {"is_chosen", 0},
+                 {"strengthen_attrs", {{"atk", 0}, {"pdef", 0}, {"mdef", 0}, {"hp", 0}}},
+                 {"attrs", {{"atk", 300}, {"hp", 1500}, {"pdef", 150}, {"mdef", 150}, {"speed", 100}}},
+                 {"s_1", {{"avail", 2}, {"lv", 1}}},
+                 {"s_2", {{"avail", 2}, {"lv", 1}}},
+                 {"cards_hist", json::array()},
+                 {"exp_hist", 0},
+                 {"money_hist", 0}};
+  grant.delta.merge(add_or_update_cards(player, json::array({record})));
+  grant.bundle["cards"].push_back(id);
+  return id;
+}
+
+void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant) {
+  if (!tuple.is_array() || tuple.size() < 3 || times <= 0) return;
+  const int type = static_cast<int>(number(tuple[0]));
+  const std::string id = text(tuple[1]);
+  const double count = number(tuple[2]) * times;
+  switch (type) {
+    case 1:
+      for (int i = 0; i < static_cast<int>(count); ++i) new_card(request, player, id, grant);
+      break;
+    case 2:
+      for (int i = 0; i < static_cast<int>(count); ++i) {
+        const std::string eid = next_record_id(player, id);
+        json record = {{"id", eid}, {"c_id", number(json(id))}, {"equip_id", field(field(config(request, "equip"), id), "equip_id")},
+                       {"level", 1}, {"pos", 0}, {"attr_abilitys", json::object()}, {"equips_hist", json::array()},
+                       {"exp_hist", 0}, {"money_hist", 0}};
+        grant.delta.merge(add_or_update_equips(player, {{eid, record}}));
+        grant.bundle["equip"].push_back(eid);
+      }
+      break;
+    case 3:
+      grant.delta.merge(add_items(player, id, count));
+      for (int i = 0; i < static_cast<int>(std::min(count, 99.0)); ++i) grant.bundle["item"].push_back(id);
+      break;
+    case 4: grant.amount(player, "money", count); break;
+    case 5: grant.amount(player, "coin", count); break;
+    case 6: grant.amount(player, "action_point", count); break;
+    case 7: grant.amount(player, "exp", count); break;
+    case 8: grant.amount(player, "honor_point", count); break;
+    default: break;
+  }
+}
+
+bool usable(const Request& request, const std::string& item) {
+  const json& row = field(config(request, "item"), item);
+  const json& use = field(row, "use_reward");
+  return row.is_object() && number(field(row, "is_use")) != 0 && use.is_object() && !use.empty();
+}
+
+bool use_item(const Request& request, Player& player, const std::string& item, double count, Grant& grant) {
+  if (!usable(request, item)) return false;
+  const json& use = field(field(config(request, "item"), item), "use_reward");
+  const json& box = field(use, "box");
+  if (box.is_array() && !box.empty()) {
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+      std::uniform_int_distribution<size_t> pick(0, box.size() - 1);
+      const json& drawn = box[pick(request.world->rng)];
+      for (auto it = drawn.begin(); it != drawn.end(); ++it) grant.amount(player, it.key(), number(*it));
+    }
+    return true;
+  }
+  for (auto it = use.begin(); it != use.end(); ++it) grant.amount(player, it.key(), number(*it) * count);
+  return true;
+}
+
+}  // namespace realm::shop_state

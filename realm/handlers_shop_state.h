@@ -1,0 +1,69 @@
+// Shared by the realm's shop and bag handlers: loose reads of config rows and parameters, the
+// player's purchase counts, item stacks and record, and `Grant`, which gathers what one reply
+// gives the player (the RewardBundle the client shows and the state delta it applies).
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "realm/player_state.h"
+#include "realm/types.h"
+
+namespace realm {
+
+// The bag's methods (cards.sell, equip.sell, item.view, item.exchange), merged into the
+// shop's table.
+HandlerTable bag_handlers();
+
+namespace shop_state {
+
+using nlohmann::json;
+
+const json& config(const Request& request, std::string_view table);
+const json& field(const json& object, std::string_view key);
+double number(const json& value);
+std::string text(const json& value);
+// A whole number written in decimal digits, or nothing.
+std::optional<long long> whole_number(std::string_view text);
+
+// The player's purchase counts (the main page's shop_record), made when absent.
+json& shop_record(Player& player);
+json& user_status(Player& player);
+
+// The charge of `count` purchases of a goods row after `bought`, discount included.
+double goods_charge(const json& row, double bought, double count);
+
+double owned_count(Player& player, const std::string& item);
+// Adds to the item's first stack (a new stack when it has none).
+CacheDelta add_items(Player& player, const std::string& item, double count);
+// Takes from the stacks in order; an emptied stack goes.
+CacheDelta take_items(Player& player, const std::string& item, double count);
+
+struct Grant {
+  json bundle = json::object();
+  CacheDelta delta;
+  bool statusChanged = false;
+
+  // Adds to a field of the player record and to the bundle.
+  void amount(Player& player, const std::string& key, double value);
+  void money(Player& player, double value) { amount(player, "money", value); }
+  // Sends the player record and the delta with the reply.
+  Reply& finish(Player& player, Reply& reply);
+};
+
+// Grants a RewardTuple [type, id, count] `times` over: 1 cards and 2 equipment pieces as new
+// level-1 records, 3 items, 4 money, 5 diamonds, 6 energy, 7 experience, 8 honour.
+void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant);
+// A new level-1 card of that character_detail id; gives its record id.
+std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant);
+
+// Applies the use of `count` pieces of a usable item (its config row's realm field
+// "use_reward": amounts by player field, or "box", a list of bundles of which each piece draws
+// one with the world's seeded generator). False when the item cannot be used.
+bool usable(const Request& request, const std::string& item);
+bool use_item(const Request& request, Player& player, const std::string& item, double count, Grant& grant);
+
+}  // namespace shop_state
+}  // namespace realm
