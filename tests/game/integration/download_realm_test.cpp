@@ -111,7 +111,7 @@ TEST_F(SamplePlayer, LogsInAndTheStoreHoldsTheWholeState) {
   EXPECT_TRUE(marks().getTipsStatus("zhengzhan"));
   EXPECT_TRUE(marks().getTipsStatus("email"));
   EXPECT_FALSE(marks().getTipsStatus("pack")) << "the loaded cards are not new";
-  EXPECT_EQ(marks().getBuyCountInfo(), json({{"3", 2}, {"5", 1}}));
+  EXPECT_EQ(marks().getBuyCountInfo(), json({{"3", 2}, {"5", 1}, {"1001", 1}, {"1009", 1}}));
 }
 
 TEST_F(SamplePlayer, AFeatureReplyDeltaPatchesTheStore) {
