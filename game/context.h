@@ -101,6 +101,9 @@ class AppContext {
   std::shared_ptr<GameUtil> game_util;
   std::shared_ptr<GameDataUtil> game_data_util;
   std::shared_ptr<TableViewHelper> table_view_helper;
+  // The total combat value the line-up tab showed last, kept for the whole run (0 until its
+  // first refresh).
+  double formation_combat_value = 0;
 
   // The services of the town and tutorial, loaded last at start-up.
   GameButtonOpen game_button_open;

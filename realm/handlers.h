@@ -10,6 +10,9 @@ HandlerTable game_handlers();
 HandlerTable nation_handlers();
 // The shops and the bag (handlers_shop.cpp, handlers_bag.cpp), merged into game_handlers().
 HandlerTable shop_handlers();
+// The formation methods (line-up, assistants, leader, a position's equipment), merged into
+// game_handlers().
+HandlerTable formation_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

@@ -33,6 +33,7 @@ HandlerTable game_handlers() {
       {"user.main_page", main_page},
   };
   table.merge(shop_handlers());
+  table.merge(formation_handlers());
   return table;
 }
 

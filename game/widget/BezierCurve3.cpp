@@ -1,4 +1,5 @@
 #include "game/widget/BezierCurve3.h"
+#include <cstddef>
 
 #include <cstddef>
 
