@@ -20,7 +20,10 @@ void View::onCreate() {
   options.selImg = "btn_menu_s.png";
   m_tabBar = VQTabBar::create(ctx().engine.frames, {{kTabLineUp, "阵  型"}, {kTabAssistants, "助  威"}},
                               guarded("formation tab", [weak](int tag) {
-                                if (auto self = weak.lock()) self->updateMsg(tag);
+                                auto self = std::dynamic_pointer_cast<View>(weak.lock());
+                                if (!self) return;
+                                if (self->m_tabBar) self->m_tabBar->setCurrentTag(tag);
+                                self->updateMsg(tag);
                               }),
                               options);
   if (auto title = m_layout->getMember("title_node")) {

@@ -1,0 +1,344 @@
+// The formation screens driven through the real framework: tab switches and saves, line-up and
+// assistant touches, the pickers' order of messages and requests, the trigger pop's timing and
+// the member summary's closing and one-key enhance.
+#include <gtest/gtest.h>
+
+#include "engine/platform/loose.h"
+#include "engine/platform/settings.h"
+#include "host/ui/control_button.h"
+#include "game/formation/formation_rules.h"
+#include "game/shared/table_view_helper.h"
+#include "game/ui/game_formation/game_formation.h"
+#include "game/widget/vq_tab_bar.h"
+#include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
+#include "game/ui/game_formation/formation_assistant/formation_assistant.h"
+#include "game/ui/game_formation/formation_summary/formation_summary.h"
+#include "game/ui/lianxie_trigger_pop/lianxie_trigger_pop.h"
+#include "host/ui/table_view.h"
+#include "tests/game/formation/formation_screen_fixture.h"
+
+namespace game_test {
+namespace {
+
+constexpr const char* kFrame = "game_formation";
+constexpr const char* kLineUp = "game_formation.formation_alignment_new";
+constexpr const char* kAssist = "game_formation.formation_assistant";
+constexpr const char* kPicker = "game_formation.formation_alignment_pop";
+constexpr const char* kSummary = "game_formation.formation_summary";
+constexpr const char* G = "1070-261207080006-a00006";  // the reserve card at position 7
+
+class FormationScreen : public FormationScreens {
+ protected:
+  void openFrame() {
+    open(kFrame, game::makeParams());
+    frames(3);
+  }
+  // The tab bar's button of a tag.
+  void tapTab(int tag) {
+    auto c = screen(kFrame);
+    ASSERT_TRUE(c && c->m_view);
+    auto view = std::dynamic_pointer_cast<game::ui::game_formation::View>(c->m_view);
+    ASSERT_TRUE(view && view->m_tabBar);
+    tap(view->m_tabBar->getChildByTag(tag));
+    frames(2);
+  }
+  std::string paramOf(int index, const std::string& name) {
+    const json& params = requests->pending.at(index).params;
+    return params.contains(name) ? engine::loose::idText(params[name]).value_or("") : "";
+  }
+};
+
+TEST_F(FormationScreen, LeavingATabSendsItsListAndOpensTheOtherAtOnce) {
+  openFrame();
+  ASSERT_TRUE(isOpen(kLineUp));
+  tapTab(102);
+  // The line-up went out in its wire form; the assistants tab is open before any reply.
+  ASSERT_EQ(sent("cards.set_alignment"), 1);
+  EXPECT_EQ(paramOf(0, "align"), game::formation::positionListWireForm(team()));
+  EXPECT_NE(paramOf(0, "align").find("_-1_-1"), std::string::npos);  // "0" at 8 travels as -1
+  EXPECT_EQ(team()[7], "0");
+  EXPECT_TRUE(isOpen(kAssist));
+  EXPECT_FALSE(isOpen(kLineUp));
+  tapTab(102);  // the selected tab: nothing
+  EXPECT_EQ(requests->pending.size(), 1u);
+  tapTab(101);
+  ASSERT_EQ(sent("cards.set_assistant"), 1);
+  EXPECT_EQ(paramOf(1, "assistant"), game::formation::positionListWireForm(assistants()));
+  EXPECT_TRUE(isOpen(kLineUp));
+}
+
+TEST_F(FormationScreen, BackLeavesOnlyAfterTheSaveSucceeded) {
+  openFrame();
+  screen(kLineUp)->updateMsg(99999);
+  frames(3);
+  ASSERT_EQ(sent("cards.set_alignment"), 1);
+  requests->fail(-3);
+  frames(3);
+  EXPECT_EQ(screen(kFrame), root()) << "a failed save keeps the screen";
+  screen(kLineUp)->updateMsg(99999);
+  frames(3);
+  answer({{"alignment", team()}});
+  frames(4);
+  ASSERT_TRUE(root());
+  EXPECT_EQ(root()->m_model->getName(), "town");
+}
+
+TEST_F(FormationScreen, ALineUpTouchIsATapUpTo80PointsAndADragBeyond) {
+  openFrame();
+  const engine::Vec2 seven = centreOf(kLineUp, "formation_pos_7");
+  const engine::Vec2 eight = centreOf(kLineUp, "formation_pos_8");
+  const engine::Vec2 nine = centreOf(kLineUp, "formation_pos_9");
+  // 80 points away and back beside: a tap on 7, which holds a card: the line-up is saved first.
+  drag(seven, {{seven.x + 80, seven.y}});
+  frames(2);
+  EXPECT_EQ(sent("cards.set_alignment"), 1);
+  EXPECT_EQ(team()[6], G);
+  // 81 points: a drag that ends over no position changes nothing and is no tap.
+  drag(seven, {{seven.x + 81, seven.y}});
+  frames(2);
+  EXPECT_EQ(requests->pending.size(), 1u);
+  EXPECT_EQ(team()[6], G);
+  // Onto the empty reserve 8: a swap without a save; onto the locked 9: the tip, no change.
+  const json rowSeven = (*store().getEquipPosData())["6"];
+  drag(seven, {{seven.x + 100, seven.y}, eight});
+  frames(2);
+  EXPECT_EQ(team()[6], "0");
+  EXPECT_EQ(team()[7], G);
+  EXPECT_EQ((*store().getEquipPosData())["7"], rowSeven);
+  drag(eight, {{eight.x + 100, eight.y}, nine});
+  frames(2);
+  EXPECT_EQ(team()[7], G);
+  EXPECT_EQ(team()[8], "-1");
+  EXPECT_TRUE(sceneShows("当前编队位置尚未开启!"));
+  EXPECT_EQ(requests->pending.size(), 1u);
+  // A tap on the emptied 7 opens the card picker at once, without a save.
+  drag(seven, {});
+  frames(3);
+  EXPECT_TRUE(isOpen(kPicker));
+  EXPECT_EQ(requests->pending.size(), 1u);
+}
+
+TEST_F(FormationScreen, APickerRemovalReportsFirstAndKeepsTheRowUntilTheSaveSucceeds) {
+  openFrame();
+  // Opened from the summary of position 2: a removal.
+  open(kSummary, game::makeParams({{"posIndex", 2}, {"openType", "formation_alignment_new"}}));
+  open(kPicker, game::makeParams({{"posIndex", 2}, {"openType", "formation_summary"}}));
+  frames(2);
+  const json row = (*store().getEquipPosData())["1"];
+  screen(kPicker)->updateMsg("remove", {{"card_select", "0"}});
+  frames(1);
+  EXPECT_EQ(team()[1], "0");
+  ASSERT_EQ(sent("cards.set_alignment"), 1);
+  frames(3);
+  // The line-up tab heard it before the reply: it redrew position 2 empty.
+  EXPECT_EQ(member(kLineUp, "formation_pos_2")->getChildrenCount(), 0u);
+  requests->fail(-3);
+  frames(3);
+  EXPECT_EQ((*store().getEquipPosData())["1"], row) << "the pieces stay worn while the server has them";
+  EXPECT_TRUE(isOpen(kPicker));
+  EXPECT_TRUE(isOpen(kSummary));
+  // The next save goes out with the removal; its success closes the summary and the picker.
+  screen(kPicker)->updateMsg("replace", {{"card_select", "1140-261205080013-a00013"}});
+  frames(1);
+  ASSERT_EQ(sent("cards.set_alignment"), 1);
+  EXPECT_EQ(team()[1], "1140-261205080013-a00013");
+  answer({{"alignment", team()}});
+  frames(4);
+  EXPECT_FALSE(isOpen(kPicker));
+  EXPECT_FALSE(isOpen(kSummary));
+}
+
+TEST_F(FormationScreen, PickerGridsAndRefusals) {
+  openFrame();
+  open(kPicker, game::makeParams({{"posIndex", 8}, {"openType", "formation_alignment_new"}}));
+  frames(2);
+  auto view = std::dynamic_pointer_cast<game::popBase>(screen(kPicker)->m_view);
+  // 30 owned cards and the removal cell: 32 cells on 4 pages.
+  game::Gallery* gallery = nullptr;
+  std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+    if (auto g = dynamic_cast<game::Gallery*>(n.get())) gallery = g;
+    for (auto& c : n->getChildren()) walk(c);
+  };
+  walk(view->getRootView());
+  ASSERT_TRUE(gallery);
+  EXPECT_EQ(gallery->getPageCount(), 4);
+  struct Case {
+    const char* msg;
+    const char* card;
+    const char* tip;
+  } cases[] = {
+      {"remove", "0", "该位置没有角色可以卸下"},
+      {"replace", "1010-261207080015-a00015", "阵型中已存在相同的角色!"},  // character 1 fights
+      {"replace", "1080-261205080022-a00022", "助威中已存在相同的角色!"},  // character 8 assists
+  };
+  for (const Case& c : cases) {
+    screen(kPicker)->updateMsg(c.msg, {{"card_select", c.card}});
+    frames(2);
+    EXPECT_TRUE(sceneShows(c.tip)) << c.tip;
+    EXPECT_TRUE(requests->pending.empty()) << c.tip;
+    EXPECT_TRUE(isOpen(kPicker));
+  }
+}
+
+TEST_F(FormationScreen, TheTriggerPopShowsTheLastChainAndEndsAt325SecondsAtAnyRhythm) {
+  for (double rhythm : {1.0, 2.0}) {
+    engine::Settings::shared().set("action_rythm", rhythm);
+    int ended = 0;
+    auto params = game::makeParams({{"card_chain_table", {"1", "3"}}, {"equip_chain_table", json::object()}});
+    params->callbacks["endFunc"] = [&ended](const json&) { ++ended; };
+    open("lianxie_trigger_pop", params);
+    frames(2);
+    auto v = std::dynamic_pointer_cast<game::ui::lianxie_trigger_pop::View>(screen("lianxie_trigger_pop")->m_view);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->m_shownChain, "3");  // the three-character chain, the last of the list
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(member("lianxie_trigger_pop", "node_icon_" + std::to_string(i))->isVisible(), i <= 3);
+    auto icon2 = member("lianxie_trigger_pop", "node_icon_2");
+    const float W = icon2->getParent()->getContentSize().width, w = icon2->getContentSize().width;
+    EXPECT_FLOAT_EQ(icon2->getPositionX(), W / 2);
+    EXPECT_FLOAT_EQ(member("lianxie_trigger_pop", "node_icon_1")->getPositionX(), W / 2 - w);
+    EXPECT_FALSE(member("lianxie_trigger_pop", "node_icon_parent")->isVisible());
+    frames(15);  // 0.25 s
+    EXPECT_TRUE(member("lianxie_trigger_pop", "node_icon_parent")->isVisible());
+    tapAt({480, 320});
+    frames(170);  // 3.17 s in all: still open
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(isOpen("lianxie_trigger_pop"));
+    frames(12);
+    EXPECT_EQ(ended, 1) << "rhythm " << rhythm;
+    EXPECT_FALSE(isOpen("lianxie_trigger_pop"));
+  }
+  engine::Settings::shared().set("action_rythm", 1.0);
+  // An equipment chain wins over a card chain.
+  open("lianxie_trigger_pop", game::makeParams({{"card_chain_table", {"1"}}, {"equip_chain_table", {{"1020", {"5"}}}}}));
+  frames(2);
+  auto v = std::dynamic_pointer_cast<game::ui::lianxie_trigger_pop::View>(screen("lianxie_trigger_pop")->m_view);
+  EXPECT_EQ(v->m_shownKind, "e");
+  EXPECT_EQ(v->m_shownChain, "5");
+}
+
+TEST_F(FormationScreen, AssistantTouchesSwapsAndActivation) {
+  openFrame();
+  tapTab(102);
+  requests->pending.clear();
+  auto view = std::dynamic_pointer_cast<game::ui::game_formation_formation_assistant::View>(screen(kAssist)->m_view);
+  ASSERT_TRUE(view);
+  const engine::Vec2 one = centreOf(kAssist, "formation_pos_1");
+  const engine::Vec2 four = centreOf(kAssist, "formation_pos_4");
+  // No position tapped: the activate button sends nothing.
+  screen(kAssist)->updateMsg(20);
+  frames(3);
+  EXPECT_TRUE(requests->pending.empty());
+  // Exactly 30 px and back to the start: a tap; 31 px: a drag, no selection.
+  drag(four, {{four.x, four.y + 31}, four});
+  frames(2);
+  EXPECT_FALSE(view->m_selPos);
+  drag(four, {{four.x, four.y + 30}, four});
+  frames(2);
+  EXPECT_EQ(view->m_selPos, 4);
+  // Card 1 onto the empty 4: it moves, the activation flags stay with the positions.
+  const json flags = *store().getAssisActiveData();
+  const std::string first = assistants()[0];
+  drag(one, {{one.x + 60, one.y}, four});
+  frames(2);
+  EXPECT_EQ(assistants()[0], "0");
+  EXPECT_EQ(assistants()[3], first);
+  EXPECT_EQ(*store().getAssisActiveData(), flags);
+  EXPECT_TRUE(requests->pending.empty());
+  // A locked position: the tip, no request; an open one: the request whatever the level.
+  drag(centreOf(kAssist, "formation_pos_7"), {});
+  frames(2);
+  screen(kAssist)->updateMsg(20);
+  frames(3);
+  EXPECT_TRUE(sceneShows("解锁后才能激活!"));
+  EXPECT_TRUE(requests->pending.empty());
+  drag(centreOf(kAssist, "formation_pos_5"), {});
+  frames(2);
+  screen(kAssist)->updateMsg(20);
+  frames(3);
+  ASSERT_EQ(sent("cards.active_assistant"), 1);
+  EXPECT_EQ(paramOf(0, "pos"), "5");
+}
+
+TEST_F(FormationScreen, CloseMsgFollowsTheSummarysOpener) {
+  struct Case {
+    const char* openType;
+    int requests;
+    bool openAfter;  // before any reply
+  } cases[] = {{"main_scene", 1, true}, {"formation_alignment_new", 0, false}, {"elsewhere", 0, true}};
+  for (const Case& c : cases) {
+    requests->pending.clear();
+    open(kSummary, game::makeParams({{"posIndex", 1}, {"openType", c.openType}}));
+    frames(2);
+    screen(kSummary)->updateMsg("close_msg");
+    frames(3);
+    EXPECT_EQ(sent("cards.set_alignment"), c.requests) << c.openType;
+    EXPECT_EQ(isOpen(kSummary), c.openAfter) << c.openType;
+    if (c.requests) {
+      answer({{"alignment", team()}});
+      frames(3);
+      EXPECT_FALSE(isOpen(kSummary)) << c.openType;
+    }
+    while (auto s = screen(kSummary)) {
+      s->closeView();
+      frames(1);
+    }
+  }
+}
+
+TEST_F(FormationScreen, TheEnhanceEffectPlaysOnlyAfterASuccess) {
+  open(kSummary, game::makeParams({{"posIndex", 1}, {"openType", "main_scene"}}));
+  frames(2);
+  auto effects = [this] {
+    int n = 0;
+    for (int s = 1; s <= 4; ++s) {
+      if (auto f = member(kSummary, "equip_frame_" + std::to_string(s))) n += f->getChildByTag(game::ui::game_formation_formation_summary::kEnhanceEffectTag) ? 1 : 0;
+    }
+    return n;
+  };
+  screen(kSummary)->updateMsg(104);
+  frames(3);
+  ASSERT_EQ(sent("equip.auto_level_up"), 1);
+  EXPECT_EQ(paramOf(0, "pos"), "0");
+  requests->fail(-3);
+  frames(2);
+  EXPECT_EQ(effects(), 0);
+  screen(kSummary)->updateMsg(104);
+  frames(3);
+  answer();
+  frames(2);
+  EXPECT_EQ(effects(), 3) << "the three pieces of position 1 below the player's level";
+}
+
+TEST_F(FormationScreen, TheSlotPickerListsEveryOtherPieceOfTheSort) {
+  // Nine more weapons: the worn one is left out, the nine others and the take-off cell make ten
+  // cells on two pages.
+  json extra = json::object();
+  for (int i = 0; i < 3; ++i) {
+    std::string id = "w" + std::to_string(i);
+    extra[id] = {{"id", id}, {"c_id", 2130}, {"equip_id", 1}, {"level", 1}, {"pos", -1}};
+  }
+  store().updateMoreEquipDataByJsonData(extra);
+  const std::vector<std::string> candidates = game::formation::equipSlotCandidates(store(), 1, "e0001");
+  ASSERT_EQ(candidates.size(), 8u);
+  store().updateMoreEquipDataByJsonData({{"w9", {{"id", "w9"}, {"c_id", 2130}, {"equip_id", 1}, {"level", 1}, {"pos", -1}}}});
+  open("game_formation.explain_info_node.equip_info_pop", game::makeParams({{"id", "e0001"}, {"index", 1}, {"pos", 1}}));
+  frames(2);
+  auto c = screen("game_formation.explain_info_node.equip_info_pop");
+  auto m = std::dynamic_pointer_cast<game::ui::game_formation_explain_info_node_equip_info_pop::Model>(c->m_model);
+  ASSERT_EQ(m->m_candidates.size(), 9u);
+  auto v = std::dynamic_pointer_cast<game::ui::game_formation_explain_info_node_equip_info_pop::View>(c->m_view);
+  ASSERT_TRUE(v->m_gallery);
+  EXPECT_EQ(v->m_gallery->getPageCount(), 2);
+  // A piece another member wears opens the forced replace, not a request.
+  c->updateMsg("cellOnClick", {{"id", "e0004"}, {"index", 1}, {"pos", 1}});
+  frames(2);
+  EXPECT_TRUE(requests->pending.empty());
+  c->updateMsg("cellOnClick", {{"id", "w9"}, {"index", 1}, {"pos", 1}});
+  frames(2);
+  ASSERT_EQ(sent("equip.put_on"), 1);
+  EXPECT_EQ(paramOf(0, "equip_id"), "w9");
+  EXPECT_EQ(paramOf(0, "pos"), "0");
+}
+
+}  // namespace
+}  // namespace game_test
