@@ -1,6 +1,8 @@
 #include "engine/render/sprite_frame_cache.h"
 
 #include <gtest/gtest.h>
+
+#include "tools/common/manifest_loader.h"
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -173,8 +175,8 @@ TEST(GeneratedArt, EveryManifestSheetFrameAndFontLoads) {
   TextureCache::resetShared();
   SpriteFrameCache::resetShared();
   FontCache::resetShared();
-  std::ifstream in(std::string(RC_RES_DIR) + "/art/manifest.json");
-  nlohmann::json m = nlohmann::json::parse(in);
+  // The manifest with the areas' fragments merged in, as the generator reads it.
+  nlohmann::json m = manifest::load(std::string(RC_RES_DIR) + "/art/manifest.json");
   SpriteFrameCache& frames = SpriteFrameCache::shared();
   size_t listed = 0;
   for (auto& [plist, entries] : m["sheets"].items()) {
