@@ -124,6 +124,7 @@ HandlerTable shop_handlers() {
       {"item.sell", item_sell},
   };
   table.merge(bag_handlers());
+  table.merge(slot_shop_handlers());
   return table;
 }
 

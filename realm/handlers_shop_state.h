@@ -16,6 +16,8 @@ namespace realm {
 // The bag's methods (cards.sell, equip.sell, item.view, item.exchange), merged into the
 // shop's table.
 HandlerTable bag_handlers();
+// The honour and mysterious shops (handlers_slot_shop.cpp).
+HandlerTable slot_shop_handlers();
 
 namespace shop_state {
 

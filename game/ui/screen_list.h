@@ -42,3 +42,7 @@ RC_SCREEN(game_formation_formation_summary_equip_pop, "game_formation/formation_
 RC_SCREEN(game_formation_explain_info_node_equip_info_pop, "game_formation/explain_info_node/equip_info_pop")
 RC_SCREEN(game_formation_formation_summary_equip_master_pop, "game_formation/formation_summary_equip_master_pop")
 RC_SCREEN(game_formation_formation_summary_chain_pop, "game_formation/formation_summary_chain_pop")
+RC_SCREEN(game_shop_pvp, "game_shop_pvp")
+RC_SCREEN(game_shop_scene, "game_shop_scene")
+RC_SCREEN(game_shop_scene_shop_mysterious, "game_shop_scene/shop_mysterious")
+RC_SCREEN(pops_shop_mysterious_pop, "pops/shop_mysterious_pop")

@@ -160,3 +160,55 @@ TEST_F(ShopHandlers, SalesPayTheCellPriceAndSynthesisFollowsTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+class SlotShopHandlers : public ShopHandlers {};
+
+TEST_F(SlotShopHandlers, StockPricesRefreshAndRestock) {
+  player.data["realm_clock"] = 1000.0;
+  realm::Reply opened = call("shop.open_pvp_shop", {});
+  ASSERT_EQ(opened.status, "0");
+  EXPECT_EQ(opened.data["shops"].size(), 10u);
+  EXPECT_EQ(opened.data["expire"], 7200);
+  // The same world seed draws the same stock.
+  realm::World other;
+  realm::Player copy = data.players.at("10001");
+  copy.data["realm_clock"] = 1000.0;
+  realm::Request r;
+  r.configs = &data.configs;
+  r.world = &other;
+  EXPECT_EQ(table.at("shop.open_pvp_shop")(r, copy).data["shops"], opened.data["shops"]);
+
+  // Buying every slot in turn: honour falls by the discounted price of each.
+  for (auto& [pos, slot] : opened.data["shops"].items()) {
+    const double before = status("honor_point");
+    const double price = slot["need_material"][0][2].get<double>() * slot["discont"].get<double>() / 100;
+    realm::Reply bought = call("shop.pvp_shop_buy", {{"pos_id", pos}});
+    if (before < price) {
+      EXPECT_NE(bought.status, "0");
+      EXPECT_DOUBLE_EQ(status("honor_point"), before);
+      continue;
+    }
+    ASSERT_EQ(bought.status, "0") << bought.msg;
+    EXPECT_DOUBLE_EQ(before - status("honor_point"), price) << pos;
+    EXPECT_EQ(bought.data["shops"][pos]["bought"], 1);
+    EXPECT_NE(call("shop.pvp_shop_buy", {{"pos_id", pos}}).status, "0") << "a slot sells once";
+  }
+
+  const double coin = status("coin");
+  player.data["realm_clock"] = 1100.0;
+  EXPECT_EQ(call("shop.open_pvp_shop", {}).data["expire"], 7100);
+  realm::Reply refreshed = call("shop.refresh_pvp_shop", {});
+  ASSERT_EQ(refreshed.status, "0");
+  EXPECT_DOUBLE_EQ(coin - status("coin"), 20);
+  EXPECT_EQ(refreshed.data["expire"], 7200);
+
+  // Past its period the stock is drawn again, with a full period.
+  player.data["realm_clock"] = 1100.0 + 7200;
+  EXPECT_EQ(call("shop.open_stochastic_shop", {}).data["expire"], 3600);
+  player.data["user_status"]["coin"] = 9;
+  EXPECT_NE(call("shop.refresh_stochastic_shop", {}).status, "0");
+}
+
+}  // namespace

@@ -194,6 +194,21 @@ TEST(CountdownLabel, SetTimeRestartsAndZeroCallsNothing) {
   EXPECT_EQ(ends, 1);
 }
 
+TEST(CountdownLabel, StartedAtZeroOrBelowNeverFires) {
+  // The timed shops and the world boss rely on it: an expired countdown re-opens nothing.
+  for (double start : {0.0, -0.5, -5.0}) {
+    Stage stage;
+    auto label = CountdownLabel::create(start, 1, 1);
+    int ends = 0;
+    label->setEndHandler([&](CountdownLabel&) { ++ends; });
+    stage.add(label);
+    stage.seconds(3);
+    EXPECT_EQ(ends, 0) << start;
+    EXPECT_FALSE(label->isCounting()) << start;
+    EXPECT_EQ(label->getString(), "00:00:00") << start;
+  }
+}
+
 // ---- Rolling numbers --------------------------------------------------------------------------
 
 TEST(NumberChangeLabel, ShowsAtOnceOrRollsAndReportsTheEnd) {

@@ -71,10 +71,10 @@ void fillShopCell(AppContext& ctx, host::LayoutNode& cell, const CellLook& look)
   if (auto count = cell.getLabelTTF("label_sell_count")) {
     const double n = shown ? shown->count : 0;
     count->setVisible(n != 0);
-    count->setString("x" + loose::numberText(n));
+    count->setString(look.countPrefix + loose::numberText(n));
     if (name) count->setPositionX(name->getPositionX() + name->getContentSize().width / 2);
   }
-  const bool soldOut = look.limited && look.remaining <= 0;
+  const bool soldOut = look.soldOut.value_or(look.limited && look.remaining <= 0);
   shop::setShown(cell, "node_sold_out", soldOut);
   shop::setParentShown(cell, "label_canbuy_count", look.limited);
   if (look.limited) shop::setText(cell, "label_canbuy_count", loose::numberText(std::max(0.0, look.remaining)));

@@ -17,6 +17,7 @@
 // rebuilds the grid on the same page. The back button (99999) sends "close_shop" to the host.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct CellLook {
   std::string moneyFrame;          // the currency's sprite frame ("" keeps the layout's)
   double price = 0;                // before the discount
   double sellOff = 100;
+  std::optional<bool> soldOut;     // the slot shops' own mark; else a limited row's empty stock
+  std::string countPrefix = "x";   // before the goods' count
 };
 void fillShopCell(AppContext& ctx, host::LayoutNode& cell, const CellLook& look);
 
