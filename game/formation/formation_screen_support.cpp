@@ -4,6 +4,9 @@
 
 #include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "game/game_display_tables.h"
 #include "game/context.h"
 #include "game/formation/formation_rules.h"
 #include "game/game_data.h"
@@ -102,7 +105,8 @@ std::shared_ptr<host::SortNode> cardFigure(AppContext& ctx, const std::string& c
   return figure;
 }
 
-void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels, int n) {
+void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels, int n,
+                  bool cardLevels) {
   const std::string k = std::to_string(n);
   auto node = layout.getMember("formation_pos_" + k);
   auto locked = layout.getMember("m_sprite_locked_" + k);
@@ -121,11 +125,25 @@ void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, c
     }
   } else if (holdsCard(list, n)) {
     if (auto figure = cardFigure(ctx, entryAt(list, n), node->getContentSize())) node->addChild(figure);
+    if (!cardLevels || !ctx.game_data) return;
+    CardEntry card = ctx.game_data->getCardDataById(entryAt(list, n));
+    if (!card) return;
+    auto label = engine::LabelTTF::create("Lv." + idText(field(*card.card, "level")).value_or(""),
+                                          std::string(game_config::TYPE_FACE_TABLE.Arial_BoldMT), 16);
+    const engine::Vec2 at{node->getContentSize().width * 0.85f, node->getContentSize().height * 0.15f};
+    if (auto frame = ctx.engine.frames.spriteFrameByName("youxiang_bg_player_level_black.png")) {
+      auto bg = engine::Sprite::createWithSpriteFrame(frame);
+      bg->setPosition(at);
+      node->addChild(bg);
+    }
+    label->setPosition(at);
+    node->addChild(label);
   }
 }
 
-void drawPositions(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels) {
-  for (int n = 1; n <= kPositions; ++n) drawPosition(ctx, layout, list, levels, n);
+void drawPositions(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels,
+                   bool cardLevels) {
+  for (int n = 1; n <= kPositions; ++n) drawPosition(ctx, layout, list, levels, n, cardLevels);
 }
 
 bool nodeHolds(const engine::NodePtr& node, engine::Vec2 world) {

@@ -57,8 +57,11 @@ std::shared_ptr<host::SortNode> cardFigure(AppContext& ctx, const std::string& c
 // node, hides "m_sprite_locked_<n>", "m_sprite_selected_<n>" and the level label
 // "m_level_locked_<n>", shows the lock and its level (`levels[n - 1]`) on a locked position and
 // the card's figure on a filled one.
-void drawPositions(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels);
-void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels, int n);
+// With `cardLevels` a card's level is written beside its figure (the line-up tab).
+void drawPositions(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels,
+                   bool cardLevels = false);
+void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels, int n,
+                  bool cardLevels = false);
 
 // The first position node (1..9) whose box holds the world point; nothing when none does.
 std::optional<int> positionAt(host::LayoutNode& layout, engine::Vec2 world);

@@ -67,7 +67,7 @@ void View::onCreate() {
   m_rootView->addChild(m_layout);
   consumeTouch(false);
   if (Model* m = model(); m && m->m_teamData) {
-    f::drawPositions(ctx(), *m_layout, *m->m_teamData, *ctx().config.getConfigTable("position_lv"));
+    f::drawPositions(ctx(), *m_layout, *m->m_teamData, *ctx().config.getConfigTable("position_lv"), true);
   }
   if (auto layer = m_layout->getLayer("formation_layer")) {
     std::weak_ptr<viewBase> weak = weak_from_this();
@@ -147,8 +147,8 @@ bool View::onTouch(int event, engine::Vec2 world) {
             } else {
               ctx().game_data->exchangeTeamDataByTwoPos(*touched_, *target);
               const json& levels = *ctx().config.getConfigTable("position_lv");
-              f::drawPosition(ctx(), *m_layout, *m->m_teamData, levels, *touched_);
-              f::drawPosition(ctx(), *m_layout, *m->m_teamData, levels, *target);
+              f::drawPosition(ctx(), *m_layout, *m->m_teamData, levels, *touched_, true);
+              f::drawPosition(ctx(), *m_layout, *m->m_teamData, levels, *target, true);
             }
           }
         }
@@ -176,7 +176,7 @@ void View::tapPosition(int n) {
 void View::refreshUi() {
   Model* m = model();
   if (!m_layout || !m || !m->m_teamData || !ctx().game_data_util) return;
-  f::drawPositions(ctx(), *m_layout, *m->m_teamData, *ctx().config.getConfigTable("position_lv"));
+  f::drawPositions(ctx(), *m_layout, *m->m_teamData, *ctx().config.getConfigTable("position_lv"), true);
 
   const double total = std::floor(static_cast<double>(ctx().game_data_util->getTotalCombat()));
   auto label = m_layout->getLabelTTF("zhandouli_lb");

@@ -1,0 +1,115 @@
+// The formation screens' hot paths on the sample player, drawn by the offscreen software
+// renderer: the line-up tab's full refresh (positions, combat value, leader panel,
+// battle-master list) up to the drawn frame, and opening the position card picker over 300
+// owned cards up to its first drawn frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/like_oo/make_screen.h"
+#include "game/like_oo/oo_controlBase.h"
+#include "game/like_oo/oo_dataBase.h"
+#include "game/like_oo/oo_viewBase.h"
+#include "game/ui/game_formation/formation_alignment_new/formation_alignment_new.h"
+#include "rc_paths.h"
+#include "tests/game/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::json;
+
+struct Model : game::dataBase {
+  RC_CLASS_NAME(Model);
+  void onCreate() override { getData(); }
+};
+struct Control : game::controlBase {
+  RC_CLASS_NAME(Control);
+};
+struct Scene : game::sceneBase {
+  RC_CLASS_NAME(Scene);
+};
+
+struct Bench {
+  explicit Bench(int extraCards = 0) : renderer(960, 640) {
+    engine::setLogSink([](std::string_view) {});
+    eng.director.setRenderer(&renderer);
+    fs::create_directories(eng.dir.file("writable/config"));
+    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
+      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
+    }
+    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
+    json player = json::parse(in);
+    json& cards = player["cards_open"]["cards"];
+    const json model = cards.begin().value();
+    for (int i = 0; i < extraCards; ++i) {
+      json c = model;
+      c["id"] = "bench-" + std::to_string(i);
+      c["pos"] = "-1";
+      c["c_id"] = 1010 + 10 * (i % 15);
+      c["character_id"] = 1 + i % 15;
+      cards[c["id"].get<std::string>()] = c;
+    }
+    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
+    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
+    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.openView("bench_scene");
+    frame();
+  }
+  ~Bench() { engine::setLogSink({}); }
+  void frame() { eng.director.step(1.0f / 60); }
+
+  game_test::TestEngine eng;
+  engine::OffscreenRenderer renderer;
+  game::AppContext ctx{eng.services()};
+};
+
+void BM_LineUpFullRefreshToFrame(benchmark::State& state) {
+  Bench b;
+  b.ctx.framework.openView("game_formation.formation_alignment_new");
+  b.frame();
+  auto root = b.ctx.framework.static_rootControl;
+  auto it = root->m_chilrenList.find("game_formation.formation_alignment_new");
+  if (it == root->m_chilrenList.end()) {
+    state.SkipWithError("the line-up tab did not open");
+    return;
+  }
+  auto control = std::get<game::ControlPtr>(it->second);
+  auto view = std::dynamic_pointer_cast<game::ui::game_formation_formation_alignment_new::View>(control->m_view);
+  for (auto _ : state) {
+    view->refreshUi();
+    b.frame();
+  }
+}
+BENCHMARK(BM_LineUpFullRefreshToFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CardPickerOpen300Cards(benchmark::State& state) {
+  Bench b(270);
+  if (b.ctx.game_data->getCardsCount() != 300) {
+    state.SkipWithError("the store does not hold 300 cards");
+    return;
+  }
+  auto root = b.ctx.framework.static_rootControl;
+  for (auto _ : state) {
+    b.ctx.framework.openView("game_formation.formation_alignment_pop",
+                             game::makeParams({{"posIndex", 8}, {"openType", "formation_alignment_new"}}));
+    b.frame();  // its control enters and builds the grid; the frame is drawn
+    root->closeView("game_formation.formation_alignment_pop");
+  }
+}
+BENCHMARK(BM_CardPickerOpen300Cards)->Unit(benchmark::kMicrosecond);
+
+// The reference: one drawn frame of the same root screen with nothing open over it.
+void BM_EmptyFrame(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) b.frame();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
