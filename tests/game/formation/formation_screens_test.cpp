@@ -340,5 +340,59 @@ TEST_F(FormationScreen, TheSlotPickerListsEveryOtherPieceOfTheSort) {
   EXPECT_EQ(paramOf(0, "pos"), "0");
 }
 
+
+TEST_F(FormationScreen, TheCombatChangeShowsForTwoPlainSecondsAndTheLastValueOutlivesTheTab) {
+  openFrame();
+  const double first = ctx->formation_combat_value;
+  ASSERT_GT(first, 0);
+  EXPECT_FALSE(member(kLineUp, "zhandouli_change_sprite")->isVisible()) << "no change at the first refresh";
+  // A card levelled elsewhere: the next refresh shows the rise, even after reopening the tab.
+  screen(kFrame)->updateMsg(102);
+  frames(3);
+  requests->pending.clear();
+  json card = *store().getCardDataById(team()[0]).card;
+  card["level"] = card["level"].get<int>() + 20;
+  store().updateOneCardDataByJsonData(card);
+  engine::Settings::shared().set("action_rythm", 2.0);
+  screen(kFrame)->updateMsg(101);
+  frames(3);
+  const double now = ctx->formation_combat_value;
+  EXPECT_GT(now, first);
+  EXPECT_TRUE(member(kLineUp, "zhandouli_change_sprite")->isVisible());
+  auto diff = std::dynamic_pointer_cast<engine::LabelTTF>(member(kLineUp, "zhandouli_diff_num"));
+  EXPECT_EQ(diff->getString(), engine::loose::numberText(now - first));
+  frames(110);
+  EXPECT_TRUE(diff->isVisible());
+  frames(15);  // 2 s after the refresh, whatever the rhythm
+  EXPECT_FALSE(diff->isVisible());
+  engine::Settings::shared().set("action_rythm", 1.0);
+}
+
+TEST_F(FormationScreen, TheLeaderPickerSendsOnlyACardAndKeepsItsSelectionOverALock) {
+  openFrame();
+  open("game_formation.formation_leader_select_pop");
+  frames(2);
+  const char* kLeader = "game_formation.formation_leader_select_pop";
+  screen(kLeader)->updateMsg(1001);
+  frames(2);
+  EXPECT_TRUE(sceneShows("请选择队长！"));
+  tapAt(centreOf(kLeader, "formation_pos_8"));  // open and empty
+  screen(kLeader)->updateMsg(1001);
+  frames(2);
+  EXPECT_TRUE(sceneShows("该位置没有角色！"));
+  EXPECT_TRUE(requests->pending.empty());
+  tapAt(centreOf(kLeader, "formation_pos_7"));  // a reserve card
+  tapAt(centreOf(kLeader, "formation_pos_9"));  // locked: the selection stays
+  EXPECT_FALSE(member(kLeader, "m_sprite_selected_7")->isVisible());
+  screen(kLeader)->updateMsg(1001);
+  frames(2);
+  ASSERT_EQ(sent("cards.change_leader"), 1);
+  EXPECT_EQ(paramOf(0, "leader"), G);
+  answer();
+  frames(4);
+  EXPECT_FALSE(isOpen(kLeader));
+  EXPECT_TRUE(isOpen("game_formation.formation_leader_success_anim_pop"));
+}
+
 }  // namespace
 }  // namespace game_test
