@@ -163,3 +163,24 @@ TEST_F(BagItemTest, SaleRoads) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+class VipSceneTest : public ShopFixture {};
+
+TEST_F(VipSceneTest, TwoPagesOneAtATime) {
+  open("user_vip", game::makeParams({{"anything", 1}}));
+  frames(3);
+  EXPECT_EQ(instances("user_vip.vip_privilege").size(), 1u);
+  EXPECT_TRUE(requests->pending.empty()) << "the scene sends no request";
+  root()->updateMsg(102);
+  frames(3);
+  EXPECT_TRUE(instances("user_vip.vip_privilege").empty());
+  root()->updateMsg(101);
+  frames(3);
+  EXPECT_EQ(instances("user_vip.vip_privilege").size(), 1u);
+}
+
+}  // namespace
+}  // namespace game_test
