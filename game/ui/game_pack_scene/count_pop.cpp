@@ -6,6 +6,7 @@
 #include "game/like_oo/make_screen.h"
 #include "game/shop/bag_rules.h"
 #include "game/shop/count_stepper.h"
+#include "game/shop/fragment_rules.h"
 #include "game/shop/layout_helpers.h"
 #include "host/anim/layout_node.h"
 
@@ -26,6 +27,15 @@ void Model::onEnter() {
   m_item_id = loose::idText(m_params->get("item_id")).value_or("");
   m_openType = loose::idText(m_params->get("openType")).value_or("");
   m_item_count = loose::toNumber(m_params->get("item_count")).value_or(0);
+  m_exchange_log = loose::toNumber(m_params->get("exchange_log")).value_or(0);
+  m_can_exchange_count = loose::toNumber(m_params->get("can_exchange_count")).value_or(0);
+}
+
+std::pair<double, double> Model::getCostPatchCountMoney(const std::string& itemId, double count) {
+  const std::string change = shop::changeIdOf(ctx(), itemId);
+  if (change.empty()) return {0, 0};
+  const shop::SynthesisPlan plan = shop::synthesisCost(shop::ruleOf(ctx(), change), m_exchange_log, count);
+  return {plan.fragments, plan.money};
 }
 
 double Model::getItemSellPrice(const std::string& itemId) {
@@ -36,15 +46,19 @@ double Model::getItemSellPrice(const std::string& itemId) {
 void View::onCreate() {
   auto model = modelOf(control().get());
   if (!model) return;
-  m_layout = host::LayoutNode::create(model->m_kind == Kind::sell ? "ccb/ui_pack_item_sell_pop.ccbi"
-                                                                  : "ccb/ui_pack_item_use_pop.ccbi");
+  m_layout = host::LayoutNode::create(model->m_kind == Kind::sell        ? "ccb/ui_pack_item_sell_pop.ccbi"
+                                      : model->m_kind == Kind::use       ? "ccb/ui_pack_item_use_pop.ccbi"
+                                                                         : "ccb/ui_pack_item_hecheng_pop.ccbi");
   if (!m_layout) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this);
   if (model->m_kind == Kind::sell) {
     shop::setText(*m_layout, "item_price_1", loose::numberText(model->getItemSellPrice(model->m_item_id)));
-  } else {
+  } else if (model->m_kind == Kind::use) {
     shop::setText(*m_layout, "item_own_count", loose::numberText(model->m_item_count));
+  } else {
+    shop::setText(*m_layout, "item_hecheng_count", loose::numberText(model->m_can_exchange_count));
+    shop::setText(*m_layout, "patch_own_count", loose::numberText(model->m_item_count));
   }
   showCount();
 }
@@ -56,6 +70,9 @@ void View::showCount() {
   if (model->m_kind == Kind::sell)
     shop::setText(*m_layout, "item_price_2",
                   loose::numberText(model->getItemSellPrice(model->m_item_id) * model->m_change_num));
+  if (model->m_kind == Kind::synthesis)
+    shop::setText(*m_layout, "patch_cost_count",
+                  loose::numberText(model->getCostPatchCountMoney(model->m_item_id, model->m_change_num).first));
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
@@ -66,7 +83,8 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
   if (t == 99999) {
     closeView();
   } else if (t == 1 || t == -1 || t == 10 || t == -10) {
-    model->m_change_num = shop::stepCount(model->m_change_num, t, model->m_item_count);
+    const double max = model->m_kind == Kind::synthesis ? model->m_can_exchange_count : model->m_item_count;
+    model->m_change_num = shop::stepCount(model->m_change_num, t, max);
     if (auto v = std::dynamic_pointer_cast<View>(m_view)) v->showCount();
   } else if (model->m_kind == Kind::sell && t == 12) {
     const auto target = shop::countPopTarget(model->m_openType);
@@ -79,6 +97,15 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
     updateMsg("item_use_callback", data, "game_pack_scene.pack_item");
   } else if (model->m_kind == Kind::use && t == 12) {
     closeView();
+  } else if (model->m_kind == Kind::synthesis && t == 11) {
+    const auto target = shop::countPopTarget(model->m_openType);
+    const auto cost = model->getCostPatchCountMoney(model->m_item_id, model->m_change_num);
+    const json data = {{"item_id", model->m_item_id},
+                       {"count", model->m_change_num},
+                       {"change_id", shop::changeIdOf(ctx(), model->m_item_id)},
+                       {"need_money", cost.second}};
+    closeView();
+    if (target && *target != "game_pack_scene.pack_item") updateMsg("item_hecheng_callback", data, *target);
   }
 }
 
@@ -96,3 +123,9 @@ ScreenFactory screenFactory() { return game_pack_scene_count_pop::countPopFactor
 namespace game::ui::game_pack_scene_pack_item_use_pop {
 ScreenFactory screenFactory() { return game_pack_scene_count_pop::countPopFactory(game_pack_scene_count_pop::Kind::use); }
 }  // namespace game::ui::game_pack_scene_pack_item_use_pop
+
+namespace game::ui::game_pack_scene_pack_item_hecheng_pop {
+ScreenFactory screenFactory() {
+  return game_pack_scene_count_pop::countPopFactory(game_pack_scene_count_pop::Kind::synthesis);
+}
+}  // namespace game::ui::game_pack_scene_pack_item_hecheng_pop

@@ -7,7 +7,11 @@
 // and sends "item_sell_callback" {item_id, count} to the view its short openType names
 // ("pack_item", "pack_card_patch", "pack_equip_patch"; any other sends nothing). Use: shows the
 // stack and the count; tag 11 closes and sends "item_use_callback" {itemID, count} to
-// "game_pack_scene.pack_item"; tag 12 closes. 99999 closes. The pops send no request.
+// "game_pack_scene.pack_item"; tag 12 closes. Synthesis ("game_pack_scene.pack_item_hecheng_pop"
+// {openType, item_id, item_count, exchange_log, can_exchange_count}, the count bounded by
+// can_exchange_count): shows the syntheses possible, the fragments owned and those the count
+// takes; tag 11 closes and sends "item_hecheng_callback" {item_id, count, change_id,
+// need_money} to the fragment tab of its openType. 99999 closes. The pops send no request.
 #pragma once
 #include <memory>
 #include <string>
@@ -23,7 +27,7 @@ class LayoutNode;
 
 namespace game::ui::game_pack_scene_count_pop {
 
-enum class Kind { sell, use };
+enum class Kind { sell, use, synthesis };
 
 class Model : public dataBase {
  public:
@@ -37,6 +41,10 @@ class Model : public dataBase {
   std::string m_item_id, m_openType;
   double m_item_count = 0;
   double m_change_num = 1;
+  double m_exchange_log = 0;
+  double m_can_exchange_count = 0;
+  // Synthesis: (fragments, money) of a count.
+  std::pair<double, double> getCostPatchCountMoney(const std::string& itemId, double count);
 };
 
 class View : public popBase {
@@ -61,5 +69,8 @@ namespace game::ui::game_pack_scene_pack_item_sell_pop {
 ScreenFactory screenFactory();
 }
 namespace game::ui::game_pack_scene_pack_item_use_pop {
+ScreenFactory screenFactory();
+}
+namespace game::ui::game_pack_scene_pack_item_hecheng_pop {
 ScreenFactory screenFactory();
 }
