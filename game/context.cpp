@@ -55,6 +55,7 @@ AppContext::AppContext(EngineServices services)
   installNetwork(*this);
 }
 
-AppContext::~AppContext() = default;
+// The screens go first, while every service they may call on their way out still lives.
+AppContext::~AppContext() { framework.closeAll(); }
 
 }  // namespace game

@@ -13,6 +13,8 @@ HandlerTable shop_handlers();
 // The formation methods (line-up, assistants, leader, a position's equipment), merged into
 // game_handlers().
 HandlerTable formation_handlers();
+// The town's methods (handlers_town.cpp), part of the game server's table.
+HandlerTable town_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

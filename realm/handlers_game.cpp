@@ -18,11 +18,6 @@ Reply cards_open(const Request&, Player& player) {
   return reply;
 }
 
-// The town's status request: alerts, shop bought counts, online reward and mission state.
-Reply main_page(const Request&, Player& player) {
-  const auto it = player.data.find("main_page");
-  return Reply::ok(it != player.data.end() && it->is_object() ? *it : nlohmann::json::object());
-}
 
 }  // namespace
 
@@ -30,10 +25,10 @@ HandlerTable game_handlers() {
   HandlerTable table = {
       {"ping", ping},
       {"cards.open", cards_open},
-      {"user.main_page", main_page},
   };
   table.merge(shop_handlers());
   table.merge(formation_handlers());
+  table.merge(town_handlers());
   return table;
 }
 

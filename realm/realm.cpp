@@ -148,6 +148,14 @@ Realm::Realm(const std::filesystem::path& data_dir)
     RealmData data = load_data(data_dir);
     world_.players = std::move(data.players);
     configs_ = std::move(data.configs);
+    // A sample player that names its platform account can be logged in as a returning player.
+    for (const auto& [token, player] : world_.players) {
+      const auto account = player.data.find("account");
+      if (account == player.data.end() || !account->is_string()) continue;
+      Account& entry = world_.accounts[account->get<std::string>()];
+      entry.uids["1"] = token;
+      entry.current_server = "1";
+    }
   }
 }
 

@@ -6,7 +6,9 @@
 
 namespace game {
 
-Framework::~Framework() {
+Framework::~Framework() { closeAll(); }
+
+void Framework::closeAll() {
   // The front-layer pop-ups and the current full screen (which closes its pop-ups).
   auto ghosts = std::move(static_ghostChildren);
   for (auto& [name, c] : ghosts) {

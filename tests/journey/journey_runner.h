@@ -56,7 +56,13 @@ struct Options {
   std::filesystem::path shotDir;
   // Draw every frame on the offscreen renderer (needed for screenshots).
   bool render = true;
+  // The platform account the login kit answers with; empty: a fresh one per writable folder.
+  // kSampleAccount logs in the sample realm's returning player 10001.
+  std::string account;
 };
+
+// The platform account of the sample realm's player 10001 (a returning player at level 12).
+inline constexpr const char* kSampleAccount = "sample_10001";
 
 class Journey {
  public:

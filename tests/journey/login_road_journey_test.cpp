@@ -129,7 +129,13 @@ TEST(LoginRoadJourney, ANewAccountReachesTheFirstBattleAndTheSamePhoneThenTheTow
   master = methods(j.realm(), realm::Server::master);
   EXPECT_EQ(master, (std::vector<std::string>{"get_user_server_list", "loading_for_test"}))
       << "the same player, and nothing to download";
-  EXPECT_EQ(methods(j.realm(), realm::Server::game), std::vector<std::string>{"cards.open"});
+  // The player's state, then the town's own request.
+  game = methods(j.realm(), realm::Server::game);
+  ASSERT_FALSE(game.empty());
+  EXPECT_EQ(game[0], "cards.open");
+  if (j.ctx().framework.registry.find("game_main_scene")) {
+    EXPECT_EQ(game, (std::vector<std::string>{"cards.open", "user.npc_info"}));
+  }
   EXPECT_EQ(j.ctx().game_url->USER_TOKEN, uid);
   EXPECT_EQ(j.logCount("-------------- not find battle"), j.ctx().framework.registry.find("battle") ? 0 : 1);
 

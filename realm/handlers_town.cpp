@@ -1,0 +1,187 @@
+// The game server's town methods: the other players shown walking in the town, the town's
+// status page (red-dot alerts, online reward, story quest, shop counts) computed from the
+// player's state, renaming, and the purchase of action points.
+//
+// The town's part of a sample player lives under "town" in its record (players/<token>.d/
+// town.json): the other players, the one-time rewards by id with the level that opens each,
+// the online reward thresholds, the counts behind the alerts. A player without that part (a new
+// player) gets empty lists and zero counts.
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "realm/handlers.h"
+
+namespace realm {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kMaxNameLength = 10;  // code points
+constexpr int kPointsPerPurchase = 60;      // action points one purchase gives
+
+json& town_of(Player& player) {
+  json& town = player.data["town"];
+  if (!town.is_object()) town = json::object();
+  return town;
+}
+
+json& status_of(Player& player) {
+  json& status = player.data["user_status"];
+  if (!status.is_object()) status = json::object();
+  return status;
+}
+
+long long number(const json& value, long long fallback = 0) {
+  if (value.is_number()) return value.get<long long>();
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  return fallback;
+}
+
+long long number_at(const json& object, const char* key, long long fallback = 0) {
+  if (!object.is_object()) return fallback;
+  auto it = object.find(key);
+  return it == object.end() ? fallback : number(*it, fallback);
+}
+
+// Code points of UTF-8 text (continuation bytes not counted).
+std::size_t code_points(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+long long now_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// "user.npc_info": {npcs: [{user: {uid, name, level, vip, combat, head_icon}}]}.
+Reply npc_info(const Request&, Player& player) {
+  const json& town = town_of(player);
+  auto it = town.find("npcs");
+  return Reply::ok({{"npcs", it != town.end() && it->is_array() ? *it : json::array()}});
+}
+
+// The online reward: [seconds online, seconds the next reward needs, state], state 0 while
+// counting, 1 when the next reward can be claimed, 2 when every reward was claimed. The time
+// online counts from the first status request of the realm's run, on top of "online_before".
+json online_award_status(json& town, long long& claimable_id) {
+  claimable_id = 0;
+  if (!town.contains("online_since")) town["online_since"] = now_seconds();
+  const long long online = number_at(town, "online_before") + (now_seconds() - number(town["online_since"]));
+  const json& thresholds = town.contains("online_awards") ? town["online_awards"] : json::array();
+  const long long claimed = number_at(town, "online_claimed");
+  if (!thresholds.is_array() || claimed >= static_cast<long long>(thresholds.size())) {
+    return json::array({online, online, 2});
+  }
+  const long long needed = number(thresholds[static_cast<std::size_t>(claimed)]);
+  if (online >= needed) claimable_id = 2500 + claimed;
+  return json::array({online, needed, online >= needed ? 1 : 0});
+}
+
+// "user.main_page": the alerts the red dots read, the online reward, the story quest record and
+// the shop bought counts, from the player's state.
+Reply main_page(const Request&, Player& player) {
+  json& town = town_of(player);
+  const long long level = number_at(status_of(player), "level", 1);
+
+  long long online_id = 0;
+  json online = online_award_status(town, online_id);
+
+  // One-time rewards open at their level and not claimed yet (ids below 2000 level rewards,
+  // 2000 to 3000 the online reward that is due, above 3000 branch missions).
+  json once = json::array();
+  const json claimed = town.contains("once_claimed") ? town["once_claimed"] : json::array();
+  if (town.contains("once_rewards") && town["once_rewards"].is_object()) {
+    for (const auto& [id, open_level] : town["once_rewards"].items()) {
+      const bool taken = claimed.is_array() && std::find(claimed.begin(), claimed.end(), json(id)) != claimed.end();
+      if (!taken && level >= number(open_level)) once.push_back(std::stoll(id));
+    }
+  }
+  if (online_id != 0) once.push_back(online_id);
+  std::sort(once.begin(), once.end());
+
+  json alerts = {
+      {"reward_once", std::move(once)},
+      {"reward_daily", number_at(town, "daily_mission_ready")},
+      {"server_daily_award_status", number_at(town, "server_daily_award_status")},
+      {"reward_enegy", number_at(town, "reward_enegy")},
+      {"daily_award", number_at(town, "daily_sign_done") ? 0 : 1},
+      {"coin_status", number_at(town, "coin_status")},
+      {"free_card_gacha", number_at(town, "free_card_gacha")},
+      {"free_equip_gacha", number_at(town, "free_equip_gacha")},
+      {"notify", number_at(town, "mail_unread")},
+      {"friend_apply", number_at(town, "friend_apply")},
+      {"friend_action_point", number_at(town, "friend_action_point")},
+      {"rank_down", number_at(town, "rank_down")},
+      {"active_show", town.contains("active_show") ? town["active_show"] : json::array()},
+      {"expedition_can_reset", number_at(town, "expedition_can_reset")},
+  };
+  json data = {{"alerts", std::move(alerts)},
+               {"online_award_status", std::move(online)},
+               {"shop_record", town.contains("shop_record") ? town["shop_record"] : json::object()}};
+  if (auto mission = player.data.find("mission"); mission != player.data.end()) data["mission"] = *mission;
+  return Reply::ok(std::move(data));
+}
+
+// "user.rename" {show_name}: 1 to 10 code points; the new name comes back in user_status.
+Reply user_rename(const Request& request, Player& player) {
+  const std::string& name = request.param("show_name");
+  if (name.empty()) return Reply::error("error_name_empty", "名字不能为空");
+  if (code_points(name) > kMaxNameLength) {
+    return Reply::error("error_name_long", fmt::format("名字不能超过{}个字", kMaxNameLength));
+  }
+  json& status = status_of(player);
+  status["show_name"] = name;
+  player.data["name"] = name;
+  Reply reply = Reply::ok();
+  reply.user_status = status;
+  return reply;
+}
+
+// "user.buy_point": one purchase of action points for coin. The VIP level's `buy_point` limits
+// the purchases; the price is the `pay` row "2" coin list at the purchase count (its last entry
+// beyond the list). data {buy_ap_times}; the points and the coin come back in user_status.
+Reply buy_point(const Request& request, Player& player) {
+  const ConfigTables& configs = *request.configs;
+  json& status = status_of(player);
+  json& town = town_of(player);
+  const long long times = number_at(town, "buy_ap_times");
+
+  long long limit = 0;
+  if (auto vip = configs.find("vip"); vip != configs.end()) {
+    const std::string key = std::to_string(number_at(status, "vip"));
+    if (vip->second.contains(key)) limit = number_at(vip->second[key], "buy_point");
+  }
+  if (times >= limit) return Reply::error("error_buy_limit", "今日购买体力次数已用完");
+
+  long long price = 0;
+  if (auto pay = configs.find("pay"); pay != configs.end() && pay->second.contains("2")) {
+    const json& prices = pay->second["2"]["coin"];
+    if (prices.is_array() && !prices.empty()) {
+      price = number(prices[std::min<std::size_t>(static_cast<std::size_t>(times), prices.size() - 1)]);
+    }
+  }
+  if (number_at(status, "coin") < price) return Reply::error("error_coin", "钻石不足");
+
+  status["coin"] = number_at(status, "coin") - price;
+  status["action_point"] = number_at(status, "action_point") + kPointsPerPurchase;
+  town["buy_ap_times"] = times + 1;
+  Reply reply = Reply::ok({{"buy_ap_times", times + 1}});
+  reply.user_status = status;
+  return reply;
+}
+
+}  // namespace
+
+HandlerTable town_handlers() {
+  return {
+      {"user.npc_info", npc_info},
+      {"user.main_page", main_page},
+      {"user.rename", user_rename},
+      {"user.buy_point", buy_point},
+  };
+}
+
+}  // namespace realm
