@@ -1,5 +1,8 @@
 #include "game/context.h"
 
+#include "game/like_oo/oo_controlBase.h"
+#include "game/like_oo/oo_dataBase.h"
+
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/file_utils.h"
@@ -55,7 +58,16 @@ AppContext::AppContext(EngineServices services)
   installNetwork(*this);
 }
 
-// The screens go first, while every service they may call on their way out still lives.
-AppContext::~AppContext() { framework.closeAll(); }
+// The screens go first, while every service they may call on their way out (the red dots,
+// the quest machine) still lives: the front-layer pop-ups, then the current full screen with
+// its pop-ups, then the back stack.
+AppContext::~AppContext() {
+  auto ghosts = std::move(framework.static_ghostChildren);
+  for (auto& [name, c] : ghosts) {
+    if (c) c->destroy();
+  }
+  if (auto root = std::move(framework.static_rootControl)) root->destroy();
+  framework.static_pageList.cleanAll();
+}
 
 }  // namespace game

@@ -7,7 +7,6 @@
 // Services that later parts of the game add are declared here and filled in by them; until
 // then they are null.
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,9 +109,6 @@ class AppContext {
   GameButtonOpen game_button_open;
   GameGuideController game_guide_controller;
   TaskManager task_manager;
-  // `CombatValue` of the town's top bar: the team's combat value it showed last, kept for the
-  // whole run so that a return to the town rolls from it (0: nothing shown yet).
-  std::int64_t combat_value = 0;
 
   // The application object `game`, and `device_platform` (a copy of game.platform).
   Game game;

@@ -27,6 +27,14 @@ json& town_of(Player& player) {
   return town;
 }
 
+// The shop bought counts, kept where the shops record their purchases.
+json shop_record(const Player& player) {
+  auto page = player.data.find("main_page");
+  if (page == player.data.end() || !page->is_object()) return json::object();
+  auto record = page->find("shop_record");
+  return record != page->end() && record->is_object() ? *record : json::object();
+}
+
 json& status_of(Player& player) {
   json& status = player.data["user_status"];
   if (!status.is_object()) status = json::object();
@@ -120,7 +128,7 @@ Reply main_page(const Request&, Player& player) {
   };
   json data = {{"alerts", std::move(alerts)},
                {"online_award_status", std::move(online)},
-               {"shop_record", town.contains("shop_record") ? town["shop_record"] : json::object()}};
+               {"shop_record", shop_record(player)}};
   if (auto mission = player.data.find("mission"); mission != player.data.end()) data["mission"] = *mission;
   return Reply::ok(std::move(data));
 }

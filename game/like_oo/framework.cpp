@@ -6,9 +6,7 @@
 
 namespace game {
 
-Framework::~Framework() { closeAll(); }
-
-void Framework::closeAll() {
+Framework::~Framework() {
   // The front-layer pop-ups and the current full screen (which closes its pop-ups).
   auto ghosts = std::move(static_ghostChildren);
   for (auto& [name, c] : ghosts) {

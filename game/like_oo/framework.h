@@ -25,8 +25,6 @@ class Framework {
   explicit Framework(AppContext& ctx) : ctx_(ctx) {}
   // Tears the current screens down (their scheduler entries go with them).
   ~Framework();
-  // Tears down every open screen and empties the back stack (a second call does nothing).
-  void closeAll();
   Framework(const Framework&) = delete;
   Framework& operator=(const Framework&) = delete;
 

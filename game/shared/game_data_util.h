@@ -199,6 +199,9 @@ class GameDataUtil {
   // Every card of the alignment (reserves included) and every fielded combiner, each floored
   // before the sum.
   std::int64_t getTotalCombat() const;
+  // `CombatValue`: the total the town's top bar showed last, kept for the whole run so that a
+  // return to the town rolls from it (0: nothing shown yet).
+  std::int64_t m_shownCombat = 0;
 
   // The combat value of a card with these final attributes.
   static std::int64_t cardCombatValue(const AttrTable& attrs, double multiplier = 1);

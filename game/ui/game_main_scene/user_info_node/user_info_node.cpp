@@ -88,8 +88,9 @@ void View::onEnter() {
   consumeTouch(false);
   if (!m_layout) return;
   showStatus();
+  if (!ctx().game_data_util) return;
   const std::int64_t total = totalCombat();
-  std::int64_t& remembered = ctx().combat_value;
+  std::int64_t& remembered = ctx().game_data_util->m_shownCombat;
   if (remembered == 0) {
     setCombatLabel(total);
     remembered = total;
@@ -121,8 +122,9 @@ void View::setCombatLabel(std::int64_t value) {
 void View::refresh() {
   if (!m_layout) return;
   showStatus();
+  if (!ctx().game_data_util) return;
   const std::int64_t total = totalCombat();
-  std::int64_t& remembered = ctx().combat_value;
+  std::int64_t& remembered = ctx().game_data_util->m_shownCombat;
   if (total != remembered) {
     if (auto label = m_layout->getLabelBMFont("zhandouli_lb")) {
       label->stopAllActions();

@@ -5,7 +5,7 @@
 //
 // Refresh ("dataChanged", sent by the screens that close over the town): money, coin, combat
 // value, level and name are read again; the two bars keep the values of the opening. The
-// combat value is remembered for the whole run (`combat_value` of the app context): the first
+// combat value is remembered for the whole run (`m_shownCombat` of the combat rules): the first
 // opening shows the total as it is; a later opening shows the remembered value and rolls it to
 // the new total on the next tick (`CustomWidgt(2, old, new)` with the "anim_ui_zhandouli"
 // flash); an unchanged total does not move. The amounts go through the toolkit's short form
