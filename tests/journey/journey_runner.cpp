@@ -211,6 +211,16 @@ bool Journey::press(std::string_view view, int tag) {
   return true;
 }
 
+bool Journey::tap(const engine::NodePtr& node) {
+  if (!node || !node->isVisible() || !client_) return false;
+  const engine::Size size = node->getContentSize();
+  const engine::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, at);
+  touches.touchEnded(1, at);
+  return true;
+}
+
 std::string Journey::signature() const {
   std::string out = screen();
   if (!client_ || !client_->ctx) return out;

@@ -107,6 +107,8 @@ class Journey {
   // Touches the centre of the view's button with the tag (began, then ended); false when the
   // button is missing or hidden.
   bool press(std::string_view view, int tag);
+  // Touches the centre of any node (began, then ended); false when it is missing or hidden.
+  bool tap(const engine::NodePtr& node);
 
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }
