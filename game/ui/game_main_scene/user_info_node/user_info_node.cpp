@@ -40,9 +40,9 @@ void setText(const std::shared_ptr<host::LayoutNode>& layout, std::string_view n
 }
 
 // A bar of two frames with a caption and its "%d/%d" count; nothing without the frames.
-std::shared_ptr<host::ExtProgressTime> makeBar(const char* slot, const char* fill, const char* caption,
-                                               long long value, long long maximum) {
-  auto bar = host::ExtProgressTime::createWithFrameName(slot, fill);
+std::shared_ptr<host::ExtProgressTime> makeBar(engine::SpriteFrameCache& frames, const char* slot, const char* fill,
+                                               const char* caption, long long value, long long maximum) {
+  auto bar = host::ExtProgressTime::create(frames.spriteFrameByName(slot), frames.spriteFrameByName(fill));
   if (!bar) {
     cclog("top bar: no frames", slot, fill);
     return nullptr;
@@ -156,12 +156,12 @@ void View::buildBars() {
   }
   if (engine::NodePtr holder = m_layout->getMember("progress_node2")) {
     holder->removeAllChildren();
-    m_expBar = makeBar("exp_bar_bg.png", "exp_bar.png", "EXP", numberOf(status, "exp"), expMax);
+    m_expBar = makeBar(ctx().engine.frames, "exp_bar_bg.png", "exp_bar.png", "EXP", numberOf(status, "exp"), expMax);
     if (m_expBar) holder->addChild(m_expBar);
   }
   if (engine::NodePtr holder = m_layout->getMember("progress_node")) {
     holder->removeAllChildren();
-    m_energyBar = makeBar("tili_bar_bg.png", "tili_bar.png", "ENG", numberOf(status, "action_point"),
+    m_energyBar = makeBar(ctx().engine.frames, "tili_bar_bg.png", "tili_bar.png", "ENG", numberOf(status, "action_point"),
                           numberOf(status, "action_point_max"));
     if (m_energyBar) holder->addChild(m_energyBar);
   }

@@ -60,8 +60,10 @@ class TownFixture : public LoginRoadFixture {
     ctx->game_data->setUserStatusDataByJsonData(status);
   }
 
-  // Opens the town with these parameters and answers its "user_npc_info".
+  // Opens the town with these parameters and answers its "user_npc_info" (requests left
+  // unanswered before are dropped).
   void openTown(game::ScreenParamsPtr params = nullptr, json npcs = json::array()) {
+    fake->pending.clear();
     open("game_main_scene", std::move(params));
     ASSERT_TRUE(pendingIs("user_npc_info"));
     reply({{"npcs", npcs}});
