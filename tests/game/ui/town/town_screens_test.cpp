@@ -14,6 +14,7 @@
 #include "game/ui/game_main_scene/user_info_node/user_info_node.h"
 #include "game/ui/game_role_property/game_role_property.h"
 #include "game/ui/game_zhengzhan/game_zhengzhan.h"
+#include "game/ui/jididengji/jididengji.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 #include "host/ui/countdown_label.h"
@@ -303,6 +304,44 @@ TEST_F(TownScreens, ThePropertyBarSellsPointsWithinTheLimitUpToTheCeiling) {
     root()->closeView("pops/tip_pop");
     root()->closeView("game_role_property");
   }
+}
+
+
+TEST_F(TownScreens, TheLevelUpPopShowsItsLayoutAndItsGoButtonLeadsToTheFeature) {
+  writeConfig("role", {{"9", {{"action_point", 10}, {"action_point_max", 69}}},
+                       {"10", {{"action_point", 12}, {"action_point_max", 70}, {"go_to", {101, 1}}}},
+                       {"12", {{"action_point", 12}, {"action_point_max", 72}, {"go_to", {103, 2}}}},
+                       {"20", {{"action_point", 15}, {"action_point_max", 80}}}});
+  addScreen("game_mission_scene", {});
+  addScreen("battle_over.battle_win", popSpec());
+  openTown();
+  // Numbers only: neither row 20 nor 21 names a feature; tag 1 tells the win screen and closes.
+  root()->openView("jididengji", game::makeParams({{"startlv", 18}, {"endlv", 20}}));
+  auto pops = instances("jididengji");
+  ASSERT_EQ(pops.size(), 1u);
+  auto& numbers = static_cast<game::ui::jididengji::View&>(*pops[0]->m_view);
+  EXPECT_NE(numbers.m_layout->getPath().find("ui_levelUp_tip_2"), std::string::npos);
+  EXPECT_EQ(numbers.m_layout->getLabelBMFont("first_end_label")->getString(), std::to_string(80 + 2 * 15));
+  EXPECT_EQ(numbers.m_layout->getLabelBMFont("third_end_label")->getString(), "66");
+  root()->openView("battle_over.battle_win");
+  pops[0]->updateMsg(game::ui::jididengji::kCloseTag);
+  frames(3);
+  EXPECT_TRUE(instances("jididengji").empty());
+  EXPECT_EQ(got("battle_over.battle_win got levelup_pop_close").size(), 1u);
+
+  // A feature of kind 1 with one two levels on: the section, and the go button to the missions.
+  root()->openView("jididengji", game::makeParams({{"startlv", 9}, {"endlv", 10}}));
+  pops = instances("jididengji");
+  ASSERT_EQ(pops.size(), 1u);
+  auto& feature = static_cast<game::ui::jididengji::View&>(*pops[0]->m_view);
+  EXPECT_NE(feature.m_layout->getPath().find("ui_levelUp_tip_1"), std::string::npos);
+  EXPECT_EQ(feature.m_layout->getLabelBMFont("can_see_label")->getString(), "已解锁每日任务");
+  EXPECT_EQ(feature.m_layout->getLabelBMFont("describ_label")->getString(), "再升2级即可解锁竞技场");
+  EXPECT_TRUE(feature.m_layout->getMember("two_kind_node")->isVisible());
+  pops[0]->updateMsg(game::ui::jididengji::kGoTag);
+  frames(3);
+  EXPECT_EQ(rootName(), "game_mission_scene");
+  EXPECT_EQ(rootParams(), json({{"btnID", 102}}));
 }
 
 }  // namespace
