@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "game/battle/battle_globals.h"
 #include "game/game.h"
 #include "game/game_config.h"
 #include "game/game_sound.h"
@@ -109,6 +110,9 @@ class AppContext {
   GameButtonOpen game_button_open;
   GameGuideController game_guide_controller;
   TaskManager task_manager;
+
+  // The settings every battle shares for the whole run.
+  battle::BattleGlobals battle_globals;
 
   // The application object `game`, and `device_platform` (a copy of game.platform).
   Game game;
