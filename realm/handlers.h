@@ -15,6 +15,8 @@ HandlerTable shop_handlers();
 HandlerTable formation_handlers();
 // The town's methods (handlers_town.cpp), part of the game server's table.
 HandlerTable town_handlers();
+// The battles' start and end methods (handlers_battle.cpp), merged into game_handlers().
+HandlerTable battle_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

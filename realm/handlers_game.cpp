@@ -29,6 +29,7 @@ HandlerTable game_handlers() {
   table.merge(shop_handlers());
   table.merge(formation_handlers());
   table.merge(town_handlers());
+  table.merge(battle_handlers());
   return table;
 }
 

@@ -1,5 +1,4 @@
 #include "game/widget/BezierCurve3.h"
-#include <cstddef>
 
 #include <cstddef>
 

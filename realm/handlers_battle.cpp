@@ -1,0 +1,201 @@
+// The battles on the game server: the start methods hand the client both teams (the client
+// computes the fight), the end methods take the verdict the client reports.
+//
+// Start methods: `forward.pre_forward` (a campaign stage), `activity.battle`,
+// `activity.world_boss_perfight`, `expedition.battle` and `commander.rob` with pre=1. The
+// attacker is the sample player's line-up (the cards of its alignment with their attrs, the
+// skills of their kind and a counter-strike for some) with two combiners; the defenders are
+// sample fights:
+//  - stage (chapter 1, stage_step 0, and any stage not listed): three waves (fight ids 101,
+//    102, 103), the third a boss wave, dialogues at 101 and 103, a bench record in wave 2 that a
+//    campaign leaves out;
+//  - stage_step 1: one wave of feeble soldiers, surely won; stage_step 2: one wave of giants,
+//    surely lost; stage_step 3: an assistant stage (fight 104);
+//  - activity: one wave in the object form with a defending combiner (fight 201);
+//  - world boss: the boss "vorrakaiboss" (`is_boss` 1) with two guards;
+//  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
+// End methods (`forward.forward`, `activity.battle_end`, `arena.battle`,
+// `activity.world_boss_fight`, `expedition.complete`, `commander.rob` with pre=0) answer the
+// `is_win` that was sent.
+#include <string>
+
+#include "realm/handlers.h"
+
+namespace realm {
+namespace {
+
+using nlohmann::json;
+
+const json& configTable(const Request& request, const char* name) {
+  static const json empty = json::object();
+  if (!request.configs) return empty;
+  auto it = request.configs->find(name);
+  return it == request.configs->end() ? empty : it->second;
+}
+
+int toInt(const std::string& s, int fallback = 0) {
+  try {
+    return s.empty() ? fallback : std::stoi(s);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+// A soldier of the defender: kind 0..4 picks the look and skill, 5 is the world boss.
+json soldier(int pos, int kind, double hp, double atk, double speed) {
+  static const char* looks[] = {"soldier_wulidps", "soldier_fashidps", "soldier_wulit", "soldier_fashit", "soldier"};
+  json rec = {{"pos", pos}, {"c_id", 0}, {"is_enemy", 1}, {"enemy_type", ""},
+              {"attrs", {{"hp", hp}, {"atk", atk}, {"pdef", atk * 0.3}, {"mdef", atk * 0.3}, {"speed", speed},
+                         {"accuracy", 5}, {"dodge", 5}, {"crit", 10}, {"anti_crit", 5}, {"parry", 8},
+                         {"crit_extra", 20}, {"anti_hurt", 10}, {"parp", 5}, {"marp", 5}, {"hp_recovery", 0}}}};
+  if (kind == 5) {
+    rec["animation"] = "vorrakaiboss";
+    rec["is_boss"] = 1;
+    rec["enemy_type"] = "boss";
+    rec["skills"] = {5101, 5102};
+  } else {
+    rec["animation"] = looks[kind];
+    rec["skills"] = {5001 + kind};
+    if (kind == 2) rec["skill_back"] = 5006;
+  }
+  return rec;
+}
+
+// The attacker: the alignment's cards with their skills, and two combiners.
+json attacker(const Request& request, const Player& player) {
+  json cards = json::object();
+  const json& open = player.data.contains("cards_open") ? player.data["cards_open"] : json::object();
+  const json& owned = open.contains("cards") ? open["cards"] : json::object();
+  const json& details = configTable(request, "character_detail");
+  if (open.contains("alignment") && open["alignment"].is_array()) {
+    for (const auto& idv : open["alignment"]) {
+      if (!idv.is_string() || !owned.contains(idv.get<std::string>())) continue;
+      json card = owned[idv.get<std::string>()];
+      std::string kind = card.contains("c_id") ? card["c_id"].dump() : "";
+      if (!kind.empty() && kind.front() == '"') kind = kind.substr(1, kind.size() - 2);
+      json attrs = card.value("attrs", json::object());
+      int robot = 1;
+      if (details.contains(kind)) {
+        const json& d = details[kind];
+        for (const char* sub : {"accuracy", "anti_crit", "anti_hurt", "crit", "crit_extra", "dodge",
+                                "hp_recovery", "marp", "parp", "parry"})
+          if (d.contains(sub)) attrs[sub] = d[sub];
+        if (d.contains("skill_trick") && d["skill_trick"].is_number())
+          robot = (d["skill_trick"].get<int>() - 2000) / 10;
+        card["animation"] = d.value("animation", "");
+      }
+      int base = 2000 + robot * 10;
+      json skills = {base + 1, base + 2};
+      for (int extra : {5, 6, 7, 8})
+        if (configTable(request, "skill_detail").contains(std::to_string(base + extra))) skills.push_back(base + extra);
+      card["skills"] = skills;
+      card["skill_back"] = robot % 2 == 1 ? base + 4 : 0;
+      card["attrs"] = attrs;
+      cards[idv.get<std::string>()] = card;
+    }
+  }
+  json combiner = {{"combiner_in_use", {"1", "2"}},
+                   {"combiner",
+                    {{"1", {{"attrs", {{"atk", 1200}, {"speed", 120}, {"hp", 30000}, {"crit", 10}, {"parp", 10}}},
+                            {"skill", {9001, 9002}}}},
+                     {"2", {{"attrs", {{"atk", 1000}, {"speed", 110}, {"hp", 30000}, {"marp", 10}}},
+                            {"skill", 9011}}}}}};
+  return {{"cards", cards}, {"combiner", combiner}};
+}
+
+json team(std::initializer_list<std::pair<const char*, json>> members) {
+  json t = json::object();
+  for (const auto& [id, rec] : members) t[id] = rec;
+  return t;
+}
+
+Reply stage_start(const Request& request, Player& player) {
+  json data = {{"attacker", attacker(request, player)}, {"battle_rewards", json::object()}};
+  switch (toInt(request.param("stage_step"))) {
+    case 1:  // surely won
+      data["fight_ids"] = {105};
+      data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 10, 1, 1)}, {"s2", soldier(1, 4, 10, 1, 1)}})}}};
+      break;
+    case 2:  // surely lost
+      data["fight_ids"] = {105};
+      data["defender"] = {{{"team", team({{"g1", soldier(0, 2, 9e6, 9e4, 400)}, {"g2", soldier(1, 2, 9e6, 9e4, 390)},
+                                          {"g3", soldier(2, 2, 9e6, 9e4, 380)}})}}};
+      break;
+    case 3:  // assistant stage
+      data["fight_ids"] = {104};
+      data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 3000, 300, 90)}, {"s2", soldier(4, 1, 2500, 320, 95)}})}}};
+      break;
+    default:  // three waves, a boss wave last
+      data["fight_ids"] = {101, 102, 103};
+      data["defender"] = {
+          {{"team", team({{"w1a", soldier(0, 0, 2500, 300, 90)}, {"w1b", soldier(1, 1, 2200, 320, 95)},
+                          {"w1c", soldier(4, 3, 2000, 200, 85)}})}},
+          {{"team", team({{"w2a", soldier(0, 2, 3500, 350, 92)}, {"w2b", soldier(2, 0, 2800, 360, 97)},
+                          {"w2c", soldier(3, 1, 2400, 380, 99)}, {"w2x", soldier(6, 0, 2500, 300, 90)}})}},
+          {{"team", team({{"boss", soldier(1, 5, 12000, 600, 100)}, {"w3a", soldier(0, 2, 4000, 380, 95)}})}}};
+      break;
+  }
+  return Reply::ok(std::move(data));
+}
+
+Reply activity_start(const Request& request, Player& player) {
+  json data = {{"attacker", attacker(request, player)}, {"fight_ids", {201}}};
+  data["defender"] = {
+      {"cards", team({{"a1", soldier(0, 0, 3000, 350, 95)}, {"a2", soldier(1, 1, 2600, 380, 98)},
+                      {"a3", soldier(3, 3, 2400, 250, 88)}, {"a4", soldier(5, 4, 2200, 330, 93)}})},
+      {"combiner", {{"combiner_in_use", {"3"}},
+                    {"combiner", {{"3", {{"attrs", {{"atk", 900}, {"speed", 100}, {"hp", 20000}}}, {"skill", {9001}}}}}}}}};
+  return Reply::ok(std::move(data));
+}
+
+Reply world_boss_start(const Request& request, Player& player) {
+  json data = {{"attacker", attacker(request, player)}};
+  data["defender"] = team({{"vorrakai", soldier(1, 5, 200000, 700, 80)},
+                           {"guard1", soldier(0, 2, 5000, 300, 90)},
+                           {"guard2", soldier(2, 2, 5000, 300, 90)}});
+  return Reply::ok(std::move(data));
+}
+
+// The tower and the rob fights: defenders with bench records, which these kinds field.
+json benchDefenders(double scale) {
+  return {{"cards", team({{"t1", soldier(0, 0, 2500 * scale, 320 * scale, 92)},
+                          {"t2", soldier(1, 2, 3200 * scale, 300 * scale, 90)},
+                          {"t5", soldier(4, 1, 2200 * scale, 360 * scale, 96)},
+                          {"t7", soldier(6, 3, 2000 * scale, 220 * scale, 85)},
+                          {"t8", soldier(7, 4, 2100 * scale, 300 * scale, 94)}})}};
+}
+
+Reply tower_start(const Request& request, Player& player) {
+  return Reply::ok({{"attacker", attacker(request, player)}, {"defender", benchDefenders(1)}});
+}
+
+Reply answer_verdict(const Request& request) {
+  return Reply::ok({{"is_win", toInt(request.param("is_win"))}});
+}
+
+Reply rob(const Request& request, Player& player) {
+  if (request.param("pre") == "1")
+    return Reply::ok({{"attacker", attacker(request, player)}, {"defender", benchDefenders(0.8)}});
+  return answer_verdict(request);
+}
+
+Reply end_method(const Request& request, Player&) { return answer_verdict(request); }
+
+}  // namespace
+
+HandlerTable battle_handlers() {
+  return {
+      {"forward.pre_forward", stage_start},
+      {"activity.battle", activity_start},
+      {"activity.world_boss_perfight", world_boss_start},
+      {"expedition.battle", tower_start},
+      {"commander.rob", rob},
+      {"forward.forward", end_method},
+      {"activity.battle_end", end_method},
+      {"arena.battle", end_method},
+      {"activity.world_boss_fight", end_method},
+      {"expedition.complete", end_method},
+  };
+}
+
+}  // namespace realm
