@@ -15,6 +15,12 @@
 // - Handlers may add, remove or re-prioritise handlers (themselves included) while a touch is
 //   being dispatched; a removed handler is not called again, an added one first takes part in
 //   the next touch.
+// - All-finger handlers (a map's pan and pinch) see every touch that no targeted handler claimed
+//   and swallowed, after the targeted handlers, in the same priority order among themselves.
+//   They claim nothing: each one that takes part at a touch's began (as a targeted handler
+//   would) is told of its began, moves, end or cancel, with the touch that changed and all such
+//   touches in progress (the changed one included, for ended and cancelled for the last time),
+//   in the order they began.
 // Positions are in design space (origin bottom-left, y up).
 #pragma once
 #include <cstdint>
@@ -48,10 +54,14 @@ class TouchDispatcher {
   TouchDispatcher(const TouchDispatcher&) = delete;
   TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
+  using AllHandler =
+      std::function<void(TouchEvent, const Touch& changed, const std::vector<Touch>& touches)>;
+
   // `node` (optional) ties the handler to a node's presence and visibility; the node must be
   // held by a shared_ptr.
   TouchHandlerId addTargetedHandler(Handler handler, int priority, bool swallows,
                                     const Node* node = nullptr);
+  TouchHandlerId addAllTouchHandler(AllHandler handler, int priority, const Node* node = nullptr);
   void removeHandler(TouchHandlerId id);
   void removeAllHandlers();
   bool hasHandler(TouchHandlerId id) const;
@@ -59,7 +69,7 @@ class TouchDispatcher {
   void setPriority(TouchHandlerId id, int priority);
   int getPriority(TouchHandlerId id) const;
   void setSwallows(TouchHandlerId id, bool swallows);
-  size_t handlerCount() const { return handlers_.size(); }
+  size_t handlerCount() const { return handlers_.size() + allHandlers_.size(); }
 
   // Feed functions for the platform's event pump and for tests.
   void touchBegan(int id, Vec2 designPoint);
@@ -78,6 +88,7 @@ class TouchDispatcher {
     bool tied = false;
     std::weak_ptr<const Node> node;
     Handler fn;
+    AllHandler allFn;  // set for an all-finger handler instead of fn
   };
   using EntryPtr = std::shared_ptr<Entry>;
   struct Active {
@@ -86,12 +97,24 @@ class TouchDispatcher {
   };
 
   void insertSorted(EntryPtr e);
+  std::vector<EntryPtr>& listOf(const Entry& e) { return e.allFn ? allHandlers_ : handlers_; }
   EntryPtr find(TouchHandlerId id) const;
+  // Tell the all-finger handlers of a touch no targeted handler swallowed: its began, and its
+  // moves, end or cancel (nothing for a touch they never saw).
+  void fingerBegan(const Touch& touch);
+  void fingerChanged(int id, Vec2 point, TouchEvent event);
   static bool callable(const Entry& e, bool atBegan, std::shared_ptr<const Node>& keep);
   void finish(int id, Vec2 point, TouchEvent event);
 
-  std::vector<EntryPtr> handlers_;  // in serving order
-  std::vector<Active> active_;      // touches in progress
+  std::vector<EntryPtr> handlers_;     // in serving order
+  std::vector<EntryPtr> allHandlers_;  // all-finger handlers, in serving order
+  std::vector<Active> active_;         // touches in progress that targeted handlers claimed
+  struct Finger {
+    Touch touch;
+    std::vector<EntryPtr> listeners;  // the all-finger handlers told of its began
+  };
+  std::vector<Finger> fingers_;        // touches in progress that reach the all-finger handlers
+  std::vector<Touch> fingerTouches() const;
   TouchHandlerId nextId_ = 1;
 };
 

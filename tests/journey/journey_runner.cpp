@@ -221,6 +221,43 @@ bool Journey::tap(const engine::NodePtr& node) {
   return true;
 }
 
+void Journey::tapAt(engine::Vec2 at) {
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, at);
+  touches.touchEnded(1, at);
+  frame();
+}
+
+void Journey::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, from);
+  frame();
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    touches.touchMoved(1, from + (to - from) * (float(i) / float(steps)));
+    frame();
+  }
+  touches.touchEnded(1, to);
+  frame();
+}
+
+void Journey::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::Vec2 b1, int steps) {
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, a0);
+  touches.touchBegan(2, b0);
+  frame();
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    const float f = float(i) / float(steps);
+    touches.touchMoved(1, a0 + (a1 - a0) * f);
+    touches.touchMoved(2, b0 + (b1 - b0) * f);
+    frame();
+  }
+  touches.touchEnded(2, b1);
+  touches.touchEnded(1, a1);
+  frame();
+}
+
 std::string Journey::signature() const {
   std::string out = screen();
   if (!client_ || !client_->ctx) return out;

@@ -109,6 +109,14 @@ class Journey {
   bool press(std::string_view view, int tag);
   // Touches the centre of any node (began, then ended); false when it is missing or hidden.
   bool tap(const engine::NodePtr& node);
+  // Gestures at design points, a frame after each step. Finger ids: 1 (press, taps, drag and the
+  // pinch's first finger) and 2 (the pinch's second finger).
+  void tapAt(engine::Vec2 at);
+  // One finger from `from` to `to` in `steps` equal moves.
+  void drag(engine::Vec2 from, engine::Vec2 to, int steps = 6);
+  // Two fingers land at a0 and b0 (in that order) and move to a1 and b1 in `steps` equal steps,
+  // each step moving the first finger, then the second, as a phone reports them; then both lift.
+  void pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::Vec2 b1, int steps = 6);
 
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }

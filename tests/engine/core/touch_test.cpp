@@ -226,3 +226,107 @@ TEST_F(NodeTouchTest, LayerRemovingItselfInItsHandlerSurvivesTheCall) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// All-finger handlers: what a map's pan and pinch handler hears beside the targeted handlers.
+struct AllFingersTest : TouchTest {
+  // Logs "name:event:<changed id>:<ids in progress>" and keeps the last touches seen.
+  TouchHandlerId addAll(const std::string& name, int priority, const Node* node = nullptr) {
+    return d.addAllTouchHandler(
+        [this, name](TouchEvent e, const Touch& changed, const std::vector<Touch>& touches) {
+          std::string ids;
+          for (const Touch& t : touches) ids += std::to_string(t.id);
+          log.push_back(name + ":" + eventName(e) + ":" + std::to_string(changed.id) + ":" + ids);
+          last = touches;
+        },
+        priority, node);
+  }
+  std::vector<Touch> last;
+};
+
+TEST_F(AllFingersTest, TheySeeWhatNoTargetedHandlerSwallowedAfterTheTargetedOnes) {
+  struct Case {
+    const char* what;
+    bool claims, swallows;
+    V heard;
+  };
+  const Case cases[] = {
+      {"a swallowing claim hides the touch", true, true, {"button:began", "button:ended"}},
+      {"a claim that lets the touch through", true, false,
+       {"button:began", "map:began:1:1", "button:ended", "map:ended:1:1"}},
+      {"a declined touch", false, false, {"button:began", "map:began:1:1", "map:ended:1:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.removeAllHandlers();
+    addAll("map", -100);  // a lower priority than the button's still comes after it
+    add("button", 0, c.claims, c.swallows);
+    d.touchBegan(1, {});
+    d.touchEnded(1, {});
+    EXPECT_EQ(take(), c.heard);
+  }
+}
+
+TEST_F(AllFingersTest, TwoFingersAreReportedTogetherWithTheirPoints) {
+  addAll("map", 0);
+  d.touchBegan(1, {10, 10});
+  d.touchBegan(2, {50, 10});
+  d.touchMoved(2, {70, 20});
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0].location, (Vec2{10, 10}));
+  EXPECT_EQ(last[1].location, (Vec2{70, 20}));
+  EXPECT_EQ(last[1].previousLocation, (Vec2{50, 10}));
+  EXPECT_EQ(last[1].startLocation, (Vec2{50, 10}));
+  d.touchEnded(1, {12, 10});  // the ending finger is reported for the last time
+  d.touchMoved(2, {80, 20});
+  d.touchCancelled(3, {});    // a touch never seen: nothing
+  EXPECT_EQ(take(), (V{"map:began:1:1", "map:began:2:12", "map:moved:2:12", "map:ended:1:12",
+                       "map:moved:2:2"}));
+  d.cancelAll();
+  d.touchMoved(2, {});
+  EXPECT_EQ(take(), (V{"map:cancelled:2:2"}));
+}
+
+TEST_F(AllFingersTest, PriorityRemovalAndRestartedTouches) {
+  const TouchHandlerId late = addAll("late", 5);
+  addAll("early", 1);
+  TouchHandlerId self = 0;
+  self = d.addAllTouchHandler(
+      [&](TouchEvent e, const Touch&, const std::vector<Touch>&) {
+        log.push_back(std::string("once:") + eventName(e));
+        d.removeHandler(self);  // removing itself while the touch is dispatched
+      },
+      3);
+  d.touchBegan(1, {});
+  EXPECT_EQ(take(), (V{"early:began:1:1", "once:began", "late:began:1:1"}));
+  d.setPriority(late, 0);
+  d.touchBegan(1, {});  // a repeated began restarts the touch
+  EXPECT_EQ(take(), (V{"late:began:1:1", "early:began:1:1"}));
+  EXPECT_FALSE(d.hasHandler(self));
+  d.removeHandler(late);
+  EXPECT_TRUE(d.hasHandler(late) == false && d.handlerCount() == 1u);
+}
+
+struct AllFingersNodeTest : AllFingersTest {
+  Director director;
+  std::shared_ptr<Scene> scene = Scene::create();
+  AllFingersNodeTest() { director.runWithScene(scene); }
+};
+
+TEST_F(AllFingersNodeTest, ANodeTiedHandlerTakesPartWhileItsNodeRunsAndShows) {
+  auto n = Node::create();
+  addAll("map", 0, n.get());
+  d.touchBegan(1, {});
+  d.touchEnded(1, {});
+  scene->addChild(n);
+  d.touchBegan(2, {});
+  n->setVisible(false);  // hidden after began: the touch it saw goes on to its end
+  d.touchEnded(2, {});
+  d.touchBegan(3, {});
+  EXPECT_EQ(take(), (V{"map:began:2:2", "map:ended:2:2"}));
+}
+
+}  // namespace
+}  // namespace engine
