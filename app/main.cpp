@@ -7,6 +7,8 @@
 //   --seconds=S           stop after S seconds of game time
 //   --screenshot-dir=DIR  headless: write PNG screenshots into DIR, at exit and, with
 //   --screenshot-every=N  every N frames
+//   --unthrottled         draw every frame at once, without waiting out the frame interval
+//                         (for measurements; game time still follows the wall clock)
 // Headless runs stop after a few seconds unless told otherwise; a window runs until closed.
 #include <SDL.h>
 
@@ -20,6 +22,9 @@
 #include "engine/core/scheduler.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/shared_instance.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
 #include "engine/render/event_pump.h"
 #include "engine/render/sdl_renderer.h"
 #include "game/context.h"
@@ -42,6 +47,22 @@ bool displayAvailable() {
   return real;
 }
 
+// Ends the run in one fixed order, before any static destructor runs: the running scene
+// first (its cleanup releases unused animations, frames and textures through the game and the
+// caches, so all of them must still exist), then the game, then the shared services from the
+// director down to the caches it drew from. Left to static destruction, the director would
+// outlive the caches and its scene's cleanup would reach freed ones.
+void tearDown(std::unique_ptr<game::AppContext>& ctx) {
+  engine::Director& director = engine::Director::shared();
+  director.end();
+  ctx.reset();
+  director.setRenderer(nullptr);
+  engine::SharedInstance<engine::Director>::clear();
+  host::NDKHelper::shared().clear();
+  engine::SharedInstance<engine::SpriteFrameCache>::clear();
+  engine::SharedInstance<engine::TextureCache>::clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +70,7 @@ int main(int argc, char** argv) {
   settings.loadFromProcess(argc, argv);
 
   engine::Director& director = engine::Director::shared();
+  director.setThrottled(!settings.getBool("unthrottled", false));
   bool window = !settings.getBool("headless", false) && displayAvailable();
 
   // The game: one application context, rebuilt from scratch by every reload.
@@ -117,8 +139,8 @@ int main(int argc, char** argv) {
   director.mainLoop();
   shoot(director.getTotalFrames());
   host::TextInputRouter::shared().connect(nullptr);
-  director.setRenderer(nullptr);
-  ctx.reset();
+  tearDown(ctx);
+  renderer.reset();
   engine::logLine("robot_cards: run ended");
   return status;
 }

@@ -36,6 +36,7 @@ EngineServices EngineServices::shared(engine::Director& director) {
 
 AppContext::AppContext(EngineServices services)
     : engine(services),
+      native_helper(&services.bridge),
       util(services.files),
       res_util(services.textures, services.frames),
       config(services.files),

@@ -19,6 +19,7 @@
 #include "game/services.h"
 #include "game/shared/event_dispatcher.h"
 #include "game/shared/extern.h"
+#include "game/shared/native_helper.h"
 #include "game/shared/res_util.h"
 #include "game/shared/time_util.h"
 #include "game/shared/util.h"
@@ -74,6 +75,8 @@ class AppContext {
   AppContext& operator=(const AppContext&) = delete;
 
   EngineServices engine;
+  // `shared/native_helper`: the one road to the bridge.
+  NativeHelper native_helper;
 
   // Logging aids and runtime helpers.
   TimeRecordTab timeRecord;  // `TimeRecordTab` of timeLog

@@ -17,11 +17,12 @@ void Game::startup() {
 void Game::init() {
   ctx_.game_sound.loadAllSound();
 
-  // The native side answers only when the platform logs the user out; the answer, whatever it
-  // holds, restarts the game with all state fresh.
-  ctx_.engine.bridge.sendMessageToNative(
-      "userLogout", "{}",
-      guarded("userLogout reply", [](const std::string&) { host::qxReloadGame(); }), owner_);
+  // The native side answers only when the platform logs the user out; an answer that decodes,
+  // whatever it holds, restarts the game with all state fresh (one that does not decode is
+  // logged and dropped by native_helper).
+  ctx_.native_helper.sendMessage(
+      "userLogout", nlohmann::json::object(),
+      guarded("userLogout reply", [](const nlohmann::json&) { host::qxReloadGame(); }), owner_);
 
   // No player status exists yet at start-up.
   ctx_.game_guide_controller.init(nullptr);
@@ -48,7 +49,7 @@ void Game::enterMainScene() {
   if (ctx_.makeGameData) ctx_.game_data = ctx_.makeGameData();
 }
 
-void exitGame(AppContext& ctx) { ctx.engine.bridge.sendMessageToNative("exitGame", "{}"); }
+void exitGame(AppContext& ctx) { ctx.native_helper.sendMessage("exitGame", nlohmann::json::object()); }
 
 void gameMain(AppContext& ctx) {
   // The memory policy of the original runtime (eager collection) is what shared ownership

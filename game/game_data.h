@@ -7,8 +7,16 @@
 //
 // Ownership. The collections a getter hands out are the stored tables themselves, held as
 // std::shared_ptr<json>: a caller may patch them and every later reader sees it. A pointer into
-// one of them (a record from getCardDataById, a config row) is valid only until the next call
+// one of them (a config row, a record found by walking a map) is valid only until the next call
 // that may insert into or erase from that container: read it, copy what must be kept.
+//
+// Snapshots. A card or equipment record taken through CardEntry or EquipEntry
+// (getCardDataById, getEquipDataById and their by-index forms) is the stored record object
+// until a reply replaces or removes it; the reply then stores a new record object under the id
+// and the entry keeps the old one, unchanged and readable for as long as the entry is held.
+// So a screen that keeps an entry across a request shows the record as it was before (the
+// step-up, level-up and refine screens compare the two); the store's next lookup gives the
+// new one. Until a reply replaces it, a patch through the entry patches the stored record.
 //
 // Loose typing. Ids are text in every collection; every lookup converts its argument to text
 // (a number id becomes its printed form, 40 not 40.0). "Nothing" is a null json value: setters
@@ -24,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,14 +73,20 @@ class Id {
   std::optional<std::string> text_;
 };
 
+// What keeps a handed-out record alive once a reply replaced or removed it in the store.
+struct RecordPin;
+using RecordPinPtr = std::shared_ptr<RecordPin>;
+
 // A card as the lookups give it: the CardRecord in the store, its `character_detail` row (by
 // `c_id`) and the `character_info` row (by that row's `character_id`). Empty when the card is
-// not owned; the rows are null when the config lacks them.
+// not owned; the rows are null when the config lacks them. The record is a snapshot (see
+// Snapshots above).
 struct CardEntry {
   json* card = nullptr;
   const json* detail = nullptr;
   const json* info = nullptr;
   TablePtr detailTable, infoTable;  // keep the rows alive while the entry is held
+  RecordPinPtr pin;                 // keeps the record alive while the entry is held
   explicit operator bool() const { return card != nullptr; }
 };
 
@@ -82,6 +97,7 @@ struct EquipEntry {
   const json* config = nullptr;
   const json* info = nullptr;
   TablePtr configTable, infoTable;
+  RecordPinPtr pin;  // keeps the record (a snapshot) alive while the entry is held
   explicit operator bool() const { return equip != nullptr; }
 };
 
@@ -373,6 +389,15 @@ class GameData {
   void setSweepLogData(const Id& id, json value);
   void addSelCitySweepLogDataByBuildingId(const Id& id);
 
+  // Fields other modules read and write by name. `m_runningData` is a scratch dictionary that
+  // lives as long as the game (the campaign keeps "stageoffset" in it); the three tip and
+  // card-change records start empty; `m_commander_type` starts "".
+  JsonPtr m_runningData = std::make_shared<json>(json::object());
+  json m_talreadyTips = json::object();
+  json m_texchangedCardEquip = json::object();
+  json m_ttrainfinishCard = json::object();
+  std::string m_commander_type;
+
   double getArenaRank() const { return arenaRank_; }
   double getArenaPoint() const { return arenaPoint_; }
   double getOnlineExpire() const { return onlineAwardExpire_.value_or(-2); }
@@ -587,12 +612,21 @@ class GameData {
   // The owned records of one family (cards, equipment) are a map id -> record, a list of the
   // ids in the family's order and red-dot marks of kind `markKind`. storeOwned replaces the
   // record of an owned id, or adds the id at the end of the list and marks the new record.
-  void storeOwned(json& records, json& idList, std::string_view markKind, const std::string& id,
-                  const json& record);
+  // A record held by an entry is first handed to the entry's pin (see Snapshots).
+  using RecordPins = std::unordered_map<std::string, std::weak_ptr<RecordPin>>;
+  void storeOwned(json& records, json& idList, RecordPins& pins, std::string_view markKind,
+                  const std::string& id, const json& record);
   // Removes a batch of ids from the list in one pass (order of the rest unchanged) and from the
   // map, clearing each id's mark whether or not it was owned.
-  void removeOwned(json& records, json& idList, std::string_view markKind,
+  void removeOwned(json& records, json& idList, RecordPins& pins, std::string_view markKind,
                    const std::vector<std::string>& ids);
+  // The pin of the record under `id` for an entry being handed out (one per record, shared).
+  static RecordPinPtr pinRecord(RecordPins& pins, const std::string& id);
+  // Before the record under `id` is replaced or erased: a live pin takes the record's map node
+  // (its address stays valid), so the entries holding it keep reading it.
+  static void releasePinned(json& records, RecordPins& pins, const std::string& id);
+  // The same for every pinned record, before the whole map is replaced.
+  static void releaseAllPinned(json& records, RecordPins& pins);
   double playerMoney() const;
   double playerLevel() const;
   double ownedGoods(const json& tuple) const;
@@ -605,6 +639,7 @@ class GameData {
 
   // cards
   JsonPtr cards_ = std::make_shared<json>(json::object());
+  mutable RecordPins cardPins_, equipPins_;
   JsonPtr cardIds_ = std::make_shared<json>(json::array());
   std::string cardSortType_ = "default";
   // team

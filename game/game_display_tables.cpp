@@ -83,6 +83,8 @@ constexpr SortRow kCardSort[] = {{"默认", "default"}, {"品质", "quality"}, {
 constexpr SortRow kEquipSort[] = {{"默认", "default"}, {"品质", "quality"}, {"等级", "lv"}, {"类型", "sort"}};
 constexpr SortRow kItemSort[] = {{"默认", "default"}, {"品质", "quality"}, {"数量", "count"}};
 
+constexpr std::string_view kRobRates[] = {"低概率", "中概率", "高概率"};
+
 constexpr EquipTypeRow kEquipTypes[] = {
     {1, "zhuangbeileixing_1.png", "武器"},   {2, "zhuangbeileixing_2.png", "装甲"},
     {3, "zhuangbeileixing_3.png", "能量盾"}, {4, "zhuangbeileixing_4.png", "转化核心"},
@@ -196,11 +198,18 @@ const RowTable<SortRow> CARD_SORT_TAB{kCardSort};
 const RowTable<SortRow> EQUIP_SORT_TAB{kEquipSort};
 const RowTable<SortRow> ITEM_SORT_TAB{kItemSort};
 const RowTable<EquipTypeRow> EQUIP_TYPE_TABLE{kEquipTypes};
+const RowTable<std::string_view> ROB_RATE{kRobRates};
 const RowTable<EquipAbilityRow> EQUIP_ABILITY_TABLE{kEquipAbilities};
 const RowTable<PropertyRow> COMM_PROPERTY_TABLE{kProperties};
 const std::map<std::string, std::array<int, 9>, std::less<>> TEAM_POS_OPEN_TAB = makeTeamPosOpen();
 const RowTable<TeamLockTipsRow> TEAM_LOCK_TIPS_TAB{kTeamLockTips};
 const RowTable<QuickBuyRow> QUICK_TO_BUY_TABLE{kQuickBuy};
 const RowTable<LeaderIconRow> LEADER_LIST_ICON{kLeaders};
+
+int robRateIndex(double rate) {
+  if (rate <= 0.3) return 1;
+  if (rate >= 0.7) return 3;
+  return 2;
+}
 
 }  // namespace game::game_config

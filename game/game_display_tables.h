@@ -154,6 +154,12 @@ struct EquipTypeRow {
 // 3 energy shield, 4 conversion core, 5 and 6 the soldiers.
 extern const RowTable<EquipTypeRow> EQUIP_TYPE_TABLE;
 
+// The chance texts of the module-robbing screens: 1 low, 2 medium, 3 high.
+extern const RowTable<std::string_view> ROB_RATE;
+// The row of ROB_RATE for a robbing chance from 0 to 1: low up to 0.3, high from 0.7, medium
+// between.
+int robRateIndex(double rate);
+
 struct EquipAbilityRow {
   std::string_view name;
   std::string_view attrName;  // the attribute's key in the player's commander attributes

@@ -1,7 +1,7 @@
 // Developer test settings (`test_setting`), read by the screen framework and the login screen.
 // All of it is off or empty in normal builds; the values come from the settings (the switch
 // "test_auto_login", the test account "test_user_account" and its password
-// "test_user_password"), never from the code.
+// "test_user_password", the reset switch "test_reset_user"), never from the code.
 #pragma once
 #include <map>
 #include <string>
@@ -19,6 +19,10 @@ struct TestSetting {
   // The test account's name and password (sent as text); empty: no test login.
   std::string USER_ACCOUNT;
   std::string USER_PASSWORD;
+  // When on, the test login first deletes the test account on the master server
+  // ("clear_user") and then asks the native side to reset its platform user ("resetUser").
+  // Off in normal builds.
+  bool RESET_USER = false;
   // View name -> a message that screen receives once (without data) while AUTO_LOGIN is on;
   // the entry is removed when it is delivered.
   std::map<std::string, std::string, std::less<>> DIRECTION;

@@ -35,6 +35,11 @@ void Director::enterScene(const std::shared_ptr<Scene>& scene) {
   root->onEnterTransitionDidFinish();
 }
 
+void Director::end() {
+  next_.reset();
+  exitScene();
+}
+
 void Director::exitScene() {
   if (!running_) return;
   std::shared_ptr<Scene> old = std::move(running_);
@@ -92,7 +97,7 @@ void Director::mainLoop() {
     step(dt);
     const auto interval = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(animationInterval_));
-    std::this_thread::sleep_until(frameStart + interval);
+    if (throttled_) std::this_thread::sleep_until(frameStart + interval);
   }
 }
 

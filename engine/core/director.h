@@ -50,6 +50,10 @@ class Director {
   // frame's update and before its drawing (so callbacks of the old scene never run on a torn
   // down tree). No transition.
   void replaceScene(std::shared_ptr<Scene> scene);
+  // The running scene exits and is cleaned up now, a pending one is dropped; afterwards the
+  // director runs no scene. A program calls it first when it ends, while every service the
+  // scene's cleanup reaches (the game, the caches) still exists.
+  void end();
   Scene* getRunningScene() const { return running_.get(); }
   std::shared_ptr<Scene> runningScene() const { return running_; }
 
@@ -68,6 +72,10 @@ class Director {
   void setEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
 
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+  // Throttled (the default), mainLoop waits out each frame's interval; unthrottled it draws
+  // the next frame at once (for measurements). dt stays the wall-clock time either way.
+  void setThrottled(bool throttled) { throttled_ = throttled; }
+  bool isThrottled() const { return throttled_; }
   double getAnimationInterval() const { return animationInterval_; }
   uint64_t getTotalFrames() const { return totalFrames_; }
 
@@ -92,6 +100,7 @@ class Director {
   double animationInterval_ = 1.0 / 60;
   uint64_t totalFrames_ = 0;
   bool stopped_ = false;
+  bool throttled_ = true;
 };
 
 }  // namespace engine

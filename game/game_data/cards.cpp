@@ -15,6 +15,7 @@ namespace game {
 
 void GameData::setCardsByJsonData(const json& cards) {
   if (cards.is_null()) return;
+  releaseAllPinned(*cards_, cardPins_);
   cardIds_->clear();
   *cards_ = gd::asMap(cards);
   cardIds_->get_ref<json::array_t&>().reserve(cards_->size());
@@ -30,7 +31,7 @@ void GameData::mergeCard(const json& record) {
     cclog("card update without an id is ignored");
     return;
   }
-  storeOwned(*cards_, *cardIds_, "card", *id, record);
+  storeOwned(*cards_, *cardIds_, cardPins_, "card", *id, record);
 }
 
 void GameData::updateOneCardDataByJsonData(const json& record) { mergeCard(record); }
@@ -41,11 +42,51 @@ void GameData::updateMoreCardDataByJsonData(const json& records) {
   sortCards();
 }
 
-void GameData::storeOwned(json& records, json& idList, std::string_view markKind,
-                          const std::string& id, const json& record) {
+struct RecordPin {
+  json::object_t::node_type kept;  // the record's map node once the store let go of it
+};
+
+RecordPinPtr GameData::pinRecord(RecordPins& pins, const std::string& id) {
+  auto [slot, fresh] = pins.try_emplace(id);
+  if (!fresh) {
+    if (RecordPinPtr live = slot->second.lock()) return live;
+  }
+  RecordPinPtr pin = std::make_shared<RecordPin>();
+  slot->second = pin;
+  return pin;
+}
+
+void GameData::releasePinned(json& records, RecordPins& pins, const std::string& id) {
+  auto slot = pins.find(id);
+  if (slot == pins.end()) return;
+  RecordPinPtr pin = slot->second.lock();
+  pins.erase(slot);
+  if (!pin || !records.is_object()) return;
+  auto& map = records.get_ref<json::object_t&>();
+  auto it = map.find(id);
+  if (it != map.end()) pin->kept = map.extract(it);
+}
+
+void GameData::releaseAllPinned(json& records, RecordPins& pins) {
+  while (!pins.empty()) {
+    const std::string id = pins.begin()->first;  // a copy: releasing erases the slot
+    releasePinned(records, pins, id);
+  }
+}
+
+void GameData::storeOwned(json& records, json& idList, RecordPins& pins,
+                          std::string_view markKind, const std::string& id, const json& record) {
   auto it = records.find(id);
   if (it != records.end()) {
-    *it = record;
+    auto slot = pins.find(id);
+    if (slot == pins.end() || slot->second.expired()) {
+      // Nobody holds the record: replace it where it is.
+      if (slot != pins.end()) pins.erase(slot);
+      *it = record;
+      return;
+    }
+    releasePinned(records, pins, id);
+    records[id] = record;
     return;
   }
   idList.push_back(id);
@@ -53,8 +94,8 @@ void GameData::storeOwned(json& records, json& idList, std::string_view markKind
   if (ctx_.game_mark_data) ctx_.game_mark_data->markData(markKind, stored, id);
 }
 
-void GameData::removeOwned(json& records, json& idList, std::string_view markKind,
-                           const std::vector<std::string>& ids) {
+void GameData::removeOwned(json& records, json& idList, RecordPins& pins,
+                           std::string_view markKind, const std::vector<std::string>& ids) {
   if (ids.empty()) return;
   std::unordered_set<std::string> gone(ids.begin(), ids.end());
   auto& list = idList.get_ref<json::array_t&>();
@@ -65,6 +106,7 @@ void GameData::removeOwned(json& records, json& idList, std::string_view markKin
                             }),
              list.end());
   for (const std::string& id : ids) {
+    releasePinned(records, pins, id);
     records.erase(id);
     if (ctx_.game_mark_data) ctx_.game_mark_data->unMarkData(markKind, id);
   }
@@ -72,12 +114,12 @@ void GameData::removeOwned(json& records, json& idList, std::string_view markKin
 
 void GameData::removeOneCardDataById(const Id& id) {
   if (!id) return;
-  removeOwned(*cards_, *cardIds_, "card", {id.str()});
+  removeOwned(*cards_, *cardIds_, cardPins_, "card", {id.str()});
 }
 
 void GameData::removeMoreCardDataByIdTable(const json& ids) {
   if (!ids.is_array()) return;
-  removeOwned(*cards_, *cardIds_, "card", gd::idTexts(ids));
+  removeOwned(*cards_, *cardIds_, cardPins_, "card", gd::idTexts(ids));
 }
 
 int GameData::getCardsCount() const { return static_cast<int>(cardIds_->size()); }
@@ -88,6 +130,7 @@ CardEntry GameData::getCardDataById(const Id& id) const {
   auto it = cards_->find(id.str());
   if (it == cards_->end()) return entry;
   entry.card = &*it;
+  entry.pin = pinRecord(cardPins_, id.str());
   entry.detailTable = config("character_detail");
   entry.detail = gd::row(entry.detailTable, engine::loose::field(*it, "c_id"));
   if (entry.detail) {

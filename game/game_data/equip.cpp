@@ -18,6 +18,7 @@ double pieceType(const json& piece, const TablePtr& infoTable) {
 
 void GameData::setEquipDataByJsonData(const json& equips) {
   if (equips.is_null()) return;
+  releaseAllPinned(*equips_, equipPins_);
   *equips_ = gd::asMap(equips);
   json::array_t ids;
   ids.reserve(equips_->size());
@@ -28,7 +29,7 @@ void GameData::setEquipDataByJsonData(const json& equips) {
 }
 
 void GameData::mergeEquip(const std::string& id, const json& record) {
-  storeOwned(*equips_, *equipIds_, "equip", id, record);
+  storeOwned(*equips_, *equipIds_, equipPins_, "equip", id, record);
 }
 
 void GameData::updateOneEquipDataByJsonData(const std::string& key, const json& record) {
@@ -48,12 +49,12 @@ void GameData::updateMoreEquipDataByJsonData(const json& records) {
 }
 
 void GameData::removeOneEquipDataById(const Id& id) {
-  if (id) removeOwned(*equips_, *equipIds_, "equip", {id.str()});
+  if (id) removeOwned(*equips_, *equipIds_, equipPins_, "equip", {id.str()});
 }
 
 void GameData::removeMoreEquipDataByIdTable(const json& ids) {
   if (!ids.is_array()) return;
-  removeOwned(*equips_, *equipIds_, "equip", gd::idTexts(ids));
+  removeOwned(*equips_, *equipIds_, equipPins_, "equip", gd::idTexts(ids));
   cclog("equip count after removal", getEquipCount());
 }
 
@@ -70,6 +71,7 @@ EquipEntry GameData::getEquipDataById(const Id& id) const {
   auto it = equips_->find(id.str());
   if (it == equips_->end()) return entry;
   entry.equip = &*it;
+  entry.pin = pinRecord(equipPins_, id.str());
   entry.configTable = config("equip");
   entry.config = gd::row(entry.configTable, engine::loose::field(*it, "c_id"));
   entry.infoTable = config("equip_info");

@@ -65,6 +65,11 @@ constexpr AmountTip kAmountTips[] = {
     {"cmdr_energy", "燃料", "item_ranliao.png"},
 };
 
+// A tuple of fewer than three elements is no reward: no icon, no name, count 0. This holds for
+// [3, id] too, although an item id is there: a count-less item tuple is not something any
+// reply or config row sends, and reading it as "the plain item name" would make a truncated
+// tuple look like a real reward on the screen. The other reading (the item's name without a
+// count) was considered and left out for that reason.
 bool hasThree(const json& tuple) { return tuple.is_array() && tuple.size() >= 3; }
 
 }  // namespace

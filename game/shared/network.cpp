@@ -277,7 +277,13 @@ void Network::exitPop(const std::string& msg) {
 void Network::updatePop(const host::util_json& upgrade) {
   const std::string url = upgrade.getNodeWithKey("url").toStr();
   if (url.empty()) {
+    // Nothing to download from, but the road stops here all the same: the player is told why,
+    // with only the cancel button.
     cclog("client_upgrade without url");
+    openAlert({{"title", "提示"},
+               {"text", upgrade.getNodeWithKey("msg").toStr()},
+               {"ok_btn", false},
+               {"cancel_text", "取消"}});
     return;
   }
   std::weak_ptr<Network> weak = weak_from_this();

@@ -18,7 +18,8 @@
 //   empty or unreadable body: "global_pop" with "无网络数据!" and OK alone; OK gives -1 with
 //     notify, whatever the kind;
 //   "client_upgrade": the update pop-up ("更新" opens the download address in the browser,
-//     "取消" closes); neither the player state nor the callback is touched;
+//     "取消" closes; without an address only "取消" shows, so the player sees why the road
+//     stops); neither the player state nor the callback is touched;
 //   otherwise the player state is refreshed from the reply (game_data's responseGameData),
 //   then by status: "0"/"ok" the callback with (tag, reply, 0, status, all_config_version);
 //     "9527", "error_21", "error_1024" the exit pop-up ("退出" sends the native "exitGame");
@@ -71,8 +72,8 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
   Network& operator=(const Network&) = delete;
 
   void sendHttpRequest(Callback callback, const std::string& url, const std::string& method,
-                       const nlohmann::json& params, const std::string& tag, int loadingKind,
-                       bool notifyOnError) override;
+                       const nlohmann::json& params, const std::string& tag,
+                       int loadingKind = kLoadingFull, bool notifyOnError = false) override;
   // Builds and sends the request; `handler` receives the response. Method "" means GET.
   void sendHttpRequestBase(engine::HttpCallback handler, const std::string& url,
                            const std::string& method, const nlohmann::json& params,

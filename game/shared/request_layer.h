@@ -35,9 +35,11 @@ class RequestLayer {
                                       const std::string& version)>;
 
   virtual ~RequestLayer() = default;
+  // A caller that gives no loading kind gets the full loading pop-up (1), and no failure
+  // codes (notify off). Overrides repeat these defaults.
   virtual void sendHttpRequest(Callback callback, const std::string& url, const std::string& method,
                                const nlohmann::json& params, const std::string& tag,
-                               int loadingKind, bool notifyOnError) = 0;
+                               int loadingKind = kLoadingFull, bool notifyOnError = false) = 0;
 };
 
 }  // namespace game

@@ -83,6 +83,7 @@ void NDKHelper::queueBroadcast(std::string name, std::string payload, double due
 
 void NDKHelper::sendMessageToNative(std::string_view name, std::string_view json,
                                     ReplyHandler reply, const Owner& owner) {
+  if (sendObserver_) sendObserver_(name, json);
   const bool owned = owner != nullptr;
   std::weak_ptr<const void> weak = owner;
   if (name == "logIn") {

@@ -84,6 +84,10 @@ class NDKHelper {
 
   // The hook "exitGame" runs in place of stopping engine::Director::shared().
   void setExitHook(std::function<void()> hook) { exitHook_ = std::move(hook); }
+  // Sees every message sent (name and JSON text) before the bridge acts on it; for tests and
+  // development traces. None by default.
+  using SendObserver = std::function<void(std::string_view name, std::string_view json)>;
+  void setSendObserver(SendObserver observer) { sendObserver_ = std::move(observer); }
 
   // Stand-ins for the native side, for tests and development:
   // answers every live "userLogout" registration with `payload` on the next tick;
@@ -135,6 +139,7 @@ class NDKHelper {
   engine::Settings* settings_;
   engine::UserDefault* prefs_;
   std::function<void()> exitHook_;
+  SendObserver sendObserver_;
   std::vector<std::shared_ptr<ListenerEntry>> listeners_;
   std::vector<Registration> logoutRegistrations_;
   std::vector<Delivery> queue_;

@@ -104,6 +104,23 @@ TEST(DisplayTables, AttributesAndEquipment) {
   EXPECT_EQ(gc::CARD_STAR_ICON_TABLE.find(6)->img, "card_star_6.png");
 }
 
+TEST(DisplayTables, RobbingChancesByRate) {
+  struct Case {
+    double rate;
+    const char* text;
+  };
+  const Case cases[] = {{0, "低概率"},   {0.3, "低概率"},  {0.31, "中概率"},
+                        {0.69, "中概率"}, {0.7, "高概率"}, {1, "高概率"}};
+  ASSERT_EQ(gc::ROB_RATE.size(), 3u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const std::string_view* text = gc::ROB_RATE.find(gc::robRateIndex(c.rate));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, c.text);
+  }
+  EXPECT_EQ(gc::ROB_RATE.find(4), nullptr);
+}
+
 TEST(DisplayTables, QuickBuyRows) {
   // Money is served by the money pop and counted on the general shop's row 1005; the item
   // shortages by the item pop.

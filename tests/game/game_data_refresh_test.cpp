@@ -164,6 +164,36 @@ TEST_F(RefreshTest, ARecordHandedOutBeforeAReplyIsNotChangedByIt) {
   refresh(reply(nullptr, {{"level", 3}}));
   EXPECT_TRUE(before->empty());
   EXPECT_EQ(store().getUserStatusDataByKey("level"), 3);
+
+  // A card and a piece held across a reply that updates both (a before/after view) keep their
+  // old values; the store's next read gives the new ones.
+  store().setEquipDataByJsonData({{"e1", piece("e1", 201, 1, 2)}, {"e2", piece("e2", 203, 2)}});
+  game::CardEntry heldCard = store().getCardDataById("A");
+  game::CardEntry heldTwice = store().getCardDataByIndex(*store().getIndexByCardId("A"));
+  game::EquipEntry heldPiece = store().getEquipDataById("e1");
+  game::EquipEntry gone = store().getEquipDataById("e2");
+  ASSERT_TRUE(heldCard && heldTwice && heldPiece && gone);
+  refresh(reply({{"cards", {{"cards", {{"update", {card("A", 104, 9)}}}}}},
+                 {"equip", {{"_equip", {{"update", {{"e1", piece("e1", 201, 1, 5)}}},
+                                        {"remove", {"e2"}}}}}}}));
+  EXPECT_EQ((*heldCard.card)["level"], 1);
+  EXPECT_EQ((*heldTwice.card)["level"], 1);
+  EXPECT_EQ((*heldPiece.equip)["level"], 2);
+  EXPECT_EQ((*store().getCardDataById("A").card)["level"], 9);
+  EXPECT_EQ((*store().getEquipDataById("e1").equip)["level"], 5);
+  // A record removed by the reply stays readable where it is held.
+  EXPECT_FALSE(store().getEquipDataById("e2"));
+  EXPECT_EQ((*gone.equip)["c_id"], 203);
+  // A full load replaces held records the same way.
+  game::CardEntry beforeLoad = store().getCardDataById("B");
+  store().setCardsByJsonData({{"A", card("A", 104, 9)}, {"B", card("B", 103, 40)}});
+  EXPECT_EQ((*beforeLoad.card)["level"], 1);
+  EXPECT_EQ((*store().getCardDataById("B").card)["level"], 40);
+  // Nobody holds the record any more: the next reply replaces it where it is.
+  const json* stored = store().getCardDataById("B").card;
+  refresh(reply({{"cards", {{"cards", {{"update", {card("B", 103, 41)}}}}}}}));
+  EXPECT_EQ(store().getCardDataById("B").card, stored);
+  EXPECT_EQ((*stored)["level"], 41);
   // The id list handed out is patched in place.
   game::JsonPtr list = store().getCardsIdTable();
   refresh(reply({{"cards", {{"cards", {{"update", {card("Z", 103)}}}}}}}));

@@ -275,6 +275,73 @@ TEST_F(LoginSceneTest, TheTestLoginNeedsTheSwitchAndAnAccount) {
   }
 }
 
+TEST_F(LoginSceneTest, CancellingTheRetryOffersItAgain) {
+  openLogin();
+  untilServerList();
+  fake->fail(game::kNetTransportFailure);
+  steps(2);
+  ASSERT_EQ(alerts().size(), 1u);
+  const json offer = alertData(alerts()[0]);
+  press(alerts()[0], "onCancelCall");
+  steps(2);
+  ASSERT_EQ(alerts().size(), 1u) << "the screen has nothing else to press on this road";
+  EXPECT_EQ(alertData(alerts()[0]), offer);
+  EXPECT_TRUE(fake->pending.empty()) << "cancel itself asks for nothing";
+  press(alerts()[0], "onOkCall");
+  ASSERT_TRUE(pendingIs("get_server_list"));
+}
+
+TEST_F(LoginSceneTest, TheResetSwitchDeletesTheTestAccountAndResetsThePlatformUserFirst) {
+  struct Case {
+    const char* what;
+    bool reset;
+    bool cleared;  // clear_user answered with success
+    std::vector<std::string> road;
+  };
+  const std::vector<Case> cases = {
+      {"switch off", false, true, {"login_user"}},
+      {"switch on", true, true, {"clear_user", "message resetUser", "login_user"}},
+      {"switch on, account already gone", true, false, {"clear_user", "login_user"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshContext();
+    addScreen("game_resource_download", {});
+    eng.bridge.restart();
+    std::vector<std::string> road;
+    eng.bridge.setSendObserver([&](std::string_view name, std::string_view) {
+      if (name == "resetUser") road.push_back("message resetUser");
+    });
+    ctx->test_setting.AUTO_LOGIN = true;
+    ctx->test_setting.USER_ACCOUNT = "tester";
+    ctx->test_setting.USER_PASSWORD = "pw";
+    ctx->test_setting.RESET_USER = c.reset;
+    openLogin();
+    // Answers the test road's requests as they come (the platform road's are left waiting).
+    for (int i = 0; i < 200; ++i) {
+      step();
+      for (auto it = fake->pending.begin(); it != fake->pending.end(); ++it) {
+        const bool clear = it->url.find("method=clear_user&") != std::string::npos;
+        const bool login = it->url.find("method=login&") != std::string::npos;
+        if (!clear && !login) continue;
+        road.push_back(clear ? "clear_user" : "login_user");
+        if (clear) EXPECT_EQ(it->params, json({{"account", "tester"}}));
+        auto answer = std::move(*it);
+        fake->pending.erase(it);
+        if (clear && !c.cleared) {
+          answer.callback(answer.tag, host::util_json(), game::kNetServerFailure, "", "");
+        } else if (clear) {
+          host::util_json node(json{{"status", "0"}, {"data", json::object()}}.dump());
+          answer.callback(answer.tag, node, game::kNetOk, "0", "");
+        }
+        break;
+      }
+      if (!road.empty() && road.back() == "login_user") break;
+    }
+    EXPECT_EQ(road, c.road);
+  }
+}
+
 TEST_F(LoginSceneTest, RepliesAfterTheScreenClosedAreDropped) {
   openLogin();
   untilServerList();
@@ -292,16 +359,19 @@ TEST(TestSettingTest, ComesFromTheSettingsAndIsOffByDefault) {
   EXPECT_FALSE(off.AUTO_LOGIN);
   EXPECT_EQ(off.USER_ACCOUNT, "");
   EXPECT_EQ(off.USER_PASSWORD, "");
+  EXPECT_FALSE(off.RESET_USER);
   EXPECT_TRUE(off.DIRECTION.empty());
 
   engine::Settings set;
   set.set("test_auto_login", true);
   set.set("test_user_account", "tester");
   set.set("test_user_password", "secret");
+  set.set("test_reset_user", true);
   game::TestSetting on = game::TestSetting::fromSettings(set);
   EXPECT_TRUE(on.AUTO_LOGIN);
   EXPECT_EQ(on.USER_ACCOUNT, "tester");
   EXPECT_EQ(on.USER_PASSWORD, "secret");
+  EXPECT_TRUE(on.RESET_USER);
 }
 
 }  // namespace

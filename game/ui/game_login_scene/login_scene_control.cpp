@@ -129,6 +129,23 @@ void Control::enterGame() { openView(kDownload); }
 void Control::testLogin() {
   const TestSetting& test = ctx().test_setting;
   if (test.USER_ACCOUNT.empty()) return;
+  if (!test.RESET_USER) {
+    sendTestLogin();
+    return;
+  }
+  // The test account starts over: the master server forgets it, the native side its platform
+  // user ("resetUser", only once the account is gone); the test login follows either way.
+  std::weak_ptr<controlBase> weak = weak_from_this();
+  model().masterRequest("clear_user", {{"account", test.USER_ACCOUNT}}, [weak](TablePtr data) {
+    auto self = std::static_pointer_cast<Control>(weak.lock());
+    if (!self || self->isDestroyed()) return;
+    if (data) self->ctx().native_helper.sendMessage("resetUser");
+    self->sendTestLogin();
+  });
+}
+
+void Control::sendTestLogin() {
+  const TestSetting& test = ctx().test_setting;
   std::weak_ptr<controlBase> weak = weak_from_this();
   const std::string account = test.USER_ACCOUNT;
   model().masterRequest("login_user", {{"passwd", test.USER_PASSWORD}, {"account", account}},
@@ -143,9 +160,15 @@ void Control::retryAlert(std::function<void()> retry) {
   ScreenParamsPtr params = makeParams({{"text", ctx().string_config.getTextByKey("m_net_req_failed")},
                                        {"ok_text", ctx().string_config.getTextByKey("m_re_conn")}});
   std::weak_ptr<controlBase> weak = weak_from_this();
-  params->callbacks.emplace("onOkCall", [weak, retry = std::move(retry)](const json&) {
+  params->callbacks.emplace("onOkCall", [weak, retry](const json&) {
     auto self = weak.lock();
     if (self && !self->isDestroyed()) retry();
+  });
+  // The platform road has nothing else to press while it waits: after cancel the retry is
+  // offered again (the manual road's buttons stay usable behind it).
+  params->callbacks.emplace("onCancelCall", [weak, retry](const json&) {
+    auto self = std::static_pointer_cast<Control>(weak.lock());
+    if (self && !self->isDestroyed()) self->retryAlert(retry);
   });
   openView("global_pop", std::move(params));
 }

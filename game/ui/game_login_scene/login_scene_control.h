@@ -53,8 +53,11 @@ class Control : public controlBase {
   // LOGIC_URL from the record; then its player, or a new one for `account`.
   void useRecord(const json& record, const std::string& account);
   void enterGame();
+  // The developer test login (with the reset switch: "clear_user", then "resetUser", first).
   void testLogin();
-  // "当前网络不稳定,请稍后再试~" with "重新连接", whose press runs `retry`.
+  void sendTestLogin();
+  // "当前网络不稳定,请稍后再试~" with "重新连接", whose press runs `retry`; cancel offers it
+  // again.
   void retryAlert(std::function<void()> retry);
 };
 

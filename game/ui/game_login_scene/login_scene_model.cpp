@@ -62,17 +62,15 @@ void Model::masterRequest(const std::string& key, json params,
 void Model::checkLogin() {
   std::weak_ptr<dataBase> weak = weak_from_this();
   ControlPtr owner = m_control.lock();
-  ctx().engine.bridge.sendMessageToNative(
-      "logIn", "{}",
+  ctx().native_helper.logIn(
       guarded("logIn reply",
-              [weak](const std::string& replyJson) {
+              [weak](const nlohmann::json& reply) {
                 auto self = std::static_pointer_cast<Model>(weak.lock());
                 if (!self) return;
                 ControlPtr control = self->m_control.lock();
                 if (!control || control->isDestroyed()) return;
                 self->m_logined = true;
-                std::optional<json> reply = engine::jsonDecode(replyJson);
-                self->m_platformUid = reply ? text(*reply, "uid") : std::string();
+                self->m_platformUid = text(reply, "uid");
                 if (self->m_platformUid.empty()) {
                   // Without a uid the platform road ends here; the manual road stays open.
                   cclog("logIn: no uid in the reply");

@@ -26,7 +26,7 @@ void View::onCreate() {
     }));
   }
   std::weak_ptr<viewBase> weak = weak_from_this();
-  ctx().engine.bridge.listenNativeMessage(
+  ctx().native_helper.listenBroadCast(
       "videoCompleted", guarded("videoCompleted (login)", [weak](const std::string&) {
         if (auto self = std::static_pointer_cast<View>(weak.lock())) self->onVideoCompleted();
       }),

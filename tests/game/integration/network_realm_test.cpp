@@ -134,6 +134,7 @@ struct Outcome {
   bool closedPort = false;                       // send to a port nobody listens on
   int kind = game::kLoadingFull;
   bool notify = true;
+  bool defaults = false;  // sent without kind and notify flag (kind and notify then unused)
   // Expected:
   bool refreshed = false;
   json pop = nullptr;              // the alert's data; null: no alert
@@ -173,7 +174,11 @@ TEST_P(Outcomes, PopUpCallbackAndRefreshAsTheTableSays) {
     url = gone.url(Server::game) + "/api/?method=test.status&";
     gone.stop();
   }
-  send(url, c.params, c.kind, c.notify);
+  if (c.defaults) {
+    ctx->network->sendHttpRequest(recorder(), url, "GET", c.params, "t");
+  } else {
+    send(url, c.params, c.kind, c.notify);
+  }
   EXPECT_EQ(overlay("loading_pop"), c.kind == game::kLoadingFull);
   EXPECT_EQ(overlay("small_loading_pop"), c.kind == game::kLoadingSmall);
 
@@ -315,6 +320,17 @@ INSTANTIATE_TEST_SUITE_P(
                         {"cancel_text", "取消"}},
                 .press = Press::ok,
                 .opened = {"https://dl.test/app.apk"}},
+        Outcome{.name = "no_kind_or_notify_given_means_the_full_overlay_and_no_codes",
+                .params = {{"status", "error_3"}, {"msg", "体力不足"}},
+                .defaults = true,
+                .refreshed = true,
+                .pop = failurePopData("体力不足"),
+                .press = Press::ok},
+        Outcome{.name = "client_upgrade_without_url_tells_why_with_cancel_only",
+                .params = {{"status", "0"}, {"upgrade", ""}},
+                .pop = {{"title", "提示"}, {"text", "有新版本"}, {"ok_btn", false},
+                        {"cancel_text", "取消"}},
+                .press = Press::cancel},
         Outcome{.name = "client_upgrade_cancelled",
                 .params = {{"status", "0"}, {"upgrade", "https://dl.test/app.apk"}},
                 .pop = {{"title", "提示"}, {"text", "有新版本"}, {"ok_text", "更新"},

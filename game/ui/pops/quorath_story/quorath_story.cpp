@@ -27,11 +27,11 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
   if (msg == kStartVideo) {
     if (m_playing) return;
     m_playing = true;
-    host::NDKHelper& bridge = ctx().engine.bridge;
-    bridge.sendMessageToNative("playVelkorVideo", "{}");
+    NativeHelper& bridge = ctx().native_helper;
+    bridge.sendMessage("playVelkorVideo");
     ctx().game_sound.switchOffMusic(true);
     std::weak_ptr<controlBase> weak = weak_from_this();
-    m_listener = bridge.listenNativeMessage(
+    m_listener = bridge.listenBroadCast(
         "videoCompleted", guarded("videoCompleted (story)", [weak](const std::string&) {
           auto self = std::static_pointer_cast<Control>(weak.lock());
           if (self && !self->isDestroyed()) self->videoCompleted();
@@ -45,7 +45,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
 void Control::videoCompleted() {
   if (!m_playing) return;
   m_playing = false;
-  ctx().engine.bridge.removeListener(m_listener);
+  ctx().native_helper.removeListener(m_listener);
   m_listener = 0;
   ctx().game_sound.switchOffMusic(false);
   updateMsg("story_completed", "", "parent");
@@ -54,7 +54,7 @@ void Control::videoCompleted() {
 
 void Control::destroy() {
   if (m_listener) {
-    ctx().engine.bridge.removeListener(m_listener);
+    ctx().native_helper.removeListener(m_listener);
     m_listener = 0;
   }
   controlBase::destroy();
