@@ -20,6 +20,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scheduler.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/shared_instance.h"
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
 
   engine::Director& director = engine::Director::shared();
   director.setThrottled(!settings.getBool("unthrottled", false));
+  // Opening the audio device can take a tenth of a second (more without a device): it opens
+  // on a thread of its own while the road starts.
+  engine::AudioEngine::shared().openInBackground();
   bool window = !settings.getBool("headless", false) && displayAvailable();
 
   // The game: one application context, rebuilt from scratch by every reload.

@@ -1,10 +1,16 @@
 // Decoding a config-sized JSON object (about 5 MB: rows keyed by id text, mixed numeric, text,
-// list and switch fields, Chinese texts) into nlohmann values through jsonDecode.
+// list and switch fields, Chinese texts) into nlohmann values through jsonDecode, beside
+// nlohmann's own parser and, as references on the same bytes, simdjson's and RapidJSON's
+// documents.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include <rapidjson/document.h>
+#include <simdjson.h>
+
 #include "engine/platform/json.h"
+#include "host/base/util_json.h"
 
 namespace {
 
@@ -59,5 +65,59 @@ void BM_JsonDecodeConfigKept(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_JsonDecodeConfigKept)->Unit(benchmark::kMillisecond);
+
+// The game's decode through the reply and config road (host util_json), freeing included.
+void BM_UtilJsonDecodeConfig(benchmark::State& state) {
+  const std::string& text = configText();
+  for (auto _ : state) {
+    host::util_json node(text);
+    benchmark::DoNotOptimize(node.isEmpty());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_UtilJsonDecodeConfig)->Unit(benchmark::kMillisecond);
+
+// nlohmann's own parser into the same value type: what decoding cost before.
+void BM_NlohmannParseConfig(benchmark::State& state) {
+  const std::string& text = configText();
+  for (auto _ : state) {
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    benchmark::DoNotOptimize(value.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_NlohmannParseConfig)->Unit(benchmark::kMillisecond);
+
+// References on the same bytes, each into its own document type (freed every iteration).
+void BM_ReferenceSimdjsonDom(benchmark::State& state) {
+  const std::string& text = configText();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) {
+      state.SkipWithError("simdjson refused the document");
+      break;
+    }
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReferenceSimdjsonDom)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceRapidJson(benchmark::State& state) {
+  const std::string& text = configText();
+  for (auto _ : state) {
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError()) {
+      state.SkipWithError("RapidJSON refused the document");
+      break;
+    }
+    benchmark::DoNotOptimize(doc.MemberCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReferenceRapidJson)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Audio over SDL2_mixer: one background music track and any number of sound effects.
-// The device opens on the first play. Without an audio device, or for a file that is missing
+// The device opens on the first play, or, after openInBackground(), on a thread of its own:
+// opening a device can take a tenth of a second (longer when there is none), which the frame
+// loop should not wait for. While it opens in the background nothing waits: effects are not
+// played, a track asked for (and its pause state) is remembered and starts once the device is
+// open, and isBackgroundMusicPlaying() is false. Without an audio device, or for a file that is missing
 // or cannot be decoded, the engine stays silent and logs once (once for the device, once per
 // file); its answers stay consistent with what is heard (isBackgroundMusicPlaying() is false,
 // playEffect() gives 0). Paths are resolved through a resolver (FileUtils::shared() for the
@@ -24,6 +28,12 @@ class AudioEngine {
   ~AudioEngine();
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
+
+  // Starts opening the device on a thread of its own (nothing when it is open, missing or
+  // opening already). The program calls it at start-up.
+  void openInBackground();
+  // True once the device is open (false while it opens, and without a device).
+  bool isDeviceOpen() const;
 
   // Stops the current track and plays `path`, looping unless `loop` is false. Playing the
   // track that is already loaded restarts it without reloading.

@@ -1,12 +1,86 @@
 #include "engine/platform/json.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <simdjson.h>
 
 namespace engine {
 
-std::optional<nlohmann::json> jsonDecode(std::string_view text) {
+namespace {
+
+// The tree of a parsed document, built straight from simdjson's tape: one pass, no tokens.
+// It matches what nlohmann's own parser builds: non-negative integers are unsigned, negative
+// ones signed, the rest double; of repeated keys the last one wins.
+void build(simdjson::dom::element element, nlohmann::json& out) {
+  using Type = simdjson::dom::element_type;
+  switch (element.type()) {
+    case Type::OBJECT: {
+      out = nlohmann::json::object();
+      auto& members = out.get_ref<nlohmann::json::object_t&>();
+      for (simdjson::dom::key_value_pair field : simdjson::dom::object(element)) {
+        // Rows of config tables come in key order, so the hint mostly inserts in O(1). A key
+        // seen before gets the later value, as nlohmann's parser does.
+        auto it = members.emplace_hint(members.end(), std::string(field.key), nullptr);
+        build(field.value, it->second);
+      }
+      break;
+    }
+    case Type::ARRAY: {
+      out = nlohmann::json::array();
+      auto& items = out.get_ref<nlohmann::json::array_t&>();
+      simdjson::dom::array array(element);
+      items.reserve(array.size());
+      for (simdjson::dom::element item : array) build(item, items.emplace_back());
+      break;
+    }
+    case Type::STRING:
+      out = std::string(std::string_view(element));
+      break;
+    case Type::INT64: {
+      const auto n = int64_t(element);
+      if (n >= 0) {
+        out = static_cast<std::uint64_t>(n);
+      } else {
+        out = n;
+      }
+      break;
+    }
+    case Type::UINT64:
+      out = uint64_t(element);
+      break;
+    case Type::DOUBLE:
+      out = double(element);
+      break;
+    case Type::BOOL:
+      out = bool(element);
+      break;
+    case Type::NULL_VALUE:
+      out = nullptr;
+      break;
+  }
+}
+
+// nlohmann's parser: the reference for everything simdjson declines (numbers outside 64 bits,
+// and every invalid text, which it refuses too).
+std::optional<nlohmann::json> decodeSlow(std::string_view text) {
   nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> jsonDecode(std::string_view text) {
+  // One parser per thread keeps its buffers between documents (sized by the largest one).
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root) !=
+      simdjson::SUCCESS) {
+    return decodeSlow(text);
+  }
+  nlohmann::json value;
+  build(root, value);
   return value;
 }
 

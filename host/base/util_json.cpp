@@ -22,12 +22,13 @@ std::int64_t truncateToInt(double d) {
 }  // namespace
 
 util_json::util_json(std::string_view text) : doc_(std::make_shared<Document>()) {
-  doc_->root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc_->root.is_discarded()) {
+  std::optional<nlohmann::json> value = engine::jsonDecode(text);
+  if (!value) {
     doc_->root = nullptr;
     doc_->alive = false;  // nothing to reach: the handle tests false and reads as empty
     return;
   }
+  doc_->root = std::move(*value);
   value_ = &doc_->root;
 }
 

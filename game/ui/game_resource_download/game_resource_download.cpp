@@ -292,6 +292,7 @@ void Control::startDataDownload() {
     }
     // Later lookups must find the tables written here, not paths resolved before.
     self->ctx().engine.files.purgeCachedEntries();
+    cclog("download: the road goes on to", self->model().m_firstIn ? "battle" : "game_main_scene");
     if (self->model().m_firstIn) {
       self->openView("battle", makeParams({{"battle_type", 1}, {"stage_name", "短兵相接"}}));
     } else {

@@ -180,4 +180,53 @@ TEST(AudioShared, ResolvesPathsThroughTheSharedFiles) {
   engine::FileUtils::resetShared();
 }
 
+TEST(AudioInBackground, NothingWaitsWhileTheDeviceOpensAndTheAskedTrackStartsOnceItIs) {
+  AudioDriver driver("dummy");
+  rc_test::TempDir dir;
+  writeWav(dir.file("login_scene.wav"), 1.0);
+  writeWav(dir.file("click.wav"), 0.1);
+  struct Case {
+    const char* what;
+    bool pauseBeforeOpen;
+    bool stopBeforeOpen;
+    bool playing;  // once the device is open
+  };
+  const Case cases[] = {
+      {"asked for", false, false, true},
+      {"asked for, then paused", true, false, false},
+      {"asked for, then stopped", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::AudioEngine audio;
+    audio.openInBackground();
+    audio.playBackgroundMusic(dir.file("login_scene.wav"), true);
+    if (c.pauseBeforeOpen) audio.pauseBackgroundMusic();
+    if (c.stopBeforeOpen) audio.stopBackgroundMusic();
+    ASSERT_TRUE(rc_test::pumpUntil([] {}, [&] { return audio.isDeviceOpen(); },
+                                   std::chrono::seconds(5)));
+    EXPECT_EQ(audio.isBackgroundMusicPlaying(), c.playing);
+    EXPECT_GT(audio.playEffect(dir.file("click.wav")), 0u) << "effects play once it is open";
+    if (c.pauseBeforeOpen) {
+      audio.resumeBackgroundMusic();
+      EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "the remembered pause is a real one";
+    }
+  }
+}
+
+TEST(AudioInBackground, WithoutADeviceItStaysSilentAndLogsOnce) {
+  AudioDriver driver("no_such_audio_driver");
+  rc_test::TempDir dir;
+  writeWav(dir.file("main_scene.wav"), 1.0);
+  rc_test::LogCapture log;
+  {
+    engine::AudioEngine audio;
+    audio.openInBackground();
+    audio.playBackgroundMusic(dir.file("main_scene.wav"));
+    EXPECT_EQ(audio.playEffect(dir.file("main_scene.wav")), 0u);
+    audio.openInBackground();  // a second call starts nothing more
+  }
+  EXPECT_EQ(log.count("no audio device"), 1);
+}
+
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "rc_paths.h"
+
 namespace {
 
 TEST(JsonDecode, GivesTheValueOfValidText) {
@@ -44,6 +50,56 @@ TEST(JsonEncode, ReplacesInvalidUtf8InsteadOfThrowing) {
   std::string text;
   EXPECT_NO_THROW(text = engine::jsonEncode(v));
   EXPECT_EQ(text, "\"ok\xEF\xBF\xBD\"");
+}
+
+// The decoder must build the very tree nlohmann's own parser builds (the value type's rules
+// hold for every caller), on every shipped table and file, and on the cases where the two
+// parsers part ways inside.
+TEST(JsonDecode, BuildsTheSameTreeAsTheReferenceParserOnEveryShippedFile) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const char* root : {RC_SOURCE_DIR "/realm/data", RC_SOURCE_DIR "/res"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".json" && ext != ".config")) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      SCOPED_TRACE(entry.path().string());
+      const nlohmann::json reference = nlohmann::json::parse(text, nullptr, false);
+      const std::optional<nlohmann::json> decoded = engine::jsonDecode(text);
+      ASSERT_EQ(decoded.has_value(), !reference.is_discarded());
+      if (decoded) {
+        EXPECT_EQ(*decoded, reference);
+        EXPECT_EQ(decoded->dump(), reference.dump()) << "same types, same key order";
+      }
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 20);
+}
+
+TEST(JsonDecode, NumbersRepeatedKeysAndEscapesComeOutAsTheReferenceHasThem) {
+  const char* cases[] = {
+      "0", "-0", "-5", "42", "1.5", "-0.0", "1E2", "0.1e-400", "1e400",
+      "9223372036854775807", "9223372036854775808", "18446744073709551615",
+      "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+      R"({"a":1,"a":[2],"b":{"c":null}})", R"("\u0000x\ud83d\ude00\u00e9")",
+      R"({"10002":{"id":2},"10001":{"id":1},"9":{}})", "[[],{},[[[]]],\"\",true,false,null]",
+      "\"\xff\"", "\"\\ud800\"", "01", "[1,]", "\"a\tb\"",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    const nlohmann::json reference = nlohmann::json::parse(text, nullptr, false);
+    const std::optional<nlohmann::json> decoded = engine::jsonDecode(text);
+    ASSERT_EQ(decoded.has_value(), !reference.is_discarded());
+    if (!decoded) continue;
+    EXPECT_EQ(*decoded, reference);
+    EXPECT_EQ(decoded->dump(), reference.dump());
+    // Integers stay integers and floats floats ("-0" is the one integer whose signed or
+    // unsigned form may differ; both compare equal).
+    EXPECT_EQ(decoded->is_number_float(), reference.is_number_float());
+    EXPECT_EQ(decoded->is_number_integer(), reference.is_number_integer());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The login road of the shipped game binary against the local realm, timed beside a floor.
+#   tools/bench_road.sh            (uses build/release; builds what it needs)
+# The realm serves its sample data plus 100 generated tables (60 to 420 rows of a dozen fields,
+# Chinese texts; about 7 MB). Three phases, each run paced (60 frames per second, as shipped)
+# and unthrottled (--unthrottled), with the launch video's wait at 0:
+#   start to login screen   start-up until the login screen asks the login kit ("logIn")
+#   first login             a new phone: server list, new player, 100 tables, player data,
+#                           until the road opens its next screen (the first battle)
+#   returning player        the same phone again: nothing to download, until the road opens
+#                           the town
+# The floor is rc_road_floor: the same requests and synced writes with libcurl and nothing
+# else. The ratio game / floor is the figure to report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/release
+cmake --build --preset release -j 6 --target robot_cards realm rc_road_floor >/dev/null
+
+work=$(mktemp -d)
+realm_pid=
+cleanup() {
+  if [ -n "$realm_pid" ]; then kill "$realm_pid" 2>/dev/null || true; wait "$realm_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -r realm/data "$work/data"
+python3 - "$work/data/config" <<'PY'
+import json, random, sys
+rng = random.Random(7)
+names = ["雷霆", "钢拳", "暗影", "烈焰", "寒霜", "疾风", "巨岩", "星辰"]
+for i in range(100):
+    rows = 60 + (i * 37) % 361
+    table = {}
+    for r in range(1, rows + 1):
+        table[str(r)] = {
+            "id": r, "name": f"{rng.choice(names)}{r}型",
+            "description": f"第{i}号表的第{r}行：用于测试的说明文字，长度接近游戏里的描述。",
+            "quality": rng.randint(1, 6), "level": rng.randint(0, 100),
+            "atk": rng.randint(100, 100000), "hp": rng.randint(100, 100000),
+            "pdef": rng.randint(100, 100000), "mdef": rng.randint(100, 100000),
+            "speed": rng.randint(0, 100),
+            "reward": [[3, rng.randint(100, 100000), rng.randint(0, 100)], [4, 0, rng.randint(100, 100000)]],
+            "img": f"card_{r}.png",
+        }
+    with open(f"{sys.argv[1]}/bench_table_{i:03}.config", "w", encoding="utf-8") as f:
+        json.dump(table, f, ensure_ascii=False)
+PY
+
+"$build/realm/realm" --master-port=0 --game-port=0 --nation-port=0 --data="$work/data" >"$work/realm.log" 2>&1 &
+realm_pid=$!
+url() { sed -n "s/^realm: $1 server \(http[^ ]*\).*/\1/p" "$work/realm.log" | head -n1; }
+for _ in $(seq 1 200); do [ -n "$(url nation)" ] && break; sleep 0.05; done
+master=$(url master); game=$(url game); nation=$(url nation)
+
+python3 - "$build/app/robot_cards" "$build/tools/rc_road_floor" "$master" "$game" "$nation" "$work" <<'PY'
+import os, subprocess, sys, time
+binary, floor, master, game, nation, work = sys.argv[1:]
+
+def run_game(mode, phone, marks):
+    """Runs the binary until every mark (log text) was seen; the time of each from the start."""
+    args = [binary, "--headless", "--seconds=120", f"--writable_dir={work}/{mode}",
+            f"--bridge_account_id={phone}", "--bridge_video_delay=0",
+            f"--master_url={master}", f"--server_list_url_net={master}",
+            f"--server_list_url_cn={master}", f"--logic_url={game}",
+            f"--world_war_url={nation}", f"--nation_war_dev_url={nation}"]
+    if mode == "unthrottled":
+        args.append("--unthrottled")
+    os.makedirs(f"{work}/{mode}", exist_ok=True)
+    start = time.monotonic()
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    seen = {}
+    for raw in proc.stdout:
+        line = raw.decode("utf-8", "replace")
+        for mark in marks:
+            if mark not in seen and mark in line:
+                seen[mark] = (time.monotonic() - start) * 1000
+        if len(seen) == len(marks):
+            break
+    proc.terminate()
+    proc.wait()
+    return [seen.get(m) for m in marks]
+
+def run_floor(phone, folder):
+    start = time.monotonic()
+    out = subprocess.run([floor, master, game, phone, f"{work}/{folder}"], capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.exit("floor failed: " + out.stderr)
+    return (time.monotonic() - start) * 1000
+
+login, road = "native message\tlogIn", "download: the road goes on to"
+rows = {}
+for mode in ("paced", "unthrottled"):
+    first_login_screen, first = run_game(mode, f"bench_{mode}", [login, road])
+    _, again = run_game(mode, f"bench_{mode}", [login, road])
+    rows[mode] = (first_login_screen, first, again)
+floor_first = run_floor("bench_floor", "floor")
+floor_again = run_floor("bench_floor", "floor")
+
+def ms(v):
+    return "   -   " if v is None else f"{v:7.0f}"
+def ratio(v, f):
+    return "  -  " if v is None else f"{v / f:5.1f}"
+print("phase                    paced ms  unthrottled ms  floor ms  ratio paced  ratio unthrottled")
+print(f"start to login screen    {ms(rows['paced'][0])}   {ms(rows['unthrottled'][0])}          -")
+print(f"first login (100 tables) {ms(rows['paced'][1])}   {ms(rows['unthrottled'][1])}        {ms(floor_first)}  {ratio(rows['paced'][1], floor_first)}        {ratio(rows['unthrottled'][1], floor_first)}")
+print(f"returning player         {ms(rows['paced'][2])}   {ms(rows['unthrottled'][2])}        {ms(floor_again)}  {ratio(rows['paced'][2], floor_again)}        {ratio(rows['unthrottled'][2], floor_again)}")
+PY
