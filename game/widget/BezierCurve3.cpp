@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <cstddef>
+
 namespace game::widget::BezierCurve3 {
 
 namespace {

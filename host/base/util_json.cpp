@@ -12,17 +12,16 @@ namespace {
 
 const std::string kNoKey;
 
-std::int64_t truncateToInt(double d) {
-  if (!std::isfinite(d)) return 0;
-  constexpr double kMax = 9.2233720368547748e18;  // 2^63
-  if (d >= kMax || d < -kMax) return 0;
-  return static_cast<std::int64_t>(d);
-}
+std::int64_t truncateToInt(double d) { return engine::loose::wholeNumber(d); }
 
 }  // namespace
 
 util_json::util_json(std::string_view text) : doc_(std::make_shared<Document>()) {
-  doc_->root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (engine::jsonDepthWithin(text)) {
+    doc_->root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  } else {
+    doc_->root = nlohmann::json::value_t::discarded;  // nested too deep: unreadable
+  }
   if (doc_->root.is_discarded()) {
     doc_->root = nullptr;
     doc_->alive = false;  // nothing to reach: the handle tests false and reads as empty
