@@ -65,6 +65,9 @@ void write_scripted(Script& script, httplib::Response& out) {
       out.set_content(script.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                       kJson);
       break;
+    case Script::Kind::raw_body:
+      out.set_content(script.text, kJson);
+      break;
     case Script::Kind::handler:
       break;
   }
@@ -126,6 +129,13 @@ Script Script::empty_body() {
 Script Script::broken_body() {
   Script script;
   script.kind = Kind::broken_body;
+  return script;
+}
+
+Script Script::raw_body(std::string text) {
+  Script script;
+  script.kind = Kind::raw_body;
+  script.text = std::move(text);
   return script;
 }
 
@@ -272,14 +282,15 @@ void Realm::clear_requests() {
   log_.clear();
 }
 
-std::optional<Script> Realm::take_script(Server server, const std::string& method) {
+std::optional<Script> Realm::take_script(Server server, const Request& request) {
   if (scripts_.empty()) return std::nullopt;
-  auto it = scripts_.find(ScriptKey{server, method});
+  auto it = scripts_.find(ScriptKey{server, request.method});
   if (it == scripts_.end()) return std::nullopt;
   ScriptQueue& queue = it->second;
-  if (!queue.once.empty()) {
-    Script script = std::move(queue.once.front());
-    queue.once.pop_front();
+  for (auto s = queue.once.begin(); s != queue.once.end(); ++s) {
+    if (!s->only_param.empty() && request.param(s->only_param) != s->only_value) continue;
+    Script script = std::move(*s);
+    queue.once.erase(s);
     return script;
   }
   return queue.persistent;
@@ -311,7 +322,7 @@ void Realm::serve(Server server, const httplib::Request& in, httplib::Response& 
   {
     std::unique_lock lock(mutex_);
     log_.push_back(request);
-    script = take_script(server, request.method);
+    script = take_script(server, request);
     if (script && script->delay_ms > 0) {
       stop_cv_.wait_for(lock, std::chrono::milliseconds(script->delay_ms),
                         [this] { return stopping_; });

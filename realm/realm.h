@@ -47,14 +47,20 @@ struct Script {
     empty_body,   // HTTP 200 with an empty body
     broken_body,  // HTTP 200 with kBrokenBody
     custom,       // HTTP 200 with `body` as the whole reply
+    raw_body,     // HTTP 200 with `text` as the whole body (need not be JSON)
   };
   Kind kind = Kind::handler;
   std::string status;
   std::string msg;
   int http_code = 0;
   nlohmann::json body;
+  std::string text;
   int delay_ms = 0;         // waited before answering (cut short by Realm::stop)
   bool persistent = false;  // false: used by one request, then gone
+  // A one-time script with a parameter set is taken only by a request whose parameter
+  // `only_param` is `only_value` (say, the download of one config table).
+  std::string only_param;
+  std::string only_value;
 
   static Script with_status(std::string status, std::string msg = {});
   static Script http_error(int code);
@@ -62,6 +68,7 @@ struct Script {
   static Script empty_body();
   static Script broken_body();
   static Script custom(nlohmann::json body);
+  static Script raw_body(std::string text);
 
   Script& delayed(int ms) {
     delay_ms = ms;
@@ -69,6 +76,11 @@ struct Script {
   }
   Script& always() {
     persistent = true;
+    return *this;
+  }
+  Script& only_for(std::string param, std::string value) {
+    only_param = std::move(param);
+    only_value = std::move(value);
     return *this;
   }
 };
@@ -106,7 +118,7 @@ class Realm {
   void set_handler(Server server, std::string method, Handler handler);
 
   // Scripted replies. For each (server, method) the next request takes the oldest one-time
-  // script, else the persistent one (a new persistent script replaces the last), else the
+  // script it matches (see Script::only_for), else the persistent one (a new persistent script replaces the last), else the
   // handler. Scripts work for methods without a handler too.
   void script(Server server, std::string method, Script script);
   void clear_scripts();
@@ -126,7 +138,7 @@ class Realm {
   using ScriptKey = std::pair<Server, std::string>;
 
   void serve(Server server, const httplib::Request& in, httplib::Response& out);
-  std::optional<Script> take_script(Server server, const std::string& method);
+  std::optional<Script> take_script(Server server, const Request& request);
   Player& player_for(const std::string& token);
 
   ConfigTables configs_;  // read-only after construction: no lock

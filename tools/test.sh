@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The whole test run from a fresh machine: installs what the build needs, builds the release
-# and sanitizer trees in parallel, runs every test of the release tree and the unit and
-# integration tests of the sanitizer tree.
+# The whole test run from a fresh machine: installs what the build needs, builds the release,
+# sanitizer and fuzz trees in parallel, runs every test of the release tree, the unit and
+# integration tests of the sanitizer tree and every fuzz target for a short fixed budget
+# (RC_FUZZ_SECONDS, 20 by default) beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,24 +10,48 @@ bash tools/setup.sh
 
 jobs=$(nproc)
 half=$(( jobs > 2 ? jobs / 2 : 1 ))
+third=$(( jobs > 3 ? jobs / 3 : 1 ))
 
 cmake --preset release >/dev/null
 cmake --preset asan >/dev/null
+cmake --preset fuzz >/dev/null
 
-# Both trees build at once when the machine has the cores for it.
+# The three trees build at once when the machine has the cores for it; the fuzz tree (the
+# libraries and the fuzz programs, no tests) is the smallest.
 cmake --build --preset release -j "$half" &
 rel=$!
 cmake --build --preset asan -j "$half" &
 asn=$!
+# The fuzz tree is clang's build of the whole project: a failure there is reported loudly, and
+# the fuzz runs are skipped, but it does not fail the run while the gcc trees are the ones every
+# change is built with before it lands.
+cmake --build --preset fuzz -j "$third" >build/fuzz_build.log 2>&1 &
+fzz=$!
 wait $rel
 wait $asn
+fuzz_built=1
+if ! wait $fzz; then
+  fuzz_built=0
+  echo "== FUZZ TREE (clang) FAILED TO BUILD: no fuzz run; the errors:"
+  grep -E 'error|FAILED' build/fuzz_build.log | head -40 || tail -40 build/fuzz_build.log
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
+# The fuzz targets run beside the release tests (one core each, for a fixed time).
+if [ $fuzz_built = 1 ]; then
+  RC_FUZZ_NO_BUILD=1 bash tools/fuzz.sh "${RC_FUZZ_SECONDS:-20}" >build/fuzz/fuzz_run.log 2>&1 &
+  fuzz=$!
+fi
 echo "== release: all tests"
 ctest --preset release -j "$jobs" || status=1
+if [ $fuzz_built = 1 ]; then
+  echo "== fuzz: every target, ${RC_FUZZ_SECONDS:-20} s"
+  wait $fuzz || status=1
+  cat build/fuzz/fuzz_run.log
+fi
 echo "== asan: unit and integration tests"
 ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
 exit $status

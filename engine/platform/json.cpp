@@ -71,7 +71,31 @@ std::optional<nlohmann::json> decodeSlow(std::string_view text) {
 
 }  // namespace
 
+bool jsonDepthWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0, n = text.size(); i < n; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character cannot end the string
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<nlohmann::json> jsonDecode(std::string_view text) {
+  // Deep nesting is refused before any parser (and the recursive tree builder) sees it.
+  if (!jsonDepthWithin(text)) return std::nullopt;
   // One parser per thread keeps its buffers between documents (sized by the largest one).
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;

@@ -1,6 +1,11 @@
 // JSON text in and out. Decoding bad text gives nothing (or throws when the caller asks for
 // that); encoding writes compact UTF-8 and can write "/" as "\/", which the chat framing
 // relies on so that no message text can contain a closing tag.
+//
+// Text nested deeper than kJsonMaxDepth arrays and objects is refused as unreadable by every
+// decoder of outside text (jsonDecode, the host's util_json, the description loaders): the
+// decoded value is copied, compared and written by recursive code, which a reply or file of a
+// few hundred kilobytes of brackets would otherwise drive off the stack.
 #pragma once
 #include <optional>
 #include <string>
@@ -10,7 +15,15 @@
 
 namespace engine {
 
-// The value of `text`, or nothing when it is not one complete JSON value.
+// Far above anything the game's replies, tables and layouts use (under 20 levels).
+inline constexpr int kJsonMaxDepth = 256;
+
+// True when no array or object in `text` (read as JSON: brackets inside strings do not count)
+// is nested deeper than `maxDepth`. Linear and allocation-free; meant to run before a parse.
+bool jsonDepthWithin(std::string_view text, int maxDepth = kJsonMaxDepth);
+
+// The value of `text`, or nothing when it is not one complete JSON value (or is nested too
+// deep).
 std::optional<nlohmann::json> jsonDecode(std::string_view text);
 
 // The value of `text`; throws nlohmann::json::parse_error when it is not valid JSON.

@@ -8,6 +8,7 @@
 //  - an absent field is nothing (a null value), never an error;
 //  - only nothing and false are false.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ std::optional<double> toNumber(std::string_view text);
 
 // A number as it stands, numeric text converted as above; nothing for anything else.
 std::optional<double> toNumber(const nlohmann::json& value);
+
+// A number truncated toward zero to a whole one; 0 for nan, infinities and values outside the
+// 64-bit range (a reply's 1e300 has no integer value, and casting it would be undefined).
+std::int64_t wholeNumber(double value);
+// The same, narrowed to int: 0 outside the int range.
+int wholeInt(double value);
 
 // Lua truthiness: false only for null (absent) and false; 0, "" and empty tables are true.
 inline bool truthy(const nlohmann::json& value) {

@@ -11,9 +11,21 @@
 
 namespace engine {
 
+float boundedLabelFontSize(float size) {
+  if (std::isnan(size)) return 12;
+  return std::clamp(size, 1.0f, kLabelMaxFontSize);
+}
+
 namespace {
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+float boundedSide(float side) {
+  if (std::isnan(side)) return 0;
+  return std::clamp(side, 0.0f, float(kLabelMaxCanvasSide));
+}
+
+Size boundedDimensions(Size d) { return {boundedSide(d.width), boundedSide(d.height)}; }
 
 // Length in bytes of the UTF-8 character starting with byte c.
 size_t charLength(unsigned char c) {
@@ -128,8 +140,8 @@ LabelTTFPtr LabelTTF::create(const std::string& text, const std::string& fontNam
   auto l = std::make_shared<LabelTTF>();
   l->text_ = text;
   l->fontName_ = fontName;
-  l->fontSize_ = fontSize;
-  l->dimensions_ = dimensions;
+  l->fontSize_ = boundedLabelFontSize(fontSize);
+  l->dimensions_ = boundedDimensions(dimensions);
   l->hAlign_ = h;
   l->vAlign_ = v;
   l->relayout();
@@ -149,12 +161,14 @@ void LabelTTF::setFontName(const std::string& name) {
 }
 
 void LabelTTF::setFontSize(float size) {
+  size = boundedLabelFontSize(size);
   if (built_ && size == fontSize_) return;
   fontSize_ = size;
   relayout();
 }
 
 void LabelTTF::setDimensions(Size dimensions) {
+  dimensions = boundedDimensions(dimensions);
   if (built_ && dimensions == dimensions_) return;
   dimensions_ = dimensions;
   relayout();
@@ -206,6 +220,9 @@ void LabelTTF::relayout() {
   }
   int w = dimensions_.width > 0 ? int(dimensions_.width) : widest;
   int h = dimensions_.height > 0 ? int(dimensions_.height) : textH;
+  w = std::min(w, kLabelMaxCanvasSide);
+  h = std::min(h, kLabelMaxCanvasSide);
+  if (w > 0 && int64_t(w) * h > kLabelMaxCanvasPixels) h = kLabelMaxCanvasPixels / w;
   setContentSize({float(w), float(h)});
   if (w <= 0 || h <= 0) {
     texture_.reset();

@@ -3,6 +3,11 @@
 // characters, other text between words), aligned horizontally and vertically inside the
 // dimensions. Dimensions (0, 0) fit the text; a width with height 0 grows with the text.
 // The text is rendered in white once per change and tinted by the node's colour when drawn.
+//
+// Sizes from data are bounded before they are used: the font size is clamped to
+// [1, kLabelMaxFontSize] (a size that is no number gives the default 12), dimensions to
+// [0, kLabelMaxCanvasSide] on each side, and the rendered canvas to kLabelMaxCanvasSide a side
+// and kLabelMaxCanvasPixels in all (text past it is cut), so no label asks for a huge canvas.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +17,15 @@
 #include "engine/render/texture.h"
 
 namespace engine {
+
+// The largest font size in pixels (the game's largest titles are under 80).
+inline constexpr float kLabelMaxFontSize = 512;
+// The largest side of a label's canvas in pixels, and the most pixels of one canvas (64 MB).
+inline constexpr int kLabelMaxCanvasSide = 8192;
+inline constexpr int kLabelMaxCanvasPixels = 4096 * 4096;
+
+// A font size from data within those bounds.
+float boundedLabelFontSize(float size);
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };

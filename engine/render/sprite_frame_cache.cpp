@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,6 +68,19 @@ Vec2 pointOf(const tinyxml2::XMLElement* e) {
   return {v[0], v[1]};
 }
 
+// The largest magnitude of an atlas geometry number: far above any texture side, and small
+// enough that the pixel arithmetic of drawing (float to int) stays in range.
+constexpr float kMaxAtlasNumber = 1 << 16;
+
+bool inAtlasRange(float v) { return std::abs(v) <= kMaxAtlasNumber; }  // false for nan too
+
+bool frameInRange(const SpriteFrame& f) {
+  return inAtlasRange(f.rect.origin.x) && inAtlasRange(f.rect.origin.y) &&
+         inAtlasRange(f.rect.size.width) && inAtlasRange(f.rect.size.height) &&
+         inAtlasRange(f.offset.x) && inAtlasRange(f.offset.y) &&
+         inAtlasRange(f.originalSize.width) && inAtlasRange(f.originalSize.height);
+}
+
 std::string dirOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -124,11 +138,13 @@ bool SpriteFrameCache::load(const std::string& plist, TexturePtr texture,
     return false;
   }
   const tinyxml2::XMLElement* meta = dictValue(root, "metadata");
-  int format = meta ? int(numberOf(dictValue(meta, "format"))) : 0;
-  if (format < 0 || format > 3) {
-    logFmt("SpriteFrameCache: unsupported atlas format {} in {}", format, full);
+  // Checked as a number before it becomes a whole one: 1e10 or nan has no integer value.
+  const float formatNumber = meta ? numberOf(dictValue(meta, "format")) : 0.f;
+  if (!(formatNumber >= 0 && formatNumber < 4)) {
+    logFmt("SpriteFrameCache: unsupported atlas format {} in {}", formatNumber, full);
     return false;
   }
+  const int format = static_cast<int>(formatNumber);
 
   if (!texture) {
     std::string texName = textureFile;
@@ -179,6 +195,10 @@ bool SpriteFrameCache::load(const std::string& plist, TexturePtr texture,
     }
     if (frame->originalSize.width <= 0 || frame->originalSize.height <= 0)
       frame->originalSize = frame->rect.size;
+    if (!frameInRange(*frame)) {
+      logFmt("SpriteFrameCache: frame {} of {} is out of range", name, full);
+      continue;
+    }
     // A frame already cached (and perhaps shown) under this name stays as it is.
     frames_.emplace(name, frame);
     names.emplace_back(name);

@@ -71,7 +71,7 @@ void GameData::clientCacheUpdate(const json& delta) {
       if (const json* leaf = find(*part, name)) {
         if (const json* u = requiredUpdate(*leaf, name)) {
           std::optional<double> n = engine::loose::toNumber(*u);
-          battleCardNum_[std::string(name)] = static_cast<std::int64_t>(n.value_or(0));
+          battleCardNum_[std::string(name)] = engine::loose::wholeNumber(n.value_or(0));
         }
       }
     }

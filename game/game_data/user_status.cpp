@@ -220,7 +220,7 @@ void GameData::updateOneItemDataByJsonData(const std::string& cid, const json& s
   json list = json::array();
   gd::eachChild(stacks, [&list](const json& child) {
     std::optional<double> n = engine::loose::toNumber(child);
-    list.push_back(n ? static_cast<std::int64_t>(*n) : 0);
+    list.push_back(n ? engine::loose::wholeNumber(*n) : 0);
   });
   (*items_)[cid] = std::move(list);
 }

@@ -55,7 +55,7 @@ std::string atlas(const std::string& name) { return name + ".plist"; }
 
 // The tint of a card's figure by its row's rgb_sort.
 std::optional<engine::Color3B> rgbSortTint(const json& row) {
-  const int sort = static_cast<int>(engine::loose::toNumber(engine::loose::field(row, "rgb_sort")).value_or(0));
+  const int sort = engine::loose::wholeInt(engine::loose::toNumber(engine::loose::field(row, "rgb_sort")).value_or(0));
   switch (sort) {
     case 1: return engine::Color3B{47, 255, 118};
     case 2: return engine::Color3B{67, 117, 253};

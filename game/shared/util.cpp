@@ -172,7 +172,7 @@ std::string formatText(std::string_view pattern, const std::vector<json>& args) 
       const json& a = next < args.size() ? args[next] : json();
       ++next;
       if (k == 'd' && a.is_number()) {
-        out += fmt::format("{}", static_cast<int64_t>(a.get<double>()));
+        out += fmt::format("{}", engine::loose::wholeNumber(a.get<double>()));
       } else {
         out += valueText(a);
       }

@@ -1,6 +1,7 @@
 #include "host/anim/anim_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -21,9 +22,23 @@ namespace {
 
 [[noreturn]] void fail(std::string what) { failDescription(std::move(what)); }
 
+// The largest magnitude of a number a timeline may give (sizes, transforms, rates, ids, frame
+// numbers): far above anything drawn, and small enough that every cast and sum stays in range.
+constexpr double kMaxAnimNumber = 1e7;
+
 float number(const json& v, const char* what) {
   if (!v.is_number()) fail(fmt::format("{} is not a number", what));
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= kMaxAnimNumber)) fail(fmt::format("{} is out of range", what));
+  return static_cast<float>(d);
+}
+
+// A whole number within the same range; `fault` is the message when it is not one.
+int whole(const json& v, const std::string& fault) {
+  if (!v.is_number_integer()) fail(fault);
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= kMaxAnimNumber)) fail(fault + " (out of range)");
+  return static_cast<int>(d);
 }
 
 engine::AffineTransform parseTransform(const json& v) {
@@ -75,9 +90,9 @@ std::shared_ptr<AnimData> AnimData::parse(const json& doc, std::string path, std
             if (!c.is_object()) fail(fmt::format("section \"{}\": a component is not an object", sec.name));
             AnimComponent comp;
             auto id = c.find("id");
-            if (id == c.end() || !id->is_number_integer())
-              fail(fmt::format("section \"{}\": a component has no integer id", sec.name));
-            comp.id = id->get<int>();
+            const std::string noId = fmt::format("section \"{}\": a component has no integer id", sec.name);
+            if (id == c.end()) fail(noId);
+            comp.id = whole(*id, noId);
             auto fr = c.find("frame");
             if (fr == c.end() || !fr->is_string())
               fail(fmt::format("section \"{}\": component {} has no frame name", sec.name, comp.id));
@@ -89,8 +104,7 @@ std::shared_ptr<AnimData> AnimData::parse(const json& doc, std::string path, std
             if (auto it = c.find("opacity"); it != c.end())
               comp.opacity = static_cast<uint8_t>(std::clamp(number(*it, "opacity"), 0.0f, 255.0f));
             if (auto it = c.find("z"); it != c.end()) {
-              if (!it->is_number_integer()) fail("component z is not an integer");
-              comp.z = it->get<int>();
+              comp.z = whole(*it, "component z is not an integer");
             }
             sec.components.push_back(comp);
           }
@@ -104,10 +118,10 @@ std::shared_ptr<AnimData> AnimData::parse(const json& doc, std::string path, std
         for (const json& a : *anchors) {
           if (!a.is_object()) fail(fmt::format("section \"{}\": an anchor is not an object", sec.name));
           auto fr = a.find("frame");
-          if (fr == a.end() || !fr->is_number_integer())
-            fail(fmt::format("section \"{}\": an anchor has no integer frame", sec.name));
+          const std::string noFrame = fmt::format("section \"{}\": an anchor has no integer frame", sec.name);
+          if (fr == a.end()) fail(noFrame);
           AnimAnchor anchor;
-          anchor.frame = fr->get<int>();
+          anchor.frame = whole(*fr, noFrame);
           if (anchor.frame < 0 || anchor.frame >= sec.frameCount())
             fail(fmt::format("section \"{}\": anchor frame {} is outside its {} frames", sec.name,
                              anchor.frame, sec.frameCount()));

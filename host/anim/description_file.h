@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/file_utils.h"
+#include "engine/platform/json.h"
 #include "engine/platform/log.h"
 
 namespace host {
@@ -38,10 +39,15 @@ inline std::nullptr_t descriptionFault(std::string* error) {
   return nullptr;
 }
 
-// T::parse of the JSON document in `text`; null with "not valid JSON" when it does not parse.
+// T::parse of the JSON document in `text`; null with "not valid JSON" when it does not parse,
+// "nested too deep" past engine::kJsonMaxDepth.
 template <typename T>
 std::shared_ptr<T> parseDescriptionText(std::string_view text, std::string path,
                                         std::string* error) {
+  if (!engine::jsonDepthWithin(text)) {
+    if (error) *error = "nested too deep";
+    return nullptr;
+  }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     if (error) *error = "not valid JSON";

@@ -1,6 +1,7 @@
 #include "host/anim/layout_desc.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -34,9 +35,24 @@ constexpr std::pair<std::string_view, LayoutProperty> kProperties[] = {
     {"visible", LayoutProperty::visible},
 };
 
+// The largest magnitude of a number (position, size, time, ...) a layout may give: far above
+// any screen coordinate, and small enough that every later sum and cast stays in range.
+constexpr double kMaxLayoutNumber = 1e7;
+// How deep nodes may nest (the game's layouts nest under 12 levels); the node walk recurses.
+constexpr int kMaxLayoutDepth = 100;
+
 float num(const json& v, std::string_view what, const std::string& where) {
   if (!v.is_number()) fail(fmt::format("{}: {} is not a number", where, what));
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= kMaxLayoutNumber)) fail(fmt::format("{}: {} is out of range", where, what));
+  return static_cast<float>(d);
+}
+
+int whole(const json& v, std::string_view what, const std::string& where) {
+  if (!v.is_number_integer()) fail(fmt::format("{}: {} is not a whole number", where, what));
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= kMaxLayoutNumber)) fail(fmt::format("{}: {} is out of range", where, what));
+  return static_cast<int>(d);
 }
 
 engine::Vec2 pair(const json& v, std::string_view what, const std::string& where) {
@@ -71,8 +87,10 @@ struct Parser {
       if (!props.is_object()) fail(fmt::format("{}: keyframes of \"{}\" is not an object", where, name));
       LayoutTimeline& tl = timeline(name);
       for (auto& [propName, keys] : props.items()) {
+        // A named copy: a structured binding cannot be captured under C++20 by clang 14.
+        const std::string& property = propName;
         auto p = std::find_if(std::begin(kProperties), std::end(kProperties),
-                              [&](auto& e) { return e.first == propName; });
+                              [&](auto& e) { return e.first == property; });
         if (p == std::end(kProperties))
           fail(fmt::format("{}: \"{}\" is no animated property", where, propName));
         if (!keys.is_array() || keys.empty())
@@ -93,7 +111,7 @@ struct Parser {
             }
             case LayoutProperty::scale:
               if (val.is_number()) {
-                key.value = {val.get<float>(), val.get<float>()};
+                key.value = {num(val, "scale key", where), num(val, "scale key", where)};
               } else {
                 engine::Vec2 s = pair(val, "scale key", where);
                 key.value = {s.x, s.y};
@@ -116,8 +134,10 @@ struct Parser {
     }
   }
 
-  int node(const json& v, int parent, const std::string& parentWhere) {
+  int node(const json& v, int parent, const std::string& parentWhere, int depth = 0) {
     if (!v.is_object()) fail(fmt::format("{}: a child is not an object", parentWhere));
+    if (depth > kMaxLayoutDepth)
+      fail(fmt::format("{}: nodes nested deeper than {}", parentWhere, kMaxLayoutDepth));
     const int index = static_cast<int>(desc.nodes.size());
     desc.nodes.emplace_back();
     LayoutNodeDesc n;
@@ -134,11 +154,9 @@ struct Parser {
 
     for (auto& [key, val] : v.items()) {
       if (key == "tag") {
-        if (!val.is_number_integer()) fail(fmt::format("{}: tag is not a whole number", where));
-        n.tag = val.get<int>();
+        n.tag = whole(val, "tag", where);
       } else if (key == "z") {
-        if (!val.is_number_integer()) fail(fmt::format("{}: z is not a whole number", where));
-        n.z = val.get<int>();
+        n.z = whole(val, "z", where);
       } else if (key == "position") {
         n.position = pair(val, key, where);
       } else if (key == "anchor") {
@@ -148,7 +166,7 @@ struct Parser {
         n.size = engine::Size{s.x, s.y};
       } else if (key == "scale") {
         if (val.is_number()) {
-          n.scale = {val.get<float>(), val.get<float>()};
+          n.scale = {num(val, key, where), num(val, key, where)};
         } else {
           n.scale = pair(val, key, where);
         }
@@ -205,7 +223,7 @@ struct Parser {
     if (auto it = v.find("children"); it != v.end()) {
       if (!it->is_array()) fail(fmt::format("{}: children is not a list", where));
       for (const json& c : *it) {
-        int child = node(c, index, where);
+        int child = node(c, index, where, depth + 1);
         desc.nodes[index].children.push_back(child);
       }
     }

@@ -12,12 +12,7 @@ namespace {
 
 const std::string kNoKey;
 
-std::int64_t truncateToInt(double d) {
-  if (!std::isfinite(d)) return 0;
-  constexpr double kMax = 9.2233720368547748e18;  // 2^63
-  if (d >= kMax || d < -kMax) return 0;
-  return static_cast<std::int64_t>(d);
-}
+std::int64_t truncateToInt(double d) { return engine::loose::wholeNumber(d); }
 
 }  // namespace
 

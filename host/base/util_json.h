@@ -31,8 +31,8 @@ class util_json {
  public:
   // The null handle ("nothing").
   util_json() = default;
-  // Parses the text; text that is empty or not JSON gives a document that holds nothing
-  // (isEmpty() is true) and tests false.
+  // Parses the text; text that is empty, not JSON or nested deeper than engine::kJsonMaxDepth
+  // gives a document that holds nothing (isEmpty() is true) and tests false.
   explicit util_json(std::string_view text);
   // A document holding a value already decoded (moved in, not copied).
   static util_json fromValue(nlohmann::json value);

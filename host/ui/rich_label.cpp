@@ -137,7 +137,7 @@ void RichLabelTTF::relayout() {
   std::vector<Font> fonts(runs_.size());
   std::vector<float> sizes(runs_.size());
   for (size_t r = 0; r < runs_.size(); ++r) {
-    sizes[r] = runs_[r].size ? static_cast<float>(*runs_[r].size) : fontSize_;
+    sizes[r] = engine::boundedLabelFontSize(runs_[r].size ? static_cast<float>(*runs_[r].size) : fontSize_);
     fonts[r] = fontFor(fontName_, sizes[r]);
   }
   std::vector<Unit> units;
@@ -229,7 +229,7 @@ void RichLabelTTF::relayout() {
     size_t first = 0, count = 0;
   };
   std::vector<LineBox> boxes(lines.size());
-  Font base = fontFor(fontName_, fontSize_);
+  Font base = fontFor(fontName_, engine::boundedLabelFontSize(fontSize_));
   std::vector<float> pieceWidths;
   for (size_t li = 0; li < lines.size(); ++li) {
     LineBox& box = boxes[li];

@@ -7,6 +7,10 @@ namespace {
 
 enum class TagKind { None, OpenColor, CloseColor, OpenSize, CloseSize };
 
+// The longest well-formed tag, "[color=AARRGGBB]": a tag's closing bracket is looked for no
+// further than this, so a text full of "[" without "]" parses in linear time.
+constexpr size_t kMaxTagLength = 16;
+
 struct Tag {
   TagKind kind = TagKind::None;
   size_t length = 0;  // bytes of the whole tag
@@ -17,7 +21,7 @@ struct Tag {
 // Reads a tag starting at s[0] == '['; kind None when it is not a well-formed tag.
 Tag readTag(std::string_view s) {
   Tag t;
-  auto close = s.find(']');
+  auto close = s.substr(0, kMaxTagLength).find(']');
   if (close == std::string_view::npos) return t;
   std::string_view body = s.substr(1, close - 1);
   t.length = close + 1;
@@ -57,15 +61,18 @@ struct Span {
   int size;
 };
 
+// Open spans as a stack whose every level also holds the style in force there and where the
+// nearest span of each kind stands, so text, opening and closing are constant time whatever
+// the nesting (a text of many unclosed spans parses in linear time).
 class Builder {
  public:
   void text(std::string_view s) {
     if (s.empty()) return;
     std::optional<engine::Color4B> color;
     std::optional<int> size;
-    for (const auto& sp : stack_) {
-      if (sp.isColor) color = sp.color;
-      else size = sp.size;
+    if (!stack_.empty()) {
+      color = stack_.back().color;
+      size = stack_.back().size;
     }
     if (!runs_.empty() && runs_.back().color == color && runs_.back().size == size) {
       runs_.back().text.append(s);
@@ -73,21 +80,39 @@ class Builder {
       runs_.push_back({std::string(s), color, size});
     }
   }
-  void open(const Span& sp) { stack_.push_back(sp); }
-  // Closes the innermost span of the kind; false when none is open.
-  bool close(bool isColor) {
-    for (size_t i = stack_.size(); i-- > 0;) {
-      if (stack_[i].isColor == isColor) {
-        stack_.resize(i);
-        return true;
-      }
+  void open(const Span& sp) {
+    Level level;
+    if (!stack_.empty()) level = stack_.back();
+    const size_t index = stack_.size();
+    if (sp.isColor) {
+      level.color = sp.color;
+      level.colorAt = index;
+    } else {
+      level.size = sp.size;
+      level.sizeAt = index;
     }
-    return false;
+    stack_.push_back(level);
+  }
+  // Closes the innermost span of the kind (and the spans opened inside it); false when none is
+  // open.
+  bool close(bool isColor) {
+    if (stack_.empty()) return false;
+    const size_t at = isColor ? stack_.back().colorAt : stack_.back().sizeAt;
+    if (at == kNone) return false;
+    stack_.resize(at);
+    return true;
   }
   std::vector<RichTextRun> take() { return std::move(runs_); }
 
  private:
-  std::vector<Span> stack_;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  struct Level {
+    std::optional<engine::Color4B> color;  // the style in force at this level
+    std::optional<int> size;
+    size_t colorAt = kNone;  // index of the innermost colour span at or below this level
+    size_t sizeAt = kNone;
+  };
+  std::vector<Level> stack_;
   std::vector<RichTextRun> runs_;
 };
 

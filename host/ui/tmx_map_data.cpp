@@ -47,8 +47,12 @@ bool setError(std::string* error, std::string msg) {
   return false;
 }
 
-// Reads a <tileset> element's own attributes and image (not the "source" reference).
-void readTilesetBody(const tinyxml2::XMLElement* ts, const std::string& dir, TmxTileset& out) {
+bool within(int value, int low, int high) { return value >= low && value <= high; }
+
+// Reads a <tileset> element's own attributes and image (not the "source" reference). False
+// (with the reason) when a size is out of the limits.
+bool readTilesetBody(const tinyxml2::XMLElement* ts, const std::string& dir, TmxTileset& out,
+                     std::string* error) {
   if (const char* n = ts->Attribute("name")) out.name = n;
   out.tileWidth = intAttr(ts, "tilewidth");
   out.tileHeight = intAttr(ts, "tileheight");
@@ -61,13 +65,22 @@ void readTilesetBody(const tinyxml2::XMLElement* ts, const std::string& dir, Tmx
     out.imageWidth = intAttr(img, "width");
     out.imageHeight = intAttr(img, "height");
   }
+  if (!within(out.tileWidth, 1, kTmxMaxTilePixels) || !within(out.tileHeight, 1, kTmxMaxTilePixels))
+    return setError(error, "tileset " + out.name + " without a usable tile size");
+  if (!within(out.spacing, 0, kTmxMaxTilePixels) || !within(out.margin, 0, kTmxMaxTilePixels) ||
+      !within(out.imageWidth, 0, kTmxMaxImagePixels) ||
+      !within(out.imageHeight, 0, kTmxMaxImagePixels) ||
+      !within(out.tileCount, 0, kTmxMaxTilesetTiles) ||
+      !within(out.columns, 0, kTmxMaxTilesetTiles))
+    return setError(error, "tileset " + out.name + " has sizes out of range");
   if (out.columns <= 0 && out.tileWidth > 0 && out.imageWidth > 0) {
     out.columns = (out.imageWidth - 2 * out.margin + out.spacing) / (out.tileWidth + out.spacing);
   }
   if (out.tileCount <= 0 && out.columns > 0 && out.tileHeight > 0 && out.imageHeight > 0) {
     int rows = (out.imageHeight - 2 * out.margin + out.spacing) / (out.tileHeight + out.spacing);
-    out.tileCount = rows * out.columns;
+    out.tileCount = static_cast<int>(std::clamp<int64_t>(int64_t(rows) * out.columns, 0, kTmxMaxTilesetTiles));
   }
+  return true;
 }
 
 bool parseCsv(const char* text, size_t expected, std::vector<uint32_t>& out, std::string* error) {
@@ -95,6 +108,9 @@ bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* er
   layer.visible = intAttr(le, "visible", 1) != 0;
   layer.opacity = le->FloatAttribute("opacity", 1.0f);
   if (layer.width <= 0 || layer.height <= 0) return setError(error, "layer without a size");
+  if (layer.width > kTmxMaxSideTiles || layer.height > kTmxMaxSideTiles ||
+      static_cast<int64_t>(layer.width) * layer.height > kTmxMaxLayerCells)
+    return setError(error, "layer " + layer.name + " is too large");
   size_t count = static_cast<size_t>(layer.width) * layer.height;
   auto* data = le->FirstChildElement("data");
   if (!data) return setError(error, "layer " + layer.name + " has no data");
@@ -132,6 +148,7 @@ bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* er
 }  // namespace
 
 TmxTileset::PixelRect TmxTileset::tileRect(uint32_t localId) const {
+  if (localId >= static_cast<uint32_t>(kTmxMaxTilesetTiles)) return {0, 0, 0, 0};
   int cols = std::max(1, columns);
   int col = static_cast<int>(localId % cols), row = static_cast<int>(localId / cols);
   return {margin + col * (tileWidth + spacing), margin + row * (tileHeight + spacing), tileWidth,
@@ -152,7 +169,8 @@ const TmxTileset* TmxMapData::tilesetFor(uint32_t gid) const {
                              [](uint32_t g, const TmxTileset& t) { return g < t.firstGid; });
   if (it == tilesets.begin()) return nullptr;
   --it;
-  if (it->tileCount > 0 && gid - it->firstGid >= static_cast<uint32_t>(it->tileCount)) return nullptr;
+  const uint32_t tiles = it->tileCount > 0 ? static_cast<uint32_t>(it->tileCount) : kTmxMaxTilesetTiles;
+  if (gid - it->firstGid >= tiles) return nullptr;
   return &*it;
 }
 
@@ -214,6 +232,11 @@ std::optional<TmxMapData> parseTmx(std::string_view xml, const TmxParseOptions& 
     setError(error, "map without a size");
     return std::nullopt;
   }
+  if (out.width > kTmxMaxSideTiles || out.height > kTmxMaxSideTiles ||
+      out.tileWidth > kTmxMaxTilePixels || out.tileHeight > kTmxMaxTilePixels) {
+    setError(error, "map is too large");
+    return std::nullopt;
+  }
   for (auto* e = map->FirstChildElement(); e; e = e->NextSiblingElement()) {
     std::string_view tag(e->Name());
     if (tag == "tileset") {
@@ -228,12 +251,9 @@ std::optional<TmxMapData> parseTmx(std::string_view xml, const TmxParseOptions& 
           setError(error, "cannot read tileset " + path);
           return std::nullopt;
         }
-        readTilesetBody(tsx.FirstChildElement("tileset"), dirOf(path), ts);
-      } else {
-        readTilesetBody(e, opts.baseDir, ts);
-      }
-      if (ts.tileWidth <= 0 || ts.tileHeight <= 0) {
-        setError(error, "tileset " + ts.name + " without a tile size");
+        if (!readTilesetBody(tsx.FirstChildElement("tileset"), dirOf(path), ts, error))
+          return std::nullopt;
+      } else if (!readTilesetBody(e, opts.baseDir, ts, error)) {
         return std::nullopt;
       }
       out.tilesets.push_back(std::move(ts));

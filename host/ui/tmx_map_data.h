@@ -16,6 +16,21 @@ inline constexpr uint32_t kTmxFlipVertical = 0x40000000u;
 inline constexpr uint32_t kTmxFlipDiagonal = 0x20000000u;
 inline constexpr uint32_t kTmxFlipMask = kTmxFlipHorizontal | kTmxFlipVertical | kTmxFlipDiagonal;
 
+// Limits on what a map may claim, checked before anything is allocated or multiplied, so a
+// small file cannot ask for gigabytes or overflow the pixel arithmetic. The game's own maps are
+// a few dozen tiles a side with tiles under 256 pixels.
+// Tiles along one side of a map or layer.
+inline constexpr int kTmxMaxSideTiles = 4096;
+// Cells of one layer (width x height).
+inline constexpr int kTmxMaxLayerCells = 1 << 20;
+// Pixels of a tile's width or height, and of a tileset's spacing or margin.
+inline constexpr int kTmxMaxTilePixels = 4096;
+// Pixels along one side of a tileset image.
+inline constexpr int kTmxMaxImagePixels = 1 << 16;
+// Tiles of one tileset; a GID past its set's first GID by this much (or by its tile count) is no
+// tile of it.
+inline constexpr int kTmxMaxTilesetTiles = 1 << 16;
+
 struct TmxTileset {
   uint32_t firstGid = 1;
   std::string name;
@@ -25,7 +40,8 @@ struct TmxTileset {
   std::string image;  // path of the image, resolved against the map's (or .tsx's) folder
   int imageWidth = 0, imageHeight = 0;
 
-  // Pixel rectangle (x, y from the image's top-left) of the tile with this local id.
+  // Pixel rectangle (x, y from the image's top-left) of the tile with this local id; all zero for
+  // an id past kTmxMaxTilesetTiles.
   struct PixelRect { int x, y, w, h; };
   PixelRect tileRect(uint32_t localId) const;
 };

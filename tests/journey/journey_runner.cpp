@@ -57,7 +57,8 @@ std::string fileName(std::string text) {
 
 // One run of the game: its own engine services, renderer, HTTP client and context.
 struct Journey::Client {
-  Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account)
+  Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account,
+         const nlohmann::json& extraSettings)
       : files(engine::FileUtils::shared()), prefs(writable + "UserDefault.json") {
     // The process's file lookups are the client's, as in the program (the host layer's loaders
     // use them): the writable folder first, then the shipped and generated resources.
@@ -69,6 +70,7 @@ struct Journey::Client {
     settings.set("world_war_url", realm.url(realm::Server::nation));
     settings.set("nation_war_dev_url", realm.url(realm::Server::nation));
     if (!account.empty()) settings.set("bridge_account_id", account);
+    for (auto it = extraSettings.begin(); it != extraSettings.end(); ++it) settings.set(it.key(), *it);
     if (render) {
       renderer = std::make_unique<engine::OffscreenRenderer>(960, 640);
       director.setRenderer(renderer.get());
@@ -113,7 +115,7 @@ void Journey::startClient() {
   stopClient();
   exited_ = false;
   shown_.clear();
-  client_ = std::make_unique<Client>(writable_, realm_, options_.render, options_.account);
+  client_ = std::make_unique<Client>(writable_, realm_, options_.render, options_.account, options_.settings);
   Client& c = *client_;
   c.bridge.setExitHook([this] { exited_ = true; });
   c.ctx = std::make_unique<game::AppContext>(game::EngineServices{

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/node.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "realm/realm.h"
@@ -59,6 +61,8 @@ struct Options {
   // The platform account the login kit answers with; empty: a fresh one per writable folder.
   // kSampleAccount logs in the sample realm's returning player 10001.
   std::string account;
+  // Settings every client gets besides the realm's addresses (test account, auto login...).
+  nlohmann::json settings = nlohmann::json::object();
 };
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
@@ -120,6 +124,8 @@ class Journey {
 
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }
+  // Every line of the engine log since the journey began.
+  const std::vector<std::string>& logLines() const { return log_.lines(); }
   const std::vector<std::filesystem::path>& shots() const { return shots_; }
 
  private:
