@@ -23,8 +23,8 @@ void Game::init() {
       "userLogout", "{}",
       guarded("userLogout reply", [](const std::string&) { host::qxReloadGame(); }), owner_);
 
-  // No player status exists yet at start-up.
-  ctx_.game_guide_controller.init(nullptr);
+  // No player status exists yet at start-up, so the local step map starts empty.
+  ctx_.game_guide_controller.init();
   ctx_.framework.static_homeName = "game_main_scene";
   ctx_.framework.openView("game_login_scene");
 
