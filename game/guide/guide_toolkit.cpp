@@ -5,6 +5,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/loose.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/like_oo/oo_controlBase.h"
@@ -44,8 +45,8 @@ engine::NodePtr createOwnBigImgHalf(AppContext& ctx) {
   const std::string name = GameUtilIcons::getResName(engine::loose::field(row, "img"));
   if (name.empty() || !GameUtilAnim::isSafeResourceName(name)) return nullptr;
   const std::string file = "humen/" + name + ".png";
-  if (ctx.engine.files.fullPathForFilename(file).empty()) return nullptr;
-  return engine::Sprite::create(file);
+  engine::TexturePtr texture = ctx.engine.textures.addImage(file);
+  return texture ? engine::Sprite::createWithTexture(std::move(texture)) : nullptr;
 }
 
 engine::NodePtr createMask(AppContext& ctx, float width, float height, engine::Vec2 position) {

@@ -22,6 +22,9 @@ class ButtonOpenTest : public GameFixture {
         {"button_open", {{"106", "18级开启"}}},
         {"guide", {{"1", {{"5", {{"open_button", {700}}}}, {"900", {{"open_button", {501, 800}}}}}}}},
     });
+    addScreen("scene_a", {});
+    GameFixture::open("scene_a");
+    frame();
   }
   game::GameButtonOpen& open() { return ctx->game_button_open; }
   void level(int n) { ctx->game_data->setUserStatusDataByJsonData({{"level", n}}); }
@@ -47,10 +50,11 @@ TEST_F(ButtonOpenTest, OpenFlagsAndLevels) {
     std::optional<int> needLevel;
   };
   const Case cases[] = {
-      {"step 80 opens for everyone", 105, 1, {0, 80}, true, std::nullopt},
+      // Team 0 (the plain step table) opens by level 18, so its buttons still "need" 18 below it.
+      {"step 80 opens for everyone", 105, 1, {0, 80}, true, 18},
       {"level-opened team below its level", 106, 17, {0, 1203}, false, 18},
       {"level-opened team at its level", "106", 18, {0, 1203}, true, std::nullopt},
-      {"a button no table names", 999, 1, {0, 0}, true, std::nullopt},
+      {"a button no table names", 999, 1, {0, 0}, true, 18},
       {"team that does not open by level", 501, 99, {10, 1001}, false, std::nullopt},
       {"a one-element entry falls back", 603, 99, {0, 0}, true, std::nullopt},
       {"team without a row", 107, 99, {0, 300}, true, std::nullopt},
@@ -62,8 +66,7 @@ TEST_F(ButtonOpenTest, OpenFlagsAndLevels) {
     EXPECT_EQ(open().getOpenFlagByBtnId(c.button), c.open);
     EXPECT_EQ(open().getOpenButtonNeedLevel(c.button), c.needLevel);
   }
-  // Team 0 (the plain step table) opens by level 18; a step above 100 of a team without a row
-  // is locked.
+  // A step above 100 of a team without a row is locked.
   writeConfig("guide_team", {{"1", {{"open_sort", 2}}}});
   EXPECT_FALSE(open().getOpenFlagByBtnId(107));
 }

@@ -121,6 +121,8 @@ TEST_F(QuestPopsTest, CompletionShowsTheGrantedRewardOrNothing) {
 TEST_F(QuestPopsTest, TrackerKeepsItsActionAndRewards) {
   int below = 0;
   root()->getRootWin()->addChild(touchCountingLayer(below, 0));
+  // The screens that show the tracker have the public sheets loaded.
+  game::ui::guide_task_start_pop::loadQuestSheets(*ctx);
   open(kTaskTrackerPop, game::makeParams({{"location", 0.25}}));
   frame();
   auto layout = layoutOf(kTaskTrackerPop);

@@ -5,6 +5,7 @@
 #include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_display_tables.h"
@@ -31,8 +32,8 @@ namespace {
 engine::NodePtr cardPortrait(AppContext& ctx, const std::string& id) {
   if (id.empty() || !GameUtilAnim::isSafeResourceName(id)) return nullptr;
   const std::string file = "card/" + id + ".png";
-  if (ctx.engine.files.fullPathForFilename(file).empty()) return nullptr;
-  return engine::Sprite::create(file);
+  engine::TexturePtr texture = ctx.engine.textures.addImage(file);
+  return texture ? engine::Sprite::createWithTexture(std::move(texture)) : nullptr;
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void fillRewardSlots(AppContext& ctx, host::LayoutNode& layout, const json& rewa
     } else {
       // The no-reward mark.
       ctx.res_util.setDisplayFrame(dynamic_cast<engine::Sprite*>(slot.get()), "frame1_1.png");
-      if (auto cross = engine::Sprite::createWithSpriteFrameName("icon_cross.png")) {
+      if (auto frame = ctx.engine.frames.spriteFrameByName("icon_cross.png")) {
+        auto cross = engine::Sprite::createWithSpriteFrame(std::move(frame));
         const engine::Size s = slot->getContentSize();
         cross->setPosition(s.width / 2, s.height / 2);
         cross->setName("no_reward");
