@@ -15,6 +15,8 @@
 #include "game/game_url_config.h"
 #include "game/guide/game_guide_controller.h"
 #include "game/guide/guide_chain.h"
+#include "game/like_oo/oo_controlBase.h"
+#include "game/like_oo/oo_dataBase.h"
 #include "game/shared/request_layer.h"
 #include "game/task/task_controller.h"
 #include "game/task/task_manager.h"

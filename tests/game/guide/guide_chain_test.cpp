@@ -154,12 +154,10 @@ TEST_F(GuideChainRun, TownAtStepThreeRunsItsRuleThroughTheStage) {
   const auto* rule = game::guide::runGuideRule(*ctx, "game_main_scene", stage);
   ASSERT_TRUE(rule);
   EXPECT_EQ(guide().getIdByTeam(1), 99);
-  EXPECT_EQ(stage->calls, std::vector<std::string>{"board 98"});
-  ASSERT_EQ(requests->pending.size(), 1u) << "send 4; dialogue 99's drama has board 0 here";
-  EXPECT_EQ(requests->pending[0].params, (json{{"guide_team", "1"}, {"guide_id", 4}}));
-  frame();
   // Dialogue 99 has no row in these tables: it continues at once into the walk.
   EXPECT_EQ(stage->calls, (std::vector<std::string>{"board 98", "walk 100"}));
+  ASSERT_EQ(requests->pending.size(), 1u) << "only send 4 reports";
+  EXPECT_EQ(requests->pending[0].params, (json{{"guide_team", "1"}, {"guide_id", 4}}));
 
   // The walk's rest after the arrival: dialogue 101 (no row: at once), board 102, show 103.
   game::guide::runGuideActions(*ctx, game::guide::walkRest(GuideWalk{100, 101, 103, "btn_pve", 102}), stage);
