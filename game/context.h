@@ -110,9 +110,9 @@ class AppContext {
   double formation_combat_value = 0;
 
   // The services of the town and tutorial, loaded last at start-up.
-  GameButtonOpen game_button_open;
-  GameGuideController game_guide_controller;
-  TaskManager task_manager;
+  GameButtonOpen game_button_open{*this};
+  GameGuideController game_guide_controller{*this};
+  TaskManager task_manager{*this};
 
   // The settings every battle shares for the whole run.
   battle::BattleGlobals battle_globals;

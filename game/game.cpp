@@ -24,8 +24,8 @@ void Game::init() {
       "userLogout", nlohmann::json::object(),
       guarded("userLogout reply", [](const nlohmann::json&) { host::qxReloadGame(); }), owner_);
 
-  // No player status exists yet at start-up.
-  ctx_.game_guide_controller.init(nullptr);
+  // No player status exists yet at start-up, so the local step map starts empty.
+  ctx_.game_guide_controller.init();
   ctx_.framework.static_homeName = "game_main_scene";
   ctx_.framework.openView("game_login_scene");
 

@@ -476,6 +476,13 @@ class GameData {
   // A value kept on the device per key (through the preference store, as JSON text).
   json getUserLocalDataByKey(std::string_view key) const;
   void setUserLocalDataByKey(std::string_view key, const json& value);
+  // The forced-guide record of the player: per team the info of its running forced guide, and
+  // the current forced guide (null when none). setForceGuideInfo makes the info current and files
+  // it under its "team"; null clears the current one. resetForceGuideInfo forgets one team.
+  void resetForceGuideInfo(std::string_view team);
+  void setForceGuideInfo(json info);
+  const json& getForceGuideInfo() const { return forceGuideInfo_; }
+  json getForceGuideInfoByTeam(std::string_view team) const;
   void setDataByKeyAndValue(const Id& key, json value);
   json getDataByKey(const Id& key) const;
   void setPhoneNum(std::string text) { phoneNum_ = std::move(text); }
@@ -698,6 +705,7 @@ class GameData {
   json freeSlots_ = json::object();
   std::string phoneNum_;
   json sdkAccount_, treasure_;
+  json forceGuide_ = json::object(), forceGuideInfo_;
   json mapWorld_ = json::object();
   json commander_ = json::object();
   // combiners

@@ -17,6 +17,15 @@ HandlerTable formation_handlers();
 HandlerTable town_handlers();
 // The battles' start and end methods (handlers_battle.cpp), merged into game_handlers().
 HandlerTable battle_handlers();
+// The tutorial and story-quest methods, merged into game_handlers() (handlers_guide.cpp).
+HandlerTable guide_handlers();
+
+// The current story quest as the client's progress record {"result": {id: [0, 0, status]}}
+// (an empty "result" once the chain is over or before any quest).
+nlohmann::json quest_record(Player& player);
+// Marks the current quest's objective met when it is in progress (status 0 -> 1); stands in for
+// the campaign's battles in tests until they report objectives themselves.
+void quest_objective_met(Player& player);
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

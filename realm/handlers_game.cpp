@@ -18,7 +18,6 @@ Reply cards_open(const Request&, Player& player) {
   return reply;
 }
 
-
 }  // namespace
 
 HandlerTable game_handlers() {
@@ -30,6 +29,7 @@ HandlerTable game_handlers() {
   table.merge(formation_handlers());
   table.merge(town_handlers());
   table.merge(battle_handlers());
+  table.merge(guide_handlers());
   return table;
 }
 

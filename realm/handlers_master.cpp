@@ -127,7 +127,7 @@ json new_player(const std::string& uid, int role, const std::string& show_name) 
                       {"combat", 0},
                       {"head_icon", 1},
                       {"actived_head_icon", {1}},
-                      {"guide", json::object()},
+                      {"guide", {{"1", 0}}},
                       {"action_point", 60},
                       {"action_point_max", 60},
                       {"action_point_rate", 360},

@@ -129,7 +129,7 @@ Reply main_page(const Request&, Player& player) {
   json data = {{"alerts", std::move(alerts)},
                {"online_award_status", std::move(online)},
                {"shop_record", shop_record(player)}};
-  if (auto mission = player.data.find("mission"); mission != player.data.end()) data["mission"] = *mission;
+  data["mission"] = quest_record(player);  // the story quest (handlers_guide.cpp)
   return Reply::ok(std::move(data));
 }
 

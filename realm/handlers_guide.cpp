@@ -1,0 +1,162 @@
+// The tutorial and story-quest methods of the game server.
+//
+// The player's tutorial progress is user_status "guide" (team -> step); the current story quest
+// is player.data "quest" {id, status} with status -1 offered, 0 accepted, 1 objective met. The
+// quests follow each other by the `next` field of their `mission` row.
+#include <algorithm>
+#include <string>
+
+#include "realm/handlers.h"
+#include "realm/player_state.h"
+
+namespace realm {
+namespace {
+
+using json = nlohmann::json;
+
+const json& table(const Request& request, std::string_view name) {
+  static const json none = json::object();
+  if (!request.configs) return none;
+  auto it = request.configs->find(name);
+  return it == request.configs->end() ? none : it->second;
+}
+
+const json* row(const json& t, const std::string& key) {
+  auto it = t.find(key);
+  return it != t.end() && it->is_object() ? &*it : nullptr;
+}
+
+json& user_status(Player& player) {
+  json& us = player.data["user_status"];
+  if (!us.is_object()) us = json::object();
+  return us;
+}
+
+long long number_of(const json& v) {
+  if (v.is_number()) return v.get<long long>();
+  if (v.is_string()) {
+    try {
+      return std::stoll(v.get<std::string>());
+    } catch (...) {
+    }
+  }
+  return 0;
+}
+
+std::string id_of(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  return "";
+}
+
+// Grants a list of reward tuples [type, id, count]: money (4), coin (5), action points (6) and
+// experience (7) into the player record, items (3) into the first stack. Cards and equipment
+// (1, 2) are not granted by these methods. Returns the reward bundle and the item delta.
+json grant(Player& player, const json& tuples, CacheDelta& delta) {
+  json bundle = json::object();
+  if (!tuples.is_array()) return bundle;
+  json& us = user_status(player);
+  json stacks = json::object();
+  static const char* const kStatus[] = {nullptr, nullptr, nullptr, nullptr, "money", "coin", "action_point", "exp"};
+  for (const json& t : tuples) {
+    if (!t.is_array() || t.size() < 3) continue;
+    const long long type = number_of(t[0]);
+    const long long count = number_of(t[2]);
+    if (count <= 0) continue;
+    if (type >= 4 && type <= 7) {
+      const char* field = kStatus[type];
+      us[field] = number_of(us.value(field, json(0))) + count;
+      bundle[field] = number_of(bundle.value(field, json(0))) + count;
+    } else if (type == 3) {
+      const std::string id = id_of(t[1]);
+      if (id.empty()) continue;
+      json& items = player_state(player)["items"];
+      json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
+      if (!stack.is_array() || stack.empty()) stack = json::array({0});
+      stack[0] = number_of(stack[0]) + count;
+      stacks[id] = stack;
+      for (long long i = 0; i < count; ++i) bundle["item"].push_back(id);
+    }
+  }
+  if (!stacks.empty()) delta.merge(set_items(player, stacks));
+  return bundle;
+}
+
+// "user_guide" {guide_team, guide_id}: records the step and grants its row's reward_show.
+Reply user_guide(const Request& request, Player& player) {
+  const std::string team = request.param("guide_team");
+  const std::string step = request.param("guide_id");
+  if (team.empty() || step.empty()) return Reply::error("error_guide", "引导参数错误");
+  json& us = user_status(player);
+  if (!us["guide"].is_object()) us["guide"] = json::object();
+  us["guide"][team] = number_of(json(step));
+
+  const json* teamRows = row(table(request, "guide"), team);
+  const json* stepRow = teamRows ? row(*teamRows, step) : nullptr;
+  const json rewards = stepRow && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
+  CacheDelta delta;
+  Reply reply = Reply::ok({{"reward", grant(player, rewards, delta)}, {"drama_mission_reward", rewards}});
+  reply.user_status = us;
+  if (!delta.empty()) reply.client_cache_update = delta.value();
+  return reply;
+}
+
+// Refuses an action on a quest that is not the current one or not in the status it needs.
+bool quest_matches(Player& player, const Request& request, long long status) {
+  const json& quest = player.data["quest"];
+  return quest.is_object() && id_of(quest.value("id", json())) == request.param("award_id") &&
+         number_of(quest.value("status", json())) == status;
+}
+
+// "active_mission" {award_id}: takes the offered quest.
+Reply active_mission(const Request& request, Player& player) {
+  if (!quest_matches(player, request, -1)) return Reply::error("error_mission", "任务状态不符，无法接受");
+  player.data["quest"]["status"] = 0;
+  return Reply::ok({{"mission", quest_record(player)}});
+}
+
+// "misson_reward" {award_id}: hands in a quest whose objective is met, grants its reward and
+// offers the next quest of the chain.
+Reply misson_reward(const Request& request, Player& player) {
+  if (!quest_matches(player, request, 1)) return Reply::error("error_mission", "任务尚未完成，无法领奖");
+  const json& missions = table(request, "mission");
+  const std::string id = request.param("award_id");
+  const json* quest = row(missions, id);
+  CacheDelta delta;
+  json bundle = grant(player, quest ? quest->value("reward", json::array()) : json::array(), delta);
+  const std::string next = quest ? id_of(quest->value("next", json())) : "";
+  if (!next.empty() && row(missions, next)) {
+    player.data["quest"] = {{"id", next}, {"status", -1}};
+  } else {
+    player.data["quest"] = {{"id", id}, {"status", 2}};  // the chain is over
+  }
+  Reply reply = Reply::ok({{"reward", bundle}, {"mission", quest_record(player)}});
+  reply.user_status = user_status(player);
+  if (!delta.empty()) reply.client_cache_update = delta.value();
+  return reply;
+}
+
+}  // namespace
+
+json quest_record(Player& player) {
+  const json& quest = player.data["quest"];
+  if (!quest.is_object() || number_of(quest.value("status", json())) > 1) return {{"result", json::object()}};
+  const std::string id = id_of(quest.value("id", json()));
+  if (id.empty()) return {{"result", json::object()}};
+  return {{"result", {{id, {0, 0, number_of(quest.value("status", json()))}}}}};
+}
+
+void quest_objective_met(Player& player) {
+  json& quest = player.data["quest"];
+  if (quest.is_object() && number_of(quest.value("status", json())) == 0) quest["status"] = 1;
+}
+
+HandlerTable guide_handlers() {
+  return {
+      {"user.guide", user_guide},
+      {"active.mission", active_mission},
+      {"mission.reward", misson_reward},
+  };
+}
+
+}  // namespace realm

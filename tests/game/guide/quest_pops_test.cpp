@@ -1,0 +1,176 @@
+// The quest start and completion pops (reward slots, no-reward marks, the closing touch) and the
+// quest tracker (texts, kept action and rewards, the tap, touches beside it).
+#include <gtest/gtest.h>
+
+#include "engine/render/label_ttf.h"
+#include "game/ui/guide/task_complete_pop/task_complete_pop.h"
+#include "game/ui/guide/task_start_pop/task_start_pop.h"
+#include "game/ui/pops/task_pop_menu/task_pop_menu.h"
+#include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
+#include "host/ui/rich_label.h"
+#include "tests/game/guide/guide_fixture.h"
+
+namespace game_test {
+namespace {
+
+using game::kTaskCompletePop;
+using game::kTaskStartPop;
+using game::kTaskTrackerPop;
+
+json rewards(size_t n) {
+  const json all = {{4, 0, 100}, {5, 0, 20}, {7, 0, 50}, {6, 0, 5}};
+  json out = json::array();
+  for (size_t i = 0; i < n; ++i) out.push_back(all[i]);
+  return out;
+}
+
+class QuestPopsTest : public GuideFixture {
+ protected:
+  std::shared_ptr<host::LayoutNode> layoutOf(const char* name) {
+    auto all = instances(name);
+    if (all.empty()) return nullptr;
+    if (auto v = std::dynamic_pointer_cast<game::ui::guide_task_start_pop::View>(all.back()->m_view)) return v->m_layout;
+    if (auto v = std::dynamic_pointer_cast<game::ui::guide_task_complete_pop::View>(all.back()->m_view)) return v->m_layout;
+    if (auto v = std::dynamic_pointer_cast<game::ui::pops_task_pop_menu::View>(all.back()->m_view)) return v->m_layout;
+    return nullptr;
+  }
+  // Per slot: "icon" (an icon with its two labels), "mark" (the no-reward cross) or "" (empty).
+  std::vector<std::string> slots(const char* pop) {
+    std::vector<std::string> out;
+    auto layout = layoutOf(pop);
+    for (int i = 1; i <= 3; ++i) {
+      const auto& children = layout->getMember("node_" + std::to_string(i))->getChildren();
+      if (children.size() == 1 && children[0]->getName() == "no_reward") {
+        out.push_back("mark");
+      } else if (children.size() == 3) {
+        out.push_back("icon");
+      } else {
+        out.push_back(children.empty() ? "" : "?");
+      }
+    }
+    return out;
+  }
+  void openPop(const char* name, json data) {
+    auto params = game::guideThen([this] { ++ended; });
+    params->data["data"] = std::move(data);
+    open(name, params);
+    frame();
+  }
+  int ended = 0;
+};
+
+TEST_F(QuestPopsTest, StartPopRewardsAndMarks) {
+  struct Case {
+    size_t rewards;
+    std::vector<std::string> slots;
+  };
+  const Case cases[] = {{0, {"mark", "mark", "mark"}},
+                        {1, {"icon", "mark", "mark"}},
+                        {2, {"icon", "icon", "mark"}},
+                        {3, {"icon", "icon", "icon"}},
+                        {4, {"icon", "icon", "icon"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rewards);
+    json data = {{"mission_title", "初入战场"}, {"mission_action", "击败敌人"}};
+    if (c.rewards) data["mission_reward_show"] = rewards(c.rewards);
+    openPop(kTaskStartPop, data);
+    EXPECT_EQ(slots(kTaskStartPop), c.slots);
+    auto layout = layoutOf(kTaskStartPop);
+    EXPECT_EQ(layout->getLabelTTF("title_lb")->getString(), "接受任务: 初入战场");
+    EXPECT_EQ(layout->getLabelTTF("content_lb")->getString(), "击败敌人");
+    if (c.rewards) {
+      auto first = layout->getMember("node_1")->getChildren();
+      EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelTTF>(first[1])->getString(), "X100");
+    }
+    instances(kTaskStartPop).back()->closeView();
+  }
+}
+
+TEST_F(QuestPopsTest, PopsRunTheirContinuationWhenATouchEnds) {
+  int below = 0;
+  root()->getRootWin()->addChild(touchCountingLayer(below, 0));
+  for (const char* pop : {kTaskStartPop, kTaskCompletePop}) {
+    SCOPED_TRACE(pop);
+    ended = 0;
+    openPop(pop, {{"reward", {{"money", 100}}}, {"drama_mission_reward", rewards(1)}});
+    touches().touchBegan(1, {10, 10});
+    frames(2);
+    EXPECT_EQ(ended, 0) << "nothing before the touch ends";
+    touches().touchEnded(1, {10, 10});
+    frames(2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(count(pop), 0u);
+    EXPECT_EQ(below, 0) << "nothing under the pop reacts";
+  }
+}
+
+TEST_F(QuestPopsTest, CompletionShowsTheGrantedRewardOrNothing) {
+  openPop(kTaskCompletePop, {{"reward", {{"money", 100}}}, {"drama_mission_reward", rewards(2)}});
+  EXPECT_EQ(slots(kTaskCompletePop), (std::vector<std::string>{"icon", "icon", "mark"}));
+  instances(kTaskCompletePop).back()->closeView();
+
+  openPop(kTaskCompletePop, {{"drama_mission_reward", rewards(2)}});
+  EXPECT_EQ(slots(kTaskCompletePop), (std::vector<std::string>{"", "", ""})) << "no reward: nothing at all";
+  tapAt({480, 320});
+  frames(2);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(count(kTaskCompletePop), 0u);
+}
+
+TEST_F(QuestPopsTest, TrackerKeepsItsActionAndRewards) {
+  int below = 0;
+  root()->getRootWin()->addChild(touchCountingLayer(below, 0));
+  // The screens that show the tracker have the public sheets loaded.
+  game::ui::guide_task_start_pop::loadQuestSheets(*ctx);
+  open(kTaskTrackerPop, game::makeParams({{"location", 0.25}}));
+  frame();
+  auto layout = layoutOf(kTaskTrackerPop);
+  ASSERT_TRUE(layout);
+  EXPECT_FLOAT_EQ(layout->getMember("content_layer")->getPositionY(), 160) << "a quarter of the pop's height";
+
+  auto send = [this](json data) {
+    root()->updateMsg("update_task", std::move(data), kTaskTrackerPop);
+    frames(2);
+  };
+  auto rewardIcons = [&] { return layout->getMember("reward_node")->getChildren().size() / 2; };
+  send({{"title", "任务"}, {"des", "描述"}, {"cfg", {{"board_action", {1, 1, 1}}, {"reward_story", "奖励A"}, {"reward_show", rewards(3)}}}});
+  EXPECT_EQ(rewardIcons(), 2u) << "the first two of three";
+  EXPECT_EQ(layout->getLabelTTF("reward_lb")->getString(), "奖励A");
+  auto view = std::dynamic_pointer_cast<game::ui::pops_task_pop_menu::View>(instances(kTaskTrackerPop)[0]->m_view);
+  EXPECT_EQ(view->m_title->getString(), "任务");
+
+  // A row without rewards or action keeps both; a row with mission_reward replaces the rewards.
+  send({{"cfg", {{"name", "x"}}}});
+  EXPECT_EQ(rewardIcons(), 2u);
+  EXPECT_EQ(layout->getLabelTTF("reward_lb")->getString(), "奖励A");
+  EXPECT_EQ(view->m_title->getString(), "test");
+  send({{"title", "t"}, {"cfg", {{"mission_reward", rewards(1)}}}});
+  EXPECT_EQ(rewardIcons(), 1u);
+
+  // The tap sends the kept action to the screen; touches beside the button reach the screen.
+  auto button = layout->getControlButton("m_task_btn");
+  tap(button);
+  frames(3);
+  EXPECT_EQ(got("got task_click"), std::vector<std::string>{"scene_a got task_click [1,1,1]"});
+  EXPECT_EQ(below, 0);
+  tapAt({900, 600});
+  EXPECT_EQ(below, 1);
+
+  root()->updateMsg("close", nullptr, kTaskTrackerPop);
+  frames(2);
+  EXPECT_EQ(count(kTaskTrackerPop), 0u);
+}
+
+TEST_F(QuestPopsTest, TrackerWithoutAnyActionSendsNothingAlong) {
+  open(kTaskTrackerPop);
+  frame();
+  root()->updateMsg("update_task", {{"title", "t"}}, kTaskTrackerPop);
+  frames(2);
+  tap(layoutOf(kTaskTrackerPop)->getControlButton("m_task_btn"));
+  frames(3);
+  EXPECT_EQ(got("got task_click"), std::vector<std::string>{"scene_a got task_click"});
+}
+
+}  // namespace
+}  // namespace game_test

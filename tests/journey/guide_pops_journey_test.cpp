@@ -1,0 +1,235 @@
+// The tutorial and story-quest pops over the real game against the realm: a new account takes
+// the login road (the first battle is not built yet, so the download screen stays the root),
+// then runs the opening dialogue, the town's rule at step 3 (a report and a board-3 report under
+// one tag, each answered), the completion and start pops, the pointer on a real button, the
+// quest tracker, and a story quest taken and handed in through the realm's quest methods. Every
+// pop is driven by real touches and photographed as it opens.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/director.h"
+#include "engine/platform/loose.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/game_url_config.h"
+#include "game/guide/game_guide_controller.h"
+#include "game/guide/guide_chain.h"
+#include "game/like_oo/oo_controlBase.h"
+#include "game/like_oo/oo_dataBase.h"
+#include "game/shared/request_layer.h"
+#include "game/task/task_controller.h"
+#include "game/task/task_manager.h"
+#include "host/ui/control_button.h"
+#include "realm/handlers.h"
+#include "tests/journey/journey_runner.h"
+
+namespace {
+
+using journey::Journey;
+using nlohmann::json;
+
+constexpr const char* kDrama = "guide/drama_dialog_pop";
+constexpr const char* kPointer = "guide/guide_dialog_pop";
+constexpr const char* kStart = "guide.task_start_pop";
+constexpr const char* kComplete = "guide.task_complete_pop";
+constexpr const char* kTracker = "pops.task_pop_menu";
+
+std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
+
+void touchAt(Journey& j, engine::Vec2 p) {
+  engine::TouchDispatcher& t = j.ctx().engine.director.getTouchDispatcher();
+  t.touchBegan(1, p);
+  t.touchEnded(1, p);
+  j.frame();
+}
+
+int reportsOf(Journey& j, int step) {
+  int n = 0;
+  for (const realm::Request& r : j.realm().requests()) {
+    if (r.method == "user.guide" && r.param("guide_id") == std::to_string(step)) ++n;
+  }
+  return n;
+}
+
+// What the town would be for the tutorial and the quests: the button the chain points at, the
+// tracker fed from guide rows and from the quest machine, and the visits to quest buildings
+// confirmed with the realm.
+class Town : public game::guide::GuideStage, public game::TaskController {
+ public:
+  explicit Town(game::AppContext& ctx) : ctx_(ctx) {
+    button = host::ControlButton::create("", "Helvetica", 20);
+    button->setPreferredSize({160, 60});
+    button->setPosition(760, 120);
+    button->setTouchUpInsideHandler([this](host::ControlButton&) { ++pressed; });
+    ctx.framework.static_rootControl->getRootWin()->addChild(button);
+  }
+
+  engine::NodePtr guideTarget(std::string_view target) override { return target == "btn_pve" ? button : nullptr; }
+  void guideBoard(int row) override {
+    const json cfg = ctx_.game_guide_controller.getGuideCfgById(1, row);
+    track({{"title", engine::loose::field(cfg, "mission_name")}, {"des", engine::loose::field(cfg, "mission_board")}, {"cfg", cfg}});
+  }
+  void guideWalk(const game::guide::GuideWalk& w) override {
+    walks.push_back(w.showStep);
+    // The walk starts by pointing at the fight button.
+    ctx_.game_guide_controller.gameGuide("show", 1, w.showStep, game::guideParams(button));
+  }
+
+  void acceptTask(int npc) override { visit("active_mission", npc); }
+  void submitTask(int npc) override { visit("misson_reward", npc); }
+  void updateTaskInfo() override {
+    game::TaskInfo info = ctx_.task_manager.getTaskInfo();
+    track({{"title", info.title.value_or("")}, {"des", info.des.value_or("")}, {"cfg", ctx_.task_manager.getTaskCfg()}});
+  }
+  void doAction(const json& action) override { actions.push_back(action); }
+
+  std::shared_ptr<host::ControlButton> button;
+  int pressed = 0;
+  std::vector<int> walks;
+  std::vector<json> actions;
+  std::vector<int> visits;
+
+ private:
+  void track(json data) {
+    auto root = ctx_.framework.static_rootControl;
+    if (!root->hasChild(kTracker)) ctx_.framework.openView(kTracker);
+    root->updateMsg("update_task", std::move(data), kTracker);
+  }
+  void visit(const char* key, int npc) {
+    visits.push_back(npc);
+    game::AppContext* ctx = &ctx_;
+    ctx_.network->sendHttpRequest(
+        [ctx](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
+          game::TaskManager& tm = ctx->task_manager;
+          if (code != game::kNetOk || !reply) {
+            tm.cancelAction();
+            return;
+          }
+          tm.response_data = engine::loose::field(reply.value(), "data");
+          if (auto t = tm.transition()) t();
+        },
+        *ctx_.game_url->getUrlForKey(key), "GET", json{{"award_id", ctx_.task_manager.taskid().value_or("")}}, key,
+        game::kLoadingSmall, true);
+  }
+  game::AppContext& ctx_;
+};
+
+TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
+  Journey j({.shotDir = shotDir("guide_pops")});
+  // Test hooks of the realm: give the player a quest, and meet its objective (the campaign's
+  // battles will do that once they are built).
+  j.realm().set_handler(realm::Server::game, "test.quest", [](const realm::Request& r, realm::Player& p) {
+    if (r.has("met")) {
+      realm::quest_objective_met(p);
+    } else {
+      p.data["quest"] = {{"id", r.param("id")}, {"status", -1}};
+    }
+    return realm::Reply::ok();
+  });
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > 0; }, 6000, "the login road"));
+  game::AppContext& ctx = j.ctx();
+  ASSERT_TRUE(ctx.framework.static_rootControl);
+  EXPECT_EQ(ctx.game_guide_controller.getIdByTeam(1), 0) << "a new player starts the chain at 0";
+  auto town = std::make_shared<Town>(ctx);
+
+  // ---- The opening dialogue (after the rename): three lines, one touch each ----
+  ctx.game_guide_controller.gameGuide("drama", 1, 3);
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 30, "dialogue 3"));
+  for (int i = 0; i < 3; ++i) touchAt(j, {480, 400});
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kDrama); }, 30, "dialogue 3's end"));
+
+  // ---- The town at step 3: send 4, board 98, dialogue 99 whose drama first reports 99 ----
+  ASSERT_TRUE(game::guide::runGuideRule(ctx, "game_main_scene", town));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kComplete); }, 600, "the completion pop of step 99"));
+  EXPECT_TRUE(j.waitFor([&] { return reportsOf(j, 4) == 1 && reportsOf(j, 99) == 1; }, 60, "both reports"));
+  EXPECT_TRUE(j.hasPop(kTracker)) << "board 98 on the tracker";
+  // Both replies were handled: each refreshed the player; the last one recorded step 99.
+  EXPECT_EQ(engine::loose::field(ctx.game_data->getUserStatusDataByKey("guide"), "1"), 99);
+  auto complete = j.control(kComplete);
+  EXPECT_EQ(complete->m_model->m_params->get("data")["drama_mission_reward"], (json{{4, 0, 800}, {5, 0, 10}}));
+  touchAt(j, {480, 320});
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 30, "dialogue 99 after the completion pop"));
+  for (int i = 0; i < 2; ++i) touchAt(j, {480, 400});
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 30, "the start pop after dialogue 99"));
+  touchAt(j, {480, 320});
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPointer); }, 30, "the pointer of the walk"));
+  EXPECT_EQ(town->walks, std::vector<int>{100});
+  EXPECT_EQ(ctx.game_guide_controller.getIdByTeam(1), 100);
+
+  // The pointer lets only the highlighted button take a touch.
+  touchAt(j, {500, 500});
+  EXPECT_EQ(town->pressed, 0);
+  touchAt(j, {760, 120});
+  EXPECT_EQ(town->pressed, 1);
+  ctx.framework.static_rootControl->updateMsg("close", nullptr, kPointer);
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPointer); }, 30, "the pointer's close"));
+
+  // ---- A story quest with a giver and a hand-in building ----
+  game::TaskManager& tm = ctx.task_manager;
+  tm.setController(town);
+  auto mainPage = [&] {
+    bool done = false;
+    ctx.network->sendHttpRequest(
+        [&](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
+          if (code == game::kNetOk && reply) tm.handleData(engine::loose::field(engine::loose::field(reply.value(), "data"), "mission"));
+          done = true;
+        },
+        *ctx.game_url->getUrlForKey("main_page"), "GET", json::object(), "main_page", game::kLoadingNone, true);
+    return j.waitFor([&] { return done; }, 300, "main_page");
+  };
+  auto hook = [&](json params) {
+    bool done = false;
+    ctx.network->sendHttpRequest(
+        [&](const std::string&, const host::util_json&, int, const std::string&, const std::string&) { done = true; },
+        ctx.game_url->LOGIC_URL + "/api/?method=test.quest&" + ctx.game_url->CommonQueryParams(), "GET", params,
+        "test.quest", game::kLoadingNone, true);
+    return j.waitFor([&] { return done; }, 300, "the quest hook");
+  };
+  ASSERT_TRUE(hook({{"id", "101"}}));
+  ASSERT_TRUE(mainPage());
+  EXPECT_EQ(tm.current(), "ready") << "restored silently";
+  town->updateTaskInfo();
+  j.frame();
+  j.frame();
+
+  tm.doAction();  // the tracker's tap: walk to the giver, confirmed by the realm
+  EXPECT_EQ(town->visits, std::vector<int>{3});
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the start drama"));
+  EXPECT_EQ(tm.current(), "going");
+  touchAt(j, {480, 400});
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 30, "the quest's start pop"));
+  touchAt(j, {480, 320});
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStart); }, 30, "the start pop's close"));
+  EXPECT_TRUE(tm.response_data.is_null());
+
+  ASSERT_TRUE(hook({{"met", 1}}));
+  ASSERT_TRUE(mainPage());
+  EXPECT_EQ(tm.current(), "done");
+  const json moneyBefore = ctx.game_data->getUserStatusDataByKey("money");
+  tm.doAction();  // hand it in at building 8
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the finish drama"));
+  EXPECT_TRUE(tm.isTaskOver());
+  touchAt(j, {480, 400});
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kComplete); }, 30, "the quest's completion pop"));
+  EXPECT_EQ(ctx.game_data->getUserStatusDataByKey("money"), json(moneyBefore.get<long long>() + 3000));
+  touchAt(j, {480, 320});
+  // The reward reply names quest 102 (no buildings): it is offered, its drama "0" ends at once
+  // and it is accepted on the spot.
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 60, "quest 102's start pop"));
+  EXPECT_EQ(tm.taskid(), "102");
+  EXPECT_EQ(tm.current(), "going");
+  touchAt(j, {480, 320});
+  EXPECT_EQ(town->visits, (std::vector<int>{3, 8}));
+
+  // Every pop was photographed as it opened.
+  std::string shots;
+  for (const auto& p : j.shots()) shots += p.filename().string() + " ";
+  for (const char* part : {"drama_dialog_pop", "task_complete_pop", "task_start_pop", "guide_dialog_pop", "task_pop_menu"}) {
+    EXPECT_NE(shots.find(part), std::string::npos) << part << " in " << shots;
+  }
+  tm.setController({});
+}
+
+}  // namespace
