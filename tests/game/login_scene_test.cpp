@@ -261,6 +261,8 @@ TEST_F(LoginSceneTest, TheTestLoginNeedsTheSwitchAndAnAccount) {
     }
     ASSERT_NE(login, fake->pending.end());
     EXPECT_EQ(login->params, json({{"passwd", "pw 1"}, {"account", "tester"}}));
+    EXPECT_EQ(login->method, "POST") << "the password travels in the body, never in the URL";
+    EXPECT_EQ(login->url.find("pw"), std::string::npos);
     // Its reply goes through the manual road's choice.
     auto answer = std::move(*login);
     fake->pending.erase(login);

@@ -136,7 +136,8 @@ void Control::testLogin() {
                           auto self = weak.lock();
                           if (!self || self->isDestroyed() || !data) return;
                           self->updateMsg("login_user", {{"data", *data}, {"account", account}});
-                        });
+                        },
+                        "POST");
 }
 
 void Control::retryAlert(std::function<void()> retry) {
