@@ -4,6 +4,7 @@
 #include <deque>
 #include <thread>
 
+#include <SDL_keycode.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
+#include "engine/render/event_pump.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
@@ -24,6 +26,7 @@
 #include "host/anim/layout_node.h"
 #include "host/base/ndk_helper.h"
 #include "host/ui/control_button.h"
+#include "host/ui/edit_box.h"
 #include "rc_paths.h"
 
 namespace journey {
@@ -57,8 +60,10 @@ std::string fileName(std::string text) {
 
 // One run of the game: its own engine services, renderer, HTTP client and context.
 struct Journey::Client {
-  Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account)
+  Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account,
+         const std::map<std::string, nlohmann::json>& extra)
       : files(engine::FileUtils::shared()), prefs(writable + "UserDefault.json") {
+    for (const auto& [key, value] : extra) settings.set(key, value);
     // The process's file lookups are the client's, as in the program (the host layer's loaders
     // use them): the writable folder first, then the shipped and generated resources.
     files.setWritablePath(writable);
@@ -113,7 +118,7 @@ void Journey::startClient() {
   stopClient();
   exited_ = false;
   shown_.clear();
-  client_ = std::make_unique<Client>(writable_, realm_, options_.render, options_.account);
+  client_ = std::make_unique<Client>(writable_, realm_, options_.render, options_.account, options_.settings);
   Client& c = *client_;
   c.bridge.setExitHook([this] { exited_ = true; });
   c.ctx = std::make_unique<game::AppContext>(game::EngineServices{
@@ -257,6 +262,24 @@ void Journey::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::V
   touches.touchEnded(1, a1);
   frame();
 }
+
+bool Journey::type(std::string_view view, std::string_view name, const std::string& text) {
+  engine::NodePtr holder = member(view, name);
+  std::shared_ptr<host::EditBox> box;
+  if (holder) {
+    for (const auto& child : holder->getChildren()) {
+      if (auto found = std::dynamic_pointer_cast<host::EditBox>(child)) box = found;
+    }
+  }
+  if (!box || !tap(box)) return false;
+  host::TextInputRouter& keyboard = host::TextInputRouter::shared();
+  if (keyboard.focused() != box) return false;
+  keyboard.deliver({engine::TextInputEvent::Kind::Text, text, 0});
+  keyboard.deliver({engine::TextInputEvent::Kind::Key, "", SDLK_RETURN});
+  return true;
+}
+
+engine::Settings& Journey::settings() { return client_->settings; }
 
 std::string Journey::signature() const {
   std::string out = screen();
