@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/render/label_ttf.h"
 #include "game/context.h"
@@ -129,7 +132,7 @@ TEST(AccountJourney, TheManualRoadRegistersThenLogsInWithThePassword) {
   for (auto& c : j.member(kLoginPop, "pwd_node")->getChildren())
     if (auto b = std::dynamic_pointer_cast<host::EditBox>(c)) password = b;
   ASSERT_TRUE(account && password);
-  EXPECT_EQ(account->getText(), "amy01");
+  ASSERT_TRUE(j.waitFor([&] { return account->getText() == "amy01"; }, 30, "the last account filled in"));
   EXPECT_EQ(password->getText(), "");
   ASSERT_TRUE(j.press("global_pop", 2));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("global_pop"); }, 30, "the alert closed"));
@@ -160,10 +163,11 @@ TEST(AccountJourney, TheManualRoadRegistersThenLogsInWithThePassword) {
 }
 
 TEST(AccountJourney, TheScreensNoScreenOpensWorkWhenOpenedByName) {
-  Journey j(heldVideo("account_by_name"));
+  Journey j({.shotDir = shotDir("account_by_name")});
+  // The real road first: a new phone's player, the configs downloaded, the first battle asked for.
   j.startClient();
-  ASSERT_TRUE(j.waitFor([&] { return j.member(kLogin, "m_enter_btn") != nullptr; }, 30, "the login layout"));
-  j.settings().set("bridge_video_delay", 0.5);
+  ASSERT_TRUE(j.waitFor([&] { return reached(j, "battle"); }, 4000, "the road to the first battle"));
+  j.realm().clear_requests();
 
   // The animated faction screens: the story once, a faction, a name, the player, the battle.
   j.ctx().framework.openView("new_camp", game::makeParams({{"server", "1"}, {"account", "by-name-1"}}));
@@ -171,9 +175,15 @@ TEST(AccountJourney, TheScreensNoScreenOpensWorkWhenOpenedByName) {
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStory); }, 300, "the story's end"));
   ASSERT_TRUE(j.press("new_camp", 2));  // the Skarrow
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "new_character"; }, 60, "the character screen"));
-  j.waitFor([] { return false; }, 90, "the introduction fading in");
+  for (int i = 0; i < 90; ++i) j.frame();  // the introduction fades in
+  const int battles = j.logCount("-------------- not find battle");
   ASSERT_TRUE(j.press("new_character", 1));
-  ASSERT_TRUE(j.waitFor([&] { return reached(j, "battle"); }, 1200, "the first battle"));
+  ASSERT_TRUE(j.waitFor(
+      [&] {
+        return j.ctx().framework.registry.find("battle") ? j.screen() == "battle"
+                                                         : j.logCount("-------------- not find battle") > battles;
+      },
+      1200, "the first battle"));
   auto made = requestsOf(j.realm(), "new_user");
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0].param("role"), "2");

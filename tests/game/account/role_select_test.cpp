@@ -31,7 +31,7 @@ const json kTable = {
            {"select_effection1", json::array()}, {"select_effection1_career", 1}}},
     {"7", {{"name", "暗影"}, {"icon", "4"}, {"anim", "portrait_4"}, {"story", "s7"}, {"get_target_story", "g7"},
            {"add_effection", {{1, 30}, {1, 5}}}}},
-    {"9", {{"name", "烈焰"}, {"icon", "15"}, {"anim", "portrait_5"}, {"story", "s9"}, {"get_target_story", "拥有烈焰后可激活"},
+    {"9", {{"name", "烈焰"}, {"icon", "no_such_picture"}, {"anim", "portrait_5"}, {"story", "s9"}, {"get_target_story", "拥有烈焰后可激活"},
            {"add_effection", {{4, 50}}}}},
 };
 const json kStatus = {{"1", 2}, {"2", 1}, {"9", 0}};
