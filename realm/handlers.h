@@ -17,7 +17,7 @@ HandlerTable formation_handlers();
 HandlerTable town_handlers();
 // The battles' start and end methods (handlers_battle.cpp), merged into game_handlers().
 HandlerTable battle_handlers();
-// The player's name and portraits (handlers_account.cpp), part of the game server's table.
+// The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the

@@ -1,4 +1,4 @@
-// The game server's account methods: the player's name and portraits.
+// The game server's portrait methods (the name's "user.rename" is the town's).
 //
 // Portrait states, one for every row of config `role_head_icon`: 2 activated (the ids in the
 // player's `actived_head_icon`), 1 can be activated (the ids in the record's
@@ -94,17 +94,6 @@ Reply set_head(const Request& request, Player& player) {
   return with_status(Reply::ok(), player);
 }
 
-// "user.rename" {show_name}: the player's name, 1 to 7 characters.
-Reply rename(const Request& request, Player& player) {
-  const std::string& name = request.param("show_name");
-  const auto characters = std::count_if(name.begin(), name.end(),
-                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  if (characters == 0 || characters > 7) return Reply::error("error_name", "名字不合适");
-  status_of(player)["show_name"] = name;
-  player.data["name"] = name;
-  return with_status(Reply::ok(), player);
-}
-
 }  // namespace
 
 HandlerTable account_handlers() {
@@ -112,7 +101,6 @@ HandlerTable account_handlers() {
       {"user.get_head_status", get_head_status},
       {"user.active_head", active_head},
       {"user.set_head", set_head},
-      {"user.rename", rename},
   };
 }
 

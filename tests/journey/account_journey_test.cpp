@@ -17,6 +17,10 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "host/ui/control_button.h"
+#include "host/ui/countdown_label.h"
 #include "host/ui/edit_box.h"
 #include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
@@ -233,6 +237,111 @@ TEST(AccountJourney, TheScreensNoScreenOpensWorkWhenOpenedByName) {
   std::vector<std::string> names;
   for (const auto& shot : j.shots()) names.push_back(shot.filename().string());
   for (const char* part : {"new_camp", "new_character", "create_camp", "create_character", "user_rename", "player_icon"}) {
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }))
+        << part;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kTown = "game_main_scene";
+constexpr const char* kTopBar = "game_main_scene/user_info_node";
+constexpr const char* kPopMenu = "game_main_scene.main_pop_menu";
+constexpr const char* kInfo = "game_setting/player_info";
+constexpr const char* kSetting = "game_setting/setting";
+constexpr const char* kGallery = "game_role_select";
+
+bool inTown(Journey& j) { return j.screen() == kTown && j.hasPop(kTopBar) && j.hasPop(kPopMenu); }
+
+// The frame a button shows in its normal state.
+engine::SpriteFramePtr shownFrame(const std::shared_ptr<host::ControlButton>& button) {
+  auto sprite = button ? button->getBackgroundSpriteForState(host::ControlState::Normal) : nullptr;
+  return sprite ? sprite->getSpriteFrame() : nullptr;
+}
+
+// The texture of the first sprite under a node.
+engine::TexturePtr pictureIn(const engine::NodePtr& node) {
+  if (!node) return nullptr;
+  for (const auto& c : node->getChildren()) {
+    if (auto s = std::dynamic_pointer_cast<engine::Sprite>(c)) return s->getTexture();
+  }
+  return nullptr;
+}
+
+TEST(AccountJourney, TheTownsPlayerSetsSoundThatLastsAndChoosesAPortrait) {
+  Journey j({.shotDir = shotDir("account_town"), .account = journey::kSampleAccount});
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return inTown(j); }, 1500, "the town"));
+  for (int i = 0; i < 30; ++i) j.frame();
+
+  // Top bar -> player info: the sample player's card, its countdowns running.
+  ASSERT_TRUE(j.press(kTopBar, 1));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kInfo); }, 120, "the player info"));
+  for (int i = 0; i < 10; ++i) j.frame();
+  EXPECT_EQ(j.member<engine::LabelTTF>(kInfo, "player_name")->getString(), "机甲新兵");
+  EXPECT_EQ(j.member<engine::LabelTTF>(kInfo, "player_id")->getString(), "ID: 10001");
+  auto next = j.member(kInfo, "count_down1");
+  ASSERT_TRUE(next && next->getChildrenCount() == 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<host::CountdownLabel>(next->getChildren()[0])) << "80 of 100 points count";
+
+  // -> settings: music and effects off, stored at once.
+  ASSERT_TRUE(j.press(kInfo, 2));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSetting); }, 120, "the settings"));
+  ASSERT_TRUE(j.press(kSetting, 1));
+  ASSERT_TRUE(j.press(kSetting, 2));
+  for (int i = 0; i < 5; ++i) j.frame();
+  EXPECT_FALSE(j.ctx().engine.prefs.getBoolForKey("musicFlag", true));
+  EXPECT_FALSE(j.ctx().engine.prefs.getBoolForKey("soundFlag", true));
+  j.stopClient();
+
+  // A restart: the switches open showing off.
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return inTown(j); }, 1500, "the town again"));
+  ASSERT_TRUE(j.press(kTopBar, 1));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kInfo); }, 120, "the player info again"));
+  ASSERT_TRUE(j.press(kInfo, 2));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSetting); }, 120, "the settings again"));
+  for (int i = 0; i < 5; ++i) j.frame();
+  const auto off = engine::SpriteFrameCache::shared().spriteFrameByName("shezhi_btn_guanbi.png");
+  ASSERT_TRUE(off);
+  EXPECT_EQ(shownFrame(j.button(kSetting, 1)), off);
+  EXPECT_EQ(shownFrame(j.button(kSetting, 2)), off);
+  ASSERT_TRUE(j.press(kSetting, 999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSetting); }, 60, "the settings closed"));
+  ASSERT_TRUE(j.press(kInfo, 999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kInfo); }, 60, "the player info closed"));
+
+  // The pop menu's "role" -> the gallery over the town's picture.
+  ASSERT_TRUE(j.press(kPopMenu, 4));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kGallery; }, 300, "the gallery"));
+  for (int i = 0; i < 40; ++i) j.frame();
+  auto list = j.member(kGallery, "m_list_view");
+  ASSERT_TRUE(list && list->getChildrenCount() == 1);
+  auto table = std::dynamic_pointer_cast<host::TableView>(list->getChildren()[0]);
+  ASSERT_TRUE(table);
+  // Activated 1 first, then the activatable 2, 5 and 9: the second cell is portrait 2.
+  ASSERT_TRUE(j.tap(table->cellAtIndex(1)));
+  ASSERT_TRUE(j.waitFor([&] { return j.member<engine::LabelTTF>(kGallery, "btn_text")->getString() == "激  活"; }, 60,
+                        "an activatable portrait"));
+  ASSERT_TRUE(j.press(kGallery, 30));
+  ASSERT_TRUE(j.waitFor([&] { return j.member<engine::LabelTTF>(kGallery, "btn_text")->getString() == "选  用"; }, 300,
+                        "activated after the animation"));
+  EXPECT_EQ(j.member<engine::LabelTTF>(kGallery, "role_active_count")->getString(), "2/14");
+  ASSERT_TRUE(j.press(kGallery, 30));
+  ASSERT_TRUE(j.waitFor([&] { return j.member<engine::LabelTTF>(kGallery, "btn_text")->getString() == "已选用"; }, 300,
+                        "selected"));
+  EXPECT_EQ(j.ctx().game_data->getUserStatusDataByKey("head_icon"), json(2));
+  ASSERT_TRUE(j.press(kGallery, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return inTown(j); }, 900, "back in the town"));
+  for (int i = 0; i < 10; ++i) j.frame();
+  // The top bar draws the new portrait.
+  EXPECT_EQ(pictureIn(j.member(kTopBar, "renwu_node")), engine::Sprite::create("card/card_2.png")->getTexture());
+
+  std::vector<std::string> names;
+  for (const auto& shot : j.shots()) names.push_back(shot.filename().string());
+  for (const char* part : {"player_info", "game_setting_setting", "game_role_select"}) {
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }))
         << part;
   }

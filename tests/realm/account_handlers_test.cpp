@@ -1,4 +1,4 @@
-// The game server's portrait and name methods over real HTTP, and the master server's password
+// The game server's portrait methods over real HTTP, and the master server's password
 // keeping (a salted hash, never the password).
 #include <gtest/gtest.h>
 
@@ -73,14 +73,6 @@ TEST_F(AccountHandlers, PortraitsMoveFromActivatableToActivatedToChosen) {
   json chosen = call("user.set_head", {{"icon_id", "2"}});
   ASSERT_EQ(chosen["status"], "0");
   EXPECT_EQ(chosen["user_status"]["head_icon"], 2);
-}
-
-TEST_F(AccountHandlers, RenameTakesOneToSevenCharacters) {
-  EXPECT_EQ(call("user.rename", {{"show_name", ""}})["status"], "error_name");
-  EXPECT_EQ(call("user.rename", {{"show_name", "一二三四五六七八"}})["status"], "error_name");
-  json ok = call("user.rename", {{"show_name", "赵铁心"}});
-  ASSERT_EQ(ok["status"], "0");
-  EXPECT_EQ(ok["user_status"]["show_name"], "赵铁心");
 }
 
 }  // namespace
