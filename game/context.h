@@ -51,6 +51,7 @@ class GameDataDownload; // `game_data_download`: the post-login download
 class GameUtil;        // `game_util`: the shared interface toolkit
 class GameDataUtil;    // `game_data_util`: attribute and combat rules
 class TableViewHelper; // `TableViewHelper`: paged table views
+class RandomNames;     // random player names (game/account/random_name.h)
 
 // The engine and host services a context runs on.
 struct EngineServices {
@@ -120,6 +121,11 @@ class AppContext {
   // The application object `game`, and `device_platform` (a copy of game.platform).
   Game game;
   std::string device_platform;
+
+  // The account screens: the run's random-name generator (made on first use) and
+  // `QuorathIsShow`, set once "new_camp" has played the story pop in this run.
+  std::shared_ptr<RandomNames> random_names;
+  bool QuorathIsShow = false;
 };
 
 }  // namespace game

@@ -22,6 +22,8 @@ class EngineAudioPort final : public AudioPort {
   void stopBackgroundMusic() override { audio_.stopBackgroundMusic(false); }
   void pauseBackgroundMusic() override { audio_.pauseBackgroundMusic(); }
   void resumeBackgroundMusic() override { audio_.resumeBackgroundMusic(); }
+  void pauseAllEffects() override { audio_.pauseAllEffects(); }
+  void resumeAllEffects() override { audio_.resumeAllEffects(); }
 
  private:
   engine::AudioEngine& audio_;
@@ -113,6 +115,22 @@ void GameSound::switchOffMusic(bool flag) {
     audio_.pauseBackgroundMusic();
   } else {
     audio_.resumeBackgroundMusic();
+  }
+}
+
+void GameSound::musicSwitchedOn() {
+  audio_.resumeBackgroundMusic();
+  // A track asked for while music was off never started: start it now.
+  if (!audio_.isBackgroundMusicPlaying() && !currentMusic_.empty() && musicOn()) {
+    audio_.playBackgroundMusic(resolve(currentMusic_ + ".mp3"), true);
+  }
+}
+
+void GameSound::switchOffEffects(bool flag) {
+  if (flag) {
+    audio_.pauseAllEffects();
+  } else {
+    audio_.resumeAllEffects();
   }
 }
 

@@ -29,6 +29,9 @@ class AudioPort {
   virtual void stopBackgroundMusic() = 0;
   virtual void pauseBackgroundMusic() = 0;
   virtual void resumeBackgroundMusic() = 0;
+  // Every playing effect; ports without effects of their own do nothing.
+  virtual void pauseAllEffects() {}
+  virtual void resumeAllEffects() {}
 
   // The port over the engine's audio engine.
   static std::unique_ptr<AudioPort> over(engine::AudioEngine& audio);
@@ -58,6 +61,11 @@ class GameSound {
   void playMusic(std::string_view path, std::optional<bool> loop = std::nullopt);
   // True pauses the background music, false resumes it.
   void switchOffMusic(bool flag);
+  // The player switched music on: the paused track resumes where it was; when none plays (it
+  // was asked for while music was off), the current track starts.
+  void musicSwitchedOn();
+  // True pauses every sound effect, false resumes them.
+  void switchOffEffects(bool flag);
   // Nothing to preload: files are opened when played.
   void loadAllSound() {}
 

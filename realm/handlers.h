@@ -26,6 +26,8 @@ nlohmann::json quest_record(Player& player);
 // Marks the current quest's objective met when it is in progress (status 0 -> 1); stands in for
 // the campaign's battles in tests until they report objectives themselves.
 void quest_objective_met(Player& player);
+// The player's portraits (handlers_account.cpp), part of the game server's table.
+HandlerTable account_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

@@ -194,7 +194,7 @@ Reply register_user(const Request& request, Player&) {
   World& world = *request.world;
   if (world.accounts.count(name) != 0) return Reply::error("error_exists", "账号已存在");
   Account& account = world.accounts[name];
-  account.passwd = request.param("passwd");
+  account.passwd = hash_password(request.param("passwd"));
   account.current_server = kServerId;
   return Reply::ok(list_reply(world, account));
 }
@@ -203,8 +203,7 @@ Reply register_user(const Request& request, Player&) {
 Reply login_user(const Request& request, Player&) {
   const World& world = *request.world;
   auto it = world.accounts.find(request.param("account"));
-  if (it == world.accounts.end() || it->second.passwd.empty() ||
-      it->second.passwd != request.param("passwd")) {
+  if (it == world.accounts.end() || !check_password(it->second.passwd, request.param("passwd"))) {
     return Reply::error("error_login", "账号或密码错误");
   }
   return Reply::ok(list_reply(world, it->second));

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "realm/passwords.h"
+
 namespace realm {
 
 // The HTTP servers of the realm. The chat server speaks TCP, not HTTP, and is not one of these;
@@ -72,10 +74,10 @@ struct Player {
   nlohmann::json data = nlohmann::json::object();
 };
 
-// A master-server account: its password ("" for an account of the platform login kit), its
-// player on each game server, and the server it played on last.
+// A master-server account: the salted hash of its password (empty for an account of the
+// platform login kit), its player on each game server, and the server it played on last.
 struct Account {
-  std::string passwd;
+  PasswordHash passwd;
   std::map<std::string, std::string, std::less<>> uids;  // server id -> player id
   std::string current_server;
 };

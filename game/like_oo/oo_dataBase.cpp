@@ -87,7 +87,7 @@ TablePtr dataBase::getNativeData(std::string_view name) { return ctx().config.ge
 
 void dataBase::getNetData(const std::string& url, json params,
                           std::function<void(TablePtr)> callback, bool smallLoading,
-                          bool notifyOnError) {
+                          bool notifyOnError, const std::string& method) {
   RequestLayer* network = m_netWork();
   if (!network) {
     cclog("getNetData: no request layer for", url);
@@ -106,7 +106,7 @@ void dataBase::getNetData(const std::string& url, json params,
                   callback(nullptr);
                 }
               }),
-      url, "GET", params, url, smallLoading ? kLoadingSmall : kLoadingNone, notifyOnError);
+      url, method, params, url, smallLoading ? kLoadingSmall : kLoadingNone, notifyOnError);
 }
 
 void dataBase::destroy() { cclog("dataBase destroy", m_name); }

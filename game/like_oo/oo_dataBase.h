@@ -54,9 +54,11 @@ class dataBase : public std::enable_shared_from_this<dataBase> {
   // getConfigTable(name): a config table, or nothing.
   TablePtr getNativeData(std::string_view name);
   // A request for a screen that is already open: the callback gets the reply's decoded "data"
-  // (nothing when absent); on a failure it gets nothing, and only with notifyOnError.
+  // (nothing when absent); on a failure it gets nothing, and only with notifyOnError. Method
+  // "POST" sends the parameters as the body (for secrets, which must stay out of URLs).
   void getNetData(const std::string& url, json params, std::function<void(TablePtr)> callback,
-                  bool smallLoading = false, bool notifyOnError = false);
+                  bool smallLoading = false, bool notifyOnError = false,
+                  const std::string& method = "GET");
   const std::string& getName() const { return m_name; }
   std::optional<int> getAlias() const { return m_alias; }
   // Stores the three values, then onCreate.

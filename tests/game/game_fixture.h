@@ -160,11 +160,12 @@ class FakeRequests : public game::RequestLayer {
     Callback callback;
     std::string url, tag;
     json params;
+    std::string method;
   };
   void sendHttpRequest(Callback callback, const std::string& url, const std::string& method,
                        const json& params, const std::string& tag, int loadingKind,
                        bool notifyOnError) override {
-    pending.push_back({std::move(callback), url, tag, params});
+    pending.push_back({std::move(callback), url, tag, params, method});
   }
   // Answers the oldest request: a reply text with status "0", or a failure code.
   void answer(const std::string& replyText) {

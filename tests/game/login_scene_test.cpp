@@ -189,7 +189,7 @@ TEST_F(LoginSceneTest, EnterBeforeThePlatformLoginAnsweredShowsTheFailureAndTheL
                                           {"text", "平台登录失败!"},
                                           {"ok_text", "确定"},
                                           {"can_touch", true}}));
-  EXPECT_EQ(log.count("-------------- not find game_login_scene.login_pop"), 1);
+  EXPECT_EQ(instances("game_login_scene.login_pop").size(), 1u) << "the login pop opens beside the alert";
   EXPECT_TRUE(fake->pending.empty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(LoginSceneTest, EnterAfterTheLoginTakesTheSelectedRecordOrNamesANewPlayer
   root()->updateMsg(1);
   step();
   EXPECT_TRUE(alerts().empty());
-  EXPECT_EQ(log.count("not find game_login_scene.login_pop"), 1);
+  EXPECT_EQ(instances("game_login_scene.login_pop").size(), 1u);
 
   // A manual login whose current server has no player: generateNewUser asks with the account
   // and the server only; the reply's uid becomes the token before the naming pop.
@@ -214,7 +214,7 @@ TEST_F(LoginSceneTest, EnterAfterTheLoginTakesTheSelectedRecordOrNamesANewPlayer
   reply({{"uid", "31"}});
   steps(2);
   EXPECT_EQ(url().USER_TOKEN, "31");
-  EXPECT_EQ(log.count("not find game_login_scene.user_rename"), 1);
+  EXPECT_EQ(instances("game_login_scene.user_rename").size(), 1u);
   root()->updateMsg("hasName");
   steps(2);
   EXPECT_EQ(rootName(), "game_resource_download");
@@ -225,7 +225,7 @@ TEST_F(LoginSceneTest, TheRegisterButtonOpensTheRegisterPop) {
   openLogin();
   root()->updateMsg(2);
   step();
-  EXPECT_EQ(log.count("-------------- not find game_login_scene.register_pop"), 1);
+  EXPECT_EQ(instances("game_login_scene.register_pop").size(), 1u);
 }
 
 TEST_F(LoginSceneTest, TheTestLoginNeedsTheSwitchAndAnAccount) {
@@ -261,6 +261,8 @@ TEST_F(LoginSceneTest, TheTestLoginNeedsTheSwitchAndAnAccount) {
     }
     ASSERT_NE(login, fake->pending.end());
     EXPECT_EQ(login->params, json({{"passwd", "pw 1"}, {"account", "tester"}}));
+    EXPECT_EQ(login->method, "POST") << "the password travels in the body, never in the URL";
+    EXPECT_EQ(login->url.find("pw"), std::string::npos);
     // Its reply goes through the manual road's choice.
     auto answer = std::move(*login);
     fake->pending.erase(login);

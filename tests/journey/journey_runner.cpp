@@ -4,6 +4,7 @@
 #include <deque>
 #include <thread>
 
+#include <SDL_keycode.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
+#include "engine/render/event_pump.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
@@ -24,6 +26,7 @@
 #include "host/anim/layout_node.h"
 #include "host/base/ndk_helper.h"
 #include "host/ui/control_button.h"
+#include "host/ui/edit_box.h"
 #include "rc_paths.h"
 
 namespace journey {
@@ -58,8 +61,9 @@ std::string fileName(std::string text) {
 // One run of the game: its own engine services, renderer, HTTP client and context.
 struct Journey::Client {
   Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account,
-         const nlohmann::json& extraSettings)
+         const std::map<std::string, nlohmann::json>& extra)
       : files(engine::FileUtils::shared()), prefs(writable + "UserDefault.json") {
+    for (const auto& [key, value] : extra) settings.set(key, value);
     // The process's file lookups are the client's, as in the program (the host layer's loaders
     // use them): the writable folder first, then the shipped and generated resources.
     files.setWritablePath(writable);
@@ -70,7 +74,6 @@ struct Journey::Client {
     settings.set("world_war_url", realm.url(realm::Server::nation));
     settings.set("nation_war_dev_url", realm.url(realm::Server::nation));
     if (!account.empty()) settings.set("bridge_account_id", account);
-    for (auto it = extraSettings.begin(); it != extraSettings.end(); ++it) settings.set(it.key(), *it);
     if (render) {
       renderer = std::make_unique<engine::OffscreenRenderer>(960, 640);
       director.setRenderer(renderer.get());
@@ -259,6 +262,24 @@ void Journey::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::V
   touches.touchEnded(1, a1);
   frame();
 }
+
+bool Journey::type(std::string_view view, std::string_view name, const std::string& text) {
+  engine::NodePtr holder = member(view, name);
+  std::shared_ptr<host::EditBox> box;
+  if (holder) {
+    for (const auto& child : holder->getChildren()) {
+      if (auto found = std::dynamic_pointer_cast<host::EditBox>(child)) box = found;
+    }
+  }
+  if (!box || !tap(box)) return false;
+  host::TextInputRouter& keyboard = host::TextInputRouter::shared();
+  if (keyboard.focused() != box) return false;
+  keyboard.deliver({engine::TextInputEvent::Kind::Text, text, 0});
+  keyboard.deliver({engine::TextInputEvent::Kind::Key, "", SDLK_RETURN});
+  return true;
+}
+
+engine::Settings& Journey::settings() { return client_->settings; }
 
 std::string Journey::signature() const {
   std::string out = screen();

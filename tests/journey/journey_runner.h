@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@
 
 namespace engine {
 class HttpClient;
+class Settings;
 class OffscreenRenderer;
 }  // namespace engine
 
@@ -61,8 +63,9 @@ struct Options {
   // The platform account the login kit answers with; empty: a fresh one per writable folder.
   // kSampleAccount logs in the sample realm's returning player 10001.
   std::string account;
-  // Settings every client gets besides the realm's addresses (test account, auto login...).
-  nlohmann::json settings = nlohmann::json::object();
+  // Settings every client starts with, beside the realm's addresses (for example a long
+  // "bridge_video_delay" that holds the launch video back).
+  std::map<std::string, nlohmann::json> settings;
 };
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
@@ -121,6 +124,11 @@ class Journey {
   // Two fingers land at a0 and b0 (in that order) and move to a1 and b1 in `steps` equal steps,
   // each step moving the first finger, then the second, as a phone reports them; then both lift.
   void pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::Vec2 b1, int steps = 6);
+  // Types into the edit box under the view's layout member (a touch on the box, the text as
+  // the keyboard sends it, then the return key); false when there is no box there.
+  bool type(std::string_view view, std::string_view member, const std::string& text);
+  // The client's settings, for changes in the middle of a run.
+  engine::Settings& settings();
 
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }

@@ -153,7 +153,8 @@ void Control::sendTestLogin() {
                           auto self = weak.lock();
                           if (!self || self->isDestroyed() || !data) return;
                           self->updateMsg("login_user", {{"data", *data}, {"account", account}});
-                        });
+                        },
+                        "POST");
 }
 
 void Control::retryAlert(std::function<void()> retry) {

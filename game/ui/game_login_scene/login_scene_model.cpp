@@ -38,7 +38,7 @@ void Model::tellControl(const std::string& msg, json data) {
 }
 
 void Model::masterRequest(const std::string& key, json params,
-                          std::function<void(TablePtr)> callback) {
+                          std::function<void(TablePtr)> callback, const std::string& method) {
   std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
   if (!url) {
     cclog("login: no URL for", key);
@@ -56,7 +56,7 @@ void Model::masterRequest(const std::string& key, json params,
         if (!control || control->isDestroyed()) return;
         callback(std::move(data));
       },
-      /*smallLoading=*/true, /*notifyOnError=*/true);
+      /*smallLoading=*/true, /*notifyOnError=*/true, method);
 }
 
 void Model::checkLogin() {

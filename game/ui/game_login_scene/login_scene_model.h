@@ -49,8 +49,10 @@ class Model : public dataBase {
   const json* handleServerlistInfo1(const json& data);
 
   // A master-server request for the screen: the callback gets the reply's data, or nothing on
-  // a failure; it does not run once the screen is closed.
-  void masterRequest(const std::string& key, json params, std::function<void(TablePtr)> callback);
+  // a failure; it does not run once the screen is closed. "POST" carries the parameters in the
+  // body (requests with a password).
+  void masterRequest(const std::string& key, json params, std::function<void(TablePtr)> callback,
+                     const std::string& method = "GET");
 
   bool m_logined = false;
   std::string m_platformUid;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 
 #include "engine/render/font_cache.h"
 #include "engine/render/sprite.h"
@@ -178,7 +179,7 @@ TEST(GeneratedArt, EveryManifestSheetFrameAndFontLoads) {
   // The manifest with the areas' fragments merged in, as the generator reads it.
   nlohmann::json m = manifest::load(std::string(RC_RES_DIR) + "/art/manifest.json");
   SpriteFrameCache& frames = SpriteFrameCache::shared();
-  size_t listed = 0;
+  std::set<std::string> listed;  // a frame name two sheets share is one cache entry
   for (auto& [plist, entries] : m["sheets"].items()) {
     SCOPED_TRACE(plist);
     ASSERT_TRUE(frames.addSpriteFramesWithFile(plist));
@@ -188,10 +189,10 @@ TEST(GeneratedArt, EveryManifestSheetFrameAndFontLoads) {
       EXPECT_EQ(f->originalSize, Size(size[0].get<float>(), size[1].get<float>())) << name;
       EXPECT_LE(f->rect.maxX(), float(f->texture->pixelsWide()));
       EXPECT_LE(f->rect.maxY(), float(f->texture->pixelsHigh()));
-      ++listed;
+      listed.insert(name);
     }
   }
-  EXPECT_EQ(frames.frameCount(), listed) << "no frame beyond the manifest's";
+  EXPECT_EQ(frames.frameCount(), listed.size()) << "no frame beyond the manifest's";
   for (auto& [name, size] : m["images"].items()) {
     TexturePtr t = TextureCache::shared().addImage(name);
     ASSERT_TRUE(t) << name;
