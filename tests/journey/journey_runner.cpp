@@ -261,6 +261,37 @@ void Journey::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::V
   touches.touchEnded(2, b1);
   touches.touchEnded(1, a1);
   frame();
+std::optional<engine::Vec2> Journey::centreOf(std::string_view view, std::string_view name) const {
+  engine::NodePtr n = member(view, name);
+  if (!n || !n->isVisibleInTree()) return std::nullopt;
+  const engine::Size size = n->getContentSize();
+  return n->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+bool Journey::touch(std::string_view view, std::string_view name) { return hold(view, name, 0); }
+
+bool Journey::hold(std::string_view view, std::string_view name, int frames) {
+  std::optional<engine::Vec2> at = centreOf(view, name);
+  if (!at) return false;
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, *at);
+  for (int i = 0; i < frames; ++i) frame();
+  touches.touchEnded(1, *at);
+  return true;
+}
+
+bool Journey::drag(std::string_view view, std::string_view from, std::string_view to, int steps) {
+  std::optional<engine::Vec2> a = centreOf(view, from), b = centreOf(view, to);
+  if (!a || !b || steps < 1) return false;
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  touches.touchBegan(1, *a);
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    touches.touchMoved(1, {a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t});
+    frame();
+  }
+  touches.touchEnded(1, *b);
+  return true;
 }
 
 bool Journey::type(std::string_view view, std::string_view name, const std::string& text) {

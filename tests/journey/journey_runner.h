@@ -129,6 +129,15 @@ class Journey {
   bool type(std::string_view view, std::string_view member, const std::string& text);
   // The client's settings, for changes in the middle of a run.
   engine::Settings& settings();
+  // The world centre of a member of the view's layout; nothing when it is missing.
+  std::optional<engine::Vec2> centreOf(std::string_view view, std::string_view name) const;
+  // A tap (began, then ended) at the centre of a member; false when it is missing or hidden.
+  bool touch(std::string_view view, std::string_view name);
+  // A drag from the centre of one member to the centre of another, moving in `steps` equal
+  // steps with a frame after each; false when either is missing.
+  bool drag(std::string_view view, std::string_view from, std::string_view to, int steps = 6);
+  // A touch held still on a member for that many frames before it ends.
+  bool hold(std::string_view view, std::string_view name, int frames);
 
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }

@@ -36,6 +36,11 @@ using game_config::HERO_QUALITY_COLOR_TABLE;
 
 namespace {
 
+// Where the dragged figure stands in its holder, so the holder puts it under the finger.
+engine::Vec2 dragOffset(const engine::NodePtr& holder) {
+  return holder->getChildren().empty() ? engine::Vec2{} : holder->getChildren().front()->getPosition();
+}
+
 constexpr int kDragFigureZ = 100;
 constexpr engine::Color3B kGrey{125, 125, 125};
 constexpr engine::Color3B kGreen{0, 255, 0};
@@ -109,9 +114,12 @@ bool View::onTouch(int event, engine::Vec2 world) {
       touched_ = f::positionAt(*m_layout, world);
       if (touched_ && f::holdsCard(team, *touched_)) {
         auto node = m_layout->getMember("formation_pos_" + std::to_string(*touched_));
-        dragFigure_ = f::cardFigure(ctx(), f::entryAt(team, *touched_), node->getContentSize());
-        if (dragFigure_) {
-          dragFigure_->setPosition(layer->convertToNodeSpace(node->convertToWorldSpace(dragFigure_->getPosition())));
+        // The figure sits in a holder of its own: a figure moves the tagged siblings in its
+        // parent along with its body, and the position nodes beside it are tagged 1..9.
+        if (auto figure = f::cardFigure(ctx(), f::entryAt(team, *touched_), node->getContentSize())) {
+          dragFigure_ = engine::Node::create();
+          dragFigure_->setPosition(layer->convertToNodeSpace(node->convertToWorldSpace({0, 0})));
+          dragFigure_->addChild(figure);
           dragFigure_->setVisible(false);
           layer->addChild(dragFigure_, kDragFigureZ);
         }
@@ -122,7 +130,7 @@ bool View::onTouch(int event, engine::Vec2 world) {
     case engine::TouchEvent::Moved: {
       if (f::pastDragDistance(start_, world, f::kLineUpDragDistance)) dragging_ = true;
       if (dragging_ && dragFigure_) {
-        dragFigure_->setPosition(layer->convertToNodeSpace(world));
+        dragFigure_->setPosition(layer->convertToNodeSpace(world) - dragOffset(dragFigure_));
         dragFigure_->setVisible(true);
         const std::optional<int> over = f::positionAt(*m_layout, world);
         for (int n = 1; n <= f::kPositions; ++n) {

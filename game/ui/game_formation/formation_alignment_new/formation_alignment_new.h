@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
@@ -76,7 +77,7 @@ class View : public popBase {
   std::optional<int> touched_;
   engine::Vec2 start_;
   bool dragging_ = false;
-  std::shared_ptr<host::SortNode> dragFigure_;
+  engine::NodePtr dragFigure_;  // the holder of the dragged figure
 };
 
 class Control : public controlBase {

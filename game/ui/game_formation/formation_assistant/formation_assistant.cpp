@@ -33,6 +33,11 @@ using engine::loose::idText;
 using engine::loose::toNumber;
 
 namespace {
+
+// Where the dragged figure stands in its holder, so the holder puts it under the finger.
+engine::Vec2 dragOffset(const engine::NodePtr& holder) {
+  return holder->getChildren().empty() ? engine::Vec2{} : holder->getChildren().front()->getPosition();
+}
 constexpr int kDragZ = 100;
 constexpr int kRewardIconTag = 77;
 double num(const json& v) { return toNumber(v).value_or(0); }
@@ -112,9 +117,12 @@ bool View::onTouch(engine::TouchEvent e, engine::Vec2 world) {
       start_ = f::positionAt(*m_layout, world);
       if (start_ && f::holdsCard(list, *start_)) {
         auto node = m_layout->getMember("formation_pos_" + std::to_string(*start_));
-        dragCopy_ = f::cardFigure(ctx(), f::entryAt(list, *start_), node->getContentSize());
-        if (dragCopy_) {
-          dragCopy_->setPosition(layer->convertToNodeSpace(node->convertToWorldSpace(dragCopy_->getPosition())));
+        // The figure sits in a holder of its own: a figure moves the tagged siblings in its
+        // parent along with its body, and the position nodes beside it are tagged 1..9.
+        if (auto figure = f::cardFigure(ctx(), f::entryAt(list, *start_), node->getContentSize())) {
+          dragCopy_ = engine::Node::create();
+          dragCopy_->setPosition(layer->convertToNodeSpace(node->convertToWorldSpace({0, 0})));
+          dragCopy_->addChild(figure);
           dragCopy_->setVisible(false);
           layer->addChild(dragCopy_, kDragZ);
         }
@@ -125,7 +133,7 @@ bool View::onTouch(engine::TouchEvent e, engine::Vec2 world) {
       if (f::pastDragDistance(startPoint_, world, f::kAssistantDragDistance)) moved_ = true;
       if (moved_) {
         if (dragCopy_) {
-          dragCopy_->setPosition(layer->convertToNodeSpace(world));
+          dragCopy_->setPosition(layer->convertToNodeSpace(world) - dragOffset(dragCopy_));
           dragCopy_->setVisible(true);
         }
         const std::optional<int> over = f::positionAt(*m_layout, world);

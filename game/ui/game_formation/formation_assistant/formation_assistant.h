@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
@@ -63,7 +64,7 @@ class View : public popBase {
   std::optional<int> start_;
   engine::Vec2 startPoint_;
   bool moved_ = false;
-  std::shared_ptr<host::SortNode> dragCopy_;
+  engine::NodePtr dragCopy_;  // the holder of the dragged figure
 };
 
 class Control : public controlBase {

@@ -85,7 +85,7 @@ void View::installTouches() {
                                                 if (e == engine::TouchEvent::Ended) onEnd(*self, {x, y});
                                                 return true;
                                               }),
-                                      false, 0, true);
+                                      false, 1, true);
     layer->setTouchEnabled(true);
   };
   area("layer_shuxing", [](View& v, engine::Vec2 p) {
