@@ -6,6 +6,7 @@
 #include "game/game_data.h"
 #include "game/shop/fragment_rules.h"
 #include "game/ui/game_pack_scene/count_pop.h"
+#include "game/ui/game_pack_scene/pack_patch_synthetic_pop/pack_patch_synthetic_pop.h"
 #include "game/ui/game_pack_scene/patch_tab.h"
 #include "tests/game/shop/shop_fixture.h"
 
@@ -164,6 +165,43 @@ TEST_F(FragmentTabTest, TooFewAndUnsellable) {
   EXPECT_TRUE(tipShown("此碎片无法出售，请重新选择!"));
   EXPECT_TRUE(instances("global_pop").empty());
   EXPECT_TRUE(requests->pending.empty());
+}
+
+}  // namespace
+}  // namespace game_test
+
+
+namespace game_test {
+namespace {
+
+using ResultView = game::ui::game_pack_scene_pack_patch_synthetic_pop::View;
+
+TEST(FragmentResultPop, SectionRules) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"impact", "impact2"}, {"impact2", "impact3"}, {"zaiju", "bianxing"},
+      {"bianxing", "daiji"}, {"daiji", "daiji"},     {"impact5", "daiji"}};
+  for (auto [ended, next] : rows) EXPECT_EQ(ResultView::nextSection(ended), next) << ended;
+}
+
+class FragmentResultPopTest : public ShopFixture {};
+
+TEST_F(FragmentResultPopTest, TheProductShowsAtOnce) {
+  struct Case {
+    const char* kind;
+    bool product;
+  };
+  for (const Case& c : {Case{"equip_patch", true}, Case{"other", false}}) {
+    open("game_pack_scene.pack_patch_synthetic_pop",
+         game::makeParams({{"openType", c.kind}, {"syntheticed_data", piece("e9", 201, 1, 1)}}));
+    frames(1);
+    auto* view = dynamic_cast<ResultView*>(instances("game_pack_scene.pack_patch_synthetic_pop").front()->m_view.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->m_layout->getMember("third_node")->getChildByTag(20) != nullptr, c.product) << c.kind;
+    EXPECT_FALSE(view->m_layout->getMember("once_node")->isVisible());
+    press(view->m_layout.get(), "btn_ok");
+    frames(3);
+    EXPECT_TRUE(instances("game_pack_scene.pack_patch_synthetic_pop").empty());
+  }
 }
 
 }  // namespace
