@@ -313,7 +313,8 @@ void Fighter::attachInstantBUFF(const Buff& b) {
   st[1] = std::clamp(st[1] + b.value(st[0]), 0.0, std::max(0.0, st[2]));
 }
 
-void Fighter::detachBuff(const Buff& b) {
+void Fighter::detachBuff(const Buff& held) {
+  const Buff b = held;  // the caller may pass the held entry itself, which the erase destroys
   if (auto group = b.groupId()) buffs_.erase(*group);
   switch (b.target.kind) {
     case BuffTarget::main:
