@@ -25,7 +25,7 @@ PlayerView playerViewOf(const AppContext& ctx) {
     if (auto status = ctx.game_data->getUserStatusData()) p.user_status = *status;
   }
   int server = stepOf(loose::field(p.user_status, "guide"));
-  int device = stepOf(ctx.game_guide_controller.steps());
+  int device = stepOf(ctx.game_guide_controller.localSteps());
   p.guideStep = std::max(server, device);
   return p;
 }
