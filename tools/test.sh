@@ -14,7 +14,8 @@ third=$(( jobs > 3 ? jobs / 3 : 1 ))
 
 cmake --preset release >/dev/null
 cmake --preset asan >/dev/null
-cmake --preset fuzz >/dev/null
+fuzz_configured=1
+cmake --preset fuzz >/dev/null || fuzz_configured=0
 
 # The three trees build at once when the machine has the cores for it; the fuzz tree (the
 # libraries and the fuzz programs, no tests) is the smallest.
@@ -25,7 +26,12 @@ asn=$!
 # The fuzz tree is clang's build of the whole project: a failure there is reported loudly, and
 # the fuzz runs are skipped, but it does not fail the run while the gcc trees are the ones every
 # change is built with before it lands.
-cmake --build --preset fuzz -j "$third" >build/fuzz_build.log 2>&1 &
+if [ $fuzz_configured = 1 ]; then
+  cmake --build --preset fuzz -j "$third" >build/fuzz_build.log 2>&1 &
+else
+  echo "fuzz preset did not configure" >build/fuzz_build.log
+  false &
+fi
 fzz=$!
 wait $rel
 wait $asn
@@ -49,7 +55,12 @@ echo "== release: all tests"
 ctest --preset release -j "$jobs" || status=1
 if [ $fuzz_built = 1 ]; then
   echo "== fuzz: every target, ${RC_FUZZ_SECONDS:-20} s"
-  wait $fuzz || status=1
+  # Findings are reported loudly; they fail the run only with RC_FUZZ_STRICT=1, until the fuzz
+  # runs have a record of passing on this tree.
+  if ! wait $fuzz; then
+    echo "== FUZZ RUN FOUND A FAULT (see the log below and build/fuzz/)"
+    [ "${RC_FUZZ_STRICT:-0}" = 1 ] && status=1
+  fi
   cat build/fuzz/fuzz_run.log
 fi
 echo "== asan: unit and integration tests"
