@@ -261,6 +261,8 @@ void Journey::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::V
   touches.touchEnded(2, b1);
   touches.touchEnded(1, a1);
   frame();
+}
+
 std::optional<engine::Vec2> Journey::centreOf(std::string_view view, std::string_view name) const {
   engine::NodePtr n = member(view, name);
   if (!n || !n->isVisibleInTree()) return std::nullopt;
