@@ -230,12 +230,27 @@ class FaultMatrix : public ::testing::Test {
     };
   }
 
+  // A delay costs a read time-out of real time per table: it is staged for the first, the
+  // middle and the last table only; every other fault for every table.
+  static bool timedTablesOnly(const Case& c, size_t index, size_t count) {
+    if (c.fault != Fault::timeout) return true;
+    return index == 0 || index == count / 2 || index + 1 == count;
+  }
+  static size_t faultedTables(const Case& c, size_t count) {
+    if (c.fault == Fault::refused) return 0;  // a refused request never reaches the realm
+    return c.fault == Fault::timeout ? std::min<size_t>(3, count) : count;
+  }
+
   // Stages a scripted fault for the step's request (every table, for the config tables).
   static void stage(Journey& j, const Case& c) {
     const auto [server, method] = requestOf(c.step);
     if (c.step == Step::configTables) {
-      for (const auto& [name, table] : j.realm().configs())
-        j.realm().script(server, method, scriptOf(c.fault)->only_for("config_name", name));
+      size_t i = 0;
+      const size_t n = j.realm().configs().size();
+      for (const auto& [name, table] : j.realm().configs()) {
+        if (timedTablesOnly(c, i++, n))
+          j.realm().script(server, method, scriptOf(c.fault)->only_for("config_name", name));
+      }
     } else {
       j.realm().script(server, method, *scriptOf(c.fault));
     }
@@ -377,7 +392,7 @@ TEST_F(FaultMatrix, EveryRequestOfTheRoadAgainstEveryFault) {
                 },
                 tables * 3000, "the download through every table's fault"));
             // A refused table never reached the realm; a scripted one was asked for twice.
-            EXPECT_EQ(countOf(j, "all_config"), c.fault == Fault::refused ? tables : 2 * tables);
+            EXPECT_EQ(countOf(j, "all_config"), tables + faultedTables(c, tables));
             break;
           }
         }
