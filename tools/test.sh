@@ -47,23 +47,20 @@ export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-# The fuzz targets run beside the release tests (one core each, for a fixed time).
-if [ $fuzz_built = 1 ]; then
-  RC_FUZZ_NO_BUILD=1 bash tools/fuzz.sh "${RC_FUZZ_SECONDS:-20}" >build/fuzz/fuzz_run.log 2>&1 &
-  fuzz=$!
-fi
 echo "== release: all tests"
 ctest --preset release -j "$jobs" || status=1
+echo "== asan: unit and integration tests"
+ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
+# The fuzz targets run after the tests (one core each, for a fixed time), so their load does
+# not slow the timed tests.
 if [ $fuzz_built = 1 ]; then
   echo "== fuzz: every target, ${RC_FUZZ_SECONDS:-20} s"
   # Findings are reported loudly; they fail the run only with RC_FUZZ_STRICT=1, until the fuzz
   # runs have a record of passing on this tree.
-  if ! wait $fuzz; then
+  if ! RC_FUZZ_NO_BUILD=1 bash tools/fuzz.sh "${RC_FUZZ_SECONDS:-20}" >build/fuzz/fuzz_run.log 2>&1; then
     echo "== FUZZ RUN FOUND A FAULT (see the log below and build/fuzz/)"
     [ "${RC_FUZZ_STRICT:-0}" = 1 ] && status=1
   fi
   cat build/fuzz/fuzz_run.log
 fi
-echo "== asan: unit and integration tests"
-ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
 exit $status
