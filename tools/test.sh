@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh machine: installs what the build needs, builds the release,
 # sanitizer and fuzz trees in parallel, runs every test of the release tree, the unit and
-# integration tests of the sanitizer tree and every fuzz target for a short fixed budget
-# (RC_FUZZ_SECONDS, 20 by default) beside them.
+# integration tests of the sanitizer tree, then every fuzz target for a short fixed budget
+# (RC_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
