@@ -10,6 +10,7 @@
 #include "game/context.h"
 #include "game/formation/formation_rules.h"
 #include "game/game_data.h"
+#include "game/like_oo/oo_viewBase.h"
 #include "game/game_url_config.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
@@ -247,6 +248,18 @@ std::shared_ptr<Gallery> buildCardGrid(AppContext& ctx, const engine::NodePtr& h
   auto gallery = ctx.table_view_helper->createGallery3(std::move(p));
   holder->addChild(gallery);
   return gallery;
+}
+
+std::function<void(std::optional<std::string> cardId)> pickerMessages(std::weak_ptr<viewBase> view) {
+  return [view = std::move(view)](std::optional<std::string> id) {
+    auto self = view.lock();
+    if (!self) return;
+    if (!id) {
+      self->updateMsg("remove", {{"card_select", "0"}});
+    } else {
+      self->updateMsg("replace", {{"card_select", *id}});
+    }
+  };
 }
 
 }  // namespace game::formation

@@ -99,4 +99,9 @@ namespace game::formation {
 std::shared_ptr<Gallery> buildCardGrid(AppContext& ctx, const engine::NodePtr& holder, int* page,
                                        std::function<void(std::optional<std::string> cardId)> onPick);
 
+// The pick handler both card pickers give buildCardGrid: the removal cell sends "remove" and a
+// card "replace", each with {"card_select": id or "0"}, to the picker's own control; nothing
+// once the view is gone.
+std::function<void(std::optional<std::string> cardId)> pickerMessages(std::weak_ptr<viewBase> view);
+
 }  // namespace game::formation

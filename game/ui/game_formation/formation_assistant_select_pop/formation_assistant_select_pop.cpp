@@ -33,17 +33,8 @@ void View::refreshUi() {
   if (!m_layout) return;
   ctx().engine.frames.addSpriteFramesWithFile("public_res/public_res.plist");
   if (m_gallery) m_gallery->removeFromParent();
-  std::weak_ptr<viewBase> weak = weak_from_this();
   m_gallery = f::buildCardGrid(ctx(), m_layout->getMember("m_list_view"), &m_page,
-                               [weak](std::optional<std::string> id) {
-                                 auto self = weak.lock();
-                                 if (!self) return;
-                                 if (!id) {
-                                   self->updateMsg("remove", {{"card_select", "0"}});
-                                 } else {
-                                   self->updateMsg("replace", {{"card_select", *id}});
-                                 }
-                               });
+                               f::pickerMessages(weak_from_this()));
 }
 
 void Control::onEnter() {
