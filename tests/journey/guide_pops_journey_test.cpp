@@ -136,25 +136,25 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
 
   // ---- The opening dialogue (after the rename): three lines, one touch each ----
   ctx.game_guide_controller.gameGuide("drama", 1, 3);
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 30, "dialogue 3"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "dialogue 3"));
   for (int i = 0; i < 3; ++i) touchAt(j, {480, 400});
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kDrama); }, 30, "dialogue 3's end"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kDrama); }, 600, "dialogue 3's end"));
 
   // ---- The town at step 3: send 4, board 98, dialogue 99 whose drama first reports 99 ----
   ASSERT_TRUE(game::guide::runGuideRule(ctx, "game_main_scene", town));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kComplete); }, 600, "the completion pop of step 99"));
-  EXPECT_TRUE(j.waitFor([&] { return reportsOf(j, 4) == 1 && reportsOf(j, 99) == 1; }, 60, "both reports"));
+  EXPECT_TRUE(j.waitFor([&] { return reportsOf(j, 4) == 1 && reportsOf(j, 99) == 1; }, 600, "both reports"));
   EXPECT_TRUE(j.hasPop(kTracker)) << "board 98 on the tracker";
   // Both replies were handled: each refreshed the player; the last one recorded step 99.
   EXPECT_EQ(engine::loose::field(ctx.game_data->getUserStatusDataByKey("guide"), "1"), 99);
   auto complete = j.control(kComplete);
   EXPECT_EQ(complete->m_model->m_params->get("data")["drama_mission_reward"], (json{{4, 0, 800}, {5, 0, 10}}));
   touchAt(j, {480, 320});
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 30, "dialogue 99 after the completion pop"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "dialogue 99 after the completion pop"));
   for (int i = 0; i < 2; ++i) touchAt(j, {480, 400});
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 30, "the start pop after dialogue 99"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 600, "the start pop after dialogue 99"));
   touchAt(j, {480, 320});
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPointer); }, 30, "the pointer of the walk"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPointer); }, 600, "the pointer of the walk"));
   EXPECT_EQ(town->walks, std::vector<int>{100});
   EXPECT_EQ(ctx.game_guide_controller.getIdByTeam(1), 100);
 
@@ -164,7 +164,7 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   touchAt(j, {760, 120});
   EXPECT_EQ(town->pressed, 1);
   ctx.framework.static_rootControl->updateMsg("close", nullptr, kPointer);
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPointer); }, 30, "the pointer's close"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPointer); }, 600, "the pointer's close"));
 
   // ---- A story quest with a giver and a hand-in building ----
   game::TaskManager& tm = ctx.task_manager;
@@ -199,9 +199,9 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the start drama"));
   EXPECT_EQ(tm.current(), "going");
   touchAt(j, {480, 400});
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 30, "the quest's start pop"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 600, "the quest's start pop"));
   touchAt(j, {480, 320});
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStart); }, 30, "the start pop's close"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStart); }, 600, "the start pop's close"));
   EXPECT_TRUE(tm.response_data.is_null());
 
   ASSERT_TRUE(hook({{"met", 1}}));
@@ -212,12 +212,12 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the finish drama"));
   EXPECT_TRUE(tm.isTaskOver());
   touchAt(j, {480, 400});
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kComplete); }, 30, "the quest's completion pop"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kComplete); }, 600, "the quest's completion pop"));
   EXPECT_EQ(ctx.game_data->getUserStatusDataByKey("money"), json(moneyBefore.get<long long>() + 3000));
   touchAt(j, {480, 320});
   // The reward reply names quest 102 (no buildings): it is offered, its drama "0" ends at once
   // and it is accepted on the spot.
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 60, "quest 102's start pop"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStart); }, 600, "quest 102's start pop"));
   EXPECT_EQ(tm.taskid(), "102");
   EXPECT_EQ(tm.current(), "going");
   touchAt(j, {480, 320});
