@@ -17,6 +17,12 @@ double num(const json& object, std::string_view key, double fallback) {
   return v ? *v : fallback;
 }
 
+int intNum(const json& object, std::string_view key, int fallback) {
+  auto v = loose::toNumber(loose::field(object, key));
+  if (!v || !(*v > -2147483649.0 && *v < 2147483648.0)) return fallback;
+  return loose::wholeInt(*v);
+}
+
 std::optional<double> optNum(const json& object, std::string_view key) {
   return loose::toNumber(loose::field(object, key));
 }
@@ -53,14 +59,14 @@ SkillRow parseSkill(const std::string& id, const json& row) {
   s.id = id;
   s.cd = num(row, "cd");
   s.pre_cd = num(row, "pre_cd");
-  s.skill_type = static_cast<int>(num(row, "skill_type"));
+  s.skill_type = intNum(row, "skill_type");
   s.rate = num(row, "rate");
   s.spell_speed = num(row, "spell_speed");
   s.need_anger = num(row, "need_anger");
   s.buffs = idList(loose::field(row, "buffs"));
   s.effects = idList(loose::field(row, "effects"));
   s.sprite_lua = text(row, "sprite_lua");
-  s.trick_logic = static_cast<int>(num(row, "trick_logic"));
+  s.trick_logic = intNum(row, "trick_logic");
   s.trick_param = num(row, "trick_param");
   s.raw = row;
   return s;
@@ -69,25 +75,25 @@ SkillRow parseSkill(const std::string& id, const json& row) {
 EffectRow parseEffect(const std::string& id, const json& row) {
   EffectRow e;
   e.id = id;
-  e.logic = static_cast<int>(num(row, "effect_logic"));
-  e.target = static_cast<int>(num(row, "effect_target"));
+  e.logic = intNum(row, "effect_logic");
+  e.target = intNum(row, "effect_target");
   e.param1 = num(row, "effect_param1");
   e.param2 = num(row, "effect_param2");
   e.param3 = num(row, "effect_param3");
-  e.def_type = static_cast<int>(num(row, "def_type"));
+  e.def_type = intNum(row, "def_type");
   return e;
 }
 
 BuffRow parseBuff(const std::string& id, const json& row) {
   BuffRow b;
   b.id = id;
-  b.logic = static_cast<int>(num(row, "buff_logic"));
+  b.logic = intNum(row, "buff_logic");
   b.value_type = num(row, "value_type");
   b.param = num(row, "buff_param");
   b.rounds = num(row, "buff_rounds");
-  b.target = static_cast<int>(num(row, "buff_target"));
+  b.target = intNum(row, "buff_target");
   b.rate = num(row, "buff_rate");
-  b.condition = static_cast<int>(num(row, "buff_condition"));
+  b.condition = intNum(row, "buff_condition");
   if (auto g = loose::idText(loose::field(row, "group_id"))) b.group = *g;
   b.max_level = num(row, "max_level", 1);
   b.buff_lua = text(row, "buff_lua");

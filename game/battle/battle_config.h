@@ -35,6 +35,9 @@ using json = nlohmann::json;
 // Reading helpers with the game's loose rules.
 double num(const json& object, std::string_view key, double fallback = 0);
 std::optional<double> optNum(const json& object, std::string_view key);
+// A whole number (a code, a kind, a place) truncated toward zero; the fallback for a value with
+// no int value (nan, infinities, beyond the int range), which a cast would make undefined.
+int intNum(const json& object, std::string_view key, int fallback = 0);
 std::string text(const json& object, std::string_view key);
 // The id text of a value ("40" for 40 or "40"), "" for nothing.
 std::string idOf(const json& value);

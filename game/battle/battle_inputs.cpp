@@ -12,8 +12,7 @@ namespace loose = engine::loose;
 
 namespace {
 int stepOf(const json& guide) {
-  auto n = loose::toNumber(loose::field(guide, "1"));
-  return n ? static_cast<int>(*n) : -1;
+  return intNum(guide, "1", -1);
 }
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace loose = engine::loose;
 
 namespace {
 
-int kindOf(const json& params) { return static_cast<int>(num(params, "battle_type", 0)); }
+int kindOf(const json& params) { return intNum(params, "battle_type", 0); }
 
 // The plain values of the screen parameters; nested tables cannot be sent and are left out.
 json plainParams(const json& params) {
@@ -225,7 +225,7 @@ void BattleModel::lineUpDefenders() {
 }
 
 void BattleModel::lineUpVelkor(bool restart) {
-  int role = static_cast<int>(num(setup_.player.user_status, "role", 1));
+  int role = intNum(setup_.player.user_status, "role", 1);
   if (role == 0) role = 1;
   // Copies of the rows: a second line-up (a restart) fields the same sides again.
   for (const auto& [key, row] : config_->table("intro_character").items()) {
@@ -457,7 +457,7 @@ std::optional<json> BattleModel::getPlayBattleData() {
 
 int BattleModel::canShowFuncLayer() const {
   if (kind_ != 0) return 1;
-  int level = static_cast<int>(num(setup_.player.user_status, "level", 0));
+  int level = intNum(setup_.player.user_status, "level", 0);
   return level <= 3 && setup_.player.guideStep < 846 ? 0 : 4;
 }
 

@@ -1,6 +1,7 @@
 #include "game/battle/fight_core.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/platform/log.h"
 #include "engine/platform/loose.h"
@@ -23,7 +24,7 @@ void FightCore::resort() {
 }
 
 Fighter& FightCore::createMember(const std::string& id, const json& record, int position) {
-  int p = static_cast<int>(num(record, "pos", 0)) + 1;
+  int p = std::min(intNum(record, "pos", 0), std::numeric_limits<int>::max() - 1) + 1;
   if (p > 6 && position > 0) p = position;
   int side = loose::truthy(loose::field(record, "defender")) ? -1 : 1;
   auto f = std::make_unique<Fighter>(id, side, p);
@@ -176,7 +177,7 @@ void FightCore::playFrames(const json& frames) {
         resort();
       }
     } else if (flag == "sbt") {
-      enterFromBench(static_cast<int>(num(p, "camp", 1)), text(p, "src"), static_cast<int>(num(p, "pos", 0)));
+      enterFromBench(intNum(p, "camp", 1), text(p, "src"), intNum(p, "pos", 0));
     }
   }
 }

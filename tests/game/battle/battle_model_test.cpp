@@ -271,6 +271,33 @@ TEST(BattleModelRules, StartRequestsPerKind) {
   }
 }
 
+// Codes, kinds and places read from outside data: a number with no int value reads as the
+// fallback (a cast would be undefined), numeric text and fractions as the whole number.
+TEST(BattleModelRules, WholeNumbersFromOutsideData) {
+  struct Case {
+    json value;
+    int expected;
+  } cases[] = {
+      {3, 3},          {"4", 4},         {2.9, 2},        {-2.9, -2},       {4e22, -7},
+      {-4e22, -7},     {2147483648.0, -7}, {2147483647, 2147483647}, {"1e300", -7}, {"x", -7},
+      {nullptr, -7},   {json::array(), -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.dump());
+    EXPECT_EQ(intNum({{"k", c.value}}, "k", -7), c.expected);
+  }
+  // A buff row whose codes are out of range keeps the rest of its row; a battle kind out of
+  // range is the campaign's.
+  Tables t;
+  t.buff("b", {{"buff_logic", 4e22}, {"buff_target", -1e300}, {"buff_param", 15}, {"max_level", 3}});
+  auto cfg = t.build();
+  ASSERT_TRUE(cfg->buff("b"));
+  EXPECT_EQ(cfg->buff("b")->logic, 0);
+  EXPECT_EQ(cfg->buff("b")->target, 0);
+  EXPECT_EQ(cfg->buff("b")->param, 15);
+  EXPECT_EQ(startRequest({{"battle_type", 1e40}})->key, "battle_start");
+}
+
 TEST(BattleModelRules, SwitchTablePerKind) {
   struct Row {
     int kind;
