@@ -85,6 +85,17 @@ void View::onCreate() {
     layer->setTouchEnabled(true);
   }
   game_comm_ani::doflashAction(m_layout->getMember("bg_breath").get(), 1);
+  std::weak_ptr<host::LayoutNode> layout = m_layout;
+  m_guide = f::FormationGuide::make([layout](std::string_view target) -> engine::NodePtr {
+    auto l = layout.lock();
+    if (!l) return nullptr;
+    if (int n = f::guidePosition(target)) return l->getMember("formation_pos_" + std::to_string(n));
+    return l->getMember(std::string(target));
+  });
+}
+
+void View::checkGuide() {
+  if (m_guide) guide::runGuideRule(ctx(), kViewName, m_guide);
 }
 
 void View::onEnter() {
@@ -95,6 +106,7 @@ void View::onEnter() {
   frames.addSpriteFramesWithFile("chat_resource/chat_resource.plist");
   refreshUi();
   if (m_layout) f::addBackgroundLight(ctx(), m_layout->getMember("bg_sprite"));
+  checkGuide();
 }
 
 bool View::onTouch(int event, engine::Vec2 world) {
@@ -358,10 +370,23 @@ void Control::afterPick() {
   v->refreshUi();
   ChainDiff diff = f::chainCheck(ctx(), m->opened_chain_tab_before);
   m->opened_chain_tab_after = m->opened_chain_tab_before;
-  if (!diff.empty()) {
-    updateMsg("close", nullptr, "guide/guide_dialog_pop");
-    openView("lianxie_trigger_pop", makeParams(f::chainPopParams(diff)));
+  if (diff.empty()) {
+    v->checkGuide();
+    return;
   }
+  updateMsg("close", nullptr, "guide/guide_dialog_pop");
+  ScreenParamsPtr params = makeParams(f::chainPopParams(diff));
+  params->callbacks.emplace("endFunc", guideCheckLater());
+  openView("lianxie_trigger_pop", std::move(params));
+}
+
+ScreenCallback Control::guideCheckLater() {
+  std::weak_ptr<controlBase> weak = weak_from_this();
+  return [weak](const json&) {
+    ControlPtr c = weak.lock();
+    if (!c || c->isDestroyed()) return;
+    if (auto v = std::dynamic_pointer_cast<View>(c->m_view)) v->checkGuide();
+  };
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
@@ -396,6 +421,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "pop_msg_summary") {
     m->m_teamData = ctx().game_data->getTeamData();
     v->refreshUi();
+    v->checkGuide();
   } else if (msg == "select_leader") {
     f::saveList(*m_model, f::ListKind::lineUp, [alive] {
       ControlPtr c = alive();
@@ -412,8 +438,9 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     v->refreshUi();
     if (type == "request") {
       updateMsg("close", nullptr, "guide/guide_dialog_pop");
-      openView("game_formation.formation_leader_success_anim_pop",
-               makeParams({{"leader_card_id", field(data, "leaderId")}}));
+      ScreenParamsPtr params = makeParams({{"leader_card_id", field(data, "leaderId")}});
+      params->callbacks.emplace("endFunc", guideCheckLater());
+      openView("game_formation.formation_leader_success_anim_pop", std::move(params));
     }
   }
 }

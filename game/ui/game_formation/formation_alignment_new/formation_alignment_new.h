@@ -12,6 +12,10 @@
 // chains that opened since its last check. The combat value last shown lives in the
 // application context for the whole run, so a change made elsewhere shows as a change at the
 // next refresh; its change display rolls over 2 s of plain time.
+//
+// Tutorial: the tab runs its step-chain rules (team 1) when it enters, after each pick (at once,
+// or when the chain trigger pop ends), after the member summary closed ("pop_msg_summary") and
+// when the leader success pop ends; "position_<n>" names the node of position n.
 #pragma once
 #include <memory>
 #include <optional>
@@ -22,6 +26,7 @@
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
+#include "game/formation/formation_guide.h"
 #include "game/shared/game_util_chains.h"
 
 namespace host {
@@ -58,6 +63,7 @@ class View : public popBase {
 
   // The full refresh: positions, combat value, leader panel, battle-master list, change display.
   void refreshUi();
+  // The tutorial check: the chain's rule of this view for the step team 1 has reached.
   void checkGuide();
   // The ids the battle-master list shows.
   std::vector<std::string> getBattleMasterId() const;
@@ -67,6 +73,7 @@ class View : public popBase {
   std::vector<std::string> m_masterIds;
 
  private:
+  std::shared_ptr<game::formation::FormationGuide> m_guide;
   bool onTouch(int event, engine::Vec2 world);
   void tapPosition(int n);
   void updateLeaderUi();
@@ -89,6 +96,8 @@ class Control : public controlBase {
   View* view() const;
   Model* model() const;
   void afterPick();
+  // A callback that runs the view's tutorial check, while this screen lives.
+  ScreenCallback guideCheckLater();
 };
 
 ScreenFactory screenFactory();

@@ -40,8 +40,29 @@ void View::refreshUi() {
                                f::pickerMessages(weak_from_this()));
 }
 
+engine::NodePtr View::markedCell(std::string_view target) const {
+  const int index = target == "marked_card" ? 2 : target == "second_marked_card" ? 3 : -1;
+  if (index < 0 || !ctx().game_data || ctx().game_data->getCardsCount() < index) return nullptr;
+  return f::galleryCell(m_gallery, index);
+}
+
+void View::checkGuide() {
+  if (!m_guide) {
+    std::weak_ptr<viewBase> weak = weak_from_this();
+    auto cell = [weak](std::string_view target) -> engine::NodePtr {
+      auto self = std::dynamic_pointer_cast<View>(weak.lock());
+      return self ? self->markedCell(target) : nullptr;
+    };
+    m_guide = f::FormationGuide::make(cell, [cell](std::string_view condition) { return cell(condition) != nullptr; });
+  }
+  guide::runGuideRule(ctx(), "game_formation.formation_alignment_pop", m_guide);
+}
+
 void Control::onEnter() {
-  if (auto v = std::dynamic_pointer_cast<View>(m_view)) v->refreshUi();
+  if (auto v = std::dynamic_pointer_cast<View>(m_view)) {
+    v->refreshUi();
+    v->checkGuide();
+  }
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {

@@ -8,6 +8,10 @@
 // A removal leaves the position's equipment row to the server: the saved reply clears it, so a
 // save that fails never shows pieces unworn that the server still has worn. The removal itself
 // stays in the stored list and goes out with the next save.
+//
+// Tutorial: once the grid is built the picker runs its step-chain rules (team 1); "marked_card"
+// is the cell of the second card and "second_marked_card" that of the third, each only when
+// that cell holds a card.
 #pragma once
 #include <memory>
 #include <optional>
@@ -16,6 +20,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/formation/formation_guide.h"
 #include "game/like_oo/screen_registry.h"
 
 namespace host {
@@ -44,10 +49,17 @@ class View : public popBase {
   RC_CLASS_NAME(game_formation_alignment_pop_view);
   void onCreate() override;
   void refreshUi();
+  void checkGuide();
 
   std::shared_ptr<host::LayoutNode> m_layout;
   std::shared_ptr<Gallery> m_gallery;
   int m_page = 0;
+
+ private:
+  // The cell the tutorial names ("marked_card" the second card, "second_marked_card" the
+  // third), when it holds a card.
+  engine::NodePtr markedCell(std::string_view target) const;
+  std::shared_ptr<game::formation::FormationGuide> m_guide;
 };
 
 class Control : public controlBase {

@@ -52,6 +52,20 @@ void View::onCreate() {
   game_comm_ani::doflashAction(m_layout->getMember("bg_breath").get(), 1);
   if (m && m->m_teamData) f::drawPositions(ctx(), *m_layout, *m->m_teamData, *ctx().config.getConfigTable("position_lv"));
   updateLeaderDetail(std::nullopt);
+  std::weak_ptr<host::LayoutNode> layout = m_layout;
+  m_guide = f::FormationGuide::make([layout](std::string_view target) -> engine::NodePtr {
+    auto l = layout.lock();
+    if (!l) return nullptr;
+    if (int n = f::guidePosition(target)) return l->getMember("formation_pos_" + std::to_string(n));
+    if (target == "confirm_btn") return l->getMember("btn_queding");
+    return nullptr;
+  });
+}
+
+void View::onEnter() { checkGuide(); }
+
+void View::checkGuide() {
+  if (m_guide) guide::runGuideRule(ctx(), "game_formation.formation_leader_select_pop", m_guide);
 }
 
 void View::touchEnded(engine::Vec2 world) {
@@ -72,6 +86,7 @@ void View::touchEnded(engine::Vec2 world) {
     if (selected) selected->setVisible(true);
     m->m_selLeaderId = f::entryAt(*m->m_teamData, n);
     updateLeaderDetail(m->m_selLeaderId);
+    checkGuide();
   }
 }
 

@@ -5,6 +5,9 @@
 // success the line-up tab hears "select_leader_msg" {msgType "request", leaderId} and the
 // picker closes; back tells it {msgType "closeView"}. Whether the chosen card already leads
 // is the server's to judge.
+//
+// Tutorial: the picker runs its step-chain rules (team 1) when it enters and after every
+// accepted tap; "position_<n>" names the node of position n, "confirm_btn" the confirm button.
 #pragma once
 #include <memory>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/formation/formation_guide.h"
 #include "game/like_oo/screen_registry.h"
 
 namespace host {
@@ -39,12 +43,15 @@ class View : public popBase {
  public:
   RC_CLASS_NAME(formation_leader_select_pop_view);
   void onCreate() override;
+  void onEnter() override;
+  void checkGuide();
   void updateLeaderDetail(const std::optional<std::string>& value);
 
   std::shared_ptr<host::LayoutNode> m_layout;
 
  private:
   void touchEnded(engine::Vec2 world);
+  std::shared_ptr<game::formation::FormationGuide> m_guide;
 };
 
 class Control : public controlBase {

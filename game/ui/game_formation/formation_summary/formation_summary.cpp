@@ -67,6 +67,20 @@ void View::onCreate() {
   ctx().engine.frames.addSpriteFramesWithFile("skill_icon/skill_icons.plist");
   installTouches();
   refreshUI();
+  std::weak_ptr<host::LayoutNode> layout = m_layout;
+  m_guide = f::FormationGuide::make([layout](std::string_view target) -> engine::NodePtr {
+    auto l = layout.lock();
+    if (!l) return nullptr;
+    if (target == "levelup_btn") return l->getMember("summary_btn_shengji");
+    if (target == "stepup_btn") return l->getMember("summary_btn_jinjie");
+    if (target == "equip_slot_1") return l->getMember("equip_node_1");
+    if (target == "close_btn") return l->getMember("close_btn");
+    return nullptr;
+  });
+}
+
+void View::checkGuide() {
+  if (m_guide) guide::runGuideRule(ctx(), kViewName, m_guide);
 }
 
 void View::installTouches() {
@@ -437,6 +451,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "showUI") {
     setShown(true);
     v->refreshUI();
+    v->checkGuide();
   } else if (msg == "hideUI") {
     setShown(false);
   } else if (msg == "close_msg") {
@@ -479,6 +494,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
         true, true);
   } else if (msg == "equipPutOn" || msg == "equip_put_off" || msg == "equip_auto_put_on_over") {
     v->refreshUI();
+    if (msg == "equipPutOn") v->checkGuide();
     chainRecheck();
   }
 }

@@ -15,6 +15,11 @@
 // one-key enhance asks the server only when some piece can still rise and the cheapest next
 // level over the six slots is affordable (else it opens the money quick buy); its effect plays
 // only after a successful reply, a failure just redraws.
+//
+// Tutorial: the summary runs its step-chain rules (team 1) when it enters, on "showUI" and
+// after a piece was put on ("equipPutOn", before the chain re-check); the chain's
+// "levelup_btn", "stepup_btn", "equip_slot_1" and "close_btn" are its level-up and step-up
+// buttons, its first equipment slot and its close button.
 #pragma once
 #include <array>
 #include <memory>
@@ -23,6 +28,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/formation/formation_guide.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/shared/game_util_chains.h"
 
@@ -55,8 +61,9 @@ class View : public popBase {
  public:
   RC_CLASS_NAME(formation_summary_view);
   void onCreate() override;
+  void onEnter() override { checkGuide(); }
   void refreshUI();
-  void checkGuide() {}
+  void checkGuide();
   // The enhance flags of slots 1..4 set at the last redraw.
   const std::array<int, 4>& enhanceFlags() const { return isEquipMaxLevelTip; }
   // The six-slot row of the position.
@@ -76,6 +83,7 @@ class View : public popBase {
   Model* model() const;
 
   std::array<int, 4> isEquipMaxLevelTip{};
+  std::shared_ptr<game::formation::FormationGuide> m_guide;
 };
 
 class Control : public controlBase {

@@ -67,6 +67,12 @@ void View::onEnter() {
   const engine::Size s = panel->getParent()->getContentSize();
   const engine::Vec2 o = offsetOf(m->m_index);
   panel->setPosition(s.width / 2 + o.x, s.height / 2 + o.y);
+  std::weak_ptr<host::LayoutNode> layout = m_layout;
+  m_guide = f::FormationGuide::make([layout](std::string_view target) -> engine::NodePtr {
+    auto l = layout.lock();
+    return l && target == "btn_levelup" ? l->getMember("btn_levelup") : nullptr;
+  });
+  guide::runGuideRule(ctx(), "game_formation.formation_summary_equip_pop", m_guide);
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {

@@ -11,6 +11,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/formation/formation_guide.h"
 #include "game/like_oo/screen_registry.h"
 
 namespace host {
@@ -38,6 +39,11 @@ class View : public popBase {
   void onEnter() override;
 
   std::shared_ptr<host::LayoutNode> m_layout;
+
+ private:
+  // Tutorial: the step-chain rules (team 1) run when the pop enters; "btn_levelup" is its
+  // level-up button.
+  std::shared_ptr<game::formation::FormationGuide> m_guide;
 };
 
 class Control : public controlBase {

@@ -92,8 +92,28 @@ void View::buildGallery() {
   holder->addChild(m_gallery);
 }
 
+void View::checkGuide() {
+  if (!m_guide) {
+    std::weak_ptr<viewBase> weak = weak_from_this();
+    auto firstCandidate = [weak](std::string_view target) -> engine::NodePtr {
+      auto self = std::dynamic_pointer_cast<View>(weak.lock());
+      if (!self || target != "marked_cell") return nullptr;
+      auto* m = dynamic_cast<Model*>(self->control()->m_model.get());
+      if (!m || m->m_candidates.empty()) return nullptr;
+      return f::galleryCell(self->m_gallery, 1);
+    };
+    m_guide = f::FormationGuide::make(firstCandidate, [firstCandidate](std::string_view condition) {
+      return firstCandidate(condition) != nullptr;
+    });
+  }
+  guide::runGuideRule(ctx(), kViewName, m_guide);
+}
+
 void Control::onEnter() {
-  if (auto v = std::dynamic_pointer_cast<View>(m_view)) v->buildGallery();
+  if (auto v = std::dynamic_pointer_cast<View>(m_view)) {
+    v->buildGallery();
+    v->checkGuide();
+  }
 }
 
 void Control::send(const char* key, json params, const char* toSummary, json summaryData) {
@@ -114,7 +134,10 @@ void Control::send(const char* key, json params, const char* toSummary, json sum
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   auto* m = dynamic_cast<Model*>(m_model.get());
   if (!m || !ctx().game_data) return;
-  if (msg == 1 || msg == "back" || msg == "equip_on_over") {
+  if (msg == "equip_on_over") {
+    if (auto v = std::dynamic_pointer_cast<View>(m_view)) v->checkGuide();
+    closeView();
+  } else if (msg == 1 || msg == "back") {
     closeView();
   } else if (msg == "take_off") {
     if (m->pos < 1 || m->index < 1) return;

@@ -6,6 +6,9 @@
 // ("pops/equip_force_replace_pop"); any other is put on at once. After a put-on or a take-off
 // the summary hears "equipPutOn" or "equip_put_off" and the picker closes; a failed request
 // leaves it open.
+//
+// Tutorial: the step-chain rules (team 1) run once the gallery is built and on "equip_on_over"
+// before the picker closes; "marked_cell" is the cell of the first candidate, when there is one.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/formation/formation_guide.h"
 #include "game/like_oo/screen_registry.h"
 
 namespace host {
@@ -46,10 +50,14 @@ class View : public popBase {
   RC_CLASS_NAME(equip_info_pop_view);
   void onCreate() override;
   void buildGallery();
+  void checkGuide();
 
   std::shared_ptr<host::LayoutNode> m_layout;
   std::shared_ptr<Gallery> m_gallery;
   int m_page = 0;
+
+ private:
+  std::shared_ptr<game::formation::FormationGuide> m_guide;
 };
 
 class Control : public controlBase {
