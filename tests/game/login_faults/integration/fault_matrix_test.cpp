@@ -4,8 +4,9 @@
 // what the player sees (the pop-ups in order, their text and the button pressed); the test
 // presses those buttons as touches, lifts the fault first, and checks that the road goes on
 // (on to the next stage after a retry or a continued download), that the game ends (exit
-// statuses) or that the update address is opened (client_upgrade). No case may hang or leave
-// a screen without a way on. The table is also the documentation of the road's faults.
+// statuses) or that the update address is opened (client_upgrade; one without an address only
+// tells the player, and the road stays where it was). No case may hang or leave a screen
+// without a way on. The table is also the documentation of the road's faults.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -40,8 +41,11 @@ enum class Fault {
   errorStatus,  // a failure status with a message
   exitStatus,   // a status that ends the game ("9527")
   upgrade,      // "client_upgrade" with an address
+  upgradeNoUrl, // "client_upgrade" without an address
 };
-enum class End { goesOn, exits, updates };
+// goesOn: the road continues; exits: the game ends; updates: the update address is opened;
+// staysPut: nothing is opened and nothing more is asked, the screen of the step stays up.
+enum class End { goesOn, exits, updates, staysPut };
 
 constexpr const char* kLogin = "game_login_scene";
 constexpr const char* kDownload = "game_resource_download";
@@ -72,6 +76,7 @@ const Pop kNoDataPop{kNoData, 2, "确定"};
 const Pop kServerMsgPop{kServerMsg, 2, "确定"};
 const Pop kExitPop{kExitMsg, 2, "退出"};
 const Pop kUpgradePop{kUpgradeMsg, 2, "更新"};
+const Pop kUpgradeNoUrlPop{kUpgradeMsg, 3, "取消"};  // nothing to download: cancel only
 
 struct Case {
   Step step;
@@ -99,6 +104,7 @@ const std::vector<Case>& matrix() {
       out.push_back({step, Fault::exitStatus, {kExitPop}, End::exits});
       out.push_back({step, Fault::upgrade, {kUpgradePop}, End::updates});
     }
+    out.push_back({Step::serverList, Fault::upgradeNoUrl, {kUpgradeNoUrlPop}, End::staysPut});
     for (Step step : {Step::versionMap, Step::configTables}) {
       const Pop& offer = step == Step::versionMap ? kRetry : kContinue;
       for (Fault f : {Fault::refused, Fault::timeout, Fault::http404, Fault::http500, Fault::http502,
@@ -146,6 +152,7 @@ const char* faultName(Fault f) {
     case Fault::errorStatus: return "error status";
     case Fault::exitStatus: return "exit status";
     case Fault::upgrade: return "client_upgrade";
+    case Fault::upgradeNoUrl: return "client_upgrade without an address";
   }
   return "";
 }
@@ -180,6 +187,8 @@ std::optional<Script> scriptOf(Fault f) {
     case Fault::exitStatus: return Script::with_status("9527", kExitMsg);
     case Fault::upgrade:
       return Script::custom({{"status", "0"}, {"msg", ""}, {"client_upgrade", {{"url", kUpdateUrl}, {"msg", kUpgradeMsg}}}});
+    case Fault::upgradeNoUrl:
+      return Script::custom({{"status", "0"}, {"msg", ""}, {"client_upgrade", {{"url", ""}, {"msg", kUpgradeMsg}}}});
   }
   return std::nullopt;
 }
@@ -368,6 +377,16 @@ TEST_F(FaultMatrix, EveryRequestOfTheRoadAgainstEveryFault) {
       case End::updates:
         EXPECT_EQ(opened, std::vector<std::string>{kUpdateUrl});
         break;
+      case End::staysPut: {
+        const std::string screen = j.screen();
+        const size_t asked = j.realm().requests().size();
+        for (int i = 0; i < 120; ++i) ASSERT_TRUE(j.frame()) << "the game keeps running";
+        EXPECT_TRUE(opened.empty());
+        EXPECT_FALSE(j.hasPop("global_pop"));
+        EXPECT_EQ(j.screen(), screen);
+        EXPECT_EQ(j.realm().requests().size(), asked) << "the road does not go on by itself";
+        break;
+      }
       case End::goesOn:
         switch (c.step) {
           case Step::serverList:
