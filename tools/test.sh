@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh machine: installs what the build needs, builds the release,
-# sanitizer and fuzz trees in parallel, runs every test of the release tree, the unit and
-# integration tests of the sanitizer tree, then every fuzz target for a short fixed budget
-# (RC_FUZZ_SECONDS, 20 by default).
+# sanitizer and fuzz trees in parallel, runs every test of the release tree, every test of the
+# sanitizer tree (unit, integration and journey), then every fuzz target for a short fixed
+# budget (RC_FUZZ_SECONDS, 20 by default). Any failure, a fuzz finding included, fails the run
+# (RC_FUZZ_STRICT=0 only reports fuzz findings).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,17 +50,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 echo "== release: all tests"
 ctest --preset release -j "$jobs" || status=1
-echo "== asan: unit and integration tests"
-ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
+echo "== asan: unit, integration and journey tests"
+ctest --preset asan -j "$jobs" -L 'unit|integration|journey' || status=1
 # The fuzz targets run after the tests (one core each, for a fixed time), so their load does
 # not slow the timed tests.
 if [ $fuzz_built = 1 ]; then
   echo "== fuzz: every target, ${RC_FUZZ_SECONDS:-20} s"
-  # Findings are reported loudly; they fail the run only with RC_FUZZ_STRICT=1, until the fuzz
-  # runs have a record of passing on this tree.
+  # A finding fails the run (RC_FUZZ_STRICT=0 only reports it); the input is kept in
+  # build/fuzz/artifacts/.
   if ! RC_FUZZ_NO_BUILD=1 bash tools/fuzz.sh "${RC_FUZZ_SECONDS:-20}" >build/fuzz/fuzz_run.log 2>&1; then
     echo "== FUZZ RUN FOUND A FAULT (see the log below and build/fuzz/)"
-    [ "${RC_FUZZ_STRICT:-0}" = 1 ] && status=1
+    [ "${RC_FUZZ_STRICT:-1}" = 1 ] && status=1
   fi
   cat build/fuzz/fuzz_run.log
 fi
