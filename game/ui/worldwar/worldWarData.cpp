@@ -233,8 +233,7 @@ CityRoute WorldWarData::createPath2(int destination, int origin, const json& cit
     }
   }
   while (!open.empty()) {
-    // Plain copies, not a structured binding: the lambda below captures them (clang 14 refuses
-    // a captured binding).
+    // Plain names, not a structured binding: the lambda below captures them.
     const int distance = open.top().first;
     const int picked = open.top().second;
     open.pop();
