@@ -50,8 +50,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 echo "== release: all tests"
 ctest --preset release -j "$jobs" || status=1
-echo "== asan: unit, integration and journey tests"
-ctest --preset asan -j "$jobs" -L 'unit|integration|journey' || status=1
+echo "== asan: unit and integration tests"
+ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
+# The journeys on their own (about half a minute on 8 cores): they wait on real replies with
+# frame budgets, which the sanitizer tree's unit tests would crowd.
+echo "== asan: journeys"
+ctest --preset asan -j "$jobs" -L journey || status=1
 # The fuzz targets run after the tests (one core each, for a fixed time), so their load does
 # not slow the timed tests.
 if [ $fuzz_built = 1 ]; then
