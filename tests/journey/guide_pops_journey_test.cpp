@@ -17,6 +17,7 @@
 #include "game/guide/guide_chain.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
+#include "game/shared/network.h"
 #include "game/shared/request_layer.h"
 #include "game/task/task_controller.h"
 #include "game/task/task_manager.h"
@@ -207,6 +208,11 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   ASSERT_TRUE(hook({{"met", 1}}));
   ASSERT_TRUE(mainPage());
   EXPECT_EQ(tm.current(), "done");
+  // The baseline once every earlier reply is in: on a loaded machine a tutorial report's reward
+  // (step 4 grants money) can still be on its way.
+  auto net = std::dynamic_pointer_cast<game::Network>(ctx.network);
+  ASSERT_TRUE(net);
+  ASSERT_TRUE(j.waitFor([&] { return net->pendingCount() == 0; }, 600, "the earlier replies"));
   const json moneyBefore = ctx.game_data->getUserStatusDataByKey("money");
   tm.doAction();  // hand it in at building 8
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the finish drama"));
