@@ -128,19 +128,26 @@ Timeline readTimeline(const json& anim, const json& pos, const json& scale, cons
   return t;
 }
 
+// Whole values as integers, so files read 1 rather than 1.0.
+json n(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return static_cast<long long>(v);
+  return v;
+}
+
 json timelineJson(const Timeline& t, json& anim, json& pos, json& scale, json& fade) {
   anim = json::array();
-  for (const AnimEntry& a : t.anim) anim.push_back({a.section, a.speed, a.start, a.end, a.wait});
+  for (const AnimEntry& a : t.anim) anim.push_back({a.section, n(a.speed), a.start, a.end, a.wait});
   pos = json::array();
   for (const PosEntry& p : t.pos) {
-    json e = {p.fromX, p.fromY, p.toX, p.toY, p.fromMode, p.toMode, p.start, p.end};
-    for (double x : p.extra) e.push_back(x);
+    json e = {n(p.fromX), n(p.fromY), n(p.toX), n(p.toY), p.fromMode, p.toMode, p.start, p.end};
+    for (double x : p.extra) e.push_back(n(x));
     pos.push_back(std::move(e));
   }
   scale = json::array();
-  for (const ScaleEntry& s : t.scale) scale.push_back({s.from, s.from2, s.to, s.to2, s.start, s.end, s.last});
+  for (const ScaleEntry& s : t.scale)
+    scale.push_back({n(s.from), n(s.from2), n(s.to), n(s.to2), s.start, s.end, n(s.last)});
   fade = json::array();
-  for (const FadeEntry& f : t.fade) fade.push_back({f.a, f.b, f.start, f.end});
+  for (const FadeEntry& f : t.fade) fade.push_back({n(f.a), n(f.b), f.start, f.end});
   return {};
 }
 
@@ -227,7 +234,7 @@ json scriptToJson(const SkillScript& s) {
   for (const OtherEntry& o : s.other) {
     json a, p, sc, f;
     timelineJson(o.timeline, a, p, sc, f);
-    other.push_back({o.anim, o.attach, o.start, o.x, o.y, a, p, sc, f, o.last});
+    other.push_back({o.anim, o.attach, o.start, n(o.x), n(o.y), a, p, sc, f, n(o.last)});
   }
   doc["other_sequence"] = std::move(other);
   doc["attack_type"] = s.attackType;
