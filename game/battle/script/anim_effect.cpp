@@ -22,19 +22,15 @@ std::shared_ptr<NodeEffect> NodeEffect::make(const std::string& name, float rhyt
   e->node_->setRhythm(rhythm);
   e->node_->setScale(scale);
   e->node_->setAnchorPoint({0.5f, 0.5f});
-  std::weak_ptr<NodeEffect> weak = e;
-  e->node_->registerScriptTapHandler([weak](host::qxAnimNode&, int, const std::string& section) {
-    if (auto self = weak.lock()) self->onEnd(section);
+  e->node_->registerScriptTapHandler([onEnd = e->onEnd_](host::qxAnimNode& n, int, const std::string& section) {
+    if (*onEnd == OnEnd::remove) {
+      *onEnd = OnEnd::nothing;
+      if (n.getParent()) n.removeFromParent();
+    } else if (*onEnd == OnEnd::loop) {
+      n.playSection(section);
+    }
   });
   return e;
-}
-
-void NodeEffect::onEnd(const std::string& section) {
-  if (onEnd_ == OnEnd::remove) {
-    remove();
-  } else if (onEnd_ == OnEnd::loop && node_) {
-    node_->playSection(section);
-  }
 }
 
 void NodeEffect::playSection(const std::string& name) {
@@ -86,12 +82,12 @@ void NodeEffect::setAdditive() {
 }
 
 void NodeEffect::remove() {
-  onEnd_ = OnEnd::nothing;
+  *onEnd_ = OnEnd::nothing;
   if (node_ && node_->getParent()) node_->removeFromParent();
 }
 
-void NodeEffect::removeWhenEnded() { onEnd_ = OnEnd::remove; }
+void NodeEffect::removeWhenEnded() { *onEnd_ = OnEnd::remove; }
 
-void NodeEffect::loopSections() { onEnd_ = OnEnd::loop; }
+void NodeEffect::loopSections() { *onEnd_ = OnEnd::loop; }
 
 }  // namespace game::battle::script

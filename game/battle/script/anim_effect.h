@@ -1,7 +1,8 @@
 // The effect animations of the script player on real section animation nodes: `NodeEffect`
 // wraps one `host::qxAnimNode` as the player's `AnimEffect`. An animation that cannot be made
 // gives a stand-in without a node, which counts as not playing, so a play that needs it goes on
-// and ends.
+// and ends. What the node does at a section end (nothing, remove itself, loop) lives with the
+// node's own handler, so a hurt effect whose wrapper is gone still removes itself.
 #pragma once
 #include <functional>
 #include <memory>
@@ -40,12 +41,12 @@ class NodeEffect : public AnimEffect, public std::enable_shared_from_this<NodeEf
   const std::string& name() const { return name_; }
 
  private:
-  void onEnd(const std::string& section);
+  enum class OnEnd { nothing, remove, loop };
 
   std::string name_;
   std::shared_ptr<host::qxAnimNode> node_;
   float baseScale_ = 1;
-  enum class OnEnd { nothing, remove, loop } onEnd_ = OnEnd::nothing;
+  std::shared_ptr<OnEnd> onEnd_ = std::make_shared<OnEnd>(OnEnd::nothing);
 };
 
 }  // namespace game::battle::script
