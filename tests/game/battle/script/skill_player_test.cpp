@@ -60,7 +60,7 @@ struct PlayerFixture : ::testing::Test {
 TEST_F(PlayerFixture, SharesRoundTowardZeroAndTheLastTickShowsTheRest) {
   // 7 in 3 ticks: 2, 2, 3; -7 (a heal): gains 2, 2, 3 without hurt effect or hit section; 0 stays 0.
   writeScript("skill/robo/hit.json", script(3, {{"gongji1", 1, 0, 6, 1}}));
-  auto st = start({{"src", "a"}, {"des", {"b", "c", "d"}}, {"name", "hit.lua"}, {"hurt", {7, -7, 0}}, {"htp", {0, 0, 1}}});
+  auto st = start({{"src", "a"}, {"des", {"b", "c", "d"}}, {"name", "hit.lua"}, {"hurt", {7, -7, 0}}, {"htp", {0, 0, 5}}});
   ASSERT_TRUE(st.play);
   EXPECT_EQ(st.id, "a");
   EXPECT_EQ(st.play->shares(), (std::vector<double>{2, -2, 0}));
@@ -68,17 +68,18 @@ TEST_F(PlayerFixture, SharesRoundTowardZeroAndTheLastTickShowsTheRest) {
   EXPECT_EQ(s("b").ticks, (std::vector<double>{-2, -2, -3}));
   EXPECT_EQ(s("c").ticks, (std::vector<double>{2, 2, 3}));
   EXPECT_EQ(s("d").ticks, (std::vector<double>{0, 0, 0}));
-  EXPECT_EQ(s("d").statuses.front(), 1);
+  EXPECT_EQ(s("d").statuses.front(), 5);
   // Hurt effects only on the damaged target, one per tick; the healed one plays no hit section.
   int hurt = 0;
   for (auto& e : stage.effects) hurt += e->p.anim == "penxue";
   EXPECT_EQ(hurt, 3);
   EXPECT_EQ(std::count(s("b").p.played.begin(), s("b").p.played.end(), "beiji1"), 3);
   EXPECT_EQ(std::count(s("c").p.played.begin(), s("c").p.played.end(), "beiji1"), 0);
-  // A miss marker on the first tick only.
-  int miss = 0;
-  for (auto& e : stage.effects) miss += e->p.anim == "buff_miss";
+  // Parried and missed: only the miss marker, on the first tick only.
+  int miss = 0, parry = 0;
+  for (auto& e : stage.effects) miss += e->p.anim == "buff_miss", parry += e->p.anim == "buff_gedang";
   EXPECT_EQ(miss, 1);
+  EXPECT_EQ(parry, 0);
   // The end: totals closed, the control told, locks given back, the caster matched again.
   EXPECT_EQ(stage.over, (std::vector<std::string>{"a"}));
   for (const char* id : {"a", "b", "c", "d"}) EXPECT_EQ(s(id).locks, 0) << id;
@@ -282,6 +283,39 @@ TEST_F(PlayerFixture, ScreenEffectsLeftOnAreSwitchedOffAtTheEnd) {
   EXPECT_EQ(stage.cameraAnchor, (engine::Vec2{480, 320}));
   // A darkening end without a darkening does nothing; a second shake during one is dropped.
   st.play->onAnchor({{"type", "heiping"}, {"mode", 0}});
+}
+
+TEST_F(PlayerFixture, ShakesFlashesAndABuffOnTheRightSide) {
+  writeScript("skill/robo/shake.json", script(1, {{"gongji1", 1, 0, 6, 1}}));
+  auto st = start({{"src", "a"}, {"des", {"b"}}, {"name", "shake"}, {"hurt", {3}}});
+  ASSERT_TRUE(st.play);
+  st.play->onAnchor({{"type", "shock_screen"}});
+  st.play->onAnchor({{"type", "shock_screen"}});  // the battle layer still shakes: dropped
+  EXPECT_EQ(stage.battle->numberOfRunningActions(), 1u);
+  EXPECT_EQ(stage.bg->numberOfRunningActions(), 1u);
+  st.play->onAnchor({{"type", "baiping"}});
+  EXPECT_EQ(stage.front->getChildrenCount(), 1u);
+  st.play->onAnchor({{"type", "camera"}, {"f", "start"}, {"m", 7}});  // logged, no camera
+  EXPECT_EQ(stage.camera, nullptr);
+  stage.run(*st.play);
+
+  // A buff's screen-point effect lands on the same point for a fighter of either side, unmirrored.
+  json other = json::array({{"fx", 4, 0, 0, 0, json::array({{"impact", 1, 0, 3, 1}}),
+                             json::array({{480, 200, 480, 200, 2, 2, 0, 1, 0, 0, 0, 0, 0}}), json::array(),
+                             json::array(), 0}});
+  writeScript("buff/buff_far.json", script(0, json::array(), json::array(), other, "addBuffOnce"));
+  for (const char* id : {"a", "b"}) {
+    stage.effects.clear();
+    auto buff = start({{"src", id}, {"des", id}, {"name", "buff_far.lua"}, {"f", "add_buff"}});
+    ASSERT_TRUE(buff.play);
+    stage.frame(*buff.play);
+    stage.frame(*buff.play);
+    ASSERT_EQ(stage.effects.size(), 1u);
+    EXPECT_EQ(stage.effects[0]->pos, (engine::Vec2{480, 200})) << id;
+    EXPECT_FALSE(stage.effects[0]->flipped);
+    EXPECT_EQ(stage.effects[0]->attached, stage.behind.get());
+    stage.run(*buff.play);
+  }
 }
 
 TEST_F(PlayerFixture, APlayPastTheFrameBoundEndsShowingWhatIsLeft) {
