@@ -282,8 +282,12 @@ bool skill::runOtherSequence() {
   const std::vector<OtherEntry>* list = parent_ || !script_ ? nullptr : &script_->other;
   if (!list || otherIndex_ >= list->size()) {
     if (nested_.empty()) return false;
-    auto live = nested_;  // a nested play that ends leaves the list
-    for (auto& n : live) n->onFrameCall();
+    // In slot order; a nested play that ends leaves the list during its own tick.
+    for (size_t i = 0; i < nested_.size();) {
+      std::shared_ptr<skill> n = nested_[i];
+      n->onFrameCall();
+      if (i < nested_.size() && nested_[i] == n) ++i;
+    }
     return true;
   }
   if ((*list)[otherIndex_].start <= frameIndex_) {

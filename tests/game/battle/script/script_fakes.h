@@ -282,15 +282,20 @@ class FakeStage : public ScriptStage {
   }
   std::mt19937& displayRandom() override { return random; }
 
-  // One player frame of everything on the stage: the play's tick, then the nodes' frames with
-  // their anchors and section ends routed to the play of the sprite's id.
-  bool frame(skill& play) {
-    bool running = play.onFrameCall();
+  // One player frame of everything on the stage: the plays' ticks, then the nodes' frames with
+  // their anchors and section ends routed to the play whose mover the sprite is.
+  bool frame(skill& play) { return frames({&play}); }
+  bool frames(const std::vector<skill*>& plays) {
+    bool running = false;
+    for (skill* p : plays) running = p->onFrameCall() || running;
     for (auto& [id, s] : sprites) {
       FakeSprite& sp = *s;
-      sp.p.step([&](const json& ev) { if (play.caster() == &sp && !play.ended()) play.onAnchor(ev); },
+      skill* owner = nullptr;
+      for (skill* p : plays)
+        if (p->caster() == &sp && !p->ended()) owner = p;
+      sp.p.step([&](const json& ev) { if (owner && !owner->ended()) owner->onAnchor(ev); },
                 [&](const std::string& section) {
-                  bool taken = play.caster() == &sp && !play.ended() && play.onActionEnd(section);
+                  bool taken = owner && !owner->ended() && owner->onActionEnd(section);
                   if (!taken && section != "daiji") sp.p.section = "daiji";
                 });
     }

@@ -318,6 +318,21 @@ TEST_F(PlayerFixture, ShakesFlashesAndABuffOnTheRightSide) {
   }
 }
 
+TEST_F(PlayerFixture, TwoPlaysOfOneScriptShareItAndKeepTheirOwnCounts) {
+  writeScript("skill/robo/both.json", script(3, {{"qianjin", 0, 0, 1, 0}, {"gongji1", 1, 2, 8, 1}}));
+  auto one = start({{"src", "a"}, {"des", {"b"}}, {"name", "both"}, {"hurt", {9}}});
+  stage.frame(*one.play);
+  EXPECT_EQ(s("a").p.rhythm, 0);  // speed 0: the section stands still
+  auto two = start({{"src", "c"}, {"des", {"d"}}, {"name", "both.lua"}, {"hurt", {30}}});
+  ASSERT_TRUE(one.play && two.play);
+  EXPECT_EQ(lib->loaded(), 1u);
+  for (int i = 0; i < 200 && stage.frames({one.play.get(), two.play.get()}); ++i)
+    if (s("a").p.section == "gongji1") EXPECT_EQ(s("a").p.rhythm, 0.5f);
+  EXPECT_EQ(s("b").ticks, (std::vector<double>{-3, -3, -3}));
+  EXPECT_EQ(s("d").ticks, (std::vector<double>{-10, -10, -10}));
+  EXPECT_EQ(stage.over, (std::vector<std::string>{"a", "c"}));
+}
+
 TEST_F(PlayerFixture, APlayPastTheFrameBoundEndsShowingWhatIsLeft) {
   sections["forever"] = {100000, {{0, {{"type", "bao"}}}}};
   writeScript("skill/robo/stuck.json", script(4, {{"forever", 1, 0, 1, 1}}));
