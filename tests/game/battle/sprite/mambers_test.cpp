@@ -1,6 +1,9 @@
 // The fighter sprite on the generated placeholder animations: section rules and the section-end
 // table, floating numbers and the running total, buff icons, lasting buffs, death and removal,
 // card forms and the world boss.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/director.h"
@@ -14,6 +17,8 @@
 #include "host/anim/anim_data.h"
 #include "host/ui/ext_progress_time.h"
 #include "tests/game/battle/script/script_fakes.h"
+
+#include "tests/support/helpers.h"
 
 #include "rc_paths.h"
 
@@ -308,6 +313,33 @@ TEST_F(MambersTest, CardFormsTheWorldBossAndAnchors) {
   fresh->playSection("gongji2");
   until([&] { return !fresh->isPlaying(); });
   EXPECT_GE(bao, 6);  // the default script's six ticks
+}
+
+TEST_F(MambersTest, SoundAnchorsPlayOnTheSpriteAndTheOthersReachTheControl) {
+  rc_test::TempDir dir;
+  std::filesystem::create_directories(dir.file("sound/attack_effect"));
+  std::ofstream(dir.file("sound/attack_effect/hit_1.wav")) << "RIFF";
+  std::ofstream(dir.file("snd.swf.sam")) << R"({"size": [100, 100], "sections": [
+      {"name": "daiji", "frames": [[]]},
+      {"name": "gongji1", "frames": [[], [], [], []], "anchors": [
+        {"frame": 0, "event": {"type": "wav", "res": "hit_1"}},
+        {"frame": 1, "event": {"type": "wav", "res": "../../secret"}},
+        {"frame": 1, "event": {"type": "wav", "res": "missing"}},
+        {"frame": 2, "event": {"type": "bao", "mode": 2}},
+        {"frame": 3, "event": "not json"}]}]})";
+  engine::FileUtils::shared().addResourcePath(dir.path(), /*front=*/true);
+  env_.cardAnimInfo = [](const json&) { return std::optional(std::pair<std::string, std::string>{"penxue", "snd"}); };
+  auto m = make("penxue", {{"id", "c1"}, {"c_id", 3}});
+  ASSERT_TRUE(m->valid());
+  std::vector<json> heard;
+  m->setAnchorCall([&](mambers&, const json& e) { heard.push_back(e); });
+  m->playSection("gongji1");
+  until([&] { return !m->isPlaying(); });
+  ASSERT_EQ(sounds_.size(), 1u);
+  EXPECT_NE(sounds_[0].find("sound/attack_effect/hit_1.wav"), std::string::npos);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], (json{{"type", "bao"}, {"mode", 2}}));
+  EXPECT_TRUE(heard[1].is_null());
 }
 
 }  // namespace
