@@ -6,13 +6,14 @@
 //  - `forward.forward` (a campaign stage): a win carries `map_info` for the stage's chapter and
 //    the seven progress fields, `battle_rewards.reward_exp_player` [gain, exp before, level rows]
 //    worked out from the "role" spans (the sample gain raises the sample player a level),
-//    `enemy_reward` (items, money) and `reward` (a new card, a new equipment piece, items with a
-//    member piece of a combiner the player does not own, money, experience);
+//    `enemy_reward` (items, money) and `reward` (a new card, a member piece of a combiner the
+//    player does not own, money, experience);
 //  - `activity.battle_end`: `times` (the chapter's attempts used, counted per player), rewards
 //    on a win;
 //  - `arena.battle`: `cur_rank` (one place up on a win) and `random_reward` {box, reward, index},
 //    box entry 1 granted;
-//  - `activity.world_boss_fight`: `hurt` (the damage the client reported) and rewards;
+//  - `activity.world_boss_fight`: `hurt` (the damage the client reported) and rewards (a new
+//    equipment piece among them);
 //  - `expedition.complete`: the tower progress (`compelete_stages`, `enemy_count`, `reward_all`,
 //    `show_attrs`, `show_buff`, counted per player), `stage_buff` (a row of fight_forever_buff),
 //    rewards on a win;
@@ -144,10 +145,9 @@ Reply stage_end(const Request& request, Player& player) {
   const std::string chapterId = std::to_string(chapter);
   const long long stage = (chapter - 1) * 10 + step + 1;
   CacheDelta delta;
-  json enemy = {{"item", {"101", "101", "102"}}, {"money", 100}};
-  json reward = {{"item", {"101", "411"}}, {"money", 300}, {"exp", kStageGain}};
+  json enemy = {{"item", {"102"}}, {"money", 100}};
+  json reward = {{"item", {"411"}}, {"money", 300}, {"exp", kStageGain}};
   reward["cards"] = {grant_card(player, 1020, delta)};
-  reward["equip"] = {grant_equip(player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   json data = {{"is_win", 1},
@@ -217,6 +217,7 @@ Reply world_boss_end(const Request& request, Player& player) {
   CacheDelta delta;
   json enemy = {{"item", {"102"}}};
   json reward = {{"item", {"101"}}, {"money", 800}, {"exp", 120}};
+  reward["equip"] = {grant_equip(player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   json data = {{"is_win", win}, {"hurt", param_number(request, "hurt")}, {"enemy_reward", enemy}, {"reward", reward}};

@@ -16,6 +16,7 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
+#include "game/guide/game_guide_controller.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/shared/request_layer.h"
 #include "game/ui/battle_over/battle_win/battle_win.h"
@@ -56,7 +57,9 @@ bool endFight(Journey& j, const std::string& key, json params, int type, const s
   json open = {{"data", **data}, {"battle_type", type}};
   open.update(extra);
   ctx.framework.static_rootControl->openView("battle_over", game::makeParams(open));
-  return j.waitFor([&] { return j.hasPop(expected); }, 120, expected);
+  if (!j.waitFor([&] { return j.hasPop(expected); }, 120, expected)) return false;
+  for (int i = 0; i < 3; ++i) j.frame();  // drawn, and shot
+  return true;
 }
 
 // Closes what the battle screen would leave with its scene.
@@ -88,18 +91,24 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("jididengji"); }, 60, "the level-up pop"));
   auto& win = viewOf<game::ui::battle_over_battle_win::View>(j, kWin);
   EXPECT_EQ(win.m_status, 1) << "the level-up pop; the piece pop is not built yet";
-  EXPECT_GE(win.m_cards.size(), 5u) << "card, equipment, items, money, experience";
+  EXPECT_EQ(win.m_cards.size(), 5u) << "the card, two items, money, experience";
   EXPECT_EQ(j.ctx().game_data->getUserStatusDataByKey("level"), 13);
+  for (int i = 0; i < 60; ++i) j.frame();  // the cards turn beneath the pop
   ASSERT_TRUE(j.press("jididengji", 1));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("jididengji") && win.m_status == 0; }, 60, "the pop closed"));
   ASSERT_TRUE(j.waitFor([&] { return win.m_chain && win.m_chain->finished(); }, 900, "the bar's walk"));
   EXPECT_EQ(win.m_levelsShown, (std::vector<int>{12, 13}));
   EXPECT_EQ(j.member<engine::LabelBMFont>(kWin, "level_lb")->getString(), "lv.13");
   for (int i = 0; i < 30; ++i) j.frame();
-  // The sample player's tutorial step (12) sends the back button to the town.
+  // The sample player is past the tutorial: the back button closes the pointer and sends "goback"
+  // to the battle screen's place (nothing here takes it), so the win screen stays.
+  ASSERT_GT(j.ctx().game_guide_controller.getIdByTeam(1), 201);
+  const int dropped = j.logCount("target: guide/guide_dialog_pop");
   ASSERT_TRUE(j.press(kWin, 500));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && !j.hasPop(kWin); }, 900, "back in the town"));
-  for (int i = 0; i < 30; ++i) j.frame();
+  for (int i = 0; i < 10; ++i) j.frame();
+  EXPECT_EQ(j.logCount("target: guide/guide_dialog_pop"), dropped + 1) << "the pointer is told to close";
+  EXPECT_TRUE(j.hasPop(kWin));
+  closeResults(j, {kWin});
 
   // A lost stage: its buttons send their messages to the battle screen's place.
   ASSERT_TRUE(endFight(j, "battle_end", {{"chapter", 1}, {"stage_step", 2}, {"is_win", 0}}, 0, kLose));

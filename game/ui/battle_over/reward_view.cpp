@@ -131,7 +131,7 @@ void RewardView::doUserSelectAction(int s) {
     if (p == s) {
       engine::NodePtr highlight = frameSprite(ctx_, kHighlightFrame);
       highlight->setPosition(72, 90);
-      face->addChild(highlight, 3);
+      face->addChild(highlight, -1);  // a glow around the face, behind it
       game_comm_ani::doflashAction(highlight.get(), kHighlightSeconds, kHighlightLow);
     }
     game_comm_ani::doCameraAction(face.get(), back.get(), kTurnSeconds);
