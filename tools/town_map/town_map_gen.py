@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the town's tile map (res/test_zhucheng_resource/main_city.tmx) from a text picture.
+
+Usage: town_map_gen.py <picture.txt> <out.tmx>
+
+The picture has one character per cell, rows from the top. Its characters give the cell's event
+number (the tile id of the layer "event", GID = event number, as the town reads it):
+  '#' 0 blocked          '.' 1 ground            ',' 2 ground behind scenery
+  '3'..'8' the entrance of that building
+  'c'..'h' ground of building 3..8 (23..28)       'C'..'H' building 3..8 itself (43..48)
+  'T' scenery (84)
+Lines starting with ';' are comments. The six drawn layers "tu_1".."tu_6" take their tiles from
+the tilesets of the images tu_1.png..tu_6.png (4 x 4 tiles each): tu_1 is the ground under every
+cell, tu_2 the building grounds, tu_3 the buildings, tu_4 the scenery, tu_5 the paths in front of
+the entrances, tu_6 the half-hidden ground.
+"""
+import sys
+
+TILE = 64
+EVENT_TILES = 100  # the event tileset: GIDs 1..100
+SET_TILES = 16
+
+
+def event_of(ch):
+    if ch == '#': return 0
+    if ch == '.': return 1
+    if ch == ',': return 2
+    if ch in '345678': return int(ch)
+    if 'c' <= ch <= 'h': return 20 + 3 + ord(ch) - ord('c')
+    if 'C' <= ch <= 'H': return 40 + 3 + ord(ch) - ord('C')
+    if ch == 'T': return 84
+    raise SystemExit(f"town_map_gen: unknown cell character {ch!r}")
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    rows = [l.rstrip('\n') for l in open(sys.argv[1], encoding='utf-8') if l.strip() and not l.startswith(';')]
+    width = len(rows[0])
+    if any(len(r) != width for r in rows):
+        raise SystemExit("town_map_gen: rows of different widths")
+    height = len(rows)
+    events = [[event_of(c) for c in r] for r in rows]
+
+    def first_gid(k):  # tileset of tu_k
+        return EVENT_TILES + 1 + (k - 1) * SET_TILES
+
+    def layer_tile(k, x, y):
+        e = events[y][x]
+        pick = (x * 7 + y * 3) % SET_TILES
+        if k == 1: return first_gid(1) + pick
+        if k == 2 and 20 <= e < 40: return first_gid(2) + pick
+        if k == 3 and 40 <= e < 84: return first_gid(3) + pick
+        if k == 4 and (e >= 84 or e == 0): return first_gid(4) + pick
+        if k == 5 and 3 <= e < 20: return first_gid(5) + pick
+        if k == 6 and e == 2: return first_gid(6) + pick
+        return 0
+
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           f'<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{width}" '
+           f'height="{height}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0">',
+           f' <tileset firstgid="1" name="event" tilewidth="{TILE}" tileheight="{TILE}" '
+           f'tilecount="{EVENT_TILES}" columns="10">',
+           f'  <image source="event.png" width="{10 * TILE}" height="{10 * TILE}"/>', ' </tileset>']
+    for k in range(1, 7):
+        out += [f' <tileset firstgid="{first_gid(k)}" name="tu_{k}" tilewidth="{TILE}" tileheight="{TILE}" '
+                f'tilecount="{SET_TILES}" columns="4">',
+                f'  <image source="tu_{k}.png" width="{4 * TILE}" height="{4 * TILE}"/>', ' </tileset>']
+    lid = 1
+    for k in range(1, 7):
+        out.append(f' <layer id="{lid}" name="tu_{k}" width="{width}" height="{height}">')
+        out.append('  <data encoding="csv">')
+        out.append(',\n'.join(','.join(str(layer_tile(k, x, y)) for x in range(width)) for y in range(height)))
+        out += ['</data>', ' </layer>']
+        lid += 1
+    out.append(f' <layer id="{lid}" name="event" width="{width}" height="{height}" visible="0">')
+    out.append('  <data encoding="csv">')
+    out.append(',\n'.join(','.join(str(e) for e in r) for r in events))
+    out += ['</data>', ' </layer>', '</map>', '']
+    open(sys.argv[2], 'w', encoding='utf-8').write('\n'.join(out))
+
+
+if __name__ == '__main__':
+    main()
