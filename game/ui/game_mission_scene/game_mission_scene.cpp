@@ -331,11 +331,18 @@ void TabView::onCreate() {
   };
   m_list = host::EventListView::create(size, std::move(h));
   holder->addChild(m_list);
-  m_list->reloadData();
 }
 
 void TabView::redraw() {
-  if (m_list) m_list->reloadData();
+  if (!m_list) return;
+  m_list->reloadData();
+  // The list was made empty; once it has rows it starts at its top (later loads keep the
+  // offset the player scrolled to).
+  auto c = std::static_pointer_cast<TabControl>(control());
+  if (!m_shownTop && c && !c->rows().empty()) {
+    m_shownTop = true;
+    m_list->setContentOffset({0, m_list->minContainerOffset().y}, false);
+  }
 }
 
 ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }

@@ -100,6 +100,9 @@ class TabView : public popBase {
 
   std::shared_ptr<host::LayoutNode> m_layout;
   std::shared_ptr<host::EventListView> m_list;
+
+ private:
+  bool m_shownTop = false;
 };
 
 class TabControl : public controlBase {
