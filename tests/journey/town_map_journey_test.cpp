@@ -56,12 +56,14 @@ TEST(TownMapJourney, TheReturningPlayerWalksTheTownAndClaimsMissions) {
   ASSERT_TRUE(j.waitFor([&] { return map.avatarCell() == game::town::Cell{27, 17}; }, 120, "the walk"));
   for (int i = 0; i < 20; ++i) j.frame();
   EXPECT_EQ(j.ctx().game_data->getHeroPos(), (std::pair<int, int>{28, 18}));
+  j.shootNow();
 
   // Building 4's image: a walk to its entrance (30, 12) and its tip.
   j.tapAt(screenOf(30, 10));
   ASSERT_TRUE(j.waitFor([&] { return map.avatarCell() == game::town::Cell{30, 12}; }, 300, "building 4"));
   for (int i = 0; i < 40; ++i) j.frame();
   EXPECT_EQ(map.m_avatar->getCurSectionName().substr(0, 5), "daiji");
+  j.shootNow();
 
   // Building 5: its screen is not built yet, the town goes on.
   const std::string notFind = "-------------- not find game_activity.game_activity_tazzarin";
@@ -79,6 +81,7 @@ TEST(TownMapJourney, TheReturningPlayerWalksTheTownAndClaimsMissions) {
   for (int i = 0; i < 30; ++i) j.frame();
   ASSERT_TRUE(map.m_panel);
   EXPECT_EQ(map.m_panel->getPosition().x, map.m_panelShown.x) << "the panel is shown";
+  j.shootNow();
   ASSERT_TRUE(j.tap(map.m_panel->getControlButton("info_btn_4")));
   ASSERT_TRUE(j.waitFor([&] { return countOf(j.realm(), "friend.apply_friend") == 1; }, 300, "the friend request"));
   for (int i = 0; i < 30; ++i) j.frame();
