@@ -9,12 +9,15 @@ number (the tile id of the layer "event", GID = event number, as the town reads 
   '3'..'8' the entrance of that building
   'c'..'h' ground of building 3..8 (23..28)       'C'..'H' building 3..8 itself (43..48)
   'T' scenery (84)
-Lines starting with ';' are comments. The six drawn layers "tu_1".."tu_6" take their tiles from
+Lines starting with ';' are comments. The tileset images are written beside the map. The six drawn layers "tu_1".."tu_6" take their tiles from
 the tilesets of the images tu_1.png..tu_6.png (4 x 4 tiles each): tu_1 is the ground under every
 cell, tu_2 the building grounds, tu_3 the buildings, tu_4 the scenery, tu_5 the paths in front of
 the entrances, tu_6 the half-hidden ground.
 """
+import os
+import struct
 import sys
+import zlib
 
 TILE = 64
 EVENT_TILES = 100  # the event tileset: GIDs 1..100
@@ -30,6 +33,32 @@ def event_of(ch):
     if 'C' <= ch <= 'H': return 40 + 3 + ord(ch) - ord('C')
     if ch == 'T': return 84
     raise SystemExit(f"town_map_gen: unknown cell character {ch!r}")
+
+
+# The tilesets' colours: ground, building grounds, buildings, scenery, entrance paths, the
+# half-hidden ground, and the (invisible) event tiles.
+COLOURS = {'tu_1': (118, 170, 86), 'tu_2': (196, 172, 120), 'tu_3': (120, 110, 150), 'tu_4': (46, 110, 60),
+           'tu_5': (214, 196, 150), 'tu_6': (90, 140, 70), 'event': (200, 60, 200)}
+
+
+def write_png(path, width, height, colour):
+    """A tileset image: every tile a flat colour with a darker rim, so the grid reads."""
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            rim = x % TILE in (0, TILE - 1) or y % TILE in (0, TILE - 1)
+            shade = 0.82 if rim else (0.95 if ((x // 8 + y // 8) % 2) else 1.0)
+            row += bytes(int(c * shade) for c in colour)
+        rows.append(bytes(row))
+    raw = zlib.compress(b''.join(rows), 9)
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+
+    with open(path, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+                chunk(b'IDAT', raw) + chunk(b'IEND', b''))
 
 
 def main():
@@ -78,6 +107,11 @@ def main():
     out.append(',\n'.join(','.join(str(e) for e in r) for r in events))
     out += ['</data>', ' </layer>', '</map>', '']
     open(sys.argv[2], 'w', encoding='utf-8').write('\n'.join(out))
+    # The tileset images beside the map (the map names them relative to its own folder).
+    folder = os.path.dirname(os.path.abspath(sys.argv[2]))
+    for k in range(1, 7):
+        write_png(os.path.join(folder, f'tu_{k}.png'), 4 * TILE, 4 * TILE, COLOURS[f'tu_{k}'])
+    write_png(os.path.join(folder, 'event.png'), 10 * TILE, 10 * TILE, COLOURS['event'])
 
 
 if __name__ == '__main__':
