@@ -10,7 +10,7 @@ number (the tile id of the layer "event", GID = event number, as the town reads 
   'c'..'h' ground of building 3..8 (23..28)       'C'..'H' building 3..8 itself (43..48)
   'T' scenery (84)
 Lines starting with ';' are comments. The tileset images are written beside the map. The six drawn layers "tu_1".."tu_6" take their tiles from
-the tilesets of the images tu_1.png..tu_6.png (4 x 4 tiles each): tu_1 is the ground under every
+the tilesets of the images tu_1.png..tu_6.png (4 x 3 tiles of 80 each): tu_1 is the ground under every
 cell, tu_2 the building grounds, tu_3 the buildings, tu_4 the scenery, tu_5 the paths in front of
 the entrances, tu_6 the half-hidden ground.
 """
@@ -19,9 +19,9 @@ import struct
 import sys
 import zlib
 
-TILE = 64
+TILE = 80
 EVENT_TILES = 100  # the event tileset: GIDs 1..100
-SET_TILES = 16
+SET_TILES = 12  # 4 x 3 tiles: the images are 320 x 240, as the art manifest lists tu_1 and tu_6
 
 
 def event_of(ch):
@@ -94,7 +94,7 @@ def main():
     for k in range(1, 7):
         out += [f' <tileset firstgid="{first_gid(k)}" name="tu_{k}" tilewidth="{TILE}" tileheight="{TILE}" '
                 f'tilecount="{SET_TILES}" columns="4">',
-                f'  <image source="tu_{k}.png" width="{4 * TILE}" height="{4 * TILE}"/>', ' </tileset>']
+                f'  <image source="tu_{k}.png" width="{4 * TILE}" height="{3 * TILE}"/>', ' </tileset>']
     lid = 1
     for k in range(1, 7):
         out.append(f' <layer id="{lid}" name="tu_{k}" width="{width}" height="{height}">')
@@ -110,7 +110,7 @@ def main():
     # The tileset images beside the map (the map names them relative to its own folder).
     folder = os.path.dirname(os.path.abspath(sys.argv[2]))
     for k in range(1, 7):
-        write_png(os.path.join(folder, f'tu_{k}.png'), 4 * TILE, 4 * TILE, COLOURS[f'tu_{k}'])
+        write_png(os.path.join(folder, f'tu_{k}.png'), 4 * TILE, 3 * TILE, COLOURS[f'tu_{k}'])
     write_png(os.path.join(folder, 'event.png'), 10 * TILE, 10 * TILE, COLOURS['event'])
 
 
