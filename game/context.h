@@ -16,6 +16,7 @@
 #include "game/game_config.h"
 #include "game/game_sound.h"
 #include "game/like_oo/framework.h"
+#include "game/missions/mission_lists.h"
 #include "game/services.h"
 #include "game/shared/event_dispatcher.h"
 #include "game/shared/extern.h"
@@ -114,6 +115,9 @@ class AppContext {
   GameButtonOpen game_button_open{*this};
   GameGuideController game_guide_controller{*this};
   TaskManager task_manager{*this};
+
+  // The mission lists and fetched flags the missions and welfare screens share.
+  missions::MissionLists mission_lists;
 
   // The settings every battle shares for the whole run.
   battle::BattleGlobals battle_globals;

@@ -29,6 +29,9 @@ nlohmann::json quest_record(Player& player);
 // Marks the current quest's objective met when it is in progress (status 0 -> 1); stands in for
 // the campaign's battles in tests until they report objectives themselves.
 void quest_objective_met(Player& player);
+// The branch and daily missions and the friend request (handlers_missions.cpp), merged into
+// game_handlers().
+HandlerTable mission_handlers();
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 

@@ -32,6 +32,7 @@ HandlerTable game_handlers() {
   table.merge(battle_handlers());
   table.merge(guide_handlers());
   table.merge(account_handlers());
+  table.merge(mission_handlers());
   return table;
 }
 

@@ -144,6 +144,9 @@ class Journey {
   // Every line of the engine log since the journey began.
   const std::vector<std::string>& logLines() const { return log_.lines(); }
   const std::vector<std::filesystem::path>& shots() const { return shots_; }
+  // Writes the frame just drawn as a shot now, for a change on a screen that shows no new
+  // screen (an avatar that walked on the same map, say).
+  void shootNow() { shoot(); }
 
  private:
   struct Client;

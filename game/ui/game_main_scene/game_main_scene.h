@@ -42,6 +42,7 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/services.h"
+#include "game/town/town_walk.h"
 
 namespace host {
 class ControlButton;
@@ -137,6 +138,12 @@ class Model : public dataBase {
   int m_mapWidth = 0;
   int m_mapHeight = 0;
   std::vector<std::pair<int, int>> m_blockedCells;
+
+  // The map's walk grid, built once per model from m_blockedCells, and the path query over it
+  // (cells from 0 in, cells from 1 out, in walking order; see game/town/town_walk.h).
+  void initWay() { m_ways.initWay(m_mapWidth, m_mapHeight, m_blockedCells); }
+  std::optional<GridPath> findWay(town::Cell from, town::Cell to) { return m_ways.findWay(from, to); }
+  town::TownWays m_ways;
 };
 
 class View : public sceneBase {

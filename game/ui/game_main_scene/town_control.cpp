@@ -8,6 +8,7 @@
 #include "game/shared/debug.h"
 #include "game/shared/game_util.h"
 #include "game/ui/game_main_scene/game_main_scene.h"
+#include "game/ui/game_main_scene/town_map_view.h"
 
 namespace game::ui::game_main_scene {
 
@@ -163,6 +164,6 @@ void Control::tip(std::string_view text) const {
   if (ctx().game_util) ctx().game_util->addMoveTips(std::string(text));
 }
 
-ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }
+ScreenFactory screenFactory() { return makeScreen<Model, Control, MapView>(); }
 
 }  // namespace game::ui::game_main_scene

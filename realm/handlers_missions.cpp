@@ -1,0 +1,156 @@
+// The game server's mission methods and the friend request of the town's player panel.
+//
+// The player's missions live under "missions" in its record (players/<token>.d/missions.json):
+// "once" (one-time rewards by id: level rewards below "2000", online-time rewards "2000" to
+// "3000", branch missions above "3000", as text) and "daily" (daily missions by id), each
+// {id: [progress, target, status]}, and "daily_done" (the daily ids whose reward was taken).
+// A claim is refused unless the row's status is 1 (goal met, not taken); it grants the config
+// row's `reward` (`main_mission` for one-time rewards, `daily_mission` for daily ones), marks
+// the row taken, and for a branch mission puts the chain's next id (id + 1, when the config has
+// it) in progress. Experience raises the player's level by the `role` table's "exp" per level.
+// The town's main page reads the same state (its "once_claimed" list and "daily_mission_ready"
+// are kept in step here), so its red dots agree with the lists.
+#include <algorithm>
+#include <string>
+
+#include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
+
+namespace realm {
+namespace {
+
+using nlohmann::json;
+using namespace shop_state;
+
+constexpr const char* kBranchFloor = "3000";
+
+json& missions_of(Player& player) {
+  json& m = player.data["missions"];
+  if (!m.is_object()) m = json::object();
+  for (const char* part : {"once", "daily"}) {
+    if (!m[part].is_object()) m[part] = json::object();
+  }
+  if (!m["daily_done"].is_array()) m["daily_done"] = json::array();
+  return m;
+}
+
+json daily_part(Player& player) {
+  json& m = missions_of(player);
+  return {{"result", m["daily"]}, {"done_ids", m["daily_done"]}};
+}
+
+json once_part(Player& player) { return {{"result", missions_of(player)["once"]}}; }
+
+// Experience past the `role` row's "exp" of the level raises the level (carrying the rest).
+void level_up(const Request& request, Player& player) {
+  json& status = user_status(player);
+  const json& roles = config(request, "role");
+  for (int guard = 0; guard < 200; ++guard) {
+    const long long level = static_cast<long long>(number(field(status, "level")));
+    const double need = number(field(field(roles, std::to_string(level)), "exp"));
+    const double exp = number(field(status, "exp"));
+    if (need <= 0 || exp < need || !roles.contains(std::to_string(level + 1))) return;
+    status["exp"] = exp - need;
+    status["level"] = level + 1;
+  }
+}
+
+// Grants the config row's reward of a claimable row and marks it taken; false when the row is
+// missing or not claimable.
+bool claim(const Request& request, Player& player, json& rows, const std::string& id, std::string_view table,
+           Grant& grant) {
+  auto it = rows.find(id);
+  if (it == rows.end() || !it->is_array() || it->size() < 3 || number((*it)[2]) != 1) return false;
+  const json& reward = field(field(config(request, table), id), "reward");
+  if (reward.is_array()) {
+    for (const json& tuple : reward) grant_tuple(request, player, tuple, 1, grant);
+  }
+  (*it)[2] = 2;
+  level_up(request, player);
+  grant.statusChanged = true;
+  return true;
+}
+
+Reply finish(Player& player, Grant& grant, json data) {
+  data["reward"] = grant.bundle;
+  Reply reply = Reply::ok(std::move(data));
+  return grant.finish(player, reply);
+}
+
+// "reward.index": data {daily: {result, done_ids}}.
+Reply reward_index(const Request&, Player& player) { return Reply::ok({{"daily", daily_part(player)}}); }
+
+// "reward.once_index": data {once: {result}}.
+Reply reward_once_index(const Request&, Player& player) { return Reply::ok({{"once", once_part(player)}}); }
+
+// "reward.daily_award" {award_id}: data {reward, daily}.
+Reply reward_daily_award(const Request& request, Player& player) {
+  const std::string id = request.param("award_id");
+  json& m = missions_of(player);
+  Grant grant;
+  if (!claim(request, player, m["daily"], id, "daily_mission", grant)) {
+    return Reply::error("error_mission_state", "任务尚未完成");
+  }
+  m["daily"].erase(id);
+  m["daily_done"].push_back(id);
+  bool ready = false;
+  for (const auto& [key, row] : m["daily"].items()) ready = ready || (row.is_array() && row.size() > 2 && number(row[2]) == 1);
+  player.data["town"]["daily_mission_ready"] = ready ? 1 : 0;
+  return finish(player, grant, {{"daily", daily_part(player)}});
+}
+
+// "reward.once_award" {award_id}: data {reward, once}.
+Reply reward_once_award(const Request& request, Player& player) {
+  const std::string id = request.param("award_id");
+  json& m = missions_of(player);
+  Grant grant;
+  if (!claim(request, player, m["once"], id, "main_mission", grant)) {
+    return Reply::error("error_mission_state", "任务尚未完成");
+  }
+  json& claimed = player.data["town"]["once_claimed"];
+  if (!claimed.is_array()) claimed = json::array();
+  claimed.push_back(id);
+  if (id > kBranchFloor) {
+    if (std::optional<long long> n = whole_number(id)) {
+      const std::string next = std::to_string(*n + 1);
+      if (!m["once"].contains(next) && config(request, "main_mission").contains(next)) {
+        m["once"][next] = json::array({0, 1, 0});
+      }
+    }
+  }
+  return finish(player, grant, {{"once", once_part(player)}});
+}
+
+// "friend.apply_friend" {target_id}: a player of the realm or one of the town's other players;
+// an unknown id and the player's own are refused.
+Reply apply_friend(const Request& request, Player& player) {
+  const std::string target = request.param("target_id");
+  const std::string own = text(field(user_status(player), "uid"));
+  if (target.empty() || target == own || target == player.token) {
+    return Reply::error("error_friend_target", "不能向自己发送好友申请");
+  }
+  bool known = request.world && request.world->players.contains(target);
+  const json& npcs = field(field(player.data, "town"), "npcs");
+  if (npcs.is_array()) {
+    for (const json& npc : npcs) known = known || text(field(field(npc, "user"), "uid")) == target;
+  }
+  if (!known) return Reply::error("error_friend_target", "该玩家不存在");
+  json& applied = player.data["friend_applied"];
+  if (!applied.is_array()) applied = json::array();
+  if (std::find(applied.begin(), applied.end(), json(target)) == applied.end()) applied.push_back(target);
+  return Reply::ok();
+}
+
+}  // namespace
+
+HandlerTable mission_handlers() {
+  return {
+      {"reward.index", reward_index},
+      {"reward.once_index", reward_once_index},
+      {"reward.daily_award", reward_daily_award},
+      {"reward.once_award", reward_once_award},
+      {"friend.apply_friend", apply_friend},
+  };
+}
+
+}  // namespace realm

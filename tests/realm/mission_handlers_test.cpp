@@ -1,0 +1,72 @@
+// The game server's mission methods over real HTTP with the sample player: the lists, claims
+// only at status 1 with the config reward and the row marked taken, the branch chain going on,
+// a daily claim's experience raising the level, the main page's alerts following, and the
+// friend request refusing an unknown or own id.
+#include <gtest/gtest.h>
+
+#include "realm/realm.h"
+#include "tests/realm/realm_client.h"
+
+namespace {
+
+using namespace realm_test;
+using realm::Realm;
+using realm::Server;
+
+class MissionHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override { realm.start(); }
+  json call(const std::string& method, Pairs params = {}) {
+    params.push_back({"user_token", "10001"});
+    return envelope(get(realm, Server::game, "/api/?method=" + method + "&" + form(params)));
+  }
+  Realm realm{RC_REALM_DATA_DIR};
+};
+
+TEST_F(MissionHandlers, BranchClaimsGrantTheRewardAndTheChainGoesOn) {
+  json once = call("reward.once_index");
+  ASSERT_EQ(once["status"], "0");
+  const json& rows = once["data"]["once"]["result"];
+  EXPECT_EQ(rows["3001"], json({1, 1, 1}));
+  EXPECT_EQ(rows["3002"][2], 2);
+  for (const char* refused : {"3002", "3003", "7777", ""}) {
+    EXPECT_EQ(call("reward.once_award", {{"award_id", refused}})["status"], "error_mission_state") << refused;
+  }
+  json claimed = call("reward.once_award", {{"award_id", "3001"}});
+  ASSERT_EQ(claimed["status"], "0");
+  EXPECT_EQ(claimed["data"]["once"]["result"]["3001"][2], 2);
+  EXPECT_EQ(claimed["data"]["reward"]["money"], 3000);
+  EXPECT_EQ(claimed["user_status"]["money"], 33000);
+  EXPECT_EQ(claimed["data"]["once"]["result"]["3003"][2], 0) << "the chain's next row was there already";
+  EXPECT_EQ(call("reward.once_award", {{"award_id", "3001"}})["status"], "error_mission_state") << "taken once";
+  // The main page no longer lists it.
+  json page = call("user.main_page");
+  const json& alerts = page["data"]["alerts"]["reward_once"];
+  EXPECT_EQ(std::find(alerts.begin(), alerts.end(), json(3001)), alerts.end());
+  EXPECT_NE(std::find(alerts.begin(), alerts.end(), json(1500)), alerts.end());
+}
+
+TEST_F(MissionHandlers, ADailyClaimRaisesTheLevelAndEndsTheAlertWhenNoneIsLeft) {
+  json daily = call("reward.index");
+  ASSERT_EQ(daily["status"], "0");
+  EXPECT_EQ(daily["data"]["daily"]["done_ids"], json({"5002"}));
+  json claimed = call("reward.daily_award", {{"award_id", "5001"}});
+  ASSERT_EQ(claimed["status"], "0");
+  EXPECT_EQ(claimed["user_status"]["level"], 13) << "15000 experience over the 14400 of level 12";
+  EXPECT_EQ(claimed["user_status"]["exp"], 340 + 15000 - 14400);
+  EXPECT_EQ(claimed["data"]["daily"]["done_ids"], json({"5002", "5001"}));
+  EXPECT_FALSE(claimed["data"]["daily"]["result"].contains("5001"));
+  EXPECT_EQ(call("user.main_page")["data"]["alerts"]["reward_daily"], 1) << "5071 is still claimable";
+  ASSERT_EQ(call("reward.daily_award", {{"award_id", "5071"}})["status"], "0");
+  EXPECT_EQ(call("user.main_page")["data"]["alerts"]["reward_daily"], 0);
+  EXPECT_EQ(call("reward.daily_award", {{"award_id", "5012"}})["status"], "error_mission_state");
+}
+
+TEST_F(MissionHandlers, AFriendRequestNeedsAnotherKnownPlayer) {
+  EXPECT_EQ(call("friend.apply_friend", {{"target_id", "10002"}})["status"], "0") << "a player walking the town";
+  EXPECT_EQ(call("friend.apply_friend", {{"target_id", "10001"}})["status"], "error_friend_target") << "own id";
+  EXPECT_EQ(call("friend.apply_friend", {{"target_id", "99999"}})["status"], "error_friend_target");
+  EXPECT_EQ(call("friend.apply_friend")["status"], "error_friend_target");
+}
+
+}  // namespace
