@@ -17,6 +17,12 @@ HandlerTable formation_handlers();
 HandlerTable town_handlers();
 // The battles' start and end methods (handlers_battle.cpp), merged into game_handlers().
 HandlerTable battle_handlers();
+// The campaign methods (handlers_campaign.cpp), merged into game_handlers().
+HandlerTable campaign_handlers();
+// A won stage battle (chapter, stage_step, diffculty_step of the request) in the campaign
+// record: the difficulty's star, next_stage_id, the quest's objective. Gives the reply's
+// campaign part {map_info, next_stage_id, ...}, or null when the request names no open stage.
+nlohmann::json campaign_battle_won(const Request& request, Player& player);
 // The tutorial and story-quest methods, merged into game_handlers() (handlers_guide.cpp).
 HandlerTable guide_handlers();
 
