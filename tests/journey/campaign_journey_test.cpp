@@ -5,7 +5,8 @@
 // won fight to the realm as the battle does, merging the reply into the cached record), comes
 // back through the chapter map to the rebuilt stage map (the star lit, the next stage current),
 // sweeps the won stage from the count pop to the result pop, resets the stage's attempts once
-// they run out, and goes back to the chapter map.
+// they run out, claims a chest and looks at the chapter's star list, and on the chapter map
+// claims a world star reward, after which the reward button stops blinking.
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,9 @@ constexpr const char* kStagePop = "pops.stage_raid_pop";
 constexpr const char* kCount = "pops.stage_raid_pop.goto_raid";
 constexpr const char* kResult = "pops.stage_raid_pop.raid_reward";
 constexpr const char* kReset = "pops.stage_raid_pop.reset_raid";
+constexpr const char* kChest = "chapter.stage.stage_reward_pop";
+constexpr const char* kChapterList = "pops.pve_reward_pop";
+constexpr const char* kWorld = "pops.world_reward_pop";
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
@@ -217,9 +221,44 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   ASSERT_TRUE(j.press(kStagePop, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStagePop); }, 120, "the stage pop closed"));
 
-  // Back to the chapter map.
+  // The chapter's first chest (1 star) is claimable with the 2 stars now held.
+  ASSERT_TRUE(j.waitFor([&] { return stageView().m_chests.size() == 3; }, 60, "the chests"));
+  EXPECT_EQ(stageView().m_chests[0]->getName(), "chest_1");
+  EXPECT_EQ(stageView().m_chests[2]->getName(), "chest_0");
+  ASSERT_TRUE(j.press(kStage, 1021));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChest); }, 300, "the chest pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_TRUE(j.button(kChest, 1)->isEnabled());
+  ASSERT_TRUE(j.press(kChest, 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChest) && methodCount(j.realm(), "mission.receive_reward") == 1; }, 600,
+                        "the chest claimed"));
+  ASSERT_TRUE(j.waitFor([&] { return stageView().m_chests.size() == 3 && stageView().m_chests[0]->getName() == "chest_2"; }, 60,
+                        "the chest shown claimed"));
+  EXPECT_EQ(record()["chapter_reward"], json::array({1011, 1021}));
+  EXPECT_EQ(record()["map_info"]["102"]["reward"], json::array({1021}));
+
+  // The chapter's star list shows the claim.
+  ASSERT_TRUE(j.press(kStage, 1000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChapterList); }, 300, "the chapter star list"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kChapterList, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChapterList); }, 120, "the list closed"));
+
+  // Back to the chapter map, and its world star list: reward 1 (3 stars) is claimable.
   ASSERT_TRUE(j.press(kStage, 99999));
   onChapterMap();
+  ASSERT_TRUE(j.press(kChapter, 1000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kWorld); }, 300, "the world star list"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  EXPECT_EQ(label(kWorld, "ui_board_subtitle"), "6");
+  ASSERT_TRUE(j.tap(j.member(kWorld, "lingqu_btn")));
+  ASSERT_TRUE(j.waitFor([&] { return methodCount(j.realm(), "forward.world_reward") == 1 && record()["world_reward"] == json::array({1}); },
+                        600, "the world reward claimed"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kWorld, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kWorld) && j.button(kChapter, 1000)->numberOfRunningActions() == 0; }, 120,
+                        "the reward button stops blinking"));
+  EXPECT_EQ(j.button(kChapter, 1000)->getOpacity(), 255);
   ASSERT_TRUE(j.press(kChapter, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town again"));
 }
