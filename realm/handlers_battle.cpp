@@ -183,6 +183,13 @@ Reply end_method(const Request& request, Player&) { return answer_verdict(reques
 
 // A campaign stage's end: a win also moves the campaign record (handlers_campaign.cpp), and the
 // reply carries its changed part for the client's cached record.
+// A tower battle's end: the run moves on after a win (handlers_tower.cpp).
+Reply tower_end(const Request& request, Player& player) {
+  Reply reply = answer_verdict(request);
+  reply.data.update(tower_battle_done(request, player, toInt(request.param("is_win")) == 1));
+  return reply;
+}
+
 Reply stage_end(const Request& request, Player& player) {
   Reply reply = answer_verdict(request);
   if (toInt(request.param("is_win")) != 1) return reply;
@@ -204,7 +211,7 @@ HandlerTable battle_handlers() {
       {"activity.battle_end", end_method},
       {"arena.battle", end_method},
       {"activity.world_boss_fight", end_method},
-      {"expedition.complete", end_method},
+      {"expedition.complete", tower_end},
   };
 }
 
