@@ -335,3 +335,21 @@ std::vector<ExpFill> expFills(const json& rewardExpPlayer) {
 }
 
 }  // namespace game::campaign
+
+namespace game::campaign {
+
+bool chapterBlockHit(const json& picture, const json& touchAreas, float x, float y) {
+  auto inside = [x, y](double rx, double ry, double w, double h) { return x >= rx && x <= rx + w && y >= ry && y <= ry + h; };
+  if (!picture.is_array() || picture.size() < 4) return false;
+  if (!inside(numOf(picture[0]), numOf(picture[1]), numOf(picture[2]), numOf(picture[3]))) return false;
+  if (!touchAreas.is_array() || touchAreas.empty()) return true;
+  for (const json& r : touchAreas) {
+    if (!r.is_array() || r.size() < 4) continue;
+    const double h = numOf(r[3]);
+    // The row's y runs down from the top of the 640-high chart.
+    if (inside(numOf(r[0]), 640 - numOf(r[1]) - h, numOf(r[2]), h)) return true;
+  }
+  return false;
+}
+
+}  // namespace game::campaign

@@ -171,3 +171,12 @@ struct ExpFill {
 std::vector<ExpFill> expFills(const json& rewardExpPlayer);
 
 }  // namespace game::campaign
+
+namespace game::campaign {
+
+// The chapter marker's touch test: inside the picture and, when the row has `touch_area`
+// rectangles [x, y, width, height] (y measured down from the top of a 640-high chart), inside
+// at least one of them. `picture` is {x, y, width, height} in chart coordinates (y up).
+bool chapterBlockHit(const json& picture, const json& touchAreas, float x, float y);
+
+}  // namespace game::campaign

@@ -9,6 +9,10 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/like_oo/oo_controlBase.h"
+#include "game/like_oo/oo_dataBase.h"
+#include "game/like_oo/oo_viewBase.h"
+#include "game/shared/trackback.h"
+#include "host/ui/control_button.h"
 #include "game/shared/game_util.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/ext_progress_time.h"
@@ -76,6 +80,23 @@ void showTaskTracker(controlBase& control) {
                      {"des", info.des ? json(*info.des) : json()},
                      {"cfg", ctx.task_manager.getTaskCfg()}},
                     kTracker);
+}
+
+std::shared_ptr<host::LayoutNode> loadPopLayout(viewBase& view, const char* file, const char* callback) {
+  auto layout = host::LayoutNode::create(file);
+  if (!layout) return nullptr;
+  view.getRootView()->addChild(layout);
+  std::weak_ptr<viewBase> weak = view.weak_from_this();
+  layout->bindCallback(callback, guarded("pop button", [weak](host::ControlButton& sender) {
+    if (auto self = weak.lock()) self->updateMsg(sender.getTag());
+  }));
+  return layout;
+}
+
+const json& paramsData(viewBase& view) {
+  static const json empty = json::object();
+  ControlPtr c = view.control();
+  return c && c->m_model && c->m_model->m_params ? c->m_model->m_params->data : empty;
 }
 
 void floatingTip(AppContext& ctx, const std::string& text) {

@@ -21,6 +21,7 @@ class LayoutNode;
 namespace game {
 class AppContext;
 class controlBase;
+class viewBase;
 }
 
 namespace game::campaign {
@@ -51,6 +52,12 @@ void alertNotOpen(controlBase& control, const std::string& text = kNotOpen);
 // Opens the quest tracker {location 0.7} unless open and sends it the quest's texts, when a
 // quest is active.
 void showTaskTracker(controlBase& control);
+
+// Loads a pop's layout onto the view's root and binds its buttons' callback to send their tags
+// to the control; nothing when the layout does not load.
+std::shared_ptr<host::LayoutNode> loadPopLayout(viewBase& view, const char* file, const char* callback);
+// The data of the view's screen params (an empty object without params).
+const json& paramsData(viewBase& view);
 
 // A quick floating tip.
 void floatingTip(AppContext& ctx, const std::string& text);

@@ -236,3 +236,19 @@ TEST(SweepResult, TheExpBarFillsOncePerLevelAndStopsOnABrokenList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChapterMarker, HitsInsideThePictureAndItsTouchAreas) {
+  const json picture = {100, 200, 200, 100};  // x 100..300, y 200..300
+  EXPECT_TRUE(cp::chapterBlockHit(picture, nullptr, 150, 250)) << "no areas: the picture alone";
+  EXPECT_FALSE(cp::chapterBlockHit(picture, nullptr, 350, 250));
+  // An area 100..200 x, y 360..400 from the top: 240..280 from the bottom of a 640 chart.
+  const json areas = json::array({json::array({100, 360, 100, 40})});
+  EXPECT_TRUE(cp::chapterBlockHit(picture, areas, 150, 260));
+  EXPECT_FALSE(cp::chapterBlockHit(picture, areas, 150, 290)) << "in the picture, outside every area";
+  EXPECT_FALSE(cp::chapterBlockHit(picture, areas, 250, 260));
+  EXPECT_FALSE(cp::chapterBlockHit(json::array(), nullptr, 0, 0));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-#include "game/ui/qiancengta/qiancengta_pops.h"
+#include "game/ui/pops/qiancengta_stage_pop/qiancengta_stage_pop.h"
+
 
 #include <fmt/format.h>
 
@@ -19,29 +20,12 @@
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 
-namespace game::ui::qiancengta_pops {
+namespace game::ui::pops_qiancengta_stage_pop {
 
 namespace cp = game::campaign;
 namespace loose = engine::loose;
 
 namespace {
-
-std::shared_ptr<host::LayoutNode> loadPop(viewBase& view, const char* file, const char* callback) {
-  auto layout = host::LayoutNode::create(file);
-  if (!layout) return nullptr;
-  view.getRootView()->addChild(layout);
-  std::weak_ptr<viewBase> weak = view.weak_from_this();
-  layout->bindCallback(callback, guarded("tower pop button", [weak](host::ControlButton& sender) {
-    if (auto self = weak.lock()) self->updateMsg(sender.getTag());
-  }));
-  return layout;
-}
-
-const json& paramsOf(viewBase& view) {
-  static const json empty = json::object();
-  ControlPtr c = view.control();
-  return c && c->m_model && c->m_model->m_params ? c->m_model->m_params->data : empty;
-}
 
 const char* attrName(const std::string& key) {
   if (key == "atk") return "攻击强度";
@@ -52,67 +36,11 @@ const char* attrName(const std::string& key) {
 
 }  // namespace
 
-void OverView::onCreate() {
-  m_layout = loadPop(*this, "ccb/ui_qiancengta_over_pop.ccbi", "onMainBtnFunc");
-  if (!m_layout) return;
-  const json& p = paramsOf(*this);
-  const json& stages = loose::field(p, "stages");
-  if (auto l = m_layout->getLabelTTF("own_plant_count")) l->setString(std::to_string(stages.is_array() ? stages.size() : 0));
-  if (auto l = m_layout->getLabelTTF("kill_enemy_count")) l->setString(std::to_string(static_cast<int>(cp::num(p, "count"))));
-  engine::NodePtr holder = m_layout->getMember("total_reward_node");
-  const json& rewards = loose::field(p, "reward_all");
-  if (!holder || !rewards.is_array() || !ctx().game_util) return;
-  const auto places = cp::summaryPlaces(rewards.size(), holder->getContentSize().width, holder->getContentSize().height);
-  for (size_t i = 0; i < places.size(); ++i) {
-    auto shown = ctx().game_util->getRewardByItemTable(rewards[i]);
-    auto cell = std::make_shared<engine::Node>();
-    cell->setName("reward");
-    cell->setPosition(places[i].first, places[i].second);
-    holder->addChild(cell);
-    if (shown && shown->icon) cell->addChild(shown->icon);
-    const int count = rewards[i].is_array() && rewards[i].size() > 2 ? static_cast<int>(cp::numOf(rewards[i][2])) : 0;
-    auto label = engine::LabelTTF::create(fmt::format("{} x{}", shown ? shown->name.value_or("") : "", count), "customTTF/FZZongYi-M05S", 22);
-    label->setColor({255, 255, 0});
-    label->setPosition(0, -60);
-    cell->addChild(label);
-  }
-}
-
-void OverControl::onHandle(const MsgKey& msg, const json&) {
-  if (msg == 99999 || msg == 2 || msg == "reset_over") {
-    closeView();
-  } else if (msg == 3) {
-    openView("qiancengta.qiancengta_reset_pop");
-  }
-}
-
-void ResetView::onCreate() { m_layout = loadPop(*this, "ccb/ui_qiancengta_reset_pop.ccbi", "onMainBtnFunc"); }
-
-void ResetControl::onHandle(const MsgKey& msg, const json&) {
-  if (msg == 4) {
-    closeView();
-    return;
-  }
-  if (msg != 5) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("expedition_reset") : std::nullopt;
-  if (!url) return;
-  std::weak_ptr<controlBase> weak = weak_from_this();
-  m_model->getNetData(*url, json::object(), [weak](TablePtr reply) {
-    auto self = weak.lock();
-    if (!self || self->isDestroyed() || !reply || !self->ctx().game_data) return;
-    self->ctx().game_data->clearCacheNetData(qiancengta::kRecordKey);
-    self->ctx().game_data->cacaheNetData(qiancengta::kRecordKey, reply);
-    self->updateMsg("reset_over", "", "qiancengta.qiancengta_over_pop");
-    self->updateMsg("updateQianCengTa", *reply, "parent");
-    self->closeView();
-  }, true);
-}
-
 void StageView::onCreate() {
   ctx().engine.frames.addSpriteFramesWithFile("public_res_1/public_res_1.plist");
-  m_layout = loadPop(*this, "ccb/ui_qiancengta_stage_profile.ccbi", "onMainBtnClick");
+  m_layout = cp::loadPopLayout(*this, "ccb/ui_qiancengta_stage_profile.ccbi", "onMainBtnClick");
   if (!m_layout) return;
-  const json& p = paramsOf(*this);
+  const json& p = cp::paramsData(*this);
   const json& stage = loose::field(p, "needData");
   if (engine::NodePtr fight = m_layout->getMember("fight_btn")) fight->setVisible(cp::num(p, "status") == cp::kTowerOpen);
   if (auto l = m_layout->getLabelTTF("name_label")) l->setString(cp::idOf(loose::field(stage, "name")));
@@ -190,14 +118,6 @@ void StageControl::onHandle(const MsgKey& msg, const json&) {
   }
 }
 
-}  // namespace game::ui::qiancengta_pops
+ScreenFactory screenFactory() { return makeScreen<Model, StageControl, StageView>(); }
 
-namespace game::ui::qiancengta_qiancengta_over_pop {
-ScreenFactory screenFactory() { return makeScreen<qiancengta_pops::Model, qiancengta_pops::OverControl, qiancengta_pops::OverView>(); }
-}
-namespace game::ui::qiancengta_qiancengta_reset_pop {
-ScreenFactory screenFactory() { return makeScreen<qiancengta_pops::Model, qiancengta_pops::ResetControl, qiancengta_pops::ResetView>(); }
-}
-namespace game::ui::pops_qiancengta_stage_pop {
-ScreenFactory screenFactory() { return makeScreen<qiancengta_pops::Model, qiancengta_pops::StageControl, qiancengta_pops::StageView>(); }
-}
+}  // namespace game::ui::pops_qiancengta_stage_pop
