@@ -353,3 +353,43 @@ bool chapterBlockHit(const json& picture, const json& touchAreas, float x, float
 }
 
 }  // namespace game::campaign
+
+namespace game::campaign {
+
+int profileDifficulty(const json& difficulties, int count) {
+  int open = 0, any = 0;
+  for (int d = 1; d <= std::min(count, 3); ++d) {
+    const json* v = difficulties.is_object() ? loose::find(difficulties, std::to_string(d - 1)) : nullptr;
+    if (!v || v->is_null()) continue;
+    any = d;
+    if (numOf(*v, 0) == -1) open = d;
+  }
+  return open ? open : any ? any : 1;
+}
+
+int profileAttemptsLeft(const json& sweep, const json& difficulties, int d) {
+  const double allowance = sweep.is_array() && d >= 1 && static_cast<size_t>(d) <= sweep.size() ? numOf(sweep[static_cast<size_t>(d - 1)]) : 0;
+  const double used = std::max(0.0, num(difficulties, std::to_string(d - 1)));
+  return static_cast<int>(allowance - used);
+}
+
+std::vector<ExpFill> olderExpFills(const json& rewardExpPlayer) {
+  std::vector<ExpFill> fills;
+  if (!rewardExpPlayer.is_array() || rewardExpPlayer.size() < 3 || !rewardExpPlayer[2].is_array()) return fills;
+  const json& levels = rewardExpPlayer[2];
+  double rest = numOf(rewardExpPlayer[0]) + numOf(rewardExpPlayer[1]);
+  double value = numOf(rewardExpPlayer[1]);
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const json& level = levels[k];
+    if (!level.is_array() || level.size() < 2) break;
+    const double maximum = numOf(level[1]);
+    if (maximum <= 0) break;
+    fills.push_back({static_cast<int>(numOf(level[0])), maximum, 0, std::min(value, maximum)});
+    rest -= maximum;
+    if (rest <= 0) break;
+    value = rest;
+  }
+  return fills;
+}
+
+}  // namespace game::campaign

@@ -180,3 +180,19 @@ namespace game::campaign {
 bool chapterBlockHit(const json& picture, const json& touchAreas, float x, float y);
 
 }  // namespace game::campaign
+
+namespace game::campaign {
+
+// The earlier stage pop's current difficulty (1..3) of a dictionary over `count` difficulties:
+// the highest open and never won (-1), else the highest with a value; 1 when none has one.
+int profileDifficulty(const json& difficulties, int count);
+// Its attempts left of difficulty d: sweep[d] minus the difficulty's value (a missing or
+// negative value counts 0).
+int profileAttemptsLeft(const json& sweep, const json& difficulties, int d);
+
+// The earlier sweep result pop's bar: each report takes the reported maximum off the rest; the
+// walk goes on to the next level while the rest stays above 0, and stops at the end of the
+// level list or at a level without room. Gives the values shown per level.
+std::vector<ExpFill> olderExpFills(const json& rewardExpPlayer);
+
+}  // namespace game::campaign

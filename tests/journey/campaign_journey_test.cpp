@@ -6,7 +6,8 @@
 // back through the chapter map to the rebuilt stage map (the star lit, the next stage current),
 // sweeps the won stage from the count pop to the result pop, resets the stage's attempts once
 // they run out, claims a chest and looks at the chapter's star list, and on the chapter map
-// claims a world star reward, after which the reward button stops blinking.
+// claims a world star reward, after which the reward button stops blinking; the superseded
+// stage pops, which no screen opens, are opened by name over the stage map.
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
+#include "game/like_oo/screen_params.h"
 #include "game/shared/request_layer.h"
 #include "game/ui/chapter/chapter.h"
 #include "game/ui/chapter/stage/stage.h"
@@ -43,6 +45,9 @@ constexpr const char* kReset = "pops.stage_raid_pop.reset_raid";
 constexpr const char* kChest = "chapter.stage.stage_reward_pop";
 constexpr const char* kChapterList = "pops.pve_reward_pop";
 constexpr const char* kWorld = "pops.world_reward_pop";
+constexpr const char* kDetail = "pops/stage_reward_detail_pop";
+constexpr const char* kProfile = "pops/stage_profile_pop";
+constexpr const char* kOlderResult = "pops/saodang_pop";
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
@@ -259,6 +264,58 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kWorld) && j.button(kChapter, 1000)->numberOfRunningActions() == 0; }, 120,
                         "the reward button stops blinking"));
   EXPECT_EQ(j.button(kChapter, 1000)->getOpacity(), 255);
+
+  // The superseded stage pops, which no screen opens, by name over the stage map (its focus on
+  // 10201, the stage they speak of).
+  enterCurrentChapter();
+  ASSERT_TRUE(j.waitFor([&] { return !stageView().m_scroll->isAnimating(); }, 120, "the map settled"));
+  j.drag({300, 250}, {900, 250}, 10);
+  ASSERT_TRUE(j.waitFor([&] { return !stageView().m_scroll->isAnimating(); }, 120, "the map settled"));
+  openStage("10201");
+  ASSERT_TRUE(j.press(kStagePop, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStagePop); }, 120, "the stage pop closed"));
+  auto root = j.ctx().framework.static_rootControl;
+  const json stageRow = engine::loose::field(*j.ctx().config.getConfigTable("chapter_stage"), "10201");
+
+  root->openView(kDetail, game::makeParams({{"stage_id", 10201}, {"is_first", 0}, {"fight_count", 1}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDetail); }, 120, "the detail pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kDetail, "stage_name_label"), "熔岩峡谷-1");
+  const int battles = j.logCount("-------------- not find battle");
+  ASSERT_TRUE(j.press(kDetail, 10));
+  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > battles; }, 120, "a fight at difficulty 1"));
+  ASSERT_TRUE(j.touch(kDetail, "m_root_layer"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kDetail); }, 120, "the detail pop closed"));
+
+  root->openView(kProfile, game::makeParams({{"stage", stageRow}, {"stage_info", record()["map_info"]["102"]["stage"]["10201"]}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kProfile); }, 120, "the earlier stage pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kProfile, "shengyu_label"), "5");
+  EXPECT_EQ(label(kProfile, "saodang_number_label"), "(5次)");
+  EXPECT_FALSE(j.member(kProfile, "level_node2")->isVisible()) << "one difficulty";
+  ASSERT_TRUE(j.press(kProfile, 5000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kResult); }, 600, "a sweep of one"));
+  EXPECT_TRUE(j.hasPop(kProfile)) << "sweeping once leaves the pop open";
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kResult, 1001));
+  ASSERT_TRUE(j.press(kProfile, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kProfile) && !j.hasPop(kResult); }, 120, "both closed"));
+
+  root->openView(kOlderResult, game::makeParams({{"chapter", "102"}, {"stage_step", "0"}, {"diffculty_step", "0"},
+                                                  {"page", "0"}, {"times", 3}, {"stage_id", 10201}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kOlderResult); }, 600, "the earlier sweep result"));
+  auto rows = [&] { return j.member(kOlderResult, "reward_node")->getChildByName("rows")->getChildrenCount(); };
+  EXPECT_EQ(rows(), 0u) << "empty at first";
+  ASSERT_TRUE(j.waitFor([&] { return rows() == 1; }, 100, "the first row at 1.3 s"));
+  ASSERT_TRUE(j.waitFor([&] { return rows() == 3; }, 200, "all three rows"));
+  for (int i = 0; i < 100; ++i) j.frame();
+  EXPECT_EQ(rows(), 3u);
+  EXPECT_EQ(record()["map_info"]["102"]["stage"]["10201"]["0"], 4) << "one and three sweeps used";
+  ASSERT_TRUE(j.press(kOlderResult, 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kOlderResult); }, 120, "the earlier result closed"));
+
+  ASSERT_TRUE(j.press(kStage, 99999));
+  onChapterMap();
   ASSERT_TRUE(j.press(kChapter, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town again"));
 }

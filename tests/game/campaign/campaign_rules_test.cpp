@@ -252,3 +252,38 @@ TEST(ChapterMarker, HitsInsideThePictureAndItsTouchAreas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EarlierStagePop, TheCurrentDifficultyAndItsAttempts) {
+  struct Case { json dict; int count; int current; };
+  const Case cases[] = {
+      {{{"0", 2}}, 3, 1},                          // easy won, the others locked
+      {{{"0", 2}, {"1", -1}}, 3, 2},               // the highest open one
+      {{{"0", -1}, {"1", 0}, {"2", 1}}, 3, 1},      // open beats won
+      {{{"0", 1}, {"1", 0}, {"2", 3}}, 3, 3},       // all won: the highest
+      {json::object(), 2, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp::profileDifficulty(c.dict, c.count), c.current) << c.dict.dump();
+  const json sweep = {5, 3};
+  EXPECT_EQ(cp::profileAttemptsLeft(sweep, {{"0", 2}, {"1", -1}}, 1), 3);
+  EXPECT_EQ(cp::profileAttemptsLeft(sweep, {{"0", 2}, {"1", -1}}, 2), 3) << "-1 counts as none used";
+  EXPECT_EQ(cp::profileAttemptsLeft(sweep, json::object(), 3), 0) << "beyond the list";
+}
+
+TEST(EarlierSweepResult, TheOlderBarWalksTheLevelsAndStopsOnABrokenList) {
+  struct Case { const char* name; json exp; std::vector<std::pair<int, double>> fills; };  // level, value
+  const Case cases[] = {
+      {"no level gained", json::parse("[30, 50, [[12, 100]]]"), {{12, 50}}},
+      {"one level", json::parse("[80, 50, [[12, 100], [13, 200]]]"), {{12, 50}, {13, 30}}},
+      {"short list", json::parse("[900, 50, [[12, 100]]]"), {{12, 50}}},
+      {"a level without room", json::parse("[900, 50, [[12, 100], [13, -1], [14, 10]]]"), {{12, 50}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, double>> got;
+    for (const cp::ExpFill& f : cp::olderExpFills(c.exp)) got.emplace_back(f.level, f.to);
+    EXPECT_EQ(got, c.fills) << c.name;
+  }
+}
+
+}  // namespace
