@@ -7,7 +7,8 @@
 // sweeps the won stage from the count pop to the result pop, resets the stage's attempts once
 // they run out, claims a chest and looks at the chapter's star list, and on the chapter map
 // claims a world star reward, after which the reward button stops blinking; the superseded
-// stage pops, which no screen opens, are opened by name over the stage map.
+// stage pops, which no screen opens, are opened by name over the stage map, and the two test
+// screens by name over the town.
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,8 @@
 #include "game/shared/request_layer.h"
 #include "game/ui/chapter/chapter.h"
 #include "game/ui/chapter/stage/stage.h"
+#include "game/ui/sign_page/test_point/test_point.h"
+#include "game/ui/thousandTower/thousandTower.h"
 #include "host/base/util_json.h"
 #include "host/ui/control_button.h"
 #include "host/ui/snap_scroll_view.h"
@@ -48,6 +51,7 @@ constexpr const char* kWorld = "pops.world_reward_pop";
 constexpr const char* kDetail = "pops/stage_reward_detail_pop";
 constexpr const char* kProfile = "pops/stage_profile_pop";
 constexpr const char* kOlderResult = "pops/saodang_pop";
+constexpr const char* kCurve = "sign_page/test_point";
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
@@ -318,6 +322,37 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   onChapterMap();
   ASSERT_TRUE(j.press(kChapter, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town again"));
+  for (int i = 0; i < 30; ++i) j.frame();
+
+  // The two test screens of the campaign's folders, by name: the fog prototype (its five lifts
+  // shown, its button back) and the curve test (29 marks, the last point dragged).
+  j.ctx().framework.static_rootControl->openView("thousandTower");
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "thousandTower"; }, 300, "the fog prototype"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  auto fog = static_cast<game::ui::thousandTower::View&>(*j.control("thousandTower")->m_view).m_mask.grid();
+  ASSERT_TRUE(fog);
+  EXPECT_EQ(fog->gid(4, 4), 15) << "around (100, 100)";
+  EXPECT_EQ(fog->gid(24, 14), 15) << "around (900, 500)";
+  EXPECT_EQ(fog->gid(4, 9), 15) << "on the line up from (100, 100)";
+  EXPECT_EQ(fog->gid(20, 4), 0) << "fog stays away from the lifts";
+  ASSERT_TRUE(j.press("thousandTower", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "back from the fog prototype"));
+  for (int i = 0; i < 20; ++i) j.frame();
+
+  j.ctx().framework.static_rootControl->openView(kCurve);
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCurve); }, 120, "the curve test"));
+  for (int i = 0; i < 10; ++i) j.frame();
+  auto& curve = static_cast<game::ui::sign_page_test_point::View&>(*j.control(kCurve)->m_view);
+  EXPECT_EQ(curve.m_marks->getChildrenCount(), 29u);
+  const engine::Vec2 lastMark = curve.m_marks->getChildren().back()->getPosition();
+  j.drag({10, 600}, {300, 600}, 4);  // begins on no point: nothing moves
+  EXPECT_EQ(curve.m_marks->getChildren().back()->getPosition(), lastMark);
+  j.drag({600, 300}, {500, 420}, 6);
+  EXPECT_EQ(curve.m_marks->getChildrenCount(), 29u);
+  EXPECT_EQ(curve.m_handles[3]->getPosition(), (engine::Vec2{500, 420}));
+  EXPECT_EQ(curve.m_marks->getChildren().back()->getPosition(), (engine::Vec2{500, 420})) << "the curve ends on the moved point";
+  j.control(kCurve)->updateMsg(99999);
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kCurve); }, 120, "the curve test closed"));
 }
 
 }  // namespace
