@@ -16,7 +16,7 @@
 //  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
 // End methods (`forward.forward`, `activity.battle_end`, `arena.battle`,
 // `activity.world_boss_fight`, `expedition.complete`, `commander.rob` with pre=0) answer the
-// `is_win` that was sent; a won campaign stage also carries the campaign record's change.
+// `is_win` that was sent.
 #include <string>
 
 #include "realm/handlers.h"
@@ -181,23 +181,6 @@ Reply rob(const Request& request, Player& player) {
 
 Reply end_method(const Request& request, Player&) { return answer_verdict(request); }
 
-// A campaign stage's end: a win also moves the campaign record (handlers_campaign.cpp), and the
-// reply carries its changed part for the client's cached record.
-// A tower battle's end: the run moves on after a win (handlers_tower.cpp).
-Reply tower_end(const Request& request, Player& player) {
-  Reply reply = answer_verdict(request);
-  reply.data.update(tower_battle_done(request, player, toInt(request.param("is_win")) == 1));
-  return reply;
-}
-
-Reply stage_end(const Request& request, Player& player) {
-  Reply reply = answer_verdict(request);
-  if (toInt(request.param("is_win")) != 1) return reply;
-  json progress = campaign_battle_won(request, player);
-  if (progress.is_object()) reply.data.update(progress);
-  return reply;
-}
-
 }  // namespace
 
 HandlerTable battle_handlers() {
@@ -207,11 +190,11 @@ HandlerTable battle_handlers() {
       {"activity.world_boss_perfight", world_boss_start},
       {"expedition.battle", tower_start},
       {"commander.rob", rob},
-      {"forward.forward", stage_end},
+      {"forward.forward", end_method},
       {"activity.battle_end", end_method},
       {"arena.battle", end_method},
       {"activity.world_boss_fight", end_method},
-      {"expedition.complete", tower_end},
+      {"expedition.complete", end_method},
   };
 }
 

@@ -108,7 +108,6 @@ json tower_battle_done(const Request& request, Player& player, bool won) {
     extra["show_buff"] = t["show_buff"];
     extra["show_attrs"] = t["show_buff"];
     extra["stage_buff"] = field(enemy, "buff");
-    extra["enemy_reward"] = rewards;
   }
   extra["compelete_stages"] = t["compelete_stages"];
   extra["enemy_count"] = t["enemy_count"];
