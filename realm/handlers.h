@@ -20,6 +20,18 @@ HandlerTable battle_handlers();
 // The battles' end methods with what the result screens read (handlers_battle_results.cpp),
 // merged into game_handlers() ahead of battle_handlers(), so their answers win.
 HandlerTable battle_result_handlers();
+// The campaign methods (handlers_campaign.cpp), merged into game_handlers().
+HandlerTable campaign_handlers();
+// A won stage battle (chapter, stage_step, diffculty_step of the request) in the campaign
+// record: the difficulty's star, next_stage_id, the quest's objective. Gives the reply's
+// campaign part {map_info, next_stage_id, ...}, or null when the request names no open stage.
+nlohmann::json campaign_battle_won(const Request& request, Player& player);
+// The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
+HandlerTable tower_handlers();
+// A tower battle's end (stage, is_win of the request): a won open stage is cleared. Gives the
+// reply's tower part {compelete_stages, enemy_count, reward_all[, show_buff, show_attrs,
+// stage_buff, enemy_reward]}.
+nlohmann::json tower_battle_done(const Request& request, Player& player, bool won);
 // The tutorial and story-quest methods, merged into game_handlers() (handlers_guide.cpp).
 HandlerTable guide_handlers();
 

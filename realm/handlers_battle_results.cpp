@@ -14,9 +14,9 @@
 //    box entry 1 granted;
 //  - `activity.world_boss_fight`: `hurt` (the damage the client reported) and rewards (a new
 //    equipment piece among them);
-//  - `expedition.complete`: the tower progress (`compelete_stages`, `enemy_count`, `reward_all`,
-//    `show_attrs`, `show_buff`, counted per player), `stage_buff` (a row of fight_forever_buff),
-//    rewards on a win;
+//  - `expedition.complete`: the tower progress of the player's tower record (`compelete_stages`,
+//    `enemy_count`, `reward_all`, and for a cleared stage `show_attrs`, `show_buff` and
+//    `stage_buff`, the stage's row of fight_forever_buff), rewards when a stage was cleared;
 //  - `commander.rob` with pre=0: on a win the fragment robbed, its form cycling per player over a
 //    bare item id, a RewardTuple and nothing, and the pick `godgift`.
 // Losses carry no rewards. Numbers the client sends are read leniently; a bad number counts as 0.
@@ -167,6 +167,10 @@ Reply stage_end(const Request& request, Player& player) {
                {"battle_rewards", {{"reward_exp_player", gain_experience(request, player, kStageGain)}}},
                {"enemy_reward", enemy},
                {"reward", reward}};
+  // A stage of the campaign's config moves the player's campaign record (handlers_campaign.cpp),
+  // whose change replaces the placeholder progress above.
+  const json progress = campaign_battle_won(request, player);
+  if (progress.is_object()) data.update(progress);
   return with_state(std::move(data), player, delta);
 }
 
@@ -226,27 +230,17 @@ Reply world_boss_end(const Request& request, Player& player) {
 
 Reply tower_end(const Request& request, Player& player) {
   const long long win = param_number(request, "is_win");
-  json& tower = player.data["tower"];
-  if (!tower.is_object()) tower = {{"compelete_stages", 0}, {"enemy_count", 0}, {"reward_all", json::array()}};
   CacheDelta delta;
   json data = {{"is_win", win}};
-  if (win == 1) {
-    const long long done = number_of(tower.value("compelete_stages", json(0))) + 1;
-    const long long buff = (done - 1) % 4 + 1;
-    tower["compelete_stages"] = done;
-    tower["enemy_count"] = number_of(tower.value("enemy_count", json(0))) + 5;
-    tower["reward_all"].push_back(json::array({4, 0, 600}));
-    tower["show_attrs"] = {{"atk", 10 * done}, {"mdef", -5}};
-    tower["show_buff"] = json::array({buff});
+  // The run's progress comes from the player's tower record (handlers_tower.cpp): a win clears
+  // the stage only when it follows the current one, and only then brings rewards.
+  data.update(tower_battle_done(request, player, win == 1));
+  if (win == 1 && data.contains("stage_buff")) {
     json reward = {{"item", {"102", "103", "411"}}, {"money", 600}};
     grant_bundle(player, reward, delta);
-    data["stage_buff"] = buff;
     data["enemy_reward"] = json::object();
     data["reward"] = reward;
-    data["show_attrs"] = tower["show_attrs"];
-    data["show_buff"] = tower["show_buff"];
   }
-  for (const char* f : {"compelete_stages", "enemy_count", "reward_all"}) data[f] = tower[f];
   return with_state(std::move(data), player, delta);
 }
 

@@ -30,6 +30,8 @@ HandlerTable game_handlers() {
   table.merge(town_handlers());
   table.merge(battle_result_handlers());
   table.merge(battle_handlers());
+  table.merge(campaign_handlers());
+  table.merge(tower_handlers());
   table.merge(guide_handlers());
   table.merge(account_handlers());
   table.merge(mission_handlers());

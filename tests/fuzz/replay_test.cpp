@@ -17,6 +17,7 @@ extern "C" {
 int rc_replay_anim_fuzz(const uint8_t*, size_t);
 int rc_replay_atlas_fuzz(const uint8_t*, size_t);
 int rc_replay_battle_fuzz(const uint8_t*, size_t);
+int rc_replay_campaign_fuzz(const uint8_t*, size_t);
 int rc_replay_config_fuzz(const uint8_t*, size_t);
 int rc_replay_layout_fuzz(const uint8_t*, size_t);
 int rc_replay_loose_fuzz(const uint8_t*, size_t);
@@ -41,6 +42,7 @@ struct Entry {
 const Entry kTargets[] = {
     {"anim", rc_replay_anim_fuzz},         {"atlas", rc_replay_atlas_fuzz},
     {"battle", rc_replay_battle_fuzz},
+    {"campaign", rc_replay_campaign_fuzz},
     {"config", rc_replay_config_fuzz},     {"layout", rc_replay_layout_fuzz},
     {"loose", rc_replay_loose_fuzz},       {"reply", rc_replay_reply_fuzz},
     {"rich_text", rc_replay_rich_text_fuzz}, {"settings", rc_replay_settings_fuzz},

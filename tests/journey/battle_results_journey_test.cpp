@@ -133,7 +133,7 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kPvp});
 
   // The tower win: the stage buff's lines and the cards after "aniShow".
-  ASSERT_TRUE(endFight(j, "expedition_complete", {{"stage_info", 0}, {"is_win", 1}, {"stage", 1}}, 5, kTower));
+  ASSERT_TRUE(endFight(j, "expedition_complete", {{"stage_info", 0}, {"is_win", 1}, {"stage", 2}}, 5, kTower));
   auto& tower = viewOf<game::ui::battle_over_qiancengta_win::View>(j, kTower);
   EXPECT_EQ(j.member<engine::LabelBMFont>(kTower, "first_atrr_name")->getString(), "攻击强度");
   EXPECT_EQ(j.member<engine::LabelBMFont>(kTower, "first_attr_num")->getString(), "+10%");

@@ -1,6 +1,6 @@
 // The battles' end methods of the game server on the sample player: a won stage raises the
 // player a level with rows the win screen can walk and grants what it shows; the activity counts
-// its attempts; the arena's pick grants its first entry; the tower counts its stages; the rob's
+// its attempts; the arena's pick grants its first entry; the tower clears the stages that follow; the rob's
 // fragment takes its three forms in turn; losses grant nothing.
 #include <gtest/gtest.h>
 
@@ -67,15 +67,18 @@ TEST_F(BattleResultMethods, AttemptsTowerStagesAndThePickAreCountedAndGranted) {
   EXPECT_EQ(arena.data["random_reward"]["box"].size(), 3u);
   EXPECT_EQ(items()["102"][0], before + 2) << "box entry 1 is granted";
 
-  realm::Reply first = call("expedition.complete", {{"is_win", "1"}, {"stage", "1"}});
-  realm::Reply second = call("expedition.complete", {{"is_win", "1"}, {"stage", "2"}});
-  EXPECT_EQ(first.data["compelete_stages"], 1);
-  EXPECT_EQ(second.data["compelete_stages"], 2);
-  EXPECT_EQ(second.data["stage_buff"], 2);
-  EXPECT_TRUE(data.configs.at("fight_forever_buff").contains("2")) << "the buff names a row of the table";
-  realm::Reply lostTower = call("expedition.complete", {{"is_win", "0"}, {"stage", "3"}});
-  EXPECT_EQ(lostTower.data["compelete_stages"], 2) << "a defeat reports the progress unchanged";
+  // The tower: stage 2 follows the start, stage 4 follows stage 2.
+  realm::Reply first = call("expedition.complete", {{"is_win", "1"}, {"stage", "2"}});
+  realm::Reply second = call("expedition.complete", {{"is_win", "1"}, {"stage", "4"}});
+  EXPECT_EQ(first.data["compelete_stages"], json::array({2}));
+  EXPECT_EQ(second.data["compelete_stages"], json::array({2, 4}));
+  EXPECT_EQ(second.data["stage_buff"], 3);
+  EXPECT_TRUE(data.configs.at("fight_forever_buff").contains("3")) << "the buff names a row of the table";
+  realm::Reply lostTower = call("expedition.complete", {{"is_win", "0"}, {"stage", "6"}});
+  EXPECT_EQ(lostTower.data["compelete_stages"], json::array({2, 4})) << "a defeat reports the progress unchanged";
   EXPECT_FALSE(lostTower.data.contains("reward"));
+  realm::Reply notOpen = call("expedition.complete", {{"is_win", "1"}, {"stage", "9"}});
+  EXPECT_EQ(notOpen.data["compelete_stages"], json::array({2, 4})) << "a stage that does not follow clears nothing";
 
   EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "0"}, {"hurt", "777"}}).data["hurt"], 777);
 }

@@ -1,0 +1,334 @@
+// The campaign on the game server: one campaign record per player (player.data "campaign", the
+// shape the client caches as "mapinfo"), read by "chapter_info" and written by every campaign
+// method and by a won stage battle.
+//
+// Methods: `forward.get_record` (the record, with `config_star_count` summed over the player's
+// faction), `forward.sweep` (a won difficulty swept `times` over: tickets (item 33), attempts
+// and energy checked and taken; one bundle per sweep, the experience walked through the levels
+// of config "role"), `forward.receive_clear_sweep` (buys back a stage's attempts while `pay`
+// row "11" allows another reset, for its coin price), `forward.world_reward` and the chapter
+// chest claim (only a reached, unclaimed threshold; the reward granted).
+//
+// `campaign_battle_won` is what the stage battle's end calls on a win: the difficulty counts
+// an attempt and lights its star, a first win moves `next_stage_id` (and `next_chapter` at a
+// chapter's end) and opens the next stage, and a win on the current quest's objective stage
+// meets the quest's objective.
+#include <algorithm>
+#include <string>
+
+#include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
+
+namespace realm {
+
+using nlohmann::json;
+using namespace shop_state;
+
+namespace {
+
+long long whole(const json& v, long long fallback = 0) {
+  if (v.is_number()) return static_cast<long long>(v.get<double>());
+  if (v.is_string()) return whole_number(v.get<std::string>()).value_or(fallback);
+  return fallback;
+}
+
+json& record(Player& player) {
+  json& r = player.data["campaign"];
+  if (!r.is_object()) r = json::object();
+  if (!r["map_info"].is_object()) r["map_info"] = json::object();
+  for (const char* list : {"world_reward", "chapter_reward"})
+    if (!r[list].is_array()) r[list] = json::array();
+  return r;
+}
+
+bool listHas(const json& list, long long id) {
+  return list.is_array() && std::any_of(list.begin(), list.end(), [id](const json& v) { return whole(v, -1) == id; });
+}
+
+// The chapter row and the stage id a request's chapter and stage_step name; empty when unknown.
+struct StageRef {
+  std::string chapter;
+  std::string stage;
+  int difficulty = -1;  // diffculty_step
+  const json* chapterRow = nullptr;
+  const json* stageRow = nullptr;
+};
+
+StageRef stage_of(const Request& request) {
+  StageRef ref;
+  ref.chapter = request.param("chapter");
+  const json& row = field(config(request, "chapter"), ref.chapter);
+  if (!row.is_object()) return ref;
+  const json& team = field(row, "stage_team");
+  const auto step = whole_number(request.param("stage_step"));
+  const auto diff = whole_number(request.param("diffculty_step"));
+  if (!team.is_array() || !step || *step < 0 || static_cast<size_t>(*step) >= team.size() || !diff) return ref;
+  ref.chapterRow = &row;
+  ref.stage = text(team[static_cast<size_t>(*step)]);
+  const json& stageRow = field(config(request, "chapter_stage"), ref.stage);
+  if (stageRow.is_object()) ref.stageRow = &stageRow;
+  ref.difficulty = static_cast<int>(*diff);
+  return ref;
+}
+
+int attempts_used(const json& dict) {
+  int used = 0;
+  if (dict.is_object())
+    for (const json& v : dict) used += std::max<long long>(0, whole(v, -1));
+  return used;
+}
+
+// The player's faction chapters in order (numeric ids).
+std::vector<std::string> faction_chapters(const Request& request, Player& player) {
+  const long long role = whole(field(user_status(player), "role"), 1);
+  std::vector<std::pair<long long, std::string>> keyed;
+  const json& table = config(request, "chapter");
+  for (auto it = table.begin(); it != table.end(); ++it)
+    if (whole(field(it.value(), "camp")) == role) keyed.emplace_back(whole(json(it.key())), it.key());
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> out;
+  for (auto& k : keyed) out.push_back(k.second);
+  return out;
+}
+
+Reply get_record(const Request& request, Player& player) {
+  json data = record(player);
+  long long stars = 0;
+  for (const std::string& id : faction_chapters(request, player))
+    stars += whole(field(field(config(request, "chapter"), id), "stars"));
+  data["config_star_count"] = stars;
+  return Reply::ok(std::move(data));
+}
+
+// Adds experience to the player, walking the levels of config "role"; gives reward_exp_player
+// [gained, start, [[level, bar maximum], ...]] from the level before onward.
+json add_experience(const Request& request, Player& player, double gained) {
+  json& status = user_status(player);
+  const json& roles = config(request, "role");
+  double exp = number(field(status, "exp"));
+  long long level = whole(field(status, "level"), 1);
+  const double start = exp;
+  json levels = json::array();
+  double rest = exp + gained;
+  for (int guard = 0; guard < 100; ++guard) {
+    const double maximum = number(field(field(roles, std::to_string(level)), "exp"));
+    levels.push_back({level, maximum});
+    if (maximum <= 0 || rest < maximum || !field(roles, std::to_string(level + 1)).is_object()) break;
+    rest -= maximum;
+    ++level;
+  }
+  status["exp"] = rest;
+  status["level"] = level;
+  return {gained, start, levels};
+}
+
+Reply sweep(const Request& request, Player& player) {
+  StageRef ref = stage_of(request);
+  const auto times = whole_number(request.param("times"));
+  if (!ref.stageRow || !times || *times < 1 || *times > 10) return Reply::error("error_sweep", "扫荡参数错误");
+  json& entry = record(player)["map_info"][ref.chapter];
+  json& dict = entry["stage"][ref.stage];
+  const std::string key = std::to_string(ref.difficulty);
+  if (!dict.is_object() || !dict.contains(key) || whole(dict[key], -1) < 0)
+    return Reply::error("error_sweep_locked", "该难度尚未通关");
+  const long long left = whole(field(*ref.stageRow, "max_sweep")) - attempts_used(dict);
+  if (left < *times) return Reply::error("error_sweep_times", "挑战次数不足");
+  if (owned_count(player, "33") < static_cast<double>(*times)) return Reply::error("error_sweep_ticket", "扫荡券不足");
+  json& status = user_status(player);
+  const double energy = number(field(*ref.stageRow, "need_energy")) * static_cast<double>(*times);
+  if (number(field(status, "action_point")) < energy) return Reply::error("error_energy", "体力不足");
+
+  const json& team = field(*ref.stageRow, "battle_team");
+  const json& battleRow = team.is_array() && static_cast<size_t>(ref.difficulty) < team.size()
+                              ? field(config(request, "chapter_battle"), text(team[static_cast<size_t>(ref.difficulty)]))
+                              : field(json::object(), "");
+  Grant grant;
+  take_items(player, "33", static_cast<double>(*times));
+  json touched = {{"33", true}};
+  status["action_point"] = number(field(status, "action_point")) - energy;
+  const double money = number(field(battleRow, "reward_money"));
+  const double exp = number(field(battleRow, "reward_role_exp"));
+  const json& loot = field(*ref.stageRow, "loot_show");
+  json bundles = json::array();
+  for (long long i = 0; i < *times; ++i) {
+    json items = json::array();
+    // Each sweep drops one or two of the stage's loot items, drawn with the realm's generator.
+    if (loot.is_array()) {
+      std::vector<std::string> pool;
+      for (const json& t : loot)
+        if (t.is_array() && t.size() >= 3 && whole(t[0]) == 3) pool.push_back(text(t[1]));
+      if (!pool.empty()) {
+        const int drops = request.world ? 1 + static_cast<int>(request.world->rng() % 2) : 1;
+        for (int d = 0; d < drops; ++d) {
+          const std::string item = pool[request.world ? request.world->rng() % pool.size() : 0];
+          items.push_back(item);
+          add_items(player, item, 1);
+          touched[item] = true;
+        }
+      }
+    }
+    bundles.push_back({{"money", money}, {"exp", exp}, {"item", items}, {"cards", json::array()}, {"equip", json::array()}});
+  }
+  status["money"] = number(field(status, "money")) + money * static_cast<double>(*times);
+  const json expPlayer = add_experience(request, player, exp * static_cast<double>(*times));
+  dict[key] = whole(dict[key]) + *times;
+  // One delta for every item the sweep touched (deltas of one part replace each other).
+  json stacks = json::object();
+  const json& held = player_state(player)["items"];
+  for (auto it = touched.begin(); it != touched.end(); ++it)
+    stacks[it.key()] = held.contains(it.key()) ? held[it.key()] : json::array();
+  grant.delta.merge(set_items(player, stacks));
+  Reply reply = Reply::ok({{"rewards", bundles},
+                           {"battle_reward", {{"reward_exp_player", expPlayer}}},
+                           {"map_info", {{ref.chapter, entry}}}});
+  return grant.finish(player, reply);
+}
+
+Reply clear_sweep(const Request& request, Player& player) {
+  StageRef ref = stage_of(request);
+  if (!ref.stageRow) return Reply::error("error_stage", "关卡不存在");
+  json& entry = record(player)["map_info"][ref.chapter];
+  json& dict = entry["stage"][ref.stage];
+  if (!dict.is_object()) return Reply::error("error_stage_locked", "关卡尚未开启");
+  if (!entry["clear_sweep_log"].is_object()) entry["clear_sweep_log"] = json::object();
+  const long long bought = whole(entry["clear_sweep_log"][ref.stage]);
+  const json& prices = field(field(config(request, "pay"), "11"), "coin");
+  if (!prices.is_array() || bought >= static_cast<long long>(prices.size()))
+    return Reply::error("error_reset_used", "今日重置次数已用完");
+  const double price = number(prices[static_cast<size_t>(bought)]);
+  json& status = user_status(player);
+  if (number(field(status, "coin")) < price) return Reply::error("error_funds", "钻石不足");
+  status["coin"] = number(field(status, "coin")) - price;
+  // Every won difficulty keeps its star and gets its attempts back.
+  for (auto& v : dict) if (whole(v, -1) > 0) v = 0;
+  entry["clear_sweep_log"][ref.stage] = bought + 1;
+  Reply reply = Reply::ok({{"map_info", {{ref.chapter, entry}}}});
+  reply.user_status = status;
+  return reply;
+}
+
+// Grants a reward list, gives the bundle. The item stacks go in one delta at the end, since the
+// deltas of one part replace each other.
+json grant_list(const Request& request, Player& player, const json& rewards, Grant& grant) {
+  if (!rewards.is_array()) return grant.bundle;
+  json stacks = json::object();
+  for (const json& t : rewards) {
+    grant_tuple(request, player, t, 1, grant);
+    if (t.is_array() && t.size() >= 3 && whole(t[0]) == 3) stacks[text(t[1])] = true;
+  }
+  const json& held = player_state(player)["items"];
+  for (auto it = stacks.begin(); it != stacks.end(); ++it)
+    it.value() = held.contains(it.key()) ? held[it.key()] : json::array();
+  if (!stacks.empty()) grant.delta.merge(set_items(player, stacks));
+  return grant.bundle;
+}
+
+Reply chapter_reward(const Request& request, Player& player) {
+  const std::string id = request.param("reward_id");
+  const json& row = field(config(request, "integration_chapter"), id);
+  if (!row.is_object()) return Reply::error("error_reward", "奖励不存在");
+  json& rec = record(player);
+  const std::string chapter = text(field(row, "chapter_id"));
+  json& entry = rec["map_info"][chapter];
+  const long long rid = whole(json(id));
+  if (!entry.is_object() || listHas(rec["chapter_reward"], rid)) return Reply::error("error_reward_claimed", "奖励已领取");
+  if (whole(field(entry, "cur_star")) < whole(field(row, "top"))) return Reply::error("error_reward_stars", "星数不足");
+  if (!entry["reward"].is_array()) entry["reward"] = json::array();
+  entry["reward"].push_back(rid);
+  rec["chapter_reward"].push_back(rid);
+  Grant grant;
+  Reply reply = Reply::ok({{"map_info", {{chapter, entry}}},
+                           {"chapter_reward", rec["chapter_reward"]},
+                           {"reward", grant_list(request, player, field(row, "reward"), grant)}});
+  return grant.finish(player, reply);
+}
+
+Reply world_reward(const Request& request, Player& player) {
+  const std::string id = request.param("reward_id");
+  const json& row = field(config(request, "integration_world"), id);
+  if (!row.is_object()) return Reply::error("error_reward", "奖励不存在");
+  json& rec = record(player);
+  const long long rid = whole(json(id));
+  if (listHas(rec["world_reward"], rid)) return Reply::error("error_reward_claimed", "奖励已领取");
+  if (whole(field(rec, "cur_star_count")) < whole(field(row, "top"))) return Reply::error("error_reward_stars", "星数不足");
+  rec["world_reward"].push_back(rid);
+  Grant grant;
+  Reply reply = Reply::ok({{"world_reward", rec["world_reward"]},
+                           {"reward", grant_list(request, player, field(row, "reward"), grant)}});
+  return grant.finish(player, reply);
+}
+
+}  // namespace
+
+json campaign_battle_won(const Request& request, Player& player) {
+  StageRef ref = stage_of(request);
+  if (!ref.stageRow) return nullptr;
+  json& rec = record(player);
+  json& entry = rec["map_info"][ref.chapter];
+  if (!entry.is_object()) entry = {{"stage", json::object()}, {"cur_star", 0}, {"reward", json::array()}};
+  json& dict = entry["stage"][ref.stage];
+  const std::string key = std::to_string(ref.difficulty);
+  if (!dict.is_object() || !dict.contains(key)) return nullptr;  // a locked difficulty wins nothing
+  const bool first = whole(dict[key], -1) < 0;
+  dict[key] = std::max<long long>(0, whole(dict[key], -1)) + 1;
+  if (first) {
+    entry["cur_star"] = whole(field(entry, "cur_star")) + 1;
+    rec["cur_star_count"] = whole(field(rec, "cur_star_count")) + 1;
+    // The next difficulty of this stage opens.
+    const json& team = field(*ref.stageRow, "battle_team");
+    const std::string harder = std::to_string(ref.difficulty + 1);
+    if (team.is_array() && static_cast<size_t>(ref.difficulty + 1) < team.size() && !dict.contains(harder)) dict[harder] = -1;
+  }
+  if (first && ref.stage == text(field(rec, "next_stage_id"))) {
+    const json& stages = field(*ref.chapterRow, "stage_team");
+    std::string nextChapter = ref.chapter, nextStage;
+    for (size_t i = 0; i + 1 < stages.size(); ++i)
+      if (text(stages[i]) == ref.stage) nextStage = text(stages[i + 1]);
+    if (nextStage.empty()) {
+      // The chapter is done: the next chapter of the faction opens on its first stage.
+      std::vector<std::string> chapters = faction_chapters(request, player);
+      auto it = std::find(chapters.begin(), chapters.end(), ref.chapter);
+      if (it != chapters.end() && it + 1 != chapters.end()) {
+        nextChapter = *(it + 1);
+        const json& first_stage = field(field(config(request, "chapter"), nextChapter), "stage_team");
+        if (first_stage.is_array() && !first_stage.empty()) nextStage = text(first_stage[0]);
+      }
+    }
+    if (!nextStage.empty()) {
+      rec["next_chapter"] = whole(json(nextChapter));
+      rec["next_stage_id"] = whole(json(nextStage));
+      rec["max_chapter"] = rec["next_chapter"];
+      rec["max_stage_id"] = rec["next_stage_id"];
+      json& nextEntry = rec["map_info"][nextChapter];
+      if (!nextEntry.is_object()) nextEntry = {{"stage", json::object()}, {"cur_star", 0}, {"reward", json::array()}};
+      if (!nextEntry["stage"].contains(nextStage)) nextEntry["stage"][nextStage] = {{"0", -1}};
+    }
+  }
+  // The current quest's objective stage: its objective is met.
+  const json& quest = player.data["quest"];
+  if (quest.is_object()) {
+    const json& row = field(config(request, "mission"), text(field(quest, "id")));
+    const json& action = field(row, "obj1_action");
+    if (action.is_array() && action.size() >= 3 && text(action[2]) == ref.stage) quest_objective_met(player);
+  }
+  json mapInfo = json::object();
+  mapInfo[ref.chapter] = entry;
+  if (text(field(rec, "next_chapter")) != ref.chapter) mapInfo[text(field(rec, "next_chapter"))] = rec["map_info"][text(field(rec, "next_chapter"))];
+  return {{"map_info", mapInfo},
+          {"next_stage_id", rec["next_stage_id"]}, {"max_stage_id", rec["max_stage_id"]},
+          {"next_chapter", rec["next_chapter"]}, {"max_chapter", rec["max_chapter"]},
+          {"world_reward", rec["world_reward"]}, {"cur_star_count", rec["cur_star_count"]},
+          {"chapter_reward", rec["chapter_reward"]}};
+}
+
+HandlerTable campaign_handlers() {
+  return {
+      {"forward.get_record", get_record},
+      {"forward.sweep", sweep},
+      {"forward.receive_clear_sweep", clear_sweep},
+      {"forward.world_reward", world_reward},
+      {"mission.receive_reward", chapter_reward},
+  };
+}
+
+}  // namespace realm

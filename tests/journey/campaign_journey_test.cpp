@@ -1,0 +1,358 @@
+// The campaign journey: the sample realm's returning player goes from the town's fight button to
+// the chapter map (the current chapter centred, the chapter above the player's level locked),
+// taps the current card into its stage map, taps the current stage, fights it from the stage pop
+// (the battle screen is another area's: its "not find" is expected, and the journey reports the
+// won fight to the realm as the battle does, merging the reply into the cached record), comes
+// back through the chapter map to the rebuilt stage map (the star lit, the next stage current),
+// sweeps the won stage from the count pop to the result pop, resets the stage's attempts once
+// they run out, claims a chest and looks at the chapter's star list, and on the chapter map
+// claims a world star reward, after which the reward button stops blinking; the superseded
+// stage pops, which no screen opens, are opened by name over the stage map, and the two test
+// screens by name over the town.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/layer.h"
+#include "engine/platform/loose.h"
+#include "engine/render/sprite.h"
+#include "engine/render/label_ttf.h"
+#include "game/campaign/campaign_rules.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/game_url_config.h"
+#include "game/like_oo/screen_params.h"
+#include "game/shared/request_layer.h"
+#include "game/ui/chapter/chapter.h"
+#include "game/ui/chapter/stage/stage.h"
+#include "game/ui/sign_page/test_point/test_point.h"
+#include "game/ui/thousandTower/thousandTower.h"
+#include "host/base/util_json.h"
+#include "host/ui/control_button.h"
+#include "host/ui/snap_scroll_view.h"
+#include "tests/journey/journey_runner.h"
+
+namespace {
+
+using journey::Journey;
+using nlohmann::json;
+
+constexpr const char* kTown = "game_main_scene";
+constexpr const char* kChapter = "chapter";
+constexpr const char* kStage = "chapter.stage";
+constexpr const char* kStagePop = "pops.stage_raid_pop";
+constexpr const char* kCount = "pops.stage_raid_pop.goto_raid";
+constexpr const char* kResult = "pops.stage_raid_pop.raid_reward";
+constexpr const char* kReset = "pops.stage_raid_pop.reset_raid";
+constexpr const char* kChest = "chapter.stage.stage_reward_pop";
+constexpr const char* kChapterList = "pops.pve_reward_pop";
+constexpr const char* kWorld = "pops.world_reward_pop";
+constexpr const char* kDetail = "pops/stage_reward_detail_pop";
+constexpr const char* kProfile = "pops/stage_profile_pop";
+constexpr const char* kOlderResult = "pops/saodang_pop";
+constexpr const char* kCurve = "sign_page/test_point";
+
+std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
+
+int methodCount(const realm::Realm& realm, const std::string& method) {
+  int n = 0;
+  for (const realm::Request& r : realm.requests())
+    if (r.server == realm::Server::game && r.method == method) ++n;
+  return n;
+}
+
+class CampaignJourney : public ::testing::Test {
+ protected:
+  CampaignJourney() : j({.shotDir = shotDir("campaign"), .account = journey::kSampleAccount, .settings = {}}) {}
+
+  json record() {
+    auto r = j.ctx().game_data->getCacheNetData("mapinfo");
+    return r ? *r : json();
+  }
+  game::ui::chapter::View& chapterView() {
+    return static_cast<game::ui::chapter::View&>(*j.control(kChapter)->m_view);
+  }
+  game::ui::chapter_stage::View& stageView() {
+    return static_cast<game::ui::chapter_stage::View&>(*j.control(kStage)->m_view);
+  }
+  // The chapter map, shown and taking touches.
+  void onChapterMap() {
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kChapter && j.control(kChapter) && chapterView().m_strip &&
+                                       chapterView().m_strip->isTouchEnabled(); },
+                          900, "the chapter map"));
+    for (int i = 0; i < 20; ++i) j.frame();
+  }
+  void enterCurrentChapter() {
+    ASSERT_TRUE(j.tap(chapterView().m_strip->getCenteredCard()));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage && j.control(kStage) && stageView().m_bottomLayer &&
+                                       stageView().m_bottomLayer->isTouchEnabled(); },
+                          900, "the stage map"));
+    for (int i = 0; i < 40; ++i) j.frame();  // the first scroll position settles
+  }
+  game::ui::chapter_stage::StageBlock& block(const std::string& id) {
+    game::ui::chapter_stage::StageBlock* b = stageView().getBlockByStageid(id);
+    EXPECT_TRUE(b) << id;
+    return *b;
+  }
+  void openStage(const std::string& id) {
+    ASSERT_TRUE(j.tap(block(id).picture));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStagePop); }, 300, "the stage pop"));
+    for (int i = 0; i < 15; ++i) j.frame();
+  }
+  std::string label(const char* view, const char* name) {
+    auto l = j.member<engine::LabelTTF>(view, name);
+    return l ? l->getString() : "<missing>";
+  }
+
+  Journey j;
+};
+
+TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500, "the town"));
+  for (int i = 0; i < 30; ++i) j.frame();
+
+  // The town's fight button drops any cached record; the chapter map fetches it once.
+  ASSERT_TRUE(j.press(kTown, 200));
+  onChapterMap();
+  EXPECT_EQ(methodCount(j.realm(), "forward.get_record"), 1);
+  EXPECT_EQ(label(kChapter, "star_count"), "5");
+  auto strip = chapterView().m_strip;
+  ASSERT_EQ(strip->getCardCount(), 3u) << "the faction's three chapters";
+  EXPECT_EQ(strip->getCenteredCard()->getName(), "102") << "the current chapter is centred";
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelTTF>(strip->getCards()[1]->getChildByName("title_lb"))->getString(), "第2章");
+  auto locked = std::dynamic_pointer_cast<engine::LabelTTF>(strip->getCards()[2]->getChildByName("open_level_lb"));
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->getString(), "LV.20等级开启");
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelTTF>(strip->getCards()[0]->getChildByName("stars_lb"))->getString(), "4/6");
+  EXPECT_GT(j.button(kChapter, 1000)->numberOfRunningActions(), 0u) << "a world reward is reached: the button blinks";
+
+  // The current chapter's stage map: 10202 is current, 10201 won.
+  enterCurrentChapter();
+  EXPECT_EQ(block("10202").status, 3);
+  EXPECT_EQ(block("10201").status, 1);
+  EXPECT_EQ(block("10203").status, 2);
+  EXPECT_EQ(block("10201").stars[0]->getName(), "lit");
+  EXPECT_EQ(label(kStage, "star_count"), "1/8");
+
+  // Fight the current stage: its only open difficulty shows the fight button alone.
+  openStage("10202");
+  EXPECT_EQ(label(kStagePop, "blabel_battle_times"), "5/5");
+  ASSERT_TRUE(j.button(kStagePop, 3001));
+  const int missing = j.logCount("-------------- not find battle");
+  ASSERT_TRUE(j.press(kStagePop, 3001));
+  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > missing; }, 300, "the battle's not find"));
+  EXPECT_FALSE(j.hasPop(kStagePop)) << "a fight that passed its tests closes the pop";
+  const json params = game::campaign::battleParams(
+      engine::loose::field(*j.ctx().config.getConfigTable("chapter"), "102"), "102", "10202", 1);
+  EXPECT_EQ(params, (json{{"chapter", "102"}, {"stage_step", "1"}, {"diffculty_step", "0"}, {"page", "0"}}));
+
+  // The won fight, reported as the battle reports it; the reply's progress goes into the record.
+  bool replied = false;
+  json reply;
+  json end = params;
+  end["is_win"] = 1;
+  const std::string url = *j.ctx().game_url->getUrlForKey("battle_end");
+  j.ctx().network->sendHttpRequest(
+      [&](const std::string&, const host::util_json& r, int code, const std::string&, const std::string&) {
+        replied = true;
+        if (code == 0) reply = r.getNodeWithKey("data").value();
+      },
+      url, "GET", end, url);
+  ASSERT_TRUE(j.waitFor([&] { return replied; }, 600, "battle_end"));
+  ASSERT_TRUE(reply.contains("map_info"));
+  {
+    auto cached = j.ctx().game_data->getCacheNetData("mapinfo");
+    game::campaign::mergeChapterEntries(*cached, reply["map_info"]);
+    for (const char* key : {"next_stage_id", "max_stage_id", "next_chapter", "max_chapter", "world_reward", "cur_star_count", "chapter_reward"})
+      (*cached)[key] = reply[key];
+  }
+  EXPECT_EQ(record()["next_stage_id"], 10203);
+
+  // Back to the chapter map, which asks nothing, and in again: the star lit, 10203 current.
+  ASSERT_TRUE(j.press(kStage, 99999));
+  onChapterMap();
+  EXPECT_EQ(methodCount(j.realm(), "forward.get_record"), 1) << "the cached record serves";
+  EXPECT_EQ(label(kChapter, "star_count"), "6");
+  enterCurrentChapter();
+  EXPECT_EQ(block("10202").status, 1);
+  EXPECT_EQ(block("10202").stars[0]->getName(), "lit");
+  EXPECT_EQ(block("10203").status, 3);
+  EXPECT_EQ(label(kStage, "star_count"), "2/8");
+
+  // The map is centred on 10203: a drag brings the first stages in; a drag opens nothing.
+  ASSERT_TRUE(j.waitFor([&] { return !stageView().m_scroll->isAnimating(); }, 120, "the map settled"));
+  const float before = stageView().m_scroll->getContentOffset().x;
+  j.drag({300, 250}, {900, 250}, 10);
+  ASSERT_TRUE(j.waitFor([&] { return !stageView().m_scroll->isAnimating(); }, 120, "the map settled"));
+  EXPECT_GT(stageView().m_scroll->getContentOffset().x, before);
+  EXPECT_FALSE(j.hasPop(kStagePop));
+
+  // Sweep the stage won before (3 of 5 attempts used): raid and fight.
+  openStage("10201");
+  EXPECT_EQ(label(kStagePop, "blabel_battle_times"), "2/5");
+  ASSERT_TRUE(j.button(kStagePop, 1001));
+  ASSERT_TRUE(j.button(kStagePop, 3001));
+  ASSERT_TRUE(j.press(kStagePop, 1001));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCount); }, 300, "the count pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kCount, "blabel_use_count"), "2") << "two attempts left";
+  EXPECT_EQ(label(kCount, "blabel_info_value1"), "4") << "four tickets";
+  ASSERT_TRUE(j.press(kCount, 101));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops/tip_pop"); }, 120, "the refusal"));
+  EXPECT_EQ(label(kCount, "blabel_use_count"), "2");
+  ASSERT_TRUE(j.press(kCount, 1003));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kResult); }, 600, "the sweep result"));
+  for (int i = 0; i < 60; ++i) j.frame();
+  EXPECT_FALSE(j.hasPop(kStagePop)) << "the stage pop handed the sweep on and closed";
+  EXPECT_EQ(methodCount(j.realm(), "forward.sweep"), 1);
+  EXPECT_EQ(j.ctx().game_data->getItemCountByCid("33"), 2) << "two tickets spent";
+  EXPECT_EQ(record()["map_info"]["102"]["stage"]["10201"]["0"], 5) << "the reply's entry replaced the cached one";
+  ASSERT_TRUE(j.press(kResult, 1001));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kResult); }, 120, "the result closed"));
+
+  // No attempts left: the reset replaces the raid; its pop shows the first price.
+  openStage("10201");
+  EXPECT_EQ(label(kStagePop, "blabel_battle_times"), "0/5");
+  EXPECT_FALSE(j.button(kStagePop, 1001));
+  ASSERT_TRUE(j.press(kStagePop, 2001));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kReset); }, 300, "the reset pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kReset, "blabel_tips_1"), "20");
+  ASSERT_TRUE(j.press(kReset, 1003));
+  ASSERT_TRUE(j.waitFor([&] { return methodCount(j.realm(), "forward.receive_clear_sweep") == 1 &&
+                                     label(kStagePop, "blabel_battle_times") == "5/5"; },
+                        600, "the attempts restored"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_TRUE(j.button(kStagePop, 1001)) << "the raid button is back";
+  EXPECT_EQ(record()["map_info"]["102"]["clear_sweep_log"]["10201"], 1);
+  ASSERT_TRUE(j.press(kStagePop, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStagePop); }, 120, "the stage pop closed"));
+
+  // The chapter's first chest (1 star) is claimable with the 2 stars now held.
+  ASSERT_TRUE(j.waitFor([&] { return stageView().m_chests.size() == 3; }, 60, "the chests"));
+  EXPECT_EQ(stageView().m_chests[0]->getName(), "chest_1");
+  EXPECT_EQ(stageView().m_chests[2]->getName(), "chest_0");
+  ASSERT_TRUE(j.press(kStage, 1021));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChest); }, 300, "the chest pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_TRUE(j.button(kChest, 1)->isEnabled());
+  ASSERT_TRUE(j.press(kChest, 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChest) && methodCount(j.realm(), "mission.receive_reward") == 1; }, 600,
+                        "the chest claimed"));
+  ASSERT_TRUE(j.waitFor([&] { return stageView().m_chests.size() == 3 && stageView().m_chests[0]->getName() == "chest_2"; }, 60,
+                        "the chest shown claimed"));
+  EXPECT_EQ(record()["chapter_reward"], json::array({1011, 1021}));
+  EXPECT_EQ(record()["map_info"]["102"]["reward"], json::array({1021}));
+
+  // The chapter's star list shows the claim.
+  ASSERT_TRUE(j.press(kStage, 1000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChapterList); }, 300, "the chapter star list"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kChapterList, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChapterList); }, 120, "the list closed"));
+
+  // Back to the chapter map, and its world star list: reward 1 (3 stars) is claimable.
+  ASSERT_TRUE(j.press(kStage, 99999));
+  onChapterMap();
+  ASSERT_TRUE(j.press(kChapter, 1000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kWorld); }, 300, "the world star list"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  EXPECT_EQ(label(kWorld, "ui_board_subtitle"), "6");
+  ASSERT_TRUE(j.tap(j.member(kWorld, "lingqu_btn")));
+  ASSERT_TRUE(j.waitFor([&] { return methodCount(j.realm(), "forward.world_reward") == 1 && record()["world_reward"] == json::array({1}); },
+                        600, "the world reward claimed"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kWorld, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kWorld) && j.button(kChapter, 1000)->numberOfRunningActions() == 0; }, 120,
+                        "the reward button stops blinking"));
+  EXPECT_EQ(j.button(kChapter, 1000)->getOpacity(), 255);
+
+  // The superseded stage pops, which no screen opens, by name over the stage map (its focus on
+  // 10201, the stage they speak of).
+  enterCurrentChapter();
+  ASSERT_TRUE(j.waitFor([&] { return !stageView().m_scroll->isAnimating(); }, 120, "the map settled"));
+  j.drag({300, 250}, {900, 250}, 10);
+  ASSERT_TRUE(j.waitFor([&] { return !stageView().m_scroll->isAnimating(); }, 120, "the map settled"));
+  openStage("10201");
+  ASSERT_TRUE(j.press(kStagePop, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStagePop); }, 120, "the stage pop closed"));
+  auto root = j.ctx().framework.static_rootControl;
+  const json stageRow = engine::loose::field(*j.ctx().config.getConfigTable("chapter_stage"), "10201");
+
+  root->openView(kDetail, game::makeParams({{"stage_id", 10201}, {"is_first", 0}, {"fight_count", 1}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDetail); }, 120, "the detail pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kDetail, "stage_name_label"), "熔岩峡谷-1");
+  const int battles = j.logCount("-------------- not find battle");
+  ASSERT_TRUE(j.press(kDetail, 10));
+  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > battles; }, 120, "a fight at difficulty 1"));
+  ASSERT_TRUE(j.touch(kDetail, "m_root_layer"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kDetail); }, 120, "the detail pop closed"));
+
+  root->openView(kProfile, game::makeParams({{"stage", stageRow}, {"stage_info", record()["map_info"]["102"]["stage"]["10201"]}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kProfile); }, 120, "the earlier stage pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kProfile, "shengyu_label"), "5");
+  EXPECT_EQ(label(kProfile, "saodang_number_label"), "(5次)");
+  EXPECT_FALSE(j.member(kProfile, "level_node2")->isVisible()) << "one difficulty";
+  ASSERT_TRUE(j.press(kProfile, 5000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kResult); }, 600, "a sweep of one"));
+  EXPECT_TRUE(j.hasPop(kProfile)) << "sweeping once leaves the pop open";
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kResult, 1001));
+  ASSERT_TRUE(j.press(kProfile, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kProfile) && !j.hasPop(kResult); }, 120, "both closed"));
+
+  root->openView(kOlderResult, game::makeParams({{"chapter", "102"}, {"stage_step", "0"}, {"diffculty_step", "0"},
+                                                  {"page", "0"}, {"times", 3}, {"stage_id", 10201}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kOlderResult); }, 600, "the earlier sweep result"));
+  auto rows = [&] { return j.member(kOlderResult, "reward_node")->getChildByName("rows")->getChildrenCount(); };
+  EXPECT_EQ(rows(), 0u) << "empty at first";
+  ASSERT_TRUE(j.waitFor([&] { return rows() == 1; }, 100, "the first row at 1.3 s"));
+  ASSERT_TRUE(j.waitFor([&] { return rows() == 3; }, 200, "all three rows"));
+  for (int i = 0; i < 100; ++i) j.frame();
+  EXPECT_EQ(rows(), 3u);
+  EXPECT_EQ(record()["map_info"]["102"]["stage"]["10201"]["0"], 4) << "one and three sweeps used";
+  ASSERT_TRUE(j.press(kOlderResult, 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kOlderResult); }, 120, "the earlier result closed"));
+
+  ASSERT_TRUE(j.press(kStage, 99999));
+  onChapterMap();
+  ASSERT_TRUE(j.press(kChapter, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town again"));
+  for (int i = 0; i < 30; ++i) j.frame();
+
+  // The two test screens of the campaign's folders, by name: the fog prototype (its five lifts
+  // shown, its button back) and the curve test (29 marks, the last point dragged).
+  j.ctx().framework.static_rootControl->openView("thousandTower");
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "thousandTower"; }, 300, "the fog prototype"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  auto fog = static_cast<game::ui::thousandTower::View&>(*j.control("thousandTower")->m_view).m_mask.grid();
+  ASSERT_TRUE(fog);
+  EXPECT_EQ(fog->gid(4, 4), 15) << "around (100, 100)";
+  EXPECT_EQ(fog->gid(24, 14), 15) << "around (900, 500)";
+  EXPECT_EQ(fog->gid(4, 9), 15) << "on the line up from (100, 100)";
+  EXPECT_EQ(fog->gid(20, 4), 0) << "fog stays away from the lifts";
+  ASSERT_TRUE(j.press("thousandTower", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "back from the fog prototype"));
+  for (int i = 0; i < 20; ++i) j.frame();
+
+  j.ctx().framework.static_rootControl->openView(kCurve);
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCurve); }, 120, "the curve test"));
+  for (int i = 0; i < 10; ++i) j.frame();
+  auto& curve = static_cast<game::ui::sign_page_test_point::View&>(*j.control(kCurve)->m_view);
+  EXPECT_EQ(curve.m_marks->getChildrenCount(), 29u);
+  const engine::Vec2 lastMark = curve.m_marks->getChildren().back()->getPosition();
+  j.drag({10, 600}, {300, 600}, 4);  // begins on no point: nothing moves
+  EXPECT_EQ(curve.m_marks->getChildren().back()->getPosition(), lastMark);
+  j.drag({600, 300}, {500, 420}, 6);
+  EXPECT_EQ(curve.m_marks->getChildrenCount(), 29u);
+  EXPECT_EQ(curve.m_handles[3]->getPosition(), (engine::Vec2{500, 420}));
+  EXPECT_EQ(curve.m_marks->getChildren().back()->getPosition(), (engine::Vec2{500, 420})) << "the curve ends on the moved point";
+  j.control(kCurve)->updateMsg(99999);
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kCurve); }, 120, "the curve test closed"));
+}
+
+}  // namespace
