@@ -31,6 +31,7 @@ HandlerTable game_handlers() {
   table.merge(battle_handlers());
   table.merge(guide_handlers());
   table.merge(account_handlers());
+  table.merge(hero_handlers());
   return table;
 }
 

@@ -1,0 +1,199 @@
+// The hero growth methods of the game server: a card's level-up with the experience items 7 to
+// 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned).
+//
+// Every method checks first and changes nothing when it refuses: a refusal is an error status
+// with the message the client shows. A change goes through the player state and its reply
+// carries the `_client_cache_update` delta of exactly that change.
+//
+// Levelling follows the client's preview: a level's requirement is the level_up row's
+// "need_exp_type" + `base_type` column when the kind's `base_type` is above 0, else
+// "need_exp_quality_" + `quality`; experience above the requirement passes the level (equal
+// experience does not), never beyond the player's level, and the rest is kept.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "realm/handlers.h"
+#include "realm/player_state.h"
+
+namespace realm {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<int, 4> kExpItems{7, 8, 9, 10};
+// One count of item_count at most (six digits), so a request cannot overflow the sums.
+constexpr std::size_t kMaxCountDigits = 6;
+
+double number_of(const json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    try {
+      return std::stod(v.get<std::string>());
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::string whole_text(double d) { return std::to_string(static_cast<long long>(d)); }
+
+const json& table(const Request& request, std::string_view name) {
+  static const json empty = json::object();
+  if (!request.configs) return empty;
+  auto it = request.configs->find(name);
+  return it == request.configs->end() ? empty : it->second;
+}
+
+const json& row_of(const json& t, const std::string& key) {
+  static const json empty = json::object();
+  if (!t.is_object()) return empty;
+  auto it = t.find(key);
+  return it == t.end() ? empty : *it;
+}
+
+Reply with_state(Reply reply, Player& player, const CacheDelta& delta) {
+  if (!delta.empty()) reply.client_cache_update = delta.value();
+  if (auto it = player.data.find("user_status"); it != player.data.end()) reply.user_status = *it;
+  return reply;
+}
+
+json* card_of(json& state, const std::string& id) {
+  if (id.empty() || !state.contains("cards") || !state["cards"].is_object()) return nullptr;
+  auto it = state["cards"].find(id);
+  return it == state["cards"].end() ? nullptr : &*it;
+}
+
+double owned_count(json& state, int item) {
+  if (!state.contains("items") || !state["items"].is_object()) return 0;
+  auto it = state["items"].find(std::to_string(item));
+  if (it == state["items"].end() || !it->is_array()) return 0;
+  double n = 0;
+  for (const json& stack : *it) n += number_of(stack);
+  return n;
+}
+
+double item_exp(const Request& request, int item) {
+  const json& effect = row_of(table(request, "item"), std::to_string(item)).value("use_effect", json::array());
+  return effect.is_array() && !effect.empty() ? number_of(effect[0]) : 0;
+}
+
+double requirement(const Request& request, const json& detail, double level) {
+  const double base_type = number_of(detail.value("base_type", json(0)));
+  const std::string column = base_type > 0 ? "need_exp_type" + whole_text(base_type)
+                                           : "need_exp_quality_" + whole_text(number_of(detail.value("quality", json(0))));
+  return number_of(row_of(table(request, "level_up"), whole_text(level)).value(column, json(0)));
+}
+
+// Adds experience to the card and passes every level it now exceeds, up to the ceiling.
+void add_experience(const Request& request, json& card, double gained, double ceiling) {
+  const json& detail = row_of(table(request, "character_detail"), whole_text(number_of(card["c_id"])));
+  double level = number_of(card["level"]);
+  double exp = number_of(card["exp"]) + gained;
+  while (level < ceiling) {
+    const double need = requirement(request, detail, level);
+    if (!(need < exp)) break;
+    exp -= need;
+    level += 1;
+  }
+  card["level"] = static_cast<long long>(level);
+  card["exp"] = static_cast<long long>(exp);
+}
+
+// The four counts of "n7_n8_n9_n10", digits only.
+std::optional<std::array<double, 4>> parse_counts(const std::string& text) {
+  std::array<double, 4> out{};
+  std::size_t part = 0, digits = 0;
+  double value = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '_') {
+      if (digits == 0 || part >= out.size()) return std::nullopt;
+      out[part++] = value;
+      value = 0;
+      digits = 0;
+    } else if (text[i] >= '0' && text[i] <= '9' && digits < kMaxCountDigits) {
+      value = value * 10 + (text[i] - '0');
+      ++digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != out.size()) return std::nullopt;
+  return out;
+}
+
+// Takes the counts from the items and gives the card their experience; the reply of both
+// level-up methods.
+Reply level_up_reply(const Request& request, Player& player, json& card, const std::array<double, 4>& used,
+                     double ceiling) {
+  json& state = player_state(player);
+  json stacks = json::object();
+  double gained = 0;
+  for (std::size_t i = 0; i < kExpItems.size(); ++i) {
+    if (used[i] <= 0) continue;
+    gained += used[i] * item_exp(request, kExpItems[i]);
+    const double left = owned_count(state, kExpItems[i]) - used[i];
+    stacks[std::to_string(kExpItems[i])] = left > 0 ? json::array({static_cast<long long>(left)}) : json::array();
+  }
+  add_experience(request, card, gained, ceiling);
+  const std::string id = card["id"].get<std::string>();
+  CacheDelta delta = set_items(player, stacks);
+  delta.merge(add_or_update_cards(player, json::array({card})));
+  return with_state(Reply::ok({{id, *card_of(state, id)}}), player, delta);
+}
+
+Reply strengthen(const Request& request, Player& player) {
+  json& state = player_state(player);
+  json* card = card_of(state, request.param("master"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  const std::optional<std::array<double, 4>> counts = parse_counts(request.param("item_count"));
+  if (!counts) return Reply::error("error_item", "材料数量错误");
+  bool any = false;
+  for (std::size_t i = 0; i < kExpItems.size(); ++i) {
+    if ((*counts)[i] > owned_count(state, kExpItems[i])) return Reply::error("error_item", "材料不足");
+    any = any || (*counts)[i] > 0;
+  }
+  if (!any) return Reply::error("error_item", "请选择升级材料");
+  const double ceiling = number_of(player.data["user_status"]["level"]);
+  if (number_of((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  json updated = *card;
+  return level_up_reply(request, player, updated, *counts, ceiling);
+}
+
+Reply auto_level_up(const Request& request, Player& player) {
+  json& state = player_state(player);
+  json* card = card_of(state, request.param("card"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  const double ceiling = number_of(player.data["user_status"]["level"]);
+  if (number_of((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  // One item at a time, the smallest first, until the card reaches the player's level.
+  json updated = *card;
+  std::array<double, 4> used{};
+  bool any = false;
+  for (std::size_t i = 0; i < kExpItems.size(); ++i) {
+    const double owned = owned_count(state, kExpItems[i]);
+    const double each = item_exp(request, kExpItems[i]);
+    while (used[i] < owned && number_of(updated["level"]) < ceiling && each > 0) {
+      add_experience(request, updated, each, ceiling);
+      used[i] += 1;
+      any = true;
+    }
+  }
+  if (!any) return Reply::error("error_item", "材料不足");
+  // The experience was added item by item; apply the counts to a fresh copy in one pass, which
+  // gives the same level and rest since levelling only ever subtracts requirements in order.
+  json fresh = *card;
+  return level_up_reply(request, player, fresh, used, ceiling);
+}
+
+}  // namespace
+
+HandlerTable hero_handlers() {
+  return {
+      {"cards.strengthen", strengthen},
+      {"cards.auto_level_up", auto_level_up},
+  };
+}
+
+}  // namespace realm
