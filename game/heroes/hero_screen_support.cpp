@@ -9,6 +9,8 @@
 #include "host/anim/layout_node.h"
 #include "host/anim/qx_anim_node.h"
 #include "host/ui/control_button.h"
+#include "host/ui/ext_progress_time.h"
+#include "engine/render/sprite_frame_cache.h"
 
 namespace game::heroes {
 
@@ -40,6 +42,13 @@ void rebuildHeroModel(AppContext& ctx, const engine::NodePtr& holder, const std:
   anim->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height * heightShare);
   holder->addChild(anim, 0, tag);
   anim->playSection("daiji");
+}
+
+std::shared_ptr<host::ExtProgressTime> makeBar(AppContext& ctx, const std::string& slotFrame, const std::string& fillFrame) {
+  auto slot = ctx.engine.frames.spriteFrameByName(slotFrame);
+  auto fill = ctx.engine.frames.spriteFrameByName(fillFrame);
+  if (!slot || !fill) return nullptr;
+  return host::ExtProgressTime::create(std::move(slot), std::move(fill));
 }
 
 double cardLevelRequirement(AppContext& ctx, const json& detail, double level) {

@@ -14,6 +14,7 @@
 #include "game/guide/guide_chain.h"
 
 namespace host {
+class ExtProgressTime;
 class LayoutNode;
 }  // namespace host
 
@@ -36,6 +37,9 @@ std::shared_ptr<host::LayoutNode> loadLayout(viewBase& view, std::string_view fi
 // kind without animation names.
 void rebuildHeroModel(AppContext& ctx, const engine::NodePtr& holder, const std::string& cardId, int tag,
                       engine::Vec2 anchor, float heightShare);
+
+// A host progress bar from two frames of the context's frame cache; nothing when one is missing.
+std::shared_ptr<host::ExtProgressTime> makeBar(AppContext& ctx, const std::string& slotFrame, const std::string& fillFrame);
 
 // The experience the card's present level requires (levelRequirement for its kind).
 double cardLevelRequirement(AppContext& ctx, const json& detail, double level);

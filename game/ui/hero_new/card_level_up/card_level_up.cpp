@@ -193,7 +193,7 @@ void View::showBar(double max, double value) {
   auto holder = m_layout->getMember("m_lightning_bar_bg");
   if (!holder) return;
   holder->removeChildByTag(kBarTag);
-  m_bar = host::ExtProgressTime::createWithFrameName("exp_bg.png", "exp_show.png");
+  m_bar = h::makeBar(ctx(), "exp_bg.png", "exp_show.png");
   if (!m_bar) return;
   auto label = engine::LabelTTF::create("0/100", std::string(game_config::TYPE_FACE_TABLE.Arial_BoldMT), 16);
   if (label) {

@@ -73,7 +73,7 @@ class View : public popBase {
   double startLevel() const { return m_startLevel; }
   double previewLevel() const { return m_previewLevel; }
   double previewExp() const { return m_previewExp; }
-  bool feedTimerRunning() const { return m_feedTimer != 0; }
+  engine::TimerId feedTimer() const { return m_feedTimer; }
   const heroes::FeedHold& hold() const { return m_hold; }
 
   // Touches of the slot area (also driven by tests): began at a world point, moved, ended.

@@ -168,7 +168,7 @@ void View::refreshCardDetail() {
   // 8. The bar, replacing the previous one.
   if (auto holder = m_layout->getMember("exp_node")) {
     holder->removeChildByTag(kBarTag);
-    if (auto bar = host::ExtProgressTime::createWithFrameName("detail_progress_bar_1.png", "detail_progress_bar_2.png")) {
+    if (auto bar = h::makeBar(cx, "detail_progress_bar_1.png", "detail_progress_bar_2.png")) {
       bar->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height / 2);
       holder->addChild(bar, 0, kBarTag);
       bar->setMaxValue(static_cast<float>(m_need));
