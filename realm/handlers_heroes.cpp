@@ -1,5 +1,6 @@
 // The hero growth methods of the game server: a card's level-up with the experience items 7 to
-// 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned).
+// 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned) and
+// its step-up into the next form (`cards.step_up` with material cards and money).
 //
 // Every method checks first and changes nothing when it refuses: a refusal is an error status
 // with the message the client shows. A change goes through the player state and its reply
@@ -9,11 +10,21 @@
 // "need_exp_type" + `base_type` column when the kind's `base_type` is above 0, else
 // "need_exp_quality_" + `quality`; experience above the requirement passes the level (equal
 // experience does not), never beyond the player's level, and the rest is kept.
+//
+// A step-up takes exactly `material` + `same_name_card` materials of the step_up row (the first
+// of the master's character when `same_name_card` is 1), each of the master's quality at star 0
+// and step 0, in no team or assistant position, not the master, no id twice; the card must have
+// `need_level` and the player `need_money`. The materials' levels come back as experience items
+// (item 7, one per level), in the reply's reward and the item delta.
 #include <array>
 #include <optional>
 #include <string>
 
+#include <set>
+#include <vector>
+
 #include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
 
 namespace realm {
@@ -187,12 +198,93 @@ Reply auto_level_up(const Request& request, Player& player) {
   return level_up_reply(request, player, fresh, used, ceiling);
 }
 
+
+bool listed(const json& state, const char* list, const std::string& id) {
+  if (!state.contains(list) || !state[list].is_array()) return false;
+  for (const json& v : state[list]) {
+    if (v.is_string() && v.get<std::string>() == id) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> split_ids(const std::string& text) {
+  std::vector<std::string> out;
+  std::string part;
+  for (char c : text) {
+    if (c == '_') {
+      out.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!text.empty()) out.push_back(part);
+  return out;
+}
+
+Reply step_up(const Request& request, Player& player) {
+  json& state = player_state(player);
+  const std::string masterId = request.param("master");
+  json* master = card_of(state, masterId);
+  if (!master) return Reply::error("error_card", "卡牌不存在");
+  const json& details = table(request, "character_detail");
+  const std::string cId = whole_text(number_of((*master)["c_id"]));
+  const json& detail = row_of(details, cId);
+  const json& row = row_of(table(request, "step_up"), cId);
+  if (number_of(detail.value("step_max", json(0))) != 1 || row.empty()) {
+    return Reply::error("error_step", "卡牌已进阶到最高级别");
+  }
+  const double same = number_of(row.value("same_name_card", json(0)));
+  const std::size_t wanted = static_cast<std::size_t>(number_of(row.value("material", json(0))) + same);
+  const std::vector<std::string> ids = split_ids(request.param("materials"));
+  if (ids.size() != wanted) return Reply::error("error_material", "材料不足，请添加材料!");
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    json* m = card_of(state, ids[i]);
+    if (!m || ids[i] == masterId || !seen.insert(ids[i]).second) return Reply::error("error_material", "材料错误");
+    if (listed(state, "alignment", ids[i]) || listed(state, "assistant", ids[i])) {
+      return Reply::error("error_material", "已上阵的角色不能作为材料");
+    }
+    const json& md = row_of(details, whole_text(number_of((*m)["c_id"])));
+    if (number_of(md.value("quality", json(-1))) != number_of(detail.value("quality", json(0))) ||
+        number_of(md.value("star", json(1))) != 0 || number_of(md.value("step", json(1))) != 0) {
+      return Reply::error("error_material", "材料错误");
+    }
+    if (i == 0 && same == 1 && number_of((*m)["character_id"]) != number_of((*master)["character_id"])) {
+      return Reply::error("error_material", "进阶需要同品质和同名同品质卡牌");
+    }
+  }
+  if (number_of((*master)["level"]) < number_of(row.value("need_level", json(0)))) {
+    return Reply::error("error_level", "等级不够，无法进阶!");
+  }
+  json& status = player.data["user_status"];
+  const double price = number_of(row.value("need_money", json(0)));
+  if (number_of(status["money"]) < price) return Reply::error("error_money", "金币不足");
+
+  shop_state::Grant grant;
+  double levels = 0;
+  for (const std::string& id : ids) levels += number_of((*card_of(state, id))["level"]);
+  json updated = *master;
+  updated["c_id"] = static_cast<long long>(number_of(row.value("end_character_id", json(0))));
+  // One card leaf with both the removed materials and the stepped card (merging the two deltas
+  // would keep only the later leaf).
+  remove_cards(player, json(ids));
+  add_or_update_cards(player, json::array({updated}));
+  grant.delta.merge(CacheDelta().cards(json::array({updated}), json(ids)));
+  grant.money(player, -price);
+  grant.bundle = json::object();  // the money taken is a cost, not a reward
+  if (levels > 0) shop_state::grant_tuple(request, player, json::array({3, kExpItems[0], levels}), 1, grant);
+  Reply reply = Reply::ok({{"reward", grant.bundle}});
+  return grant.finish(player, reply);
+}
+
 }  // namespace
 
 HandlerTable hero_handlers() {
   return {
       {"cards.strengthen", strengthen},
       {"cards.auto_level_up", auto_level_up},
+      {"cards.step_up", step_up},
   };
 }
 
