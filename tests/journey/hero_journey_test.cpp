@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@
 #include "game/shared/table_view_helper.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "game/ui/game_pack_scene/unit_tab.h"
+#include "game/ui/hero/hero_step_up_pop/hero_step_up_pop.h"
 #include "game/ui/hero_new/card_level_up/card_level_up.h"
+#include "game/ui/hero_new/card_step_up/card_step_up.h"
 #include "game/ui/hero_new/hero_info_scene/hero_info_scene.h"
 #include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
@@ -43,6 +46,9 @@ constexpr const char* kLevelUp = "hero_new.card_level_up";
 constexpr const char* kHub = "hero_new.hero_info_scene";
 constexpr const char* kBag = "game_pack_scene";
 constexpr const char* kCardTab = "game_pack_scene.pack_card";
+constexpr const char* kStepUp = "hero_new.card_step_up";
+constexpr const char* kPicker = "hero.hero_step_up_pop";
+constexpr const char* kSuccess = "hero_new.card_step_up.card_step_up_success";
 constexpr const char* kChainList = "game_formation.formation_summary_chain_pop";
 constexpr const char* K = "1150-261206080014-a00014";  // base_type 2
 
@@ -71,6 +77,30 @@ class HeroJourney : public ::testing::Test {
   std::shared_ptr<game::ui::hero_new_card_level_up::View> levelUp() {
     auto c = j.control(kLevelUp);
     return c ? std::dynamic_pointer_cast<game::ui::hero_new_card_level_up::View>(c->m_view) : nullptr;
+  }
+  // Taps cell `index` of the first page of the gallery a view holds.
+  bool tapFirstPageCell(const char* viewName, int index) {
+    game::ControlPtr c = j.control(viewName);
+    game::Gallery* g = nullptr;
+    if (!c || !c->m_view) return false;
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+      if (auto found = dynamic_cast<game::Gallery*>(n.get())) g = found;
+      for (auto& ch : n->getChildren()) walk(ch);
+    };
+    walk(c->m_view->getRootView());
+    if (!g) return false;
+    auto v = g->getView();
+    auto& touches = j.ctx().engine.director.getTouchDispatcher();
+    for (const auto& child : v->getContainer()->getChildren()) {
+      auto cell = std::dynamic_pointer_cast<host::TableViewCell>(child);
+      if (!cell || cell->getIdx() != index) continue;
+      engine::Vec2 at = cell->convertToWorldSpace({v->getContentSize().width / 8, v->getContentSize().height / 4});
+      touches.touchBegan(1, at);
+      touches.touchEnded(1, at);
+      settle();
+      return true;
+    }
+    return false;
   }
   // Swipes the bag's gallery to the page of the cell and taps the cell.
   bool tapBagCell(int index) {
@@ -165,6 +195,53 @@ TEST_F(HeroJourney, FromTheTownThroughTheLevelUpAndTheHeroHub) {
   settle(6);
   EXPECT_TRUE(j.member(kSummary, "summary_panel")->getParent()->isVisible());
   EXPECT_EQ(label(kSummary, "card_level_label"), "Lv." + numberText(previewLevel));
+  ASSERT_TRUE(j.press(kSummary, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 120, "the summary closing"));
+
+  // Position 2: the step-up of a kind 22 card; slot 2's picker takes the elite card 1030.
+  const std::string B = (*store().getTeamData())[1];
+  ASSERT_TRUE(j.touch(kLineUp, "formation_pos_2"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSummary); }, 300, "the summary of position 2"));
+  settle(10);
+  ASSERT_TRUE(j.press(kSummary, 103));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStepUp); }, 120, "the step-up"));
+  settle(10);
+  ASSERT_TRUE(j.press(kStepUp, 1001));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPicker); }, 120, "the material picker"));
+  settle(10);
+  auto picker = std::dynamic_pointer_cast<game::ui::hero_hero_step_up_pop::Model>(j.control(kPicker)->m_model);
+  const std::string wanted = "1030-261209080017-a00017";
+  auto pos = std::find(picker->m_showHeroTable.begin(), picker->m_showHeroTable.end(), wanted);
+  ASSERT_NE(pos, picker->m_showHeroTable.end());
+  ASSERT_TRUE(tapFirstPageCell(kPicker, static_cast<int>(pos - picker->m_showHeroTable.begin())));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPicker); }, 120, "the picker closing"));
+  settle(4);
+  auto stepUp = std::dynamic_pointer_cast<game::ui::hero_new_card_step_up::View>(j.control(kStepUp)->m_view);
+  EXPECT_EQ(stepUp->slots()[1], wanted);
+  std::map<std::string, std::string> afterColumn;
+  for (const char* a : {"atk", "pdef", "mdef", "hp", "speed"}) afterColumn[a] = label(kStepUp, std::string("after_") + a + "_label");
+  const std::string afterCid = numberText((*j.ctx().config.getConfigTable("step_up"))[numberText(store().getCardDataById(B).card->at("c_id").get<double>())]["end_character_id"].get<double>());
+  // Step up: the elite material asks first; "继续" sends it.
+  ASSERT_TRUE(j.press(kStepUp, 1042));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("global_pop"); }, 60, "the confirmation"));
+  settle(10);
+  EXPECT_EQ(j.control("global_pop")->m_model->m_params->get("title"),
+            json::array({"进阶材料中有[size=22][color=ffff7200]精英卡[/color][/size]", true}));
+  ASSERT_TRUE(j.press("global_pop", 2));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSuccess); }, 600, "the effects and the success pop"));
+  settle(30);
+  EXPECT_EQ(serverCard(B)["c_id"], std::stoi(afterCid));
+  EXPECT_TRUE(serverCard(wanted).is_null()) << "the material is gone";
+  ASSERT_TRUE(j.press(kSuccess, 4));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSuccess); }, 120, "the success pop closing"));
+  settle(40);  // the reward tips
+  EXPECT_EQ(label(kStepUp, "cost_label"), "0") << "the top step: the card alone";
+  ASSERT_TRUE(j.press(kStepUp, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStepUp); }, 120, "the step-up closing"));
+  settle(6);
+  for (const char* a : {"atk", "pdef", "mdef", "hp", "speed"}) {
+    EXPECT_EQ(label(kSummary, std::string("attr_") + a + "_label"), numberText(std::floor(std::stod(afterColumn[a])))) << a;
+  }
   ASSERT_TRUE(j.press(kSummary, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 120, "the summary closing"));
   ASSERT_TRUE(j.press(kLineUp, 99999));
