@@ -1,6 +1,7 @@
 // The hero growth methods of the game server: a card's level-up with the experience items 7 to
 // 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned) and
-// its step-up into the next form (`cards.step_up` with material cards and money).
+// its step-up into the next form (`cards.step_up` with material cards and money), and its
+// cultivation (`strengthen.index`, `strengthen.strengthen` rolls, `strengthen.confirm`).
 //
 // Every method checks first and changes nothing when it refuses: a refusal is an error status
 // with the message the client shows. A change goes through the player state and its reply
@@ -16,7 +17,17 @@
 // and step 0, in no team or assistant position, not the master, no id twice; the card must have
 // `need_level` and the player `need_money`. The materials' levels come back as experience items
 // (item 7, one per level), in the reply's reward and the item delta.
+//
+// Cultivation: a roll of `count` in mode 1, 2 or 3 costs `count` times the mode's
+// character_strengthen_new `need_material` (item 35, then money for mode 1 or coin for 2 and 3)
+// and draws pending changes for atk, pdef, mdef and hp from the world's seeded generator, so
+// kept + pending stays within 0 and the character_strengthen_top cap of the card's level. The
+// pending changes stay with the server (per card) until the next roll replaces them or a
+// confirm adds them to the card's `strengthen_attrs`. Every reply is {strengthen_attrs,
+// strengthen_temp}.
+#include <algorithm>
 #include <array>
+#include <random>
 #include <optional>
 #include <string>
 
@@ -278,6 +289,95 @@ Reply step_up(const Request& request, Player& player) {
   return grant.finish(player, reply);
 }
 
+constexpr std::array<const char*, 4> kCultivated{"atk", "pdef", "mdef", "hp"};
+
+std::mt19937& generator(const Request& request) {
+  static std::mt19937 fallback{20261229u};
+  return request.world ? request.world->rng : fallback;
+}
+
+json four(const json& from) {
+  json out = json::object();
+  for (const char* a : kCultivated) out[a] = static_cast<long long>(from.is_object() ? number_of(from.value(a, json(0))) : 0);
+  return out;
+}
+
+json& pending_of(Player& player, const std::string& id) {
+  json& all = player.data["strengthen_temp"];
+  if (!all.is_object()) all = json::object();
+  json& p = all[id];
+  if (!p.is_object()) p = four(json());
+  return p;
+}
+
+Reply cultivation_reply(Player& player, const json& card, CacheDelta delta = CacheDelta()) {
+  Reply reply = Reply::ok({{"strengthen_attrs", four(card.value("strengthen_attrs", json::object()))},
+                           {"strengthen_temp", pending_of(player, card["id"].get<std::string>())}});
+  return with_state(std::move(reply), player, delta);
+}
+
+Reply strengthen_index(const Request& request, Player& player) {
+  json* card = card_of(player_state(player), request.param("card_id"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  return cultivation_reply(player, *card);
+}
+
+Reply strengthen_roll(const Request& request, Player& player) {
+  json& state = player_state(player);
+  json* card = card_of(state, request.param("card_id"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  const std::string countText = request.param("count"), modeText = request.param("strengthen_id");
+  if (countText != "1" && countText != "5" && countText != "10") return Reply::error("error_count", "次数错误");
+  if (modeText != "1" && modeText != "2" && modeText != "3") return Reply::error("error_mode", "请选择改造类型!");
+  const double count = std::stod(countText);
+  const int mode = std::stoi(modeText);
+  const json& cost = row_of(table(request, "character_strengthen_new"), modeText).value("need_material", json::array());
+  double item = 0, currency = 0;
+  for (const json& tuple : cost) {
+    if (!tuple.is_array() || tuple.size() < 3) continue;
+    (number_of(tuple[0]) == 3 ? item : currency) += number_of(tuple[2]) * count;
+  }
+  json& status = player.data["user_status"];
+  const char* currencyKey = mode == 1 ? "money" : "coin";
+  if (owned_count(state, 35) < item) return Reply::error("error_item", "精炼能量体数量不足!");
+  if (number_of(status[currencyKey]) < currency) return Reply::error("error_money", mode == 1 ? "金币不足" : "钻石不足!");
+  const json& caps = row_of(table(request, "character_strengthen_top"), whole_text(number_of((*card)["level"])));
+  const json kept = four(card->value("strengthen_attrs", json::object()));
+  // Each roll moves an attribute by a draw in the mode's range; hp moves five times as far.
+  static constexpr std::array<std::pair<int, int>, 3> kRanges{{{-2, 5}, {-1, 8}, {0, 12}}};
+  const auto [lo, hi] = kRanges[mode - 1];
+  std::uniform_int_distribution<int> draw(lo, hi);
+  json pending = json::object();
+  for (const char* a : kCultivated) {
+    const double weight = std::string(a) == "hp" ? 5 : 1;
+    double change = 0;
+    for (int i = 0; i < static_cast<int>(count); ++i) change += draw(generator(request)) * weight;
+    const double top = number_of(caps.value(std::string(a) + "_top", json(0)));
+    const double k = number_of(kept[a]);
+    change = std::clamp(k + change, 0.0, std::max(top, k)) - k;
+    pending[a] = static_cast<long long>(change);
+  }
+  pending_of(player, (*card)["id"].get<std::string>()) = pending;
+  CacheDelta delta = set_items(player, {{"35", owned_count(state, 35) - item > 0
+                                                    ? json::array({static_cast<long long>(owned_count(state, 35) - item)})
+                                                    : json::array()}});
+  status[currencyKey] = static_cast<long long>(number_of(status[currencyKey]) - currency);
+  return cultivation_reply(player, *card, delta);
+}
+
+Reply strengthen_confirm(const Request& request, Player& player) {
+  json* card = card_of(player_state(player), request.param("card_id"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  json& pending = pending_of(player, (*card)["id"].get<std::string>());
+  json kept = four(card->value("strengthen_attrs", json::object()));
+  for (const char* a : kCultivated) kept[a] = static_cast<long long>(number_of(kept[a]) + number_of(pending[a]));
+  json updated = *card;
+  updated["strengthen_attrs"] = kept;
+  pending = four(json());
+  CacheDelta delta = add_or_update_cards(player, json::array({updated}));
+  return cultivation_reply(player, *card_of(player_state(player), updated["id"].get<std::string>()), delta);
+}
+
 }  // namespace
 
 HandlerTable hero_handlers() {
@@ -285,6 +385,9 @@ HandlerTable hero_handlers() {
       {"cards.strengthen", strengthen},
       {"cards.auto_level_up", auto_level_up},
       {"cards.step_up", step_up},
+      {"strengthen.index", strengthen_index},
+      {"strengthen.strengthen", strengthen_roll},
+      {"strengthen.confirm", strengthen_confirm},
   };
 }
 
