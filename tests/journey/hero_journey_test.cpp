@@ -49,6 +49,7 @@ constexpr const char* kCardTab = "game_pack_scene.pack_card";
 constexpr const char* kStepUp = "hero_new.card_step_up";
 constexpr const char* kPicker = "hero.hero_step_up_pop";
 constexpr const char* kSuccess = "hero_new.card_step_up.card_step_up_success";
+constexpr const char* kCultivate = "hero_new.hero_info_scene.hero_cultivate";
 constexpr const char* kChainList = "game_formation.formation_summary_chain_pop";
 constexpr const char* K = "1150-261206080014-a00014";  // base_type 2
 
@@ -242,6 +243,37 @@ TEST_F(HeroJourney, FromTheTownThroughTheLevelUpAndTheHeroHub) {
   for (const char* a : {"atk", "pdef", "mdef", "hp", "speed"}) {
     EXPECT_EQ(label(kSummary, std::string("attr_") + a + "_label"), numberText(std::floor(std::stod(afterColumn[a])))) << a;
   }
+
+  // 108: cultivation over the summary: mode 1, one roll, confirm, five rolls, cancel, back.
+  ASSERT_TRUE(j.press(kSummary, 108));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCultivate); }, 300, "the cultivation"));
+  settle(10);
+  ASSERT_TRUE(j.press(kCultivate, 1000));
+  settle(4);
+  ASSERT_TRUE(j.press(kCultivate, 1));
+  settle(4);
+  ASSERT_TRUE(idle());
+  settle(6);
+  ASSERT_TRUE(j.press(kCultivate, 1043));
+  settle(4);
+  ASSERT_TRUE(idle());
+  settle(40);  // the labels fly to the hero
+  const json kept = serverCard(B)["strengthen_attrs"];
+  EXPECT_EQ(label(kCultivate, "before_atk_label"), numberText(kept["atk"].get<double>()));
+  EXPECT_EQ(store().getCardDataById(B).card->at("strengthen_attrs"), kept) << "the card delta kept the client right";
+  ASSERT_TRUE(j.press(kCultivate, 5));
+  settle(4);
+  ASSERT_TRUE(idle());
+  settle(6);
+  EXPECT_TRUE(j.member(kCultivate, "commit_node")->isVisible());
+  ASSERT_TRUE(j.press(kCultivate, 1042));
+  settle(6);
+  EXPECT_FALSE(j.member(kCultivate, "commit_node")->isVisible());
+  ASSERT_TRUE(j.press(kCultivate, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kCultivate); }, 120, "the cultivation closing"));
+  settle(6);
+  EXPECT_EQ(label(kSummary, "attr_atk_label"), numberText(std::floor(j.ctx().game_data_util->getCardAttrsById(B).get("atk"))));
+
   ASSERT_TRUE(j.press(kSummary, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 120, "the summary closing"));
   ASSERT_TRUE(j.press(kLineUp, 99999));
@@ -301,6 +333,28 @@ TEST_F(HeroJourney, FromTheTownThroughTheLevelUpAndTheHeroHub) {
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kLevelUp) && j.member(kHub, "panel")->getParent()->isVisible(); }, 120,
                         "the hub again"));
   settle(10);
+
+  // 1003: the step-up from the hub, and back; 1000: cultivation over the hub, and back.
+  ASSERT_TRUE(j.press(kHub, 1003));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStepUp); }, 120, "the step-up from the hub"));
+  settle(10);
+  EXPECT_FALSE(j.member(kHub, "panel")->getParent()->isVisible());
+  ASSERT_TRUE(j.press(kStepUp, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStepUp) && j.member(kHub, "panel")->getParent()->isVisible(); }, 120,
+                        "the hub after the step-up"));
+  settle(6);
+  ASSERT_TRUE(j.press(kHub, 1000));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCultivate); }, 300, "the cultivation from the hub"));
+  settle(10);
+  ASSERT_TRUE(j.press(kCultivate, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kCultivate); }, 120, "the cultivation closing"));
+  settle(6);
+  ASSERT_TRUE(j.press(kHub, 1004));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChainList); }, 120, "the chain list by its button"));
+  settle(10);
+  j.ctx().engine.director.getTouchDispatcher().touchBegan(1, {5, 5});
+  j.ctx().engine.director.getTouchDispatcher().touchEnded(1, {5, 5});
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChainList); }, 120, "the chain list closing"));
 
   // The skill area: the chain list, closed by a touch.
   ASSERT_TRUE(j.touch(kHub, "skill_layer"));
