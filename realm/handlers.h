@@ -46,6 +46,9 @@ void quest_objective_met(Player& player);
 HandlerTable mission_handlers();
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
+// The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
+// (handlers_heroes.cpp).
+HandlerTable hero_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

@@ -35,6 +35,7 @@ HandlerTable game_handlers() {
   table.merge(guide_handlers());
   table.merge(account_handlers());
   table.merge(mission_handlers());
+  table.merge(hero_handlers());
   return table;
 }
 

@@ -1,0 +1,109 @@
+// The level-up pop's hot path on the sample player, drawn by the offscreen software renderer: a
+// 3 s hold on slot 1 (item 7) of a level-1 card under a high player level, so the feed passes
+// level after level and the bar chains a fill per level; reported per hold and per feed tick
+// (30 ticks of 0.1 s, each with the frames drawn between them).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/like_oo/make_screen.h"
+#include "game/like_oo/oo_controlBase.h"
+#include "game/like_oo/oo_dataBase.h"
+#include "game/like_oo/oo_viewBase.h"
+#include "game/ui/hero_new/card_level_up/card_level_up.h"
+#include "host/anim/layout_node.h"
+#include "rc_paths.h"
+#include "tests/game/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::json;
+
+struct Model : game::dataBase {
+  RC_CLASS_NAME(Model);
+  void onCreate() override { getData(); }
+};
+struct Control : game::controlBase {
+  RC_CLASS_NAME(Control);
+};
+struct Scene : game::sceneBase {
+  RC_CLASS_NAME(Scene);
+};
+
+constexpr const char* A = "1011-261201080000-a00000";
+
+struct Bench {
+  Bench() : renderer(960, 640) {
+    engine::setLogSink([](std::string_view) {});
+    eng.director.setRenderer(&renderer);
+    fs::create_directories(eng.dir.file("writable/config"));
+    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
+      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
+    }
+    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
+    json player = json::parse(in);
+    player["user_status"]["level"] = 60;
+    player["cards_open"]["items"]["7"] = json::array({100000});
+    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
+    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
+    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.openView("bench_scene");
+    frame();
+  }
+  ~Bench() { engine::setLogSink({}); }
+  void frame() { eng.director.step(1.0f / 60); }
+
+  game_test::TestEngine eng;
+  engine::OffscreenRenderer renderer;
+  game::AppContext ctx{eng.services()};
+};
+
+void BM_LevelUpHoldSlot1ThreeSeconds(benchmark::State& state) {
+  Bench b;
+  namespace lu = game::ui::hero_new_card_level_up;
+  auto root = b.ctx.framework.static_rootControl;
+  long long levels = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    (*b.ctx.game_data->getCardDataById(A).card)["level"] = 1;
+    (*b.ctx.game_data->getCardDataById(A).card)["exp"] = 0;
+    b.ctx.framework.openView(lu::kViewName, game::makeParams({{"card_id", A}, {"openType", "bench_scene"}}));
+    b.frame();
+    auto it = root->m_chilrenList.find(lu::kViewName);
+    if (it == root->m_chilrenList.end()) {
+      state.SkipWithError("the level-up pop did not open");
+      return;
+    }
+    auto view = std::dynamic_pointer_cast<lu::View>(std::get<game::ControlPtr>(it->second)->m_view);
+    auto slot = view->m_layout->getMember("m_material_node_1");
+    const engine::Vec2 at = slot->convertToWorldSpace({slot->getContentSize().width / 2, slot->getContentSize().height / 2});
+    state.ResumeTiming();
+    view->touchBegan(at);
+    for (int f = 0; f < 180; ++f) b.frame();
+    view->touchEnded();
+    state.PauseTiming();
+    levels += static_cast<long long>(view->previewLevel() - 1);
+    root->closeView(lu::kViewName);
+    b.frame();
+    state.ResumeTiming();
+  }
+  state.counters["levels_per_hold"] = benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kAvgIterations);
+  state.counters["per_tick"] = benchmark::Counter(30, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelUpHoldSlot1ThreeSeconds)->Unit(benchmark::kMillisecond);
+
+// The reference: one drawn frame of the same root screen with nothing open over it.
+void BM_EmptyFrame(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) b.frame();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,394 @@
+// The hero growth methods of the game server: a card's level-up with the experience items 7 to
+// 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned) and
+// its step-up into the next form (`cards.step_up` with material cards and money), and its
+// cultivation (`strengthen.index`, `strengthen.strengthen` rolls, `strengthen.confirm`).
+//
+// Every method checks first and changes nothing when it refuses: a refusal is an error status
+// with the message the client shows. A change goes through the player state and its reply
+// carries the `_client_cache_update` delta of exactly that change.
+//
+// Levelling follows the client's preview: a level's requirement is the level_up row's
+// "need_exp_type" + `base_type` column when the kind's `base_type` is above 0, else
+// "need_exp_quality_" + `quality`; experience above the requirement passes the level (equal
+// experience does not), never beyond the player's level, and the rest is kept.
+//
+// A step-up takes exactly `material` + `same_name_card` materials of the step_up row (the first
+// of the master's character when `same_name_card` is 1), each of the master's quality at star 0
+// and step 0, in no team or assistant position, not the master, no id twice; the card must have
+// `need_level` and the player `need_money`. The materials' levels come back as experience items
+// (item 7, one per level), in the reply's reward and the item delta.
+//
+// Cultivation: a roll of `count` in mode 1, 2 or 3 costs `count` times the mode's
+// character_strengthen_new `need_material` (item 35, then money for mode 1 or coin for 2 and 3)
+// and draws pending changes for atk, pdef, mdef and hp from the world's seeded generator, so
+// kept + pending stays within 0 and the character_strengthen_top cap of the card's level. The
+// pending changes stay with the server (per card) until the next roll replaces them or a
+// confirm adds them to the card's `strengthen_attrs`. Every reply is {strengthen_attrs,
+// strengthen_temp}.
+#include <algorithm>
+#include <array>
+#include <random>
+#include <optional>
+#include <string>
+
+#include <set>
+#include <vector>
+
+#include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
+#include "realm/player_state.h"
+
+namespace realm {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<int, 4> kExpItems{7, 8, 9, 10};
+// One count of item_count at most (six digits), so a request cannot overflow the sums.
+constexpr std::size_t kMaxCountDigits = 6;
+
+double number_of(const json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    try {
+      return std::stod(v.get<std::string>());
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::string whole_text(double d) { return std::to_string(static_cast<long long>(d)); }
+
+const json& table(const Request& request, std::string_view name) {
+  static const json empty = json::object();
+  if (!request.configs) return empty;
+  auto it = request.configs->find(name);
+  return it == request.configs->end() ? empty : it->second;
+}
+
+const json& row_of(const json& t, const std::string& key) {
+  static const json empty = json::object();
+  if (!t.is_object()) return empty;
+  auto it = t.find(key);
+  return it == t.end() ? empty : *it;
+}
+
+Reply with_state(Reply reply, Player& player, const CacheDelta& delta) {
+  if (!delta.empty()) reply.client_cache_update = delta.value();
+  if (auto it = player.data.find("user_status"); it != player.data.end()) reply.user_status = *it;
+  return reply;
+}
+
+json* card_of(json& state, const std::string& id) {
+  if (id.empty() || !state.contains("cards") || !state["cards"].is_object()) return nullptr;
+  auto it = state["cards"].find(id);
+  return it == state["cards"].end() ? nullptr : &*it;
+}
+
+double owned_count(json& state, int item) {
+  if (!state.contains("items") || !state["items"].is_object()) return 0;
+  auto it = state["items"].find(std::to_string(item));
+  if (it == state["items"].end() || !it->is_array()) return 0;
+  double n = 0;
+  for (const json& stack : *it) n += number_of(stack);
+  return n;
+}
+
+double item_exp(const Request& request, int item) {
+  const json& effect = row_of(table(request, "item"), std::to_string(item)).value("use_effect", json::array());
+  return effect.is_array() && !effect.empty() ? number_of(effect[0]) : 0;
+}
+
+double requirement(const Request& request, const json& detail, double level) {
+  const double base_type = number_of(detail.value("base_type", json(0)));
+  const std::string column = base_type > 0 ? "need_exp_type" + whole_text(base_type)
+                                           : "need_exp_quality_" + whole_text(number_of(detail.value("quality", json(0))));
+  return number_of(row_of(table(request, "level_up"), whole_text(level)).value(column, json(0)));
+}
+
+// Adds experience to the card and passes every level it now exceeds, up to the ceiling.
+void add_experience(const Request& request, json& card, double gained, double ceiling) {
+  const json& detail = row_of(table(request, "character_detail"), whole_text(number_of(card["c_id"])));
+  double level = number_of(card["level"]);
+  double exp = number_of(card["exp"]) + gained;
+  while (level < ceiling) {
+    const double need = requirement(request, detail, level);
+    if (!(need < exp)) break;
+    exp -= need;
+    level += 1;
+  }
+  card["level"] = static_cast<long long>(level);
+  card["exp"] = static_cast<long long>(exp);
+}
+
+// The four counts of "n7_n8_n9_n10", digits only.
+std::optional<std::array<double, 4>> parse_counts(const std::string& text) {
+  std::array<double, 4> out{};
+  std::size_t part = 0, digits = 0;
+  double value = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '_') {
+      if (digits == 0 || part >= out.size()) return std::nullopt;
+      out[part++] = value;
+      value = 0;
+      digits = 0;
+    } else if (text[i] >= '0' && text[i] <= '9' && digits < kMaxCountDigits) {
+      value = value * 10 + (text[i] - '0');
+      ++digits;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != out.size()) return std::nullopt;
+  return out;
+}
+
+// Takes the counts from the items and gives the card their experience; the reply of both
+// level-up methods.
+Reply level_up_reply(const Request& request, Player& player, json& card, const std::array<double, 4>& used,
+                     double ceiling) {
+  json& state = player_state(player);
+  json stacks = json::object();
+  double gained = 0;
+  for (std::size_t i = 0; i < kExpItems.size(); ++i) {
+    if (used[i] <= 0) continue;
+    gained += used[i] * item_exp(request, kExpItems[i]);
+    const double left = owned_count(state, kExpItems[i]) - used[i];
+    stacks[std::to_string(kExpItems[i])] = left > 0 ? json::array({static_cast<long long>(left)}) : json::array();
+  }
+  add_experience(request, card, gained, ceiling);
+  const std::string id = card["id"].get<std::string>();
+  CacheDelta delta = set_items(player, stacks);
+  delta.merge(add_or_update_cards(player, json::array({card})));
+  return with_state(Reply::ok({{id, *card_of(state, id)}}), player, delta);
+}
+
+Reply strengthen(const Request& request, Player& player) {
+  json& state = player_state(player);
+  json* card = card_of(state, request.param("master"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  const std::optional<std::array<double, 4>> counts = parse_counts(request.param("item_count"));
+  if (!counts) return Reply::error("error_item", "材料数量错误");
+  bool any = false;
+  for (std::size_t i = 0; i < kExpItems.size(); ++i) {
+    if ((*counts)[i] > owned_count(state, kExpItems[i])) return Reply::error("error_item", "材料不足");
+    any = any || (*counts)[i] > 0;
+  }
+  if (!any) return Reply::error("error_item", "请选择升级材料");
+  const double ceiling = number_of(player.data["user_status"]["level"]);
+  if (number_of((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  json updated = *card;
+  return level_up_reply(request, player, updated, *counts, ceiling);
+}
+
+Reply auto_level_up(const Request& request, Player& player) {
+  json& state = player_state(player);
+  json* card = card_of(state, request.param("card"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  const double ceiling = number_of(player.data["user_status"]["level"]);
+  if (number_of((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  // One item at a time, the smallest first, until the card reaches the player's level.
+  json updated = *card;
+  std::array<double, 4> used{};
+  bool any = false;
+  for (std::size_t i = 0; i < kExpItems.size(); ++i) {
+    const double owned = owned_count(state, kExpItems[i]);
+    const double each = item_exp(request, kExpItems[i]);
+    while (used[i] < owned && number_of(updated["level"]) < ceiling && each > 0) {
+      add_experience(request, updated, each, ceiling);
+      used[i] += 1;
+      any = true;
+    }
+  }
+  if (!any) return Reply::error("error_item", "材料不足");
+  // The experience was added item by item; apply the counts to a fresh copy in one pass, which
+  // gives the same level and rest since levelling only ever subtracts requirements in order.
+  json fresh = *card;
+  return level_up_reply(request, player, fresh, used, ceiling);
+}
+
+
+bool listed(const json& state, const char* list, const std::string& id) {
+  if (!state.contains(list) || !state[list].is_array()) return false;
+  for (const json& v : state[list]) {
+    if (v.is_string() && v.get<std::string>() == id) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> split_ids(const std::string& text) {
+  std::vector<std::string> out;
+  std::string part;
+  for (char c : text) {
+    if (c == '_') {
+      out.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!text.empty()) out.push_back(part);
+  return out;
+}
+
+Reply step_up(const Request& request, Player& player) {
+  json& state = player_state(player);
+  const std::string masterId = request.param("master");
+  json* master = card_of(state, masterId);
+  if (!master) return Reply::error("error_card", "卡牌不存在");
+  const json& details = table(request, "character_detail");
+  const std::string cId = whole_text(number_of((*master)["c_id"]));
+  const json& detail = row_of(details, cId);
+  const json& row = row_of(table(request, "step_up"), cId);
+  if (number_of(detail.value("step_max", json(0))) != 1 || row.empty()) {
+    return Reply::error("error_step", "卡牌已进阶到最高级别");
+  }
+  const double same = number_of(row.value("same_name_card", json(0)));
+  const std::size_t wanted = static_cast<std::size_t>(number_of(row.value("material", json(0))) + same);
+  const std::vector<std::string> ids = split_ids(request.param("materials"));
+  if (ids.size() != wanted) return Reply::error("error_material", "材料不足，请添加材料!");
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    json* m = card_of(state, ids[i]);
+    if (!m || ids[i] == masterId || !seen.insert(ids[i]).second) return Reply::error("error_material", "材料错误");
+    if (listed(state, "alignment", ids[i]) || listed(state, "assistant", ids[i])) {
+      return Reply::error("error_material", "已上阵的角色不能作为材料");
+    }
+    const json& md = row_of(details, whole_text(number_of((*m)["c_id"])));
+    if (number_of(md.value("quality", json(-1))) != number_of(detail.value("quality", json(0))) ||
+        number_of(md.value("star", json(1))) != 0 || number_of(md.value("step", json(1))) != 0) {
+      return Reply::error("error_material", "材料错误");
+    }
+    if (i == 0 && same == 1 && number_of((*m)["character_id"]) != number_of((*master)["character_id"])) {
+      return Reply::error("error_material", "进阶需要同品质和同名同品质卡牌");
+    }
+  }
+  if (number_of((*master)["level"]) < number_of(row.value("need_level", json(0)))) {
+    return Reply::error("error_level", "等级不够，无法进阶!");
+  }
+  json& status = player.data["user_status"];
+  const double price = number_of(row.value("need_money", json(0)));
+  if (number_of(status["money"]) < price) return Reply::error("error_money", "金币不足");
+
+  shop_state::Grant grant;
+  double levels = 0;
+  for (const std::string& id : ids) levels += number_of((*card_of(state, id))["level"]);
+  json updated = *master;
+  updated["c_id"] = static_cast<long long>(number_of(row.value("end_character_id", json(0))));
+  // One card leaf with both the removed materials and the stepped card (merging the two deltas
+  // would keep only the later leaf).
+  remove_cards(player, json(ids));
+  add_or_update_cards(player, json::array({updated}));
+  grant.delta.merge(CacheDelta().cards(json::array({updated}), json(ids)));
+  grant.money(player, -price);
+  grant.bundle = json::object();  // the money taken is a cost, not a reward
+  if (levels > 0) shop_state::grant_tuple(request, player, json::array({3, kExpItems[0], levels}), 1, grant);
+  Reply reply = Reply::ok({{"reward", grant.bundle}});
+  return grant.finish(player, reply);
+}
+
+constexpr std::array<const char*, 4> kCultivated{"atk", "pdef", "mdef", "hp"};
+
+std::mt19937& generator(const Request& request) {
+  static std::mt19937 fallback{20261229u};
+  return request.world ? request.world->rng : fallback;
+}
+
+json four(const json& from) {
+  json out = json::object();
+  for (const char* a : kCultivated) out[a] = static_cast<long long>(from.is_object() ? number_of(from.value(a, json(0))) : 0);
+  return out;
+}
+
+json& pending_of(Player& player, const std::string& id) {
+  json& all = player.data["strengthen_temp"];
+  if (!all.is_object()) all = json::object();
+  json& p = all[id];
+  if (!p.is_object()) p = four(json());
+  return p;
+}
+
+Reply cultivation_reply(Player& player, const json& card, CacheDelta delta = CacheDelta()) {
+  Reply reply = Reply::ok({{"strengthen_attrs", four(card.value("strengthen_attrs", json::object()))},
+                           {"strengthen_temp", pending_of(player, card["id"].get<std::string>())}});
+  return with_state(std::move(reply), player, delta);
+}
+
+Reply strengthen_index(const Request& request, Player& player) {
+  json* card = card_of(player_state(player), request.param("card_id"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  return cultivation_reply(player, *card);
+}
+
+Reply strengthen_roll(const Request& request, Player& player) {
+  json& state = player_state(player);
+  json* card = card_of(state, request.param("card_id"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  const std::string countText = request.param("count"), modeText = request.param("strengthen_id");
+  if (countText != "1" && countText != "5" && countText != "10") return Reply::error("error_count", "次数错误");
+  if (modeText != "1" && modeText != "2" && modeText != "3") return Reply::error("error_mode", "请选择改造类型!");
+  const double count = std::stod(countText);
+  const int mode = std::stoi(modeText);
+  const json& cost = row_of(table(request, "character_strengthen_new"), modeText).value("need_material", json::array());
+  double item = 0, currency = 0;
+  for (const json& tuple : cost) {
+    if (!tuple.is_array() || tuple.size() < 3) continue;
+    (number_of(tuple[0]) == 3 ? item : currency) += number_of(tuple[2]) * count;
+  }
+  json& status = player.data["user_status"];
+  const char* currencyKey = mode == 1 ? "money" : "coin";
+  if (owned_count(state, 35) < item) return Reply::error("error_item", "精炼能量体数量不足!");
+  if (number_of(status[currencyKey]) < currency) return Reply::error("error_money", mode == 1 ? "金币不足" : "钻石不足!");
+  const json& caps = row_of(table(request, "character_strengthen_top"), whole_text(number_of((*card)["level"])));
+  const json kept = four(card->value("strengthen_attrs", json::object()));
+  // Each roll moves an attribute by a draw in the mode's range; hp moves five times as far.
+  static constexpr std::array<std::pair<int, int>, 3> kRanges{{{-2, 5}, {-1, 8}, {0, 12}}};
+  const auto [lo, hi] = kRanges[mode - 1];
+  std::uniform_int_distribution<int> draw(lo, hi);
+  json pending = json::object();
+  for (const char* a : kCultivated) {
+    const double weight = std::string(a) == "hp" ? 5 : 1;
+    double change = 0;
+    for (int i = 0; i < static_cast<int>(count); ++i) change += draw(generator(request)) * weight;
+    const double top = number_of(caps.value(std::string(a) + "_top", json(0)));
+    const double k = number_of(kept[a]);
+    change = std::clamp(k + change, 0.0, std::max(top, k)) - k;
+    pending[a] = static_cast<long long>(change);
+  }
+  pending_of(player, (*card)["id"].get<std::string>()) = pending;
+  CacheDelta delta = set_items(player, {{"35", owned_count(state, 35) - item > 0
+                                                    ? json::array({static_cast<long long>(owned_count(state, 35) - item)})
+                                                    : json::array()}});
+  status[currencyKey] = static_cast<long long>(number_of(status[currencyKey]) - currency);
+  return cultivation_reply(player, *card, delta);
+}
+
+Reply strengthen_confirm(const Request& request, Player& player) {
+  json* card = card_of(player_state(player), request.param("card_id"));
+  if (!card) return Reply::error("error_card", "卡牌不存在");
+  json& pending = pending_of(player, (*card)["id"].get<std::string>());
+  json kept = four(card->value("strengthen_attrs", json::object()));
+  for (const char* a : kCultivated) kept[a] = static_cast<long long>(number_of(kept[a]) + number_of(pending[a]));
+  json updated = *card;
+  updated["strengthen_attrs"] = kept;
+  pending = four(json());
+  CacheDelta delta = add_or_update_cards(player, json::array({updated}));
+  return cultivation_reply(player, *card_of(player_state(player), updated["id"].get<std::string>()), delta);
+}
+
+}  // namespace
+
+HandlerTable hero_handlers() {
+  return {
+      {"cards.strengthen", strengthen},
+      {"cards.auto_level_up", auto_level_up},
+      {"cards.step_up", step_up},
+      {"strengthen.index", strengthen_index},
+      {"strengthen.strengthen", strengthen_roll},
+      {"strengthen.confirm", strengthen_confirm},
+  };
+}
+
+}  // namespace realm
