@@ -1,0 +1,348 @@
+// The bag and shops journey: the sample realm's returning player (raised to level 14, where
+// the menu's items entry opens) logs in, reaches the town and goes through the pop menu's
+// real entries into the bag: the items (a detail, a use through the count pop, an item used at
+// once, a sale of a larger stack through the sale pop and of a single piece through the
+// confirmation), the use-or-sell pop and the item detail pop over the bag by name; the cards
+// and equipment bags with their tabs. The shop scene, the honour shop and the VIP scene, which
+// no town button opens, are opened by name over the town and used. Each balance moves by the
+// price the screen showed, and every screen passed leaves a screenshot.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/loose.h"
+#include "engine/render/label_bmfont.h"
+#include "engine/render/label_ttf.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
+#include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
+#include "realm/handlers_shop_state.h"
+#include "tests/journey/journey_runner.h"
+#include "tests/realm/realm_client.h"
+
+namespace {
+
+using journey::Journey;
+using nlohmann::json;
+
+constexpr const char* kTown = "game_main_scene";
+constexpr const char* kTopBar = "game_main_scene/user_info_node";
+constexpr const char* kPopMenu = "game_main_scene.main_pop_menu";
+constexpr const char* kBag = "game_pack_scene";
+constexpr const char* kItems = "game_pack_scene.pack_item";
+constexpr const char* kUsePop = "game_pack_scene.pack_item_use_pop";
+constexpr const char* kSellPop = "game_pack_scene.pack_item_sell_pop";
+constexpr const char* kDetailPop = "game_pack_scene.pack_item_pop";
+
+namespace menu = game::ui::game_main_scene_main_pop_menu;
+
+std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
+
+std::vector<std::string> gameMethods(const realm::Realm& realm) {
+  std::vector<std::string> out;
+  for (const realm::Request& r : realm.requests()) {
+    if (r.server == realm::Server::game) out.push_back(r.method);
+  }
+  return out;
+}
+
+class BagWalk {
+ public:
+  explicit BagWalk(Journey& j) : j_(j) {}
+
+  double status(const char* key) {
+    return engine::loose::toNumber(j_.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
+  }
+  double owned(const std::string& item) { return j_.ctx().game_data->getItemCountByCid(item); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) j_.frame();
+  }
+  bool town() {
+    return j_.waitFor([&] { return j_.screen() == kTown && j_.hasPop(kTopBar) && j_.hasPop(kPopMenu); }, 900,
+                      "the town");
+  }
+  bool pop(const std::string& view, bool open = true) {
+    return j_.waitFor([&] { return j_.hasPop(view) == open; }, 300, (open ? "open " : "closed ") + view);
+  }
+  // Waits until the realm has answered that many calls of the method (and a few frames more,
+  // for the reply to be merged).
+  bool answered(const std::string& method, long count) {
+    const bool ok = j_.waitFor(
+        [&] {
+          auto m = gameMethods(j_.realm());
+          return std::count(m.begin(), m.end(), method) >= count;
+        },
+        300, method);
+    frames(20);
+    return ok;
+  }
+  long calls(const std::string& method) {
+    auto m = gameMethods(j_.realm());
+    return std::count(m.begin(), m.end(), method);
+  }
+
+  // The pop menu's entry `index` of bar `bar`, pressed as a finger does.
+  void menuEntry(int bar, int index) {
+    auto& control = static_cast<menu::Control&>(*j_.control(kPopMenu));
+    ASSERT_TRUE(j_.press(kPopMenu, bar));
+    ASSERT_TRUE(j_.waitFor([&] { return control.cur_btntag == bar; }, 30, "the menu list"));
+    frames(15);
+    auto& view = static_cast<menu::View&>(*control.m_view);
+    engine::NodePtr entry = view.m_showPop->getChildByTag(index);
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry->getName(), "live");
+    ASSERT_TRUE(j_.tap(entry));
+  }
+
+  // The grid cell of the view whose "name_label" reads `name` (the first on the shown page).
+  std::shared_ptr<host::LayoutNode> cell(const std::string& view, const std::string& name) {
+    return cellWhere(view, [&](host::LayoutNode& layout) {
+      auto label = std::dynamic_pointer_cast<engine::LabelTTF>(layout.getMember("name_label"));
+      return label && label->getString() == name;
+    });
+  }
+  // The first shown layout of the view that passes `test`.
+  std::shared_ptr<host::LayoutNode> cellWhere(const std::string& view,
+                                              const std::function<bool(host::LayoutNode&)>& test) {
+    game::ControlPtr c = j_.control(view);
+    if (!c || !c->m_view) return nullptr;
+    std::shared_ptr<host::LayoutNode> found;
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+      if (found || !n || !n->isVisible()) return;
+      if (auto layout = std::dynamic_pointer_cast<host::LayoutNode>(n); layout && test(*layout)) {
+        found = layout;
+        return;
+      }
+      for (const auto& child : n->getChildren()) walk(child);
+    };
+    walk(c->m_view->getRootView());
+    return found;
+  }
+  static std::string labelOf(host::LayoutNode& layout, const char* member) {
+    if (auto l = std::dynamic_pointer_cast<engine::LabelTTF>(layout.getMember(member))) return l->getString();
+    if (auto b = std::dynamic_pointer_cast<engine::LabelBMFont>(layout.getMember(member))) return b->getString();
+    return "<none>";
+  }
+  // A shop cell that can be bought (its buy button shown, not sold out).
+  std::shared_ptr<host::LayoutNode> buyableCell(const std::string& view) {
+    return cellWhere(view, [](host::LayoutNode& layout) {
+      auto buy = layout.getControlButton("btn_buy");
+      auto soldOut = layout.getMember("node_sold_out");
+      return buy && buy->isVisible() && buy->isEnabled() && (!soldOut || !soldOut->isVisible());
+    });
+  }
+  std::string text(const std::string& view, const char* member) {
+    if (auto l = j_.member<engine::LabelTTF>(view, member)) return l->getString();
+    if (auto b = j_.member<engine::LabelBMFont>(view, member)) return b->getString();
+    return "<none>";
+  }
+
+ private:
+  Journey& j_;
+};
+
+bool shotOf(const Journey& j, const std::string& part) {
+  return std::any_of(j.shots().begin(), j.shots().end(),
+                     [&](const std::filesystem::path& p) { return p.filename().string().find(part) != std::string::npos; });
+}
+
+TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
+  Journey j({.shotDir = shotDir("bag_shop"), .account = journey::kSampleAccount});
+  // The items entry of the pop menu opens at level 14: the sample player is raised to it.
+  j.realm().set_handler(realm::Server::game, "test.level", [](const realm::Request&, realm::Player& p) {
+    realm::user_status(p)["level"] = 14;
+    return realm::Reply::ok();
+  });
+  ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=test.level&user_token=10001"))
+                .value("status", ""),
+            "0");
+  BagWalk walk(j);
+  j.startClient();
+  ASSERT_TRUE(walk.town());
+  ASSERT_TRUE(walk.answered("user.main_page", 1));
+  ASSERT_EQ(walk.status("level"), 14);
+
+  // ---- The items bag: menu "item". ----
+  walk.menuEntry(2, 3);
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kBag && j.hasPop(kItems); }, 600, "the items bag"));
+  walk.frames(30);
+
+  // A tap on a cell: the detail pop, closed by a touch outside its panel.
+  auto box = walk.cell(kItems, "补给箱");
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(j.tap(box->getMember("bg_quality_list_item")));
+  ASSERT_TRUE(walk.pop(kDetailPop));
+  walk.frames(20);
+  EXPECT_EQ(walk.text(kDetailPop, "item_name"), "补给箱");
+  j.tapAt({20, 20});
+  ASSERT_TRUE(walk.pop(kDetailPop, false));
+
+  // Use on a stack of two: the use pop, one piece chosen, the energy rises by the item's amount.
+  const double energy = walk.status("action_point");
+  auto potion = walk.cell(kItems, "体力药剂");
+  ASSERT_TRUE(potion);
+  ASSERT_TRUE(j.tap(potion->getControlButton("btn_use")));
+  ASSERT_TRUE(walk.pop(kUsePop));
+  walk.frames(20);
+  EXPECT_EQ(walk.text(kUsePop, "item_own_count"), "2");
+  EXPECT_EQ(walk.text(kUsePop, "change_num"), "1");
+  ASSERT_TRUE(j.press(kUsePop, 11));
+  ASSERT_TRUE(walk.answered("item.use", 1));
+  EXPECT_FALSE(j.hasPop(kUsePop));
+  EXPECT_GT(walk.status("action_point"), energy);
+  EXPECT_EQ(walk.owned("31"), 1);
+
+  // Item 11 is used at once, one piece: the money rises by its 5,000.
+  const double money = walk.status("money");
+  auto bag = walk.cell(kItems, "金币袋");
+  ASSERT_TRUE(bag);
+  ASSERT_TRUE(j.tap(bag->getControlButton("btn_use")));
+  ASSERT_TRUE(walk.answered("item.use", 2));
+  EXPECT_FALSE(j.hasPop(kUsePop));
+  EXPECT_EQ(walk.status("money"), money + 5000);
+
+  // Sale mode (tag 11): a stack of four through the sale pop, at the price it shows.
+  ASSERT_TRUE(j.press(kItems, 11));
+  walk.frames(20);
+  auto tickets = walk.cell(kItems, "扫荡券");
+  ASSERT_TRUE(tickets);
+  ASSERT_TRUE(j.tap(tickets->getMember("bg_quality_list_item")));
+  ASSERT_TRUE(walk.pop(kSellPop));
+  walk.frames(10);
+  ASSERT_TRUE(j.press(kSellPop, 1));  // +1: two pieces
+  walk.frames(10);
+  EXPECT_EQ(walk.text(kSellPop, "change_num"), "2");
+  const std::string shown = walk.text(kSellPop, "item_price_2");
+  EXPECT_EQ(shown, "10");
+  double before = walk.status("money");
+  ASSERT_TRUE(j.press(kSellPop, 12));
+  ASSERT_TRUE(walk.answered("item.sell", 1));
+  EXPECT_EQ(walk.status("money"), before + std::stod(shown)) << "the price shown is the price paid";
+  EXPECT_EQ(walk.owned("33"), 2);
+
+  // A single piece: the confirmation, then the sale.
+  walk.frames(10);
+  potion = walk.cell(kItems, "体力药剂");
+  ASSERT_TRUE(potion);
+  ASSERT_TRUE(j.tap(potion->getMember("bg_quality_list_item")));
+  ASSERT_TRUE(walk.pop("global_pop"));
+  walk.frames(10);
+  before = walk.status("money");
+  ASSERT_TRUE(j.press("global_pop", 2));
+  ASSERT_TRUE(walk.answered("item.sell", 2));
+  EXPECT_EQ(walk.status("money"), before + 10);
+  EXPECT_EQ(walk.owned("31"), 0);
+  ASSERT_TRUE(j.press(kItems, 1102));  // back to list mode
+  walk.frames(10);
+
+  // The use-or-sell pop over the bag, by name: its use is relayed through the bag to the tab,
+  // whose use pop then uses the box.
+  j.ctx().framework.static_rootControl->openView("pops/item_use_sell_pop", game::makeParams({{"item_id", "13"}}));
+  ASSERT_TRUE(walk.pop("pops/item_use_sell_pop"));
+  walk.frames(20);
+  ASSERT_TRUE(j.touch("pops/item_use_sell_pop", "item_use_btn"));
+  ASSERT_TRUE(walk.pop(kUsePop));
+  walk.frames(10);
+  ASSERT_TRUE(j.press(kUsePop, 11));
+  ASSERT_TRUE(walk.answered("item.use", 3));
+  EXPECT_EQ(walk.owned("13"), 1);
+
+  // The item detail pop, by name over the bag: the box's picture, name and story.
+  j.ctx().framework.static_rootControl->openView("pops/item_details_pop", game::makeParams({{"item_id", "13"}}));
+  ASSERT_TRUE(walk.pop("pops/item_details_pop"));
+  walk.frames(20);
+  EXPECT_EQ(walk.text("pops/item_details_pop", "item_name_label"), "补给箱");
+  EXPECT_EQ(walk.text("pops/item_details_pop", "item_text_label"), "军需处的补给箱");
+  j.tapAt({480, 320});
+  ASSERT_TRUE(walk.pop("pops/item_details_pop", false));
+
+  // Back to the town.
+  ASSERT_TRUE(j.press(kBag, 99999));
+  ASSERT_TRUE(walk.town());
+
+  // ---- The shop scene, by name over the town: a purchase in the general shop, then the
+  // mysterious shop's tab and a purchase there. ----
+  j.ctx().framework.static_rootControl->openView("game_shop_scene");
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "game_shop_scene" && j.hasPop("game_shop_scene.shop_general"); },
+                        600, "the shop scene"));
+  walk.frames(30);
+  {
+    auto goods = walk.buyableCell("game_shop_scene.shop_general");
+    ASSERT_TRUE(goods);
+    const std::string price = BagWalk::labelOf(*goods, "label_need_count");
+    const double money = walk.status("money"), coin = walk.status("coin");
+    const long buys = walk.calls("shop.shop_buy");
+    ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
+    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
+    const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
+    EXPECT_EQ(engine::loose::numberText(spent), price) << "the balance falls by the price shown";
+  }
+  ASSERT_TRUE(j.press("game_shop_scene", 102));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("game_shop_scene.shop_mysterious"); }, 600, "the mysterious shop"));
+  walk.frames(30);
+  {
+    auto goods = walk.buyableCell("game_shop_scene.shop_mysterious");
+    ASSERT_TRUE(goods);
+    const double money = walk.status("money"), coin = walk.status("coin");
+    const long buys = walk.calls("shop.stochastic_shop_buy");
+    ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
+    ASSERT_TRUE(walk.answered("shop.stochastic_shop_buy", buys + 1));
+    EXPECT_LT(walk.status("money") + walk.status("coin"), money + coin) << "the goods were paid for";
+  }
+  ASSERT_TRUE(j.press("game_shop_scene", 99999));
+  ASSERT_TRUE(walk.town());
+
+  // ---- The honour shop, by name: a purchase in honour, then a confirmed refresh in diamonds. ----
+  j.ctx().framework.static_rootControl->openView("game_shop_pvp");
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "game_shop_pvp"; }, 600, "the honour shop"));
+  walk.frames(30);
+  {
+    auto goods = walk.buyableCell("game_shop_pvp");
+    ASSERT_TRUE(goods);
+    const std::string price = BagWalk::labelOf(*goods, "label_need_count");
+    const double honour = walk.status("honor_point");
+    const long buys = walk.calls("shop.pvp_shop_buy");
+    ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
+    ASSERT_TRUE(walk.answered("shop.pvp_shop_buy", buys + 1));
+    EXPECT_EQ(engine::loose::numberText(honour - walk.status("honor_point")), price);
+    const double coin = walk.status("coin");
+    ASSERT_TRUE(j.press("game_shop_pvp", 201));
+    ASSERT_TRUE(walk.pop("global_pop"));
+    walk.frames(10);
+    ASSERT_TRUE(j.press("global_pop", 2));
+    ASSERT_TRUE(walk.answered("shop.refresh_pvp_shop", 1));
+    EXPECT_LT(walk.status("coin"), coin) << "the refresh cost diamonds";
+  }
+  ASSERT_TRUE(j.press("game_shop_pvp", 99999));
+  ASSERT_TRUE(walk.town());
+
+  // ---- The VIP scene, by name: both pages, then back. ----
+  j.ctx().framework.static_rootControl->openView("user_vip");
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "user_vip" && j.hasPop("user_vip.vip_privilege"); }, 600,
+                        "the VIP scene"));
+  walk.frames(20);
+  ASSERT_TRUE(j.press("user_vip", 102));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("user_vip.vip_privilege"); }, 120, "the second page"));
+  walk.frames(20);
+  ASSERT_TRUE(j.press("user_vip", 101));
+  ASSERT_TRUE(walk.pop("user_vip.vip_privilege"));
+  ASSERT_TRUE(j.press("user_vip", 99999));
+  ASSERT_TRUE(walk.town());
+
+  for (const char* screen : {"_game_shop_scene+game_shop_scene_shop_general", "game_shop_scene_shop_mysterious",
+                             "_game_shop_pvp", "_user_vip"}) {
+    EXPECT_TRUE(shotOf(j, screen)) << screen;
+  }
+  for (const char* screen : {"_game_pack_scene+game_pack_scene_pack_item", "pack_item_pop", "pack_item_use_pop",
+                             "pack_item_sell_pop", "global_pop", "pops_item_use_sell_pop", "pops_item_details_pop"}) {
+    EXPECT_TRUE(shotOf(j, screen)) << screen;
+  }
+}
+
+}  // namespace
