@@ -22,7 +22,6 @@
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
-#include "realm/handlers_shop_state.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 
@@ -156,7 +155,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   Journey j({.shotDir = shotDir("bag_shop"), .account = journey::kSampleAccount});
   // The items entry of the pop menu opens at level 14: the sample player is raised to it.
   j.realm().set_handler(realm::Server::game, "test.level", [](const realm::Request&, realm::Player& p) {
-    realm::user_status(p)["level"] = 14;
+    p.data["user_status"]["level"] = 14;
     return realm::Reply::ok();
   });
   ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=test.level&user_token=10001"))
@@ -207,24 +206,28 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   EXPECT_FALSE(j.hasPop(kUsePop));
   EXPECT_EQ(walk.status("money"), money + 5000);
 
-  // Sale mode (tag 11): a stack of four through the sale pop, at the price it shows.
+  // Sale mode (tag 11): a stack of two through the sale pop (the stepper up and down again),
+  // at the price it shows.
   ASSERT_TRUE(j.press(kItems, 11));
   walk.frames(20);
-  auto tickets = walk.cell(kItems, "扫荡券");
-  ASSERT_TRUE(tickets);
-  ASSERT_TRUE(j.tap(tickets->getMember("bg_quality_list_item")));
+  auto boxes = walk.cell(kItems, "补给箱");
+  ASSERT_TRUE(boxes);
+  ASSERT_TRUE(j.tap(boxes->getMember("bg_quality_list_item")));
   ASSERT_TRUE(walk.pop(kSellPop));
   walk.frames(10);
-  ASSERT_TRUE(j.press(kSellPop, 1));  // +1: two pieces
+  ASSERT_TRUE(j.press(kSellPop, 1));
   walk.frames(10);
   EXPECT_EQ(walk.text(kSellPop, "change_num"), "2");
+  ASSERT_TRUE(j.press(kSellPop, -1));
+  walk.frames(10);
+  EXPECT_EQ(walk.text(kSellPop, "change_num"), "1");
   const std::string shown = walk.text(kSellPop, "item_price_2");
-  EXPECT_EQ(shown, "10");
+  EXPECT_EQ(shown, "200");
   double before = walk.status("money");
   ASSERT_TRUE(j.press(kSellPop, 12));
   ASSERT_TRUE(walk.answered("item.sell", 1));
   EXPECT_EQ(walk.status("money"), before + std::stod(shown)) << "the price shown is the price paid";
-  EXPECT_EQ(walk.owned("33"), 2);
+  EXPECT_EQ(walk.owned("13"), 1);
 
   // A single piece: the confirmation, then the sale.
   walk.frames(10);
@@ -242,7 +245,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   walk.frames(10);
 
   // The use-or-sell pop over the bag, by name: its use is relayed through the bag to the tab,
-  // whose use pop then uses the box.
+  // whose use pop then uses the last box (its seeded draw pays out).
   j.ctx().framework.static_rootControl->openView("pops/item_use_sell_pop", game::makeParams({{"item_id", "13"}}));
   ASSERT_TRUE(walk.pop("pops/item_use_sell_pop"));
   walk.frames(20);
@@ -251,7 +254,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   walk.frames(10);
   ASSERT_TRUE(j.press(kUsePop, 11));
   ASSERT_TRUE(walk.answered("item.use", 3));
-  EXPECT_EQ(walk.owned("13"), 1);
+  EXPECT_EQ(walk.owned("13"), 0);
 
   // The item detail pop, by name over the bag: the box's picture, name and story.
   j.ctx().framework.static_rootControl->openView("pops/item_details_pop", game::makeParams({{"item_id", "13"}}));

@@ -54,7 +54,8 @@ void View::onCreate() {
     if (m_anim) {
       const engine::Size size = bg->getContentSize();
       m_anim->setPosition(size.width / 2, size.height / 2);
-      bg->addChild(m_anim);
+      // Behind the panel's own children: the box and the buttons stay in front of it.
+      bg->addChild(m_anim, -1);
       m_anim->playSection(kSection);
     }
   }
