@@ -269,6 +269,75 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(j.press(kBag, 99999));
   ASSERT_TRUE(walk.town());
 
+  // ---- The cards bag: menu "card", then its fragments tab (104): fragment 201 makes a
+  // legendary card (the reveal); 87 costs more money than the player has, so the money quick
+  // buy sells the packs, and the synthesis it was waiting for is asked again. ----
+  walk.menuEntry(2, 1);
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kBag && j.hasPop("game_pack_scene.pack_card"); }, 600,
+                        "the cards bag"));
+  walk.frames(30);
+  ASSERT_TRUE(j.press(kBag, 104));
+  constexpr const char* kCardPatch = "game_pack_scene.pack_card_patch";
+  ASSERT_TRUE(walk.pop(kCardPatch));
+  ASSERT_TRUE(walk.answered("item.view", 1));
+  EXPECT_FALSE(j.hasPop("game_pack_scene.pack_card")) << "one tab panel at a time";
+  {
+    auto thunder = walk.cell(kCardPatch, "雷霆碎片");
+    ASSERT_TRUE(thunder);
+    ASSERT_TRUE(j.tap(thunder->getControlButton("btn_synthetic")));
+    ASSERT_TRUE(walk.pop("global_pop"));
+    walk.frames(10);
+    const double money = walk.status("money");
+    ASSERT_TRUE(j.press("global_pop", 2));
+    ASSERT_TRUE(walk.answered("item.exchange", 1));
+    EXPECT_EQ(walk.status("money"), money - 500) << "the synthesis costs what the confirmation said";
+    EXPECT_TRUE(j.member(kCardPatch, "chuanqi_card_layer")->isVisible()) << "a legendary card is revealed";
+    walk.frames(60);
+    j.tapAt({480, 320});  // the reveal goes on a touch
+    walk.frames(30);
+  }
+  {
+    const double owned = walk.owned("87");
+    auto fist = walk.cell(kCardPatch, "钢拳碎片");
+    ASSERT_TRUE(fist);
+    ASSERT_TRUE(j.tap(fist->getControlButton("btn_synthetic")));
+    constexpr const char* kMoneyPop = "quick_to_buy.quick_buy_money";
+    ASSERT_TRUE(walk.pop(kMoneyPop));
+    walk.frames(20);
+    const double coin = walk.status("coin");
+    const std::string cost = walk.text(kMoneyPop, "need_cost_coin");
+    const long buys = walk.calls("shop.shop_buy");
+    ASSERT_TRUE(j.press(kMoneyPop, 102));
+    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
+    EXPECT_FALSE(j.hasPop(kMoneyPop));
+    EXPECT_EQ(engine::loose::numberText(coin - walk.status("coin")), cost) << "the packs cost what the pop showed";
+    ASSERT_TRUE(walk.pop("global_pop")) << "the waiting synthesis is asked again";
+    walk.frames(10);
+    ASSERT_TRUE(j.press("global_pop", 2));
+    ASSERT_TRUE(walk.answered("item.exchange", 2));
+    EXPECT_LT(walk.owned("87"), owned);
+  }
+  ASSERT_TRUE(j.press(kBag, 99999));
+  ASSERT_TRUE(walk.town());
+
+  // ---- The equipment bag: menu "equip", then its modules (106) and fragments (105) tabs. ----
+  walk.menuEntry(2, 2);
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kBag && j.hasPop("game_pack_scene.pack_equip"); }, 600,
+                        "the equipment bag"));
+  walk.frames(30);
+  ASSERT_TRUE(j.press(kBag, 106));
+  ASSERT_TRUE(walk.pop("game_pack_scene.pack_mozu"));
+  walk.frames(30);
+  ASSERT_TRUE(j.press(kBag, 105));
+  ASSERT_TRUE(walk.pop("game_pack_scene.pack_equip_patch"));
+  ASSERT_TRUE(walk.answered("item.view", 2));
+  ASSERT_TRUE(j.press(kBag, 99999));
+  ASSERT_TRUE(walk.town());
+  for (const char* screen : {"game_pack_scene_pack_card.png", "game_pack_scene_pack_card_patch", "quick_to_buy_quick_buy_money",
+                             "game_pack_scene_pack_equip.png", "game_pack_scene_pack_mozu", "game_pack_scene_pack_equip_patch"}) {
+    EXPECT_TRUE(shotOf(j, screen)) << screen;
+  }
+
   // ---- The shop scene, by name over the town: a purchase in the general shop, then the
   // mysterious shop's tab and a purchase there. ----
   j.ctx().framework.static_rootControl->openView("game_shop_scene");
