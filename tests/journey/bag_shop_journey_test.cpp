@@ -129,11 +129,15 @@ class BagWalk {
     return "<none>";
   }
   // A shop cell that can be bought (its buy button shown, not sold out).
-  std::shared_ptr<host::LayoutNode> buyableCell(const std::string& view) {
-    return cellWhere(view, [](host::LayoutNode& layout) {
+  // With `pieces`: one with at least that many left, or without a limit.
+  std::shared_ptr<host::LayoutNode> buyableCell(const std::string& view, int pieces = 1) {
+    return cellWhere(view, [pieces](host::LayoutNode& layout) {
       auto buy = layout.getControlButton("btn_buy");
       auto soldOut = layout.getMember("node_sold_out");
-      return buy && buy->isVisible() && buy->isEnabled() && (!soldOut || !soldOut->isVisible());
+      if (!buy || !buy->isVisible() || !buy->isEnabled() || (soldOut && soldOut->isVisible())) return false;
+      auto limit = layout.getMember("canbuy_box");
+      if (pieces <= 1 || !limit || !limit->isVisible()) return true;
+      return engine::loose::toNumber(json(labelOf(layout, "label_canbuy_count"))).value_or(0) >= pieces;
     });
   }
   std::string text(const std::string& view, const char* member) {
@@ -355,6 +359,27 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
     EXPECT_EQ(engine::loose::numberText(spent), price) << "the balance falls by the price shown";
   }
+  {
+    // A tap on a cell with two pieces left or no limit: the buy-count pop, two pieces, at the
+    // total it shows.
+    auto goods = walk.buyableCell("game_shop_scene.shop_general", 2);
+    ASSERT_TRUE(goods);
+    ASSERT_TRUE(j.tap(goods->getMember("bg_quality_list_item")));
+    constexpr const char* kCountPop = "pops.shop_general_pop";
+    ASSERT_TRUE(walk.pop(kCountPop));
+    walk.frames(20);
+    ASSERT_TRUE(j.press(kCountPop, 1));
+    walk.frames(10);
+    EXPECT_EQ(walk.text(kCountPop, "label_buy_count"), "2");
+    const std::string total = walk.text(kCountPop, "label_need_money");
+    const double money = walk.status("money"), coin = walk.status("coin");
+    const long buys = walk.calls("shop.shop_buy");
+    ASSERT_TRUE(j.press(kCountPop, 12));
+    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
+    EXPECT_FALSE(j.hasPop(kCountPop));
+    const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
+    EXPECT_EQ(engine::loose::numberText(spent), total) << "the two pieces cost the total shown";
+  }
   ASSERT_TRUE(j.press("game_shop_scene", 102));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("game_shop_scene.shop_mysterious"); }, 600, "the mysterious shop"));
   walk.frames(30);
@@ -366,6 +391,25 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
     ASSERT_TRUE(walk.answered("shop.stochastic_shop_buy", buys + 1));
     EXPECT_LT(walk.status("money") + walk.status("coin"), money + coin) << "the goods were paid for";
+    // A tap on a cell shows the goods' detail; any button closes it.
+    auto shown = walk.cellWhere("game_shop_scene.shop_mysterious",
+                                [](host::LayoutNode& layout) { return layout.getMember("bg_quality_list_item") != nullptr; });
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(j.tap(shown->getMember("bg_quality_list_item")));
+    ASSERT_TRUE(walk.pop("pops.shop_mysterious_pop"));
+    walk.frames(20);
+    auto close = walk.cellWhere("pops.shop_mysterious_pop", [](host::LayoutNode&) { return true; });
+    ASSERT_TRUE(close);
+    std::shared_ptr<host::ControlButton> any;
+    std::function<void(const engine::NodePtr&)> find = [&](const engine::NodePtr& n) {
+      if (any || !n) return;
+      if (auto b = std::dynamic_pointer_cast<host::ControlButton>(n); b && b->isVisible()) any = b;
+      for (const auto& c : n->getChildren()) find(c);
+    };
+    find(close);
+    ASSERT_TRUE(any);
+    ASSERT_TRUE(j.tap(any));
+    ASSERT_TRUE(walk.pop("pops.shop_mysterious_pop", false));
   }
   ASSERT_TRUE(j.press("game_shop_scene", 99999));
   ASSERT_TRUE(walk.town());
@@ -408,6 +452,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(walk.town());
 
   for (const char* screen : {"_game_shop_scene+game_shop_scene_shop_general", "game_shop_scene_shop_mysterious",
+                             "pops_shop_general_pop", "pops_shop_mysterious_pop",
                              "_game_shop_pvp", "_user_vip"}) {
     EXPECT_TRUE(shotOf(j, screen)) << screen;
   }
