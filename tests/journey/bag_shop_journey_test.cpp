@@ -19,6 +19,7 @@
 #include "engine/render/label_ttf.h"
 #include "game/context.h"
 #include "game/game_data.h"
+#include "game/shared/game_util.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
@@ -450,6 +451,48 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(walk.pop("user_vip.vip_privilege"));
   ASSERT_TRUE(j.press("user_vip", 99999));
   ASSERT_TRUE(walk.town());
+
+  // ---- The item quick buy, as the workshop's shield asks it (the workshop is not built
+  // yet): item 30 cannot be used, so the pop only buys, at the cost it shows. ----
+  j.ctx().game_util->quick_to_buy_common_func({{"openType", kTown}, {"buy_type", 2}});
+  {
+    constexpr const char* kItemPop = "quick_to_buy.quick_buy_item";
+    ASSERT_TRUE(walk.pop(kItemPop));
+    walk.frames(20);
+    EXPECT_FALSE(j.member(kItemPop, "use_node")->isVisible()) << "no use for an item that cannot be used";
+    const std::string cost = walk.text(kItemPop, "item_cost_coin_count");
+    const double money = walk.status("money"), coin = walk.status("coin");
+    const double shields = walk.owned("30");
+    const long buys = walk.calls("shop.shop_buy");
+    ASSERT_TRUE(j.press(kItemPop, 102));
+    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
+    EXPECT_FALSE(j.hasPop(kItemPop));
+    const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
+    EXPECT_EQ(engine::loose::numberText(spent), cost);
+    EXPECT_EQ(walk.owned("30"), shields + 1);
+  }
+
+  // ---- The synthesis result pop in both forms, by name (the fragment tabs reveal in place):
+  // a card's and an equipment piece's, each closed by its button. ----
+  {
+    game::JsonPtr cards = j.ctx().game_data->getTableCardsData();
+    game::JsonPtr equips = j.ctx().game_data->getEquipData();
+    ASSERT_TRUE(cards && cards->is_object() && !cards->empty());
+    ASSERT_TRUE(equips && equips->is_object() && !equips->empty());
+    constexpr const char* kResult = "game_pack_scene.pack_patch_synthetic_pop";
+    for (const auto& [kind, record] : std::vector<std::pair<const char*, json>>{
+             {"card_patch", cards->begin().value()}, {"equip_patch", equips->begin().value()}}) {
+      SCOPED_TRACE(kind);
+      j.ctx().framework.static_rootControl->openView(
+          kResult, game::makeParams({{"openType", kind}, {"syntheticed_data", record}}));
+      ASSERT_TRUE(walk.pop(kResult));
+      walk.frames(90);  // the reveal plays
+      ASSERT_TRUE(j.press(kResult, 12));
+      ASSERT_TRUE(walk.pop(kResult, false));
+    }
+  }
+  EXPECT_TRUE(shotOf(j, "quick_to_buy_quick_buy_item"));
+  EXPECT_TRUE(shotOf(j, "game_pack_scene_pack_patch_synthetic_pop"));
 
   for (const char* screen : {"_game_shop_scene+game_shop_scene_shop_general", "game_shop_scene_shop_mysterious",
                              "pops_shop_general_pop", "pops_shop_mysterious_pop",
