@@ -42,15 +42,7 @@ constexpr const char* kDetailPop = "game_pack_scene.pack_item_pop";
 
 namespace menu = game::ui::game_main_scene_main_pop_menu;
 
-std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
-
-std::vector<std::string> gameMethods(const realm::Realm& realm) {
-  std::vector<std::string> out;
-  for (const realm::Request& r : realm.requests()) {
-    if (r.server == realm::Server::game) out.push_back(r.method);
-  }
-  return out;
-}
+using journey::shotDir;
 
 class BagWalk {
  public:
@@ -73,18 +65,19 @@ class BagWalk {
   // Waits until the realm has answered that many calls of the method (and a few frames more,
   // for the reply to be merged).
   bool answered(const std::string& method, long count) {
-    const bool ok = j_.waitFor(
-        [&] {
-          auto m = gameMethods(j_.realm());
-          return std::count(m.begin(), m.end(), method) >= count;
-        },
-        300, method);
+    const bool ok = j_.waitFor([&] { return calls(method) >= count; }, 300, method);
     frames(20);
     return ok;
   }
-  long calls(const std::string& method) {
-    auto m = gameMethods(j_.realm());
-    return std::count(m.begin(), m.end(), method);
+  long calls(const std::string& method) { return journey::gameCalls(j_.realm(), method); }
+  // Runs `buy` (a press that sends `method` once) and gives what it cost in money and coin
+  // together, once the realm has answered.
+  double spentBy(const std::string& method, const std::function<void()>& buy) {
+    const double before = status("money") + status("coin");
+    const long sent = calls(method);
+    buy();
+    EXPECT_TRUE(answered(method, sent + 1));
+    return before - status("money") - status("coin");
   }
 
   // The pop menu's entry `index` of bar `bar`, pressed as a finger does.
@@ -353,11 +346,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     auto goods = walk.buyableCell("game_shop_scene.shop_general");
     ASSERT_TRUE(goods);
     const std::string price = BagWalk::labelOf(*goods, "label_need_count");
-    const double money = walk.status("money"), coin = walk.status("coin");
-    const long buys = walk.calls("shop.shop_buy");
-    ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
-    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
-    const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
+    const double spent = walk.spentBy("shop.shop_buy", [&] { EXPECT_TRUE(j.tap(goods->getControlButton("btn_buy"))); });
     EXPECT_EQ(engine::loose::numberText(spent), price) << "the balance falls by the price shown";
   }
   {
@@ -373,12 +362,8 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     walk.frames(10);
     EXPECT_EQ(walk.text(kCountPop, "label_buy_count"), "2");
     const std::string total = walk.text(kCountPop, "label_need_money");
-    const double money = walk.status("money"), coin = walk.status("coin");
-    const long buys = walk.calls("shop.shop_buy");
-    ASSERT_TRUE(j.press(kCountPop, 12));
-    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
+    const double spent = walk.spentBy("shop.shop_buy", [&] { EXPECT_TRUE(j.press(kCountPop, 12)); });
     EXPECT_FALSE(j.hasPop(kCountPop));
-    const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
     EXPECT_EQ(engine::loose::numberText(spent), total) << "the two pieces cost the total shown";
   }
   ASSERT_TRUE(j.press("game_shop_scene", 102));
@@ -387,11 +372,9 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   {
     auto goods = walk.buyableCell("game_shop_scene.shop_mysterious");
     ASSERT_TRUE(goods);
-    const double money = walk.status("money"), coin = walk.status("coin");
-    const long buys = walk.calls("shop.stochastic_shop_buy");
-    ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
-    ASSERT_TRUE(walk.answered("shop.stochastic_shop_buy", buys + 1));
-    EXPECT_LT(walk.status("money") + walk.status("coin"), money + coin) << "the goods were paid for";
+    const double spent =
+        walk.spentBy("shop.stochastic_shop_buy", [&] { EXPECT_TRUE(j.tap(goods->getControlButton("btn_buy"))); });
+    EXPECT_GT(spent, 0) << "the goods were paid for";
     // A tap on a cell shows the goods' detail; any button closes it.
     auto shown = walk.cellWhere("game_shop_scene.shop_mysterious",
                                 [](host::LayoutNode& layout) { return layout.getMember("bg_quality_list_item") != nullptr; });
@@ -461,13 +444,9 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     walk.frames(20);
     EXPECT_FALSE(j.member(kItemPop, "use_node")->isVisible()) << "no use for an item that cannot be used";
     const std::string cost = walk.text(kItemPop, "item_cost_coin_count");
-    const double money = walk.status("money"), coin = walk.status("coin");
     const double shields = walk.owned("30");
-    const long buys = walk.calls("shop.shop_buy");
-    ASSERT_TRUE(j.press(kItemPop, 102));
-    ASSERT_TRUE(walk.answered("shop.shop_buy", buys + 1));
+    const double spent = walk.spentBy("shop.shop_buy", [&] { EXPECT_TRUE(j.press(kItemPop, 102)); });
     EXPECT_FALSE(j.hasPop(kItemPop));
-    const double spent = (money - walk.status("money")) + (coin - walk.status("coin"));
     EXPECT_EQ(engine::loose::numberText(spent), cost);
     EXPECT_EQ(walk.owned("30"), shields + 1);
   }

@@ -36,15 +36,8 @@ constexpr const char* kHub = "game_zhengzhan";
 
 namespace menu = game::ui::game_main_scene_main_pop_menu;
 
-std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
-
-std::vector<std::string> gameMethods(const realm::Realm& realm) {
-  std::vector<std::string> out;
-  for (const realm::Request& r : realm.requests()) {
-    if (r.server == realm::Server::game) out.push_back(r.method);
-  }
-  return out;
-}
+using journey::gameMethods;
+using journey::shotDir;
 long countOf(const std::vector<std::string>& list, const std::string& v) { return std::count(list.begin(), list.end(), v); }
 
 class TownWalk {
