@@ -93,6 +93,15 @@ class BagWalk {
     ASSERT_TRUE(j_.tap(entry));
   }
 
+  // The bag through the pop menu's entry, shown with its first panel.
+  bool openBag(int bar, int index, const std::string& panel) {
+    menuEntry(bar, index);
+    const bool ok =
+        j_.waitFor([&] { return j_.screen() == kBag && j_.hasPop(panel); }, 600, "the bag with " + panel);
+    frames(30);
+    return ok;
+  }
+
   // The grid cell of the view whose "name_label" reads `name` (the first on the shown page).
   std::shared_ptr<host::LayoutNode> cell(const std::string& view, const std::string& name) {
     return cellWhere(view, [&](host::LayoutNode& layout) {
@@ -166,9 +175,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_EQ(walk.status("level"), 14);
 
   // ---- The items bag: menu "item". ----
-  walk.menuEntry(2, 3);
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kBag && j.hasPop(kItems); }, 600, "the items bag"));
-  walk.frames(30);
+  ASSERT_TRUE(walk.openBag(2, 3, kItems));
 
   // A tap on a cell: the detail pop, closed by a touch outside its panel.
   auto box = walk.cell(kItems, "补给箱");
@@ -270,10 +277,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   // ---- The cards bag: menu "card", then its fragments tab (104): fragment 201 makes a
   // legendary card (the reveal); 87 costs more money than the player has, so the money quick
   // buy sells the packs, and the synthesis it was waiting for is asked again. ----
-  walk.menuEntry(2, 1);
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kBag && j.hasPop("game_pack_scene.pack_card"); }, 600,
-                        "the cards bag"));
-  walk.frames(30);
+  ASSERT_TRUE(walk.openBag(2, 1, "game_pack_scene.pack_card"));
   ASSERT_TRUE(j.press(kBag, 104));
   constexpr const char* kCardPatch = "game_pack_scene.pack_card_patch";
   ASSERT_TRUE(walk.pop(kCardPatch));
@@ -319,10 +323,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(walk.town());
 
   // ---- The equipment bag: menu "equip", then its modules (106) and fragments (105) tabs. ----
-  walk.menuEntry(2, 2);
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kBag && j.hasPop("game_pack_scene.pack_equip"); }, 600,
-                        "the equipment bag"));
-  walk.frames(30);
+  ASSERT_TRUE(walk.openBag(2, 2, "game_pack_scene.pack_equip"));
   ASSERT_TRUE(j.press(kBag, 106));
   ASSERT_TRUE(walk.pop("game_pack_scene.pack_mozu"));
   walk.frames(30);
