@@ -30,4 +30,12 @@ void BagTabView::setMode(bool bulk) {
   refreshTableView();
 }
 
+void BagTabView::entryTapped(const ItemEntry& entry) {
+  if (m_bulkSell) {
+    updateMsg("bulk_sell", {{"select_id", entry.first}, {"count", entry.second}});
+  } else {
+    updateMsg("cellOnClick", {{"item_id", entry.first}, {"item_count", entry.second}});
+  }
+}
+
 }  // namespace game::shop

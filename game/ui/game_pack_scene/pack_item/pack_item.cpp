@@ -88,15 +88,10 @@ void View::refreshTableView() {
     if (auto b = cell.getControlButton("btn_use")) b->setTag(index + 1);
     if (bulk) shop::setText(cell, "bmlabel_sell_price", loose::numberText(num(field(r, "is_sell"))));
   };
-  cells.onTap = [weak, bulk](int index) {
+  cells.onTap = [weak](int index) {
     auto self = std::dynamic_pointer_cast<View>(weak.lock());
     if (!self || index >= static_cast<int>(self->m_entries.size())) return;
-    const auto& e = self->m_entries[static_cast<size_t>(index)];
-    if (bulk) {
-      self->updateMsg("bulk_sell", {{"select_id", e.first}, {"count", e.second}});
-    } else {
-      self->updateMsg("cellOnClick", {{"item_id", e.first}, {"item_count", e.second}});
-    }
+    self->entryTapped(self->m_entries[static_cast<size_t>(index)]);
   };
   m_grid.build(context, *holder, static_cast<int>(m_entries.size()), kGridPriority, std::move(cells));
 }
