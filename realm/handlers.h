@@ -17,6 +17,9 @@ HandlerTable formation_handlers();
 HandlerTable town_handlers();
 // The battles' start and end methods (handlers_battle.cpp), merged into game_handlers().
 HandlerTable battle_handlers();
+// The battles' end methods with what the result screens read (handlers_battle_results.cpp),
+// merged into game_handlers() ahead of battle_handlers(), so their answers win.
+HandlerTable battle_result_handlers();
 // The tutorial and story-quest methods, merged into game_handlers() (handlers_guide.cpp).
 HandlerTable guide_handlers();
 

@@ -28,6 +28,7 @@ HandlerTable game_handlers() {
   table.merge(shop_handlers());
   table.merge(formation_handlers());
   table.merge(town_handlers());
+  table.merge(battle_result_handlers());
   table.merge(battle_handlers());
   table.merge(guide_handlers());
   table.merge(account_handlers());

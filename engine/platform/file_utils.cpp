@@ -87,7 +87,8 @@ std::unique_ptr<FileUtils> makeShared() {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view data, bool createParents) {
+bool writeFileAtomically(const std::string& path, std::string_view data, bool createParents,
+                         Durability durability) {
   if (createParents) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
@@ -103,7 +104,8 @@ bool writeFileAtomically(const std::string& path, std::string_view data, bool cr
     logFmt("files: cannot write {}: {}", temp, std::strerror(errno));
     return false;
   }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  const bool synced = durability == Durability::Synced;
+  bool ok = writeAll(fd, data) && (!synced || ::fsync(fd) == 0);
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -118,7 +120,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data, bool cr
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolderOf(path);
+  if (synced) syncFolderOf(path);
   return true;
 }
 
@@ -202,11 +204,11 @@ std::string FileUtils::writablePathFor(std::string_view path) const {
   return writable_ + std::string(path);
 }
 
-bool FileUtils::writeText(std::string_view path, std::string_view text) {
+bool FileUtils::writeText(std::string_view path, std::string_view text, Durability durability) {
   std::string target = writablePathFor(path);
   const bool inWritable =
       !writable_.empty() && target.compare(0, writable_.size(), writable_) == 0;
-  if (!writeFileAtomically(target, text, inWritable)) return false;
+  if (!writeFileAtomically(target, text, inWritable, durability)) return false;
   if (inWritable) {
     auto it = cache_.find(std::string_view(target).substr(writable_.size()));
     if (it != cache_.end()) cache_.erase(it);

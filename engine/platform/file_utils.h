@@ -14,10 +14,22 @@
 
 namespace engine {
 
-// Writes `data` to `path` through "<path>.tmp": written in full, fsync'd, then renamed over
-// `path` (and the folder fsync'd). On any failure the temporary file is removed, `path` keeps
-// its old content and the result is false. With `createParents`, missing folders are made.
-bool writeFileAtomically(const std::string& path, std::string_view data, bool createParents);
+// How far a write must have reached the disk when it returns.
+enum class Durability {
+  // fsync'd, and its folder too: the new content survives a power loss.
+  Synced,
+  // Renamed into place without waiting for the disk: atomic against a crash of the process,
+  // but after a power loss the file may hold its old content or none. Only for files whose
+  // loss costs work again, never data (a record that is rebuilt when it cannot be read).
+  Unsynced,
+};
+
+// Writes `data` to `path` through "<path>.tmp": written in full, fsync'd (when Synced), then
+// renamed over `path` (and the folder fsync'd). On any failure the temporary file is removed,
+// `path` keeps its old content and the result is false. With `createParents`, missing folders
+// are made.
+bool writeFileAtomically(const std::string& path, std::string_view data, bool createParents,
+                         Durability durability = Durability::Synced);
 
 // The whole content of the file at `path` (no search), or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
@@ -58,7 +70,8 @@ class FileUtils {
   // Atomically replaces the file at `path`: a relative path lies in the writable folder (and
   // its missing folders are created); an absolute one is used as it stands. The lookup cache
   // forgets the written name so the next lookup finds the new copy.
-  bool writeText(std::string_view path, std::string_view text);
+  bool writeText(std::string_view path, std::string_view text,
+                 Durability durability = Durability::Synced);
 
   // Where writeText puts `path`.
   std::string writablePathFor(std::string_view path) const;

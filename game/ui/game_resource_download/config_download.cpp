@@ -71,9 +71,12 @@ bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::
     oldMap.erase(name);
   }
   // Kept in memory here; the screen writes the preferences out when the tables are done or a
-  // table failed. The version file below is the record a broken-off run relies on.
+  // table failed. The version file below is the record a broken-off run relies on. It is not
+  // waited for on the disk: the table it names already is, and a version file lost to a power
+  // cut (unreadable, or older) only makes the next run download those tables again. Waiting
+  // for it would double the synced writes of the download, which are most of its time.
   store.prefs.setStringForKey(name, recorded);
-  if (!store.files.writeText(kVersionFile, oldMap.dump())) {
+  if (!store.files.writeText(kVersionFile, oldMap.dump(), engine::Durability::Unsynced)) {
     cclog("config version file write failed", name);
     return false;
   }

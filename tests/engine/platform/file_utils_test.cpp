@@ -113,36 +113,40 @@ TEST_F(Files, WriteTextCreatesMissingFoldersAndReplacesTheWholeFile) {
   EXPECT_EQ(files.writablePathFor("config/deep/x.config"), target);
 }
 
+// Both durabilities keep the write atomic: the old content or the new, never a torn file.
 TEST_F(Files, AWriteThatCannotCompleteLeavesTheOldContent) {
-  const std::string target = writable.file("local.json");
-  ASSERT_TRUE(files.writeText("local.json", "old"));
+  for (engine::Durability durability : {engine::Durability::Synced, engine::Durability::Unsynced}) {
+    SCOPED_TRACE(durability == engine::Durability::Synced ? "synced" : "unsynced");
+    const std::string target = writable.file("local.json");
+    ASSERT_TRUE(files.writeText("local.json", "old", durability));
 
-  // The temporary file cannot be made.
-  fs::create_directory(target + ".tmp");
-  rc_test::LogCapture log;
-  EXPECT_FALSE(files.writeText("local.json", "new"));
-  EXPECT_EQ(contents(target), "old");
-  EXPECT_EQ(log.count("local.json"), 1);
-  fs::remove(target + ".tmp");
+    // The temporary file cannot be made.
+    fs::create_directory(target + ".tmp");
+    rc_test::LogCapture log;
+    EXPECT_FALSE(files.writeText("local.json", "new", durability));
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(log.count("local.json"), 1);
+    fs::remove(target + ".tmp");
 
-  // The disk "fills up" in the middle of the write: the file size limit cuts it short.
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool written = files.writeText("local.json", std::string(64 * 1024, 'n'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &previous, nullptr);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(contents(target), "old");
-  EXPECT_FALSE(fs::exists(target + ".tmp")) << "the torn temporary file is removed";
+    // The disk "fills up" in the middle of the write: the file size limit cuts it short.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool written = files.writeText("local.json", std::string(64 * 1024, 'n'), durability);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_FALSE(fs::exists(target + ".tmp")) << "the torn temporary file is removed";
 
-  ASSERT_TRUE(files.writeText("local.json", "new"));
-  EXPECT_EQ(contents(target), "new");
+    ASSERT_TRUE(files.writeText("local.json", "new", durability));
+    EXPECT_EQ(contents(target), "new");
+  }
 }
 
 TEST_F(Files, ATemporaryFileLeftByACrashIsHarmless) {

@@ -1,0 +1,94 @@
+// The battles' end methods of the game server on the sample player: a won stage raises the
+// player a level with rows the win screen can walk and grants what it shows; the activity counts
+// its attempts; the arena's pick grants its first entry; the tower counts its stages; the rob's
+// fragment takes its three forms in turn; losses grant nothing.
+#include <gtest/gtest.h>
+
+#include "realm/data.h"
+#include "realm/handlers.h"
+#include "realm/player_state.h"
+
+namespace {
+
+using nlohmann::json;
+
+class BattleResultMethods : public ::testing::Test {
+ protected:
+  BattleResultMethods() : data(realm::load_data(RC_REALM_DATA_DIR)), player(data.players.at("10001")) {}
+
+  realm::Reply call(const std::string& method, realm::Params params) {
+    realm::Request request;
+    request.method = method;
+    request.params = std::move(params);
+    request.configs = &data.configs;
+    return realm::game_handlers().at(method)(request, player);
+  }
+  json& items() { return realm::player_state(player)["items"]; }
+
+  realm::RealmData data;
+  realm::Player player;
+};
+
+TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows) {
+  const long long piecesBefore = items()["411"][0].get<long long>();
+  realm::Reply reply = call("forward.forward", {{"chapter", "1"}, {"stage_step", "0"}, {"is_win", "1"}});
+  ASSERT_EQ(reply.status, "0");
+  const json& d = reply.data;
+  EXPECT_EQ(d["is_win"], 1);
+  ASSERT_TRUE(d["map_info"].contains("1"));
+  for (const char* f : {"next_stage_id", "max_stage_id", "next_chapter", "max_chapter", "world_reward", "cur_star_count",
+                        "chapter_reward"}) {
+    EXPECT_TRUE(d.contains(f)) << f;
+  }
+  // [gain, exp before, rows]: 340 + 14500 passes level 12's span of 14400 and stays in 13.
+  EXPECT_EQ(d["battle_rewards"]["reward_exp_player"], json::parse("[14500, 340, [[12, 14400], [13, 16900]]]"));
+  EXPECT_EQ(reply.user_status["level"], 13);
+  EXPECT_EQ(reply.user_status["exp"], 440);
+  // The new card and the combiner piece are in the player's state and in the delta.
+  const std::string card = d["reward"]["cards"][0];
+  EXPECT_TRUE(realm::player_state(player)["cards"].contains(card));
+  EXPECT_EQ(items()["411"][0], piecesBefore + 1);
+  EXPECT_TRUE(reply.client_cache_update.contains("cards"));
+  EXPECT_TRUE(reply.client_cache_update.contains("item"));
+
+  realm::Reply lost = call("forward.forward", {{"chapter", "1"}, {"stage_step", "2"}, {"is_win", "0"}});
+  EXPECT_EQ(lost.data, json({{"is_win", 0}}));
+  EXPECT_TRUE(lost.client_cache_update.is_null()) << "a loss grants nothing";
+}
+
+TEST_F(BattleResultMethods, AttemptsTowerStagesAndThePickAreCountedAndGranted) {
+  EXPECT_EQ(call("activity.battle_end", {{"chapter", "7"}, {"is_win", "0"}}).data["times"], 1);
+  EXPECT_EQ(call("activity.battle_end", {{"chapter", "7"}, {"is_win", "1"}}).data["times"], 2);
+  EXPECT_EQ(call("activity.battle_end", {{"chapter", "8"}, {"is_win", "1"}}).data["times"], 1);
+
+  const long long before = items()["102"][0].get<long long>();
+  realm::Reply arena = call("arena.battle", {{"is_win", "1"}, {"rank", "50"}});
+  EXPECT_EQ(arena.data["cur_rank"], 49);
+  EXPECT_EQ(arena.data["random_reward"]["box"].size(), 3u);
+  EXPECT_EQ(items()["102"][0], before + 2) << "box entry 1 is granted";
+
+  realm::Reply first = call("expedition.complete", {{"is_win", "1"}, {"stage", "1"}});
+  realm::Reply second = call("expedition.complete", {{"is_win", "1"}, {"stage", "2"}});
+  EXPECT_EQ(first.data["compelete_stages"], 1);
+  EXPECT_EQ(second.data["compelete_stages"], 2);
+  EXPECT_EQ(second.data["stage_buff"], 2);
+  EXPECT_TRUE(data.configs.at("fight_forever_buff").contains("2")) << "the buff names a row of the table";
+  realm::Reply lostTower = call("expedition.complete", {{"is_win", "0"}, {"stage", "3"}});
+  EXPECT_EQ(lostTower.data["compelete_stages"], 2) << "a defeat reports the progress unchanged";
+  EXPECT_FALSE(lostTower.data.contains("reward"));
+
+  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "0"}, {"hurt", "777"}}).data["hurt"], 777);
+}
+
+TEST_F(BattleResultMethods, TheRobFragmentComesBareThenAsATupleThenNotAtAll) {
+  const json forms[] = {json::array({"201"}), json::array({json::array({3, "201", 1})}), json::array()};
+  for (const json& form : forms) {
+    realm::Reply reply = call("commander.rob", {{"pre", "0"}, {"is_win", "1"}, {"item_id", "201"}});
+    EXPECT_EQ(reply.data["reward"]["item"], form);
+    EXPECT_EQ(reply.data["godgift"]["box"].size(), 3u);
+  }
+  EXPECT_TRUE(call("commander.rob", {{"pre", "1"}}).data.contains("defender")) << "the start stays with the battle";
+  EXPECT_EQ(call("commander.rob", {{"pre", "0"}, {"is_win", "0"}}).data, json({{"is_win", 0}}));
+}
+
+}  // namespace
