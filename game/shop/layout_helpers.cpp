@@ -2,7 +2,10 @@
 
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
+#include "game/context.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/shop/bag_rules.h"
+#include "game/widget/vq_tab_bar.h"
 #include "game/shared/trackback.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
@@ -53,6 +56,38 @@ void bindTags(host::LayoutNode& layout, const std::string& callback, viewBase& v
                           self->updateMsg(tag);
                         }
                       }));
+}
+
+std::shared_ptr<VQTabBar> addTitleTabBar(viewBase& view, host::LayoutNode& layout, const std::vector<BagTab>& rows,
+                                         float anchor) {
+  engine::NodePtr title = layout.getMember("title_node");
+  if (!title || rows.empty()) return nullptr;
+  std::vector<VQTabBar::Tab> tabs;
+  for (const BagTab& t : rows) tabs.push_back({t.tag, t.title});
+  VQTabBar::Options options;
+  options.anchor = anchor;
+  options.font = "title_font.fnt";
+  options.height = 69;
+  options.norImg = "btn_menu_n.png";
+  options.selImg = "btn_menu_s.png";
+  options.width1 = 138;
+  options.width2 = 171;
+  auto self = std::make_shared<std::weak_ptr<VQTabBar>>();
+  std::weak_ptr<viewBase> weak = view.weak_from_this();
+  auto bar = VQTabBar::create(view.ctx().engine.frames, std::move(tabs),
+                              [weak, self](int tag) {
+                                auto v = weak.lock();
+                                if (!v) return;
+                                if (auto b = self->lock()) b->switchToTag(tag);
+                                v->updateMsg(tag);
+                              },
+                              options);
+  if (!bar) return nullptr;
+  *self = bar;
+  bar->setPosition(20, title->getContentSize().height + 5);
+  title->addChild(bar, 1000);
+  bar->switchToTag(rows.front().tag);
+  return bar;
 }
 
 }  // namespace game::shop

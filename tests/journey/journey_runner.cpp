@@ -334,4 +334,21 @@ void Journey::shoot() {
   }
 }
 
+std::filesystem::path shotDir(std::string_view name) {
+  return std::filesystem::current_path() / "journey_shots" / std::string(name);
+}
+
+std::vector<std::string> gameMethods(const realm::Realm& realm) {
+  std::vector<std::string> out;
+  for (const realm::Request& r : realm.requests()) {
+    if (r.server == realm::Server::game) out.push_back(r.method);
+  }
+  return out;
+}
+
+long gameCalls(const realm::Realm& realm, std::string_view method) {
+  const std::vector<std::string> methods = gameMethods(realm);
+  return std::count(methods.begin(), methods.end(), method);
+}
+
 }  // namespace journey

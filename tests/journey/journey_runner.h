@@ -71,6 +71,13 @@ struct Options {
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
 inline constexpr const char* kSampleAccount = "sample_10001";
 
+// The screenshot folder of a journey: journey_shots/<name> under the test's working folder.
+std::filesystem::path shotDir(std::string_view name);
+// The methods the realm's game server received, in arrival order.
+std::vector<std::string> gameMethods(const realm::Realm& realm);
+// How many times the game server received `method`.
+long gameCalls(const realm::Realm& realm, std::string_view method);
+
 class Journey {
  public:
   explicit Journey(Options options = {});

@@ -21,6 +21,7 @@
 #include "game/like_oo/oo_dataBase.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "host/ui/control_button.h"
+#include "host/ui/edit_box.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -35,15 +36,8 @@ constexpr const char* kHub = "game_zhengzhan";
 
 namespace menu = game::ui::game_main_scene_main_pop_menu;
 
-std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
-
-std::vector<std::string> gameMethods(const realm::Realm& realm) {
-  std::vector<std::string> out;
-  for (const realm::Request& r : realm.requests()) {
-    if (r.server == realm::Server::game) out.push_back(r.method);
-  }
-  return out;
-}
+using journey::gameMethods;
+using journey::shotDir;
 long countOf(const std::vector<std::string>& list, const std::string& v) { return std::count(list.begin(), list.end(), v); }
 
 class TownWalk {
@@ -239,6 +233,28 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
   ASSERT_TRUE(j.press("game_role_property/player_profile_pop", 1));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTopBar); }, 600, "back from the profile"));
 
+  // The rename pop (the tutorial opens it for a new player), by name over the town: an empty
+  // box is refused, a typed name is taken, the pop closes and the top bar shows the name.
+  constexpr const char* kRename = "game_main_scene.user_rename_pop";
+  j.ctx().framework.static_rootControl->openView(kRename);
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRename); }, 60, "the rename pop"));
+  for (int i = 0; i < 10; ++i) j.frame();
+  const long renames = countOf(gameMethods(j.realm()), "user.rename");
+  std::shared_ptr<host::EditBox> box;
+  for (const auto& child : j.member(kRename, "content_node")->getChildren()) {
+    if (auto found = std::dynamic_pointer_cast<host::EditBox>(child)) box = found;
+  }
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->getText().empty()) << "the box opens with a drawn name";
+  box->setText("");  // the player clears the drawn name and types one
+  ASSERT_TRUE(j.type(kRename, "content_node", "铁翼"));
+  EXPECT_EQ(box->getText(), "铁翼");
+  ASSERT_TRUE(j.press(kRename, 2));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kRename); }, 300, "the name taken"));
+  EXPECT_EQ(countOf(gameMethods(j.realm()), "user.rename"), renames + 1);
+  ASSERT_TRUE(j.waitFor([&] { return j.member<engine::LabelTTF>(kTopBar, "renwu_name")->getString() == "铁翼"; }, 120,
+                        "the new name on the top bar"));
+
   // A screenshot of every screen passed.
   std::vector<std::string> names;
   for (const auto& shot : j.shots()) names.push_back(shot.filename().string());
@@ -249,6 +265,7 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
   EXPECT_TRUE(shotOf("_game_zhengzhan"));
   EXPECT_TRUE(shotOf("game_role_property"));
   EXPECT_TRUE(shotOf("player_profile_pop"));
+  EXPECT_TRUE(shotOf("user_rename_pop"));
 }
 
 }  // namespace

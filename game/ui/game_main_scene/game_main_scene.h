@@ -13,7 +13,8 @@
 // while it lives (red dots, online reward, story quest); is the story quests' controller
 // (`TaskController`): it walks the avatar to the quest's building and confirms the quest there
 // with "active_mission" or "misson_reward". Its teardown stops listening and unregisters as
-// controller before the framework's own teardown.
+// controller (only while it is still the registered one: the screen that replaces the town
+// may have registered already) before the framework's own teardown.
 //
 // View: the interface layer "ccb/ui_main_scene.ccbi" over the map: ten buttons whose tags the
 // two layout callbacks turn into messages, seven red dots read from `TipsStatus`, the online
@@ -42,6 +43,7 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/services.h"
+#include "game/task/task_controller.h"
 #include "game/town/town_walk.h"
 
 namespace host {
@@ -185,7 +187,7 @@ class View : public sceneBase {
   std::function<void()> m_pendingWalk;
 };
 
-class Control : public controlBase, public MainPageListener {
+class Control : public controlBase, public MainPageListener, public TaskController {
  public:
   RC_CLASS_NAME(gameMainSceneControl);
 
@@ -193,8 +195,28 @@ class Control : public controlBase, public MainPageListener {
   void onHandle(const MsgKey& msg, const json& data) override;
   void destroy() override;
 
-  // Main-page listener.
+  // Main-page listener: countdown and dots, then the quest record fed to `task_manager`
+  // ("_mission_award" when the reply has one, else "mission") and the tracker refreshed.
   void updateDataByMainPage(const json& data) override;
+
+  // ---- the story quest (`TaskController`) ----
+  // Mark building `npc` (1: quest to take, 2: quest to hand in) and walk the avatar there.
+  void acceptTask(int npc) override;
+  void submitTask(int npc) override;
+  // The tracker opened and refreshed, the building mark set from `getTaskNPC`; the tracker
+  // closes once the quest is completed.
+  void updateTaskInfo() override;
+  // A campaign objective {1, chapter, stage} clears "mapinfo" and opens "chapter" with the
+  // list; any other kind, or no action, does nothing.
+  void doAction(const json& action) override;
+  // The map: the avatar reached the quest's building. In ready or done the visit is confirmed
+  // with "active_mission" or "misson_reward"; a failure cancels the held transition, a reply
+  // completes it (or, with none held, forces the step).
+  void arrivedNPC();
+  // The map: a walk elsewhere began; the held transition, if any, is dropped.
+  void cancelTaskAction();
+  // (building, mark) of the current quest, (0, 0) without one.
+  std::pair<int, int> getTaskNPC() const;
 
   Model& model() const { return static_cast<Model&>(*m_model); }
   View* view() const { return static_cast<View*>(m_view.get()); }
@@ -205,6 +227,8 @@ class Control : public controlBase, public MainPageListener {
   void heroClick(const json& data);
   void openWithScreenShoot(std::string_view view);
   void getTipsInfo();
+  // Shows the tracker with the quest's texts and sets the building mark.
+  void showQuest();
   // The quest steps of the entry and of the teardown, and the quest messages ("task_click",
   // "get_task").
   void enterQuests();

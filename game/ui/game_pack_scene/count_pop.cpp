@@ -16,9 +16,6 @@ namespace {
 
 namespace loose = engine::loose;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 }  // namespace
 
@@ -44,7 +41,7 @@ double Model::getItemSellPrice(const std::string& itemId) {
 }
 
 void View::onCreate() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!model) return;
   m_layout = host::LayoutNode::create(model->m_kind == Kind::sell        ? "ccb/ui_pack_item_sell_pop.ccbi"
                                       : model->m_kind == Kind::use       ? "ccb/ui_pack_item_use_pop.ccbi"
@@ -64,7 +61,7 @@ void View::onCreate() {
 }
 
 void View::showCount() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   shop::setText(*m_layout, "change_num", loose::numberText(model->m_change_num));
   if (model->m_kind == Kind::sell)
@@ -76,7 +73,7 @@ void View::showCount() {
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   auto tag = msg.number();
   if (!model || !tag) return;
   const int t = static_cast<int>(*tag);

@@ -10,14 +10,6 @@
 
 namespace game::ui::game_pack_scene {
 
-namespace {
-
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
-
-}  // namespace
-
 void Model::onEnter() {
   m_openType = m_params ? engine::loose::toNumber(m_params->get("openType")).value_or(0) : 0;
   m_tagControlTable = shop::bagTabs(m_openType);
@@ -25,38 +17,15 @@ void Model::onEnter() {
 
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_game_pack_scene.ccbi");
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this);
-  std::vector<VQTabBar::Tab> tabs;
-  for (const shop::BagTab& t : model->m_tagControlTable) tabs.push_back({t.tag, t.title});
-  VQTabBar::Options options;
-  options.anchor = 1;
-  options.font = "title_font.fnt";
-  options.height = 69;
-  options.norImg = "btn_menu_n.png";
-  options.selImg = "btn_menu_s.png";
-  options.width1 = 138;
-  options.width2 = 171;
-  std::weak_ptr<viewBase> weak = weak_from_this();
-  m_tabBar = VQTabBar::create(ctx().engine.frames, tabs,
-                              [weak](int tag) {
-                                auto self = std::dynamic_pointer_cast<View>(weak.lock());
-                                if (!self) return;
-                                if (self->m_tabBar) self->m_tabBar->switchToTag(tag);
-                                self->updateMsg(tag);
-                              },
-                              options);
-  if (auto title = m_layout->getMember("title_node"); title && m_tabBar) {
-    m_tabBar->setPosition(20, title->getContentSize().height + 5);
-    title->addChild(m_tabBar, 1000);
-    if (!tabs.empty()) m_tabBar->switchToTag(tabs.front().tag);
-  }
+  m_tabBar = shop::addTitleTabBar(*this, *m_layout, model->m_tagControlTable, 1);
 }
 
 void Control::onEnter() {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!model || model->m_tagControlTable.empty()) return;
   m_cur_view = model->m_tagControlTable.front().view;
   openView(*m_cur_view);

@@ -29,9 +29,6 @@ using loose::field;
 double num(const json& v) { return loose::toNumber(v).value_or(0); }
 std::string text(const json& v) { return loose::idText(v).value_or(""); }
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 constexpr const char* kTooFew = "您的碎片不足，请凑足碎片再来吧!";
 constexpr const char* kCannotSell = "此碎片无法出售，请重新选择!";
@@ -42,7 +39,7 @@ constexpr const char* kDone = "碎片合成成功！";
 std::vector<shop::ItemEntry> Model::getCardPatchTable() { return shop::patchEntries(ctx(), m_cards, exchange_table); }
 
 void View::onCreate() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   AppContext& context = ctx();
   if (model && model->m_cards) {
     context.engine.frames.addSpriteFramesWithFile("head_icon/head_icon.plist");
@@ -51,42 +48,19 @@ void View::onCreate() {
   }
   context.engine.frames.addSpriteFramesWithFile("public_res_1/public_res_1.plist");
   context.engine.frames.addSpriteFramesWithFile("card_scene/hero_info_scene.plist");
-  m_layout = host::LayoutNode::create("ccb/ui_game_pack_item_pop.ccbi");
-  if (!m_layout) return;
-  m_rootView->addChild(m_layout);
-  consumeTouch(false);
-  shop::bindTags(*m_layout, "onMainBtnClick", *this);
-  switchToTableView();
+  openLayout("ccb/ui_game_pack_item_pop.ccbi");
 }
 
 engine::Node* View::getChuanqiCardLayer() const {
   return m_layout ? m_layout->getMember("chuanqi_card_layer").get() : nullptr;
 }
 
-void View::switchToTableView() {
-  m_bulkSell = false;
-  if (m_layout) {
-    shop::setParentShown(*m_layout, "sale_btn", true);
-    shop::setParentShown(*m_layout, "btn_cancel", false);
-  }
-  refreshTableView();
-}
-
-void View::switchToBulkSellView() {
-  m_bulkSell = true;
-  if (m_layout) {
-    shop::setParentShown(*m_layout, "sale_btn", false);
-    shop::setParentShown(*m_layout, "btn_cancel", true);
-  }
-  refreshTableView();
-}
-
 void View::refreshTableView() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   auto holder = m_layout ? m_layout->getMember("list_view_node") : nullptr;
   if (!model || !holder) return;
   m_entries = model->getCardPatchTable();
-  const bool bulk = m_bulkSell;
+  const bool bulk = bulkSell();
   const bool cards = model->m_cards;
   std::weak_ptr<viewBase> weak = weak_from_this();
   shop::GridCells cells;
@@ -107,7 +81,7 @@ void View::refreshTableView() {
   };
   cells.fill = [weak, bulk, cards](host::LayoutNode& cell, int index) {
     auto self = std::dynamic_pointer_cast<View>(weak.lock());
-    auto m = self ? modelOf(self->control().get()) : nullptr;
+    auto m = self ? shop::modelOf<Model>(self->control().get()) : nullptr;
     if (!m || index >= static_cast<int>(self->m_entries.size())) return;
     AppContext& cx = self->ctx();
     const auto& e = self->m_entries[static_cast<size_t>(index)];
@@ -149,21 +123,16 @@ void View::refreshTableView() {
     }
     if (bulk) shop::setText(cell, "bmlabel_sell_price", loose::numberText(num(field(r, "is_sell"))));
   };
-  cells.onTap = [weak, bulk](int index) {
+  cells.onTap = [weak](int index) {
     auto self = std::dynamic_pointer_cast<View>(weak.lock());
     if (!self || index >= static_cast<int>(self->m_entries.size())) return;
-    const auto& e = self->m_entries[static_cast<size_t>(index)];
-    if (bulk) {
-      self->updateMsg("bulk_sell", {{"select_id", e.first}, {"count", e.second}});
-    } else {
-      self->updateMsg("cellOnClick", {{"item_id", e.first}, {"item_count", e.second}});
-    }
+    self->entryTapped(self->m_entries[static_cast<size_t>(index)]);
   };
   m_grid.build(ctx(), *holder, static_cast<int>(m_entries.size()), 3, std::move(cells));
 }
 
 bool Control::cards() const {
-  auto m = modelOf(this);
+  auto m = shop::modelOf<Model>(this);
   return m && m->m_cards;
 }
 
@@ -175,7 +144,7 @@ void Control::onEnter() { sendRequestForExchangeLog(); }
 
 void Control::sendRequestForExchangeLog() {
   shop::sendGuarded(*this, m_inFlight, "log", "item_view", json::object(), [](controlBase& c, const json& reply) {
-    auto m = modelOf(&c);
+    auto m = shop::modelOf<Model>(&c);
     const json& log = field(reply, "exchange_log");
     if (m) m->exchange_table = log.is_object() ? log : json::object();
     if (auto v = std::dynamic_pointer_cast<View>(c.m_view)) v->refreshTableView();
@@ -222,7 +191,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
 }
 
 void Control::synthesisPress(const std::string& item) {
-  auto m = modelOf(this);
+  auto m = shop::modelOf<Model>(this);
   if (!m) return;
   AppContext& cx = ctx();
   const std::string change = shop::changeIdOf(cx, item);

@@ -26,6 +26,7 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/shop/bag_rules.h"
+#include "game/shop/bag_tab_view.h"
 #include "game/shop/paged_grid.h"
 #include "game/shop/request_guard.h"
 
@@ -52,22 +53,14 @@ class Model : public dataBase {
   nlohmann::json exchange_table = nlohmann::json::object();
 };
 
-class View : public popBase {
+class View : public shop::BagTabView {
  public:
   RC_CLASS_NAME(pack_patch_view);
   void onCreate() override;
-  void switchToTableView();
-  void switchToBulkSellView();
-  void refreshTableView();
-  bool bulkSell() const { return m_bulkSell; }
+  void refreshTableView() override;
   engine::Node* getChuanqiCardLayer() const;
 
-  std::shared_ptr<host::LayoutNode> m_layout;
-  shop::PagedGrid m_grid;
   std::vector<shop::ItemEntry> m_entries;
-
- private:
-  bool m_bulkSell = false;
 };
 
 class Control : public controlBase {

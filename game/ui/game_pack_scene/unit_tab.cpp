@@ -17,9 +17,6 @@ namespace {
 namespace loose = engine::loose;
 using loose::field;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 std::string text(const json& v) { return loose::idText(v).value_or(""); }
 
@@ -49,41 +46,17 @@ std::vector<std::string> Model::listed() {
 }
 
 void View::onCreate() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!model) return;
-  m_layout = host::LayoutNode::create(model->m_kind.cards ? "ccb/ui_game_pack_card_pop.ccbi" : "ccb/ui_game_pack_equip_pop.ccbi");
-  if (!m_layout) return;
-  m_rootView->addChild(m_layout);
-  consumeTouch(false);
-  shop::bindTags(*m_layout, "onMainBtnClick", *this);
-  switchToTableView();
-}
-
-void View::switchToTableView() {
-  m_bulkSell = false;
-  if (m_layout) {
-    shop::setParentShown(*m_layout, "sale_btn", true);
-    shop::setParentShown(*m_layout, "btn_cancel", false);
-  }
-  refreshTableView();
-}
-
-void View::switchToBulkSellView() {
-  m_bulkSell = true;
-  ctx().engine.frames.addSpriteFramesWithFile("public_res/public_res.plist");
-  if (m_layout) {
-    shop::setParentShown(*m_layout, "sale_btn", false);
-    shop::setParentShown(*m_layout, "btn_cancel", true);
-  }
-  refreshTableView();
+  openLayout(model->m_kind.cards ? "ccb/ui_game_pack_card_pop.ccbi" : "ccb/ui_game_pack_equip_pop.ccbi");
 }
 
 void View::refreshTableView() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   auto holder = m_layout ? m_layout->getMember("list_view_node") : nullptr;
   if (!model || !holder) return;
   m_ids = model->listed();
-  const bool bulk = m_bulkSell;
+  const bool bulk = bulkSell();
   const UnitTabKind* kind = &model->m_kind;
   std::weak_ptr<viewBase> weak = weak_from_this();
   shop::GridCells cells;
@@ -113,7 +86,7 @@ void View::refreshTableView() {
   };
   cells.onTap = [weak, bulk, kind](int index) {
     auto self = std::dynamic_pointer_cast<View>(weak.lock());
-    auto m = self ? modelOf(self->control().get()) : nullptr;
+    auto m = self ? shop::modelOf<Model>(self->control().get()) : nullptr;
     if (!m || index >= static_cast<int>(self->m_ids.size())) return;
     const std::string& id = self->m_ids[static_cast<size_t>(index)];
     if (bulk) {
@@ -134,7 +107,7 @@ void View::refreshTableView() {
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   auto view = std::dynamic_pointer_cast<View>(m_view);
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!view || !model) return;
   const UnitTabKind& kind = model->m_kind;
   AppContext& cx = ctx();
@@ -179,7 +152,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
 }
 
 void Control::sell(const std::string& id) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!model) return;
   const bool cards = model->m_kind.cards;
   shop::sendGuarded(*this, m_inFlight, "sell", cards ? "cards_sell" : "equip_sell", {{cards ? "cards" : "equips", id}},

@@ -20,6 +20,7 @@
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
+#include "game/shop/bag_tab_view.h"
 #include "game/shop/paged_grid.h"
 #include "game/shop/request_guard.h"
 
@@ -55,21 +56,13 @@ class Model : public dataBase {
   const UnitTabKind& m_kind;
 };
 
-class View : public popBase {
+class View : public shop::BagTabView {
  public:
   RC_CLASS_NAME(pack_unit_view);
   void onCreate() override;
-  void switchToTableView();
-  void switchToBulkSellView();
-  void refreshTableView();
-  bool bulkSell() const { return m_bulkSell; }
+  void refreshTableView() override;
 
-  std::shared_ptr<host::LayoutNode> m_layout;
-  shop::PagedGrid m_grid;
   std::vector<std::string> m_ids;
-
- private:
-  bool m_bulkSell = false;
 };
 
 class Control : public controlBase {

@@ -15,30 +15,7 @@ void View::onCreate() {
   if (!m_layout || !model) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this);
-  std::vector<VQTabBar::Tab> tabs;
-  for (const auto& t : model->m_tagControlTable) tabs.push_back({t.tag, t.title});
-  VQTabBar::Options o;
-  o.anchor = 0;
-  o.font = "title_font.fnt";
-  o.height = 69;
-  o.norImg = "btn_menu_n.png";
-  o.selImg = "btn_menu_s.png";
-  o.width1 = 138;
-  o.width2 = 171;
-  std::weak_ptr<viewBase> weak = weak_from_this();
-  m_tabBar = VQTabBar::create(ctx().engine.frames, tabs,
-                              [weak](int tag) {
-                                auto self = std::dynamic_pointer_cast<View>(weak.lock());
-                                if (!self) return;
-                                if (self->m_tabBar) self->m_tabBar->switchToTag(tag);
-                                self->updateMsg(tag);
-                              },
-                              o);
-  if (auto title = m_layout->getMember("title_node"); title && m_tabBar) {
-    m_tabBar->setPosition(20, title->getContentSize().height + 5);
-    title->addChild(m_tabBar, 1000);
-    m_tabBar->switchToTag(101);
-  }
+  m_tabBar = shop::addTitleTabBar(*this, *m_layout, model->m_tagControlTable, 0);
 }
 
 void Control::onEnter() {

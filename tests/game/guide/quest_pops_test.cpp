@@ -89,7 +89,8 @@ TEST_F(QuestPopsTest, StartPopRewardsAndMarks) {
 
 TEST_F(QuestPopsTest, PopsRunTheirContinuationWhenATouchEnds) {
   int below = 0;
-  root()->getRootWin()->addChild(touchCountingLayer(below, 0));
+  // The screen under the tracker takes touches at the screens' priority (1).
+  root()->getRootWin()->addChild(touchCountingLayer(below, 1));
   for (const char* pop : {kTaskStartPop, kTaskCompletePop}) {
     SCOPED_TRACE(pop);
     ended = 0;
@@ -120,7 +121,8 @@ TEST_F(QuestPopsTest, CompletionShowsTheGrantedRewardOrNothing) {
 
 TEST_F(QuestPopsTest, TrackerKeepsItsActionAndRewards) {
   int below = 0;
-  root()->getRootWin()->addChild(touchCountingLayer(below, 0));
+  // The screen under the tracker takes touches at the screens' priority (1).
+  root()->getRootWin()->addChild(touchCountingLayer(below, 1));
   // The screens that show the tracker have the public sheets loaded.
   game::ui::guide_task_start_pop::loadQuestSheets(*ctx);
   open(kTaskTrackerPop, game::makeParams({{"location", 0.25}}));

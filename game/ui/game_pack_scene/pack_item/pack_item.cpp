@@ -26,51 +26,22 @@ constexpr const char* kCannotSell = "道具无法出售，请重新选择!";
 constexpr const char* kSaleConfirm = "确定出售？";
 constexpr int kUseButtonPriority = 2;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 double num(const json& v) { return loose::toNumber(v).value_or(0); }
 
 }  // namespace
 
-void View::onCreate() {
-  m_layout = host::LayoutNode::create("ccb/ui_game_pack_item_pop.ccbi");
-  if (!m_layout) return;
-  m_rootView->addChild(m_layout);
-  consumeTouch(false);
-  shop::bindTags(*m_layout, "onMainBtnClick", *this);
-  switchToTableView();
-}
-
-void View::switchToTableView() {
-  m_bulkSell = false;
-  if (m_layout) {
-    shop::setParentShown(*m_layout, "sale_btn", true);
-    shop::setParentShown(*m_layout, "btn_cancel", false);
-  }
-  refreshTableView();
-}
-
-void View::switchToBulkSellView() {
-  m_bulkSell = true;
-  if (m_layout) {
-    shop::setParentShown(*m_layout, "sale_btn", false);
-    shop::setParentShown(*m_layout, "btn_cancel", true);
-  }
-  refreshTableView();
-}
+void View::onCreate() { openLayout("ccb/ui_game_pack_item_pop.ccbi"); }
 
 void View::refreshTableView() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   auto holder = m_layout ? m_layout->getMember("list_view_node") : nullptr;
   if (!model || !holder) return;
   AppContext& context = ctx();
   context.engine.frames.addSpriteFramesWithFile("item/item.plist");
   context.engine.frames.addSpriteFramesWithFile("public_res_1/public_res_1.plist");
-  if (m_bulkSell) context.engine.frames.addSpriteFramesWithFile("public_res/public_res.plist");
   m_entries = model->getItemData();
-  const bool bulk = m_bulkSell;
+  const bool bulk = bulkSell();
   std::weak_ptr<viewBase> weak = weak_from_this();
   shop::GridCells cells;
   cells.make = [weak, bulk]() -> std::shared_ptr<host::LayoutNode> {
@@ -117,22 +88,17 @@ void View::refreshTableView() {
     if (auto b = cell.getControlButton("btn_use")) b->setTag(index + 1);
     if (bulk) shop::setText(cell, "bmlabel_sell_price", loose::numberText(num(field(r, "is_sell"))));
   };
-  cells.onTap = [weak, bulk](int index) {
+  cells.onTap = [weak](int index) {
     auto self = std::dynamic_pointer_cast<View>(weak.lock());
     if (!self || index >= static_cast<int>(self->m_entries.size())) return;
-    const auto& e = self->m_entries[static_cast<size_t>(index)];
-    if (bulk) {
-      self->updateMsg("bulk_sell", {{"select_id", e.first}, {"count", e.second}});
-    } else {
-      self->updateMsg("cellOnClick", {{"item_id", e.first}, {"item_count", e.second}});
-    }
+    self->entryTapped(self->m_entries[static_cast<size_t>(index)]);
   };
   m_grid.build(context, *holder, static_cast<int>(m_entries.size()), kGridPriority, std::move(cells));
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   auto view = std::dynamic_pointer_cast<View>(m_view);
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!view || !model) return;
   if (msg == kTagBulkSell) {
     view->switchToBulkSellView();

@@ -21,6 +21,7 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/shop/bag_rules.h"
+#include "game/shop/bag_tab_view.h"
 #include "game/shop/paged_grid.h"
 #include "game/shop/request_guard.h"
 
@@ -43,21 +44,13 @@ class Model : public dataBase {
   std::string m_item_sortType = "default";
 };
 
-class View : public popBase {
+class View : public shop::BagTabView {
  public:
   RC_CLASS_NAME(pack_item_view);
   void onCreate() override;
-  void switchToTableView();
-  void switchToBulkSellView();
-  void refreshTableView();
-  bool bulkSell() const { return m_bulkSell; }
+  void refreshTableView() override;
 
-  std::shared_ptr<host::LayoutNode> m_layout;
-  shop::PagedGrid m_grid;
   std::vector<shop::ItemEntry> m_entries;
-
- private:
-  bool m_bulkSell = false;
 };
 
 class Control : public controlBase {

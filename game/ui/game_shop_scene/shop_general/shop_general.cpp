@@ -27,9 +27,6 @@ namespace {
 namespace loose = engine::loose;
 using loose::field;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 std::string currencyFrame(const json& needSort) {
   const std::string sort = loose::idText(needSort).value_or("");
@@ -119,7 +116,7 @@ void View::onCreate() {
 void View::onEnter() { setPriority(kDrawOrder); }
 
 void View::refresh() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   AppContext& context = ctx();
   const json status = context.game_data ? *context.game_data->getUserStatusData() : json::object();
@@ -138,7 +135,7 @@ void View::refresh() {
     if (!cell) return nullptr;
     cell->bindCallback("onCellBtnClick", guarded("shop cell buy", [weak](host::ControlButton& sender) {
                          auto self = weak.lock();
-                         auto m = self ? modelOf(self->control().get()) : nullptr;
+                         auto m = self ? shop::modelOf<Model>(self->control().get()) : nullptr;
                          if (!m) return;
                          const std::vector<std::string> all = m->sortedIds();
                          const int at = sender.getTag() - 1;
@@ -150,7 +147,7 @@ void View::refresh() {
   };
   cells.fill = [weak, ids](host::LayoutNode& cell, int index) {
     auto self = weak.lock();
-    auto m = self ? modelOf(self->control().get()) : nullptr;
+    auto m = self ? shop::modelOf<Model>(self->control().get()) : nullptr;
     if (!m || index >= static_cast<int>(ids.size())) return;
     const json& record = field(m->m_goods, ids[static_cast<size_t>(index)]);
     CellLook look;
@@ -166,7 +163,7 @@ void View::refresh() {
   };
   cells.onTap = [weak, ids](int index) {
     auto self = weak.lock();
-    auto m = self ? modelOf(self->control().get()) : nullptr;
+    auto m = self ? shop::modelOf<Model>(self->control().get()) : nullptr;
     if (!m) return;
     const std::string& id = ids[static_cast<size_t>(index)];
     self->updateMsg("cellOnclick", {{"shop_id", id}, {"shopData", field(m->m_goods, id)}});
@@ -175,7 +172,7 @@ void View::refresh() {
 }
 
 void Control::onEnter() {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (model && !model->valid()) closeView();
 }
 
@@ -191,7 +188,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
 }
 
 void Control::buy(const std::string& shopId, double count) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!model || count < 1) return;
   AppContext& context = ctx();
   TablePtr table = context.config.getConfigTable("shop");
@@ -203,7 +200,7 @@ void Control::buy(const std::string& shopId, double count) {
   }
   shop::sendGuarded(*this, m_inFlight, "buy", "shop_shop_buy", {{"shop_id", shopId}, {"count", count}},
                     [](controlBase& c, const json& reply) {
-                      auto m = modelOf(&c);
+                      auto m = shop::modelOf<Model>(&c);
                       const json& items = field(reply, "items");
                       if (!m) return;
                       AppContext& cx = c.ctx();

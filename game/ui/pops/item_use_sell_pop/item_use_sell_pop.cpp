@@ -20,9 +20,6 @@ namespace {
 namespace loose = engine::loose;
 using loose::field;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 }  // namespace
 
@@ -40,7 +37,7 @@ void Model::onEnter() {
 }
 
 void View::onCreate() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!model) return;
   AppContext& cx = ctx();
   cx.engine.frames.addSpriteFramesWithFile("ccbResources/public_res.plist");
@@ -55,7 +52,7 @@ void View::onCreate() {
                          }));
   m_layout->bindCallback("numChangeClick", guarded("item pop count", [weak](host::ControlButton& b) {
                            auto s = weak.lock();
-                           auto m = s ? modelOf(s->control().get()) : nullptr;
+                           auto m = s ? shop::modelOf<Model>(s->control().get()) : nullptr;
                            if (!m) return;
                            double count = m->m_count + b.getTag();
                            if (count <= 0) count = 1;
@@ -65,14 +62,14 @@ void View::onCreate() {
                          }));
   m_layout->bindCallback("itemUseClick", guarded("item pop use", [weak](host::ControlButton&) {
                            auto s = weak.lock();
-                           auto m = s ? modelOf(s->control().get()) : nullptr;
+                           auto m = s ? shop::modelOf<Model>(s->control().get()) : nullptr;
                            if (!m) return;
                            s->updateMsg("item_use", {{"itemID", m->m_itemID}, {"count", m->m_count}}, "parent");
                            s->updateMsg(1);
                          }));
   m_layout->bindCallback("itemSellClick", guarded("item pop sell", [weak](host::ControlButton&) {
                            auto s = weak.lock();
-                           auto m = s ? modelOf(s->control().get()) : nullptr;
+                           auto m = s ? shop::modelOf<Model>(s->control().get()) : nullptr;
                            auto c = s ? s->control() : nullptr;
                            if (!m || !c) return;
                            const std::string id = m->m_itemID;
@@ -111,7 +108,7 @@ void View::onCreate() {
 }
 
 void View::showCount(double count) {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   shop::setText(*m_layout, "item_count_label", loose::numberText(count));
   shop::setText(*m_layout, "item_charge_label", loose::numberText(count * model->m_scale));

@@ -20,9 +20,6 @@ namespace {
 namespace loose = engine::loose;
 using loose::field;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 const json& firstTuple(const json& record) {
   static const json none;
@@ -64,7 +61,7 @@ double Model::total() const {
 
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_game_shop_item_pop.ccbi");
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this, {{kTagBuy, "btn_buy"}, {kTagClose, "back"}});
@@ -85,14 +82,14 @@ void View::onCreate() {
 }
 
 void View::showCount() {
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   shop::setText(*m_layout, "label_buy_count", loose::numberText(model->m_count));
   shop::setText(*m_layout, "label_need_money", loose::numberText(model->total()));
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!model) return;
   if (msg == "back") {
     closeView();

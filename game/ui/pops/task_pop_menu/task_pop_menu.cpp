@@ -27,6 +27,10 @@ void View::onCreate() {
                            if (auto self = weak.lock()) self->updateMsg(sender.getTag());
                          }));
   m_rootView->addChild(m_layout);
+  // The button answers at the screens' own priority, not before every layer: the layers of
+  // pop-ups opened over the tracker (the town's menu around its open list, say) keep their
+  // touches, and the tracker still answers before the screen it was opened on.
+  if (auto button = m_layout->getControlButton("m_task_btn")) button->setTouchPriority(kButtonTouchPriority);
   ControlPtr c = control();
   const ScreenParams* params = c && c->m_model ? c->m_model->m_params.get() : nullptr;
   if (params) {

@@ -27,6 +27,9 @@ class RichLabelTTF;
 namespace game::ui::pops_task_pop_menu {
 
 inline constexpr int kTagTask = 100;
+// The screens' and pop-ups' own touch priority: among those, whichever opened last answers
+// first, so a layer opened over the tracker (a menu's list, a pop-up) keeps its touches.
+inline constexpr int kButtonTouchPriority = 1;
 inline constexpr float kRewardSpacing = 110;
 inline constexpr float kRewardScale = 0.7f;
 

@@ -13,9 +13,6 @@ namespace {
 
 namespace loose = engine::loose;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 }  // namespace
 
@@ -37,7 +34,7 @@ void Model::onEnter() {
 
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_quick_buy_activity_pop.ccbi");
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this, {{kTagClose, "back"}, {kTagCancel, "back"}, {kTagBuy, "btn_buy"}});
@@ -45,7 +42,7 @@ void View::onCreate() {
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (msg == "back") {
     closeView();
   } else if (msg == "btn_buy" && model && !model->m_purchaseLeft) {

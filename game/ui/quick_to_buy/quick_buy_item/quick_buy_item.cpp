@@ -19,9 +19,6 @@ namespace {
 namespace loose = engine::loose;
 using shop::setText;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 // Puts the item's icon into a holder sprite, centred and scaled to its size.
 void putIcon(AppContext& ctx, host::LayoutNode& layout, std::string_view member, const std::string& icon) {
@@ -52,7 +49,7 @@ void View::onCreate() {
   context.engine.frames.addSpriteFramesWithFile("item/item.plist");
   context.engine.frames.addSpriteFramesWithFile("public_res_1/public_res_1.plist");
   m_layout = host::LayoutNode::create("ccb/ui_quick_buy_item_pop.ccbi");
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this, {{kTagClose, "back"}, {kTagUse, "btn_use"}, {kTagBuy, "btn_buy"}});
@@ -95,7 +92,7 @@ void View::onCreate() {
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!model) return;
   const shop::ItemOffer& o = model->m_offer;
   if (msg == "back") {
@@ -122,7 +119,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
 }
 
 void Control::succeeded() {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (model) updateMsg("quick_buy_callback", "", model->m_openType);
   closeView();
 }

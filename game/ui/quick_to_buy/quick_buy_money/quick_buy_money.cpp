@@ -15,9 +15,6 @@ namespace {
 
 namespace loose = engine::loose;
 
-std::shared_ptr<Model> modelOf(const controlBase* c) {
-  return c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
-}
 
 }  // namespace
 
@@ -30,7 +27,7 @@ void Model::onEnter() {
 
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_quick_buy_money_pop.ccbi");
-  auto model = modelOf(control().get());
+  auto model = shop::modelOf<Model>(control().get());
   if (!m_layout || !model) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this,
@@ -51,7 +48,7 @@ void View::onCreate() {
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
-  auto model = modelOf(this);
+  auto model = shop::modelOf<Model>(this);
   if (!model) return;
   if (msg == "back") {
     closeView();
@@ -63,7 +60,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
                         AppContext& cx = c.ctx();
                         if (cx.game_mark_data) cx.game_mark_data->updateBuyCountInfo(loose::field(data, "shop_record"));
                         if (cx.game_util) cx.game_util->rewardTipsByDataTable(loose::field(data, "goods"));
-                        auto m = modelOf(&c);
+                        auto m = shop::modelOf<Model>(&c);
                         if (m) c.updateMsg("quick_buy_callback", "", m->m_openType);
                         c.closeView();
                       });

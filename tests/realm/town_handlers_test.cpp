@@ -1,0 +1,56 @@
+// The town's rename method over real HTTP: a name of one to ten code points becomes the
+// player's `show_name` (outside text arrives decoded, whatever it holds); an empty or longer
+// name is refused with a message and changes nothing.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "realm/realm.h"
+#include "tests/realm/realm_client.h"
+
+namespace {
+
+using namespace realm_test;
+using realm::Realm;
+using realm::Server;
+
+class TownHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override { realm.start(); }
+  json call(const std::string& method, Pairs params = {}) {
+    params.push_back({"user_token", "10001"});
+    return envelope(get(realm, Server::game, "/api/?method=" + method + "&" + form(params)));
+  }
+  std::string shownName() { return call("cards.open")["user_status"].value("show_name", ""); }
+  Realm realm{RC_REALM_DATA_DIR};
+};
+
+TEST_F(TownHandlers, RenameTakesOneToTenCodePointsAndRefusesTheRestUnchanged) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string status;  // "0": taken
+  };
+  const std::vector<Case> cases = {
+      {"ten code points", "一二三四五六七八九十", "0"},
+      {"query characters arrive as text", "A&B=C%", "0"},
+      {"empty", "", "error_name_empty"},
+      {"eleven code points", "一二三四五六七八九十零", "error_name_long"},
+  };
+  std::string current = shownName();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json reply = call("user.rename", {{"show_name", c.name}});
+    EXPECT_EQ(reply["status"], c.status);
+    if (c.status == "0") {
+      EXPECT_EQ(reply["user_status"]["show_name"], c.name) << "the new name comes back in user_status";
+      current = c.name;
+    } else {
+      EXPECT_FALSE(reply.value("msg", "").empty()) << "a refusal says why";
+    }
+    EXPECT_EQ(shownName(), current);
+  }
+}
+
+}  // namespace
