@@ -92,13 +92,6 @@ void BattleLoop::start() {
 // ---- the tick ----------------------------------------------------------------------------
 
 void BattleLoop::tick(double dt) {
-  if (initTimer_) {
-    *initTimer_ -= dt;
-    if (*initTimer_ <= 1e-9) {
-      initTimer_.reset();
-      start();
-    }
-  }
   if (waitTimer_) {
     *waitTimer_ -= dt;
     if (*waitTimer_ <= 1e-9) waitTimer_.reset();
@@ -138,6 +131,15 @@ void BattleLoop::tick(double dt) {
   if (loopOn_ && !paused_) step();
   if (frameTimerOn_) frameTimer(dt);
   if (camera_) camera_->option(dt);
+  // The entrance's end starts the fight, whose first step comes on the next tick (as the
+  // message "animOver" would).
+  if (initTimer_) {
+    *initTimer_ -= dt;
+    if (*initTimer_ <= 1e-9) {
+      initTimer_.reset();
+      start();
+    }
+  }
   ended_.clear();
 }
 
