@@ -46,6 +46,7 @@ struct SectionSpec {
 
 struct AnimSpec {
   std::string name;
+  std::string atlas;  // another animation whose atlas this timeline draws on (a card form)
   double width = 160, height = 160;
   uint8_t rgb[3] = {0, 0, 0};
   std::vector<SectionSpec> sections;
@@ -111,6 +112,9 @@ std::vector<AnimSpec> readManifest(const json& doc) {
     spec.name = a.at("name").get<std::string>();
     if (spec.name.empty() || spec.name.find_first_of("/\\") != std::string::npos)
       fail(fmt::format("bad animation name \"{}\"", spec.name));
+    spec.atlas = a.value("atlas", "");
+    if (spec.atlas.find_first_of("/\\") != std::string::npos)
+      fail(fmt::format("{}: bad atlas name \"{}\"", spec.name, spec.atlas));
     json size = a.value("size", defaults.value("size", json::array({160, 160})));
     spec.width = size.at(0).get<double>();
     spec.height = size.at(1).get<double>();
@@ -157,7 +161,8 @@ json component(int id, const std::string& frame, double scale, double degrees, d
 
 std::string timeline(const AnimSpec& a) {
   std::vector<std::string> sections;
-  const std::string body = a.name + ".swf1.png", marker = a.name + ".swf2.png";
+  const std::string& frames = a.atlas.empty() ? a.name : a.atlas;
+  const std::string body = frames + ".swf1.png", marker = frames + ".swf2.png";
   for (const SectionSpec& s : a.sections) {
     json frames = json::array();
     for (int i = 0; i < s.frames; ++i) {
@@ -260,6 +265,10 @@ void fillPanel(SDL_Surface* s, const PanelRect& r, const uint8_t rgb[3], double 
 }
 
 void writeAnimation(const AnimSpec& a, const fs::path& dir) {
+  if (!a.atlas.empty()) {  // a form: its timeline only, over the other animation's atlas
+    writeIfChanged(dir / (a.name + ".swf.sam"), timeline(a));
+    return;
+  }
   constexpr int kPad = 2;
   PanelRect body{kPad, kPad, std::max(4, int(std::lround(a.width * 0.6))),
                  std::max(4, int(std::lround(a.height * 0.6)))};

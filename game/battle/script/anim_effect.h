@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/battle/script/script_stage.h"
+#include "game/battle/script/skill_script.h"
 #include "host/anim/qx_anim_node.h"
 
 namespace game::battle::script {

@@ -40,7 +40,7 @@ class ScriptMover {
 // A fighter, combiner or world boss on the field, as a play uses it.
 class ScriptSprite : public ScriptMover {
  public:
-  virtual const std::string& getId() const = 0;  // the record's id
+  virtual const std::string& getId() const = 0;  // the id the frames name it by
   virtual const std::string& getName() const = 0;  // the animation name
   virtual int side() const = 0;                    // m_LorR: 1 left, -1 right
   virtual void lock() = 0;
@@ -80,15 +80,19 @@ class AnimEffect : public ScriptMover {
   virtual engine::NodePtr node() = 0;
 };
 
+using SpritePtr = std::shared_ptr<ScriptSprite>;
+
 // The battle control's side of a play.
 class ScriptStage {
  public:
   virtual ~ScriptStage() = default;
   // The sprites present for the ids, in the order given (for each id a fighter first, else a
   // combiner); ids naming no sprite are left out.
-  virtual std::vector<ScriptSprite*> getMember(const std::vector<std::string>& ids) = 0;
+  // A play holds the sprites it uses until it ends (a sprite removed from the field meanwhile
+  // has no node any more and ignores what it is asked).
+  virtual std::vector<SpritePtr> getMember(const std::vector<std::string>& ids) = 0;
   // The fighters on the field (combiners not included).
-  virtual std::vector<ScriptSprite*> getAllMember() = 0;
+  virtual std::vector<SpritePtr> getAllMember() = 0;
   // A play ended; the control drops it and may start the fighter's next queued frame.
   virtual void skillOver(const std::string& id) = 0;
   // The sprite of `id` takes the node as the looping effect of the lasting buff `name`; false

@@ -106,7 +106,8 @@ class skill : public std::enable_shared_from_this<skill> {
   bool runFadeSequence();
   bool runOtherSequence();
   void startOther(size_t index);
-  void onNestedEnd(size_t slot);
+  void onNestedEnd(skill* child);
+  void anchor(const json& event);
   void end();
   void onSkillEnd();
   void onBuffEnd();
