@@ -110,6 +110,8 @@ void Control::onHandle(const MsgKey& msg, const json&) {
   closeView();
 }
 
+ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }
+
 }  // namespace battle_dialog
 
 // ---- battle.changeNext -----------------------------------------------------------------------
@@ -150,6 +152,8 @@ void Control::onHandle(const MsgKey& msg, const json&) {
   updateMsg("startNext", nullptr, "parent");
   closeView();
 }
+
+ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }
 
 }  // namespace battle_changeNext
 
@@ -242,6 +246,8 @@ void Control::onHandle(const MsgKey& msg, const json&) {
     closeView();
   }
 }
+
+ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }
 
 }  // namespace battle_skillPop
 

@@ -20,6 +20,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/like_oo/screen_registry.h"
 
 namespace host {
 class qxAnimNode;
@@ -58,6 +59,8 @@ class Control : public controlBase {
   bool m_done = false;
 };
 
+ScreenFactory screenFactory();
+
 }  // namespace game::ui::battle_dialog
 
 namespace game::ui::battle_changeNext {
@@ -83,6 +86,8 @@ class Control : public controlBase {
   void onHandle(const MsgKey& msg, const json& data) override;
   bool m_sent = false;
 };
+
+ScreenFactory screenFactory();
 
 }  // namespace game::ui::battle_changeNext
 
@@ -114,5 +119,7 @@ class Control : public controlBase {
   void onHandle(const MsgKey& msg, const json& data) override;
   bool m_closing = false;
 };
+
+ScreenFactory screenFactory();
 
 }  // namespace game::ui::battle_skillPop
