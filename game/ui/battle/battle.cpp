@@ -704,7 +704,7 @@ void View::hideCountDownLb() {
 void View::showSkillBtnLayer(const gb::CombinerState& state) {
   if (!m_skill_layer) return;
   if (!m_skillview) {
-    m_skillview = std::make_unique<skill_view>();
+    m_skillview = std::make_unique<skill_view>(&ctx().engine.frames);
     if (m_skillview->getRootNode()) m_skill_layer->addChild(m_skillview->getRootNode());
   }
   m_skill_layer->setVisible(true);

@@ -129,7 +129,9 @@ bool skill_node::lightShown() const {
 
 // ---- skill_view ------------------------------------------------------------------------------
 
-skill_view::skill_view() { layout_ = host::LayoutNode::create("ccb/ui_battle_scene_torvane.ccbi"); }
+skill_view::skill_view(engine::SpriteFrameCache* frames) : frames_(frames) {
+  layout_ = host::LayoutNode::create("ccb/ui_battle_scene_torvane.ccbi");
+}
 
 engine::NodePtr skill_view::getRootNode() const { return layout_; }
 
@@ -140,6 +142,7 @@ engine::NodePtr skill_view::getFirstSkillNode() const {
 void skill_view::initWithSkillInfo(const CombinerState& state) {
   if (initCompleted_ || !layout_) return;
   initCompleted_ = true;
+  if (frames_) frames_->addSpriteFramesWithFile("skill_icon/skill_icons.plist");
   const auto skills = playerSkills(state);
   for (int i = 0; i < 4; ++i) {
     skillNode_arr[i] = std::make_unique<skill_node>();

@@ -25,6 +25,7 @@ class ExtProgressTime;
 }  // namespace host
 namespace engine {
 class ProgressTimer;
+class SpriteFrameCache;
 class LabelBMFont;
 }  // namespace engine
 
@@ -54,7 +55,8 @@ class skill_node {
 
 class skill_view {
  public:
-  skill_view();
+  // `frames`: where the skill icons' sheet is loaded at the first initialisation.
+  explicit skill_view(engine::SpriteFrameCache* frames = nullptr);
   engine::NodePtr getRootNode() const;
   engine::NodePtr getFirstSkillNode() const;
   // A window point: the number 1..4 of the first ready button under it, or 0.
@@ -70,6 +72,7 @@ class skill_view {
 
  private:
   std::shared_ptr<host::LayoutNode> layout_;
+  engine::SpriteFrameCache* frames_ = nullptr;
   std::array<std::unique_ptr<skill_node>, 4> skillNode_arr;
   std::shared_ptr<host::ExtProgressTime> m_speedNode;
   std::shared_ptr<engine::LabelBMFont> power_lb;
