@@ -22,6 +22,7 @@ int rc_replay_loose_fuzz(const uint8_t*, size_t);
 int rc_replay_reply_fuzz(const uint8_t*, size_t);
 int rc_replay_rich_text_fuzz(const uint8_t*, size_t);
 int rc_replay_settings_fuzz(const uint8_t*, size_t);
+int rc_replay_skill_script_fuzz(const uint8_t*, size_t);
 int rc_replay_tmx_map_fuzz(const uint8_t*, size_t);
 }
 
@@ -40,6 +41,7 @@ const Entry kTargets[] = {
     {"config", rc_replay_config_fuzz},     {"layout", rc_replay_layout_fuzz},
     {"loose", rc_replay_loose_fuzz},       {"reply", rc_replay_reply_fuzz},
     {"rich_text", rc_replay_rich_text_fuzz}, {"settings", rc_replay_settings_fuzz},
+    {"skill_script", rc_replay_skill_script_fuzz},
     {"tmx_map", rc_replay_tmx_map_fuzz},
 };
 

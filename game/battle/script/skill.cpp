@@ -377,7 +377,7 @@ void skill::end() {
 
 void skill::onSkillEnd() {
   auto sh = shared_;
-  if (frameIndex_ > kPlayFrameBound) showRest();
+  showRest();
   switchOffScreenEffects();
   for (auto& t : sh->targets) t->closeBigBlood();
   sh->stage->skillOver(sh->src);

@@ -16,18 +16,19 @@
 // global_frame_delay seconds.
 //
 // Damage ticks: each "bao" anchor of the caster shows one share of each target's amount, the
-// share rounded toward zero, and the tick that uses the last of `bloodNum` shows what is left, so
-// the hit-point bars always end at the frame's amounts when enough ticks come; with `bloodNum`
-// 0 the first tick shows it all. A "bao" reseeds nothing: the hurt effect's +-20 jitter draws
-// from the display generator, never from the fight's.
+// share rounded toward zero, and the tick that uses the last of `bloodNum` shows what is left;
+// with `bloodNum` 0 the first tick shows it all. When fewer ticks come than `bloodNum` (or none,
+// as for scripts that only play an effect), what is left is shown when the skill play ends, so
+// the hit-point bars always end at the fight's outcome. A "bao" reseeds nothing: the hurt
+// effect's +-20 jitter draws from the display generator, never from the fight's.
 //
 // Effects start one a tick in list order, each on the first tick whose frame has reached its
 // start frame; nested plays are ticked from the tick after the last one started. Grabbed targets
 // are the targets other than the caster; they follow the caster's reported component.
 //
-// Bounds: a play whose frame counter passes `kPlayFrameBound` ends as finished: the amounts not
-// shown yet are shown at once (so no bar stays wrong), and a darkening, grab or camera still on
-// is switched off. A play that ends with one of those still on switches it off too.
+// Bounds: a play whose frame counter passes `kPlayFrameBound` ends as finished (a section that
+// never ends, a move that never finishes): it shows what is left of its amounts like any ending
+// skill play. A play that ends with a darkening, grab or camera still on switches it off.
 #pragma once
 #include <functional>
 #include <memory>

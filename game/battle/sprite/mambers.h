@@ -10,8 +10,11 @@
 // forwards the animation's section ends, anchor events and component events to the control.
 // Anchor events of type "wav" are sounds the sprite plays itself.
 //
-// The fight's numbers live in the fighter's property (`Fighter`, owned by the fight core); the
-// sprite forwards the property calls the control makes and refreshes its bars after each.
+// The fight's numbers live in the fighter's property (`Fighter`, owned by the fight core, which
+// applies every rule: speed ticks, charges, instant buffs, the wave heal). The sprite only shows
+// them: the control calls the display operations below after the core has changed the property
+// (`refreshSpeedBars`, `showInstantBuff`, `chargeSkill`, `resetCharge`, `addRoundBlood`), so no
+// rule is applied twice.
 //
 // Life: the sprite is removed once it is dead and free: at the end of a "siwang" section, or at
 // the unlock that brings its lock count to 0, whichever finds it free (no move running, no lock).
@@ -101,16 +104,22 @@ class mambers : public script::ScriptSprite, public std::enable_shared_from_this
   void setComponentCall(ComponentCallback cb) { componentCallBack_ = std::move(cb); }
   void setFlipX(bool flip);
 
-  // ---- status strip and property forwarders --------------------------------------------
+  // ---- status strip and the property's display -------------------------------------------
+  // Builds the strip of a fighter (kind 0) once: hit-point bar at the property's real hp, action
+  // bar of `turnMaximum`, icon row, enemy badge; at a later wave only shows it again.
   void initialiseStatus(double turnMaximum);
   void showPropertyNode(bool show);
-  void onUpdateSpeed();
-  double zeroSpeedVal();
-  void addjustSpeedSlot(double value);
-  void attachInstantBUFF(const std::string& name, double valType, double val);
+  // The action bar shows the real "speed_slot", the charge bar (when shown) getSpeedSlot().
+  void refreshSpeedBars();
+  // After an instant buff: "hp" makes the hit-point bar jump to the real hp, "speed_slot" the
+  // action bar to the real bar value.
+  void showInstantBuff(const std::string& name);
+  // A charge the core started: plays "xuli" and shows the charge bar and hint.
   void chargeSkill();
   void resetCharge();
+  // A wave change: every icon and lasting buff animation goes.
   void removeAllStatus();
+  // The wave-change heal the core gave (`hp_recovery`): shown green, the total closed 0.5 s later.
   void addRoundBlood();
   // Buff icons by buff name (the script file ending dropped).
   void attachBuffIcon(const std::string& name);
