@@ -84,3 +84,4 @@ RC_SCREEN(game_pack_scene_pack_patch_synthetic_pop, "game_pack_scene/pack_patch_
 RC_SCREEN(battle_dialog, "battle/dialog")
 RC_SCREEN(battle_changeNext, "battle/changeNext")
 RC_SCREEN(battle_skillPop, "battle/skillPop")
+RC_SCREEN(battle, "battle")

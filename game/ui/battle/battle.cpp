@@ -83,7 +83,7 @@ class SpriteSlot : public gb::SceneSprite {
   void removeBuffIcon(const json& p) override { m_->removeBuffIcon(idText(field(p, "name")).value_or("")); }
   void removeAllStatus() override { m_->removeAllStatus(); }
   void addRoundBlood(double heal) override {
-    if (heal > 0) m_->showHpChanged(heal);
+    if (heal > 0) m_->addRoundBlood();
   }
   void moveToFirst() override { m_->moveToFirst(); }
   void pause() override { m_->pause(); }
@@ -521,6 +521,12 @@ void View::onCreate() {
   m_battle_down_layer = m_layout->getMember("m_battle_down_layer");
   m_battle_layer = m_layout->getMember("m_battle_layer");
   m_battle_up_layer = m_layout->getMember("m_battle_up_layer");
+  // The battle layer is a clear colour layer: its own colour and opacity must not reach the
+  // fighters.
+  if (m_battle_layer) {
+    m_battle_layer->setCascadeOpacityEnabled(false);
+    m_battle_layer->setCascadeColorEnabled(false);
+  }
   m_skill_layer = m_layout->getLayer("skill_btn_layer");
   m_func_layer = m_layout->getMember("func_layer");
   m_auto_btn = m_layout->getControlButton("auto_btn");
