@@ -74,6 +74,7 @@ struct Bench {
     reply->data = {{"attacker", {{"cards", cards}}}, {"defender", defenders}};
     ctx.network = reply;
     ctx.game_data->setUserStatusDataByJsonData({{"level", 30}});
+    ctx.game_data->setTeamData(std::make_shared<json>(team));
     ctx.battle_globals.global_auto = true;
     ctx.framework.openView("battle", game::makeParams({{"battle_type", 5}, {"stage_id", 1}}));
   }
