@@ -136,6 +136,11 @@ struct HttpClient::Impl {
       return;
     }
     active.emplace(easy, std::move(t));
+    // The request goes out now, not at the next poll: a chain of requests (the config download,
+    // one table after another, each sent from the previous one's callback) then costs one frame
+    // per reply, the answer arriving while the frame sleeps and being read by the next poll.
+    int running = 0;
+    curl_multi_perform(multi, &running);
   }
 
   // Moves every finished transfer out of the multi handle into `done`.

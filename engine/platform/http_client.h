@@ -52,8 +52,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Starts the request; the callback runs from a later poll(). A callback that may outlive its
-  // owner must hold a weak reference to it.
+  // Starts the request (it is on its way when send returns); the callback runs from a later
+  // poll(). A callback that may outlive its owner must hold a weak reference to it.
   void send(HttpRequest request, HttpCallback callback);
   void get(std::string url, std::string tag, HttpCallback callback);
   void post(std::string url, std::string body, std::string tag, HttpCallback callback);
@@ -64,7 +64,7 @@ class HttpClient {
   int connectTimeout() const;
 
   // Advances the transfers and runs the callbacks of those that finished. Callbacks may send
-  // new requests (they start on the next poll) or cancel all.
+  // new requests or cancel all.
   void poll();
 
   // Drops every pending request; none of their callbacks will run.

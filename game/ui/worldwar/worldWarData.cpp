@@ -233,7 +233,9 @@ CityRoute WorldWarData::createPath2(int destination, int origin, const json& cit
     }
   }
   while (!open.empty()) {
-    const auto [distance, picked] = open.top();
+    // Plain names, not a structured binding: the lambda below captures them.
+    const int distance = open.top().first;
+    const int picked = open.top().second;
     open.pop();
     if (settled[static_cast<size_t>(picked)] || distance != dist[static_cast<size_t>(picked)]) continue;
     settled[static_cast<size_t>(picked)] = 1;

@@ -44,6 +44,7 @@ struct Http : ::testing::Test {
   rc_test::LoopbackHttpServer server;
   Gate gate;
   std::atomic<int> slowStarted{0};
+  std::atomic<int> chainReceived{0};
   std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
   std::vector<engine::HttpResponse> replies;
 
@@ -58,6 +59,10 @@ struct Http : ::testing::Test {
     r.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("body of " + std::string(req.matches[1]), "text/plain");
+    });
+    r.Get("/chain", [this](const httplib::Request&, httplib::Response& res) {
+      ++chainReceived;
+      res.set_content("link", "text/plain");
     });
     r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowStarted;
@@ -145,7 +150,7 @@ TEST_F(Http, ASilentServerRunsIntoTheReadTimeoutOfTheRequest) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(replies[0].succeed);
   EXPECT_EQ(replies[0].responseCode, std::nullopt) << "no answer arrived";
-  EXPECT_GE(took, 1s);
+  EXPECT_GE(took, 900ms);  // curl samples its clock once per step, a little before ours
   EXPECT_LT(took, 4s);
   EXPECT_EQ(client->readTimeout(), 30);
 }
@@ -218,6 +223,31 @@ TEST_F(Http, CallbacksMayCancelSendOrDestroyTheClient) {
   });
   rc_test::pumpUntil([&] { if (client) client->poll(); }, [&] { return destroyed; });
   EXPECT_TRUE(destroyed);
+}
+
+// A request sent from a reply's callback is on its way when poll() returns, so a chain of
+// requests (the config download) costs one frame per reply: the server sees each next request
+// without the client polling again.
+TEST_F(Http, ARequestSentFromACallbackGoesOutBeforeTheNextPoll) {
+  constexpr int kChain = 8;
+  std::function<void(engine::HttpResponse)> next = [&](engine::HttpResponse r) {
+    replies.push_back(std::move(r));
+    if (replies.size() < kChain) client->get(server.url("/chain"), "chain", next);
+  };
+  client->get(server.url("/chain"), "chain", next);
+  for (int link = 1; link < kChain; ++link) {
+    SCOPED_TRACE(link);
+    ASSERT_TRUE(waitFor(static_cast<std::size_t>(link)));
+    ASSERT_EQ(replies.size(), static_cast<std::size_t>(link)) << "one reply per poll here";
+    // No poll from here on until the server has seen the next request.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (chainReceived < link + 1 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(chainReceived.load(), link + 1) << "the next request waited for a poll";
+  }
+  ASSERT_TRUE(waitFor(kChain));
+  for (const engine::HttpResponse& r : replies) EXPECT_EQ(r.body, "link");
 }
 
 }  // namespace
