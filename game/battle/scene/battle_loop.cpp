@@ -92,6 +92,7 @@ void BattleLoop::start() {
 // ---- the tick ----------------------------------------------------------------------------
 
 void BattleLoop::tick(double dt) {
+  if (halted_) return;
   if (waitTimer_) {
     *waitTimer_ -= dt;
     if (*waitTimer_ <= 1e-9) waitTimer_.reset();
@@ -120,7 +121,10 @@ void BattleLoop::tick(double dt) {
         ++it;
       }
     }
-    for (auto& fn : due) fn();
+    for (auto& fn : due) {
+      fn();
+      if (halted_) return;
+    }
   }
   if (dialogueWaiting_ && !stage_.dialogueOpen()) {
     // The dialogue went away without calling back: the fight goes on, once.
@@ -129,6 +133,7 @@ void BattleLoop::tick(double dt) {
     if (done) done();
   }
   if (loopOn_ && !paused_) step();
+  if (halted_) return;
   if (frameTimerOn_) frameTimer(dt);
   if (camera_) camera_->option(dt);
   // The entrance's end starts the fight, whose first step comes on the next tick (as the

@@ -199,6 +199,10 @@ class BattleLoop : public CameraHost {
   // Every frame list played, in order (the opening skills' and each action's).
   const nlohmann::json& playedLists() const { return played_; }
   void switchStatusLoop(bool on) { loopOn_ = on; }
+  // The screen is leaving (a screen opened from a step replaced it): the rest of the tick and
+  // every later one do nothing.
+  void halt() { halted_ = true; }
+  bool halted() const { return halted_; }
 
  private:
   struct Delayed {
@@ -244,6 +248,7 @@ class BattleLoop : public CameraHost {
   bool auto_ = false;
   bool paused_ = false;
   bool entered_ = false;
+  bool halted_ = false;
   std::optional<bool> verdict_;
   bool win_ = false;
 

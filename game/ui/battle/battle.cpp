@@ -178,13 +178,21 @@ void Control::onEnter() {
   loop_->setCameraHost(this);
   setTimer(0, [](controlBase& self, double seconds) {
     auto& c = static_cast<Control&>(self);
-    if (c.loop_) c.loop_->tick(seconds);
+    if (!c.loop_) return;
+    c.ticking_ = true;
+    c.loop_->tick(seconds);
+    c.ticking_ = false;
+    if (c.dropLoop_) c.loop_.reset();
   });
   loop_->enter();
 }
 
 void Control::destroy() {
-  loop_.reset();  // plays and sprites before the fight they show
+  // Plays and sprites go before the fight they show; a screen opened from the loop's own step
+  // ends the screen inside that tick, so the loop then goes when the tick returns.
+  if (loop_) loop_->halt();
+  if (ticking_) dropLoop_ = true;
+  else loop_.reset();
   controlBase::destroy();
 }
 

@@ -156,6 +156,7 @@ class Control : public controlBase,
   void wire(game::battle::sprite::mambers& sprite);
 
   std::unique_ptr<game::battle::BattleLoop> loop_;
+  bool ticking_ = false, dropLoop_ = false;
   std::unique_ptr<game::battle::script::ScriptLibrary> library_;
   std::mt19937 display_;
   engine::Node fallbackLayer_;
