@@ -239,8 +239,14 @@ void BattleModel::lineUpVelkor(bool restart) {
     rec["skills"] = json::array();
     team_[key] = std::move(rec);
   }
-  std::string name = restart ? fmt::format("ui/battle/velkor_battle_{}.txt", role) : "ui/battle/velkor_battle.txt";
+  // The record names the fighters by their `intro_character` keys, which differ by faction: the
+  // faction's own record is read first (also at the first entry), the shared one without it.
+  std::string name = fmt::format("ui/battle/velkor_battle_{}.txt", role);
   std::optional<std::string> body = setup_.readText ? setup_.readText(name) : std::nullopt;
+  if (!body && !restart) {
+    name = "ui/battle/velkor_battle.txt";
+    body = setup_.readText ? setup_.readText(name) : std::nullopt;
+  }
   if (!body) {
     engine::logFmt("battle: scripted record {} is missing", name);
     return;

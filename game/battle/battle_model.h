@@ -15,7 +15,8 @@
 //    `combiner`, a plain dictionary); records with `pos` 6-8 go to the bench in kinds 3, 5 and 6
 //    and are left out in the others, but count in the camp's count and total either way;
 //  - kind 1 from the faction's `intro_character` rows, with its recorded frames read from
-//    "ui/battle/velkor_battle.txt" ("velkor_battle_%d.txt" by faction on a restart); a missing or
+//    "ui/battle/velkor_battle_%d.txt" of the faction (at the first entry "ui/battle/velkor_battle.txt"
+//    when the faction has none; a restart reads only the faction's); a missing or
 //    malformed record is empty and logged.
 //
 // The model then keeps the fight's rules that are no one fighter's: the turn comparator, the end

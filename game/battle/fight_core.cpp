@@ -173,6 +173,7 @@ void FightCore::playFrames(const json& frames) {
       std::string id = text(p, "src");
       auto it = std::find_if(members_.begin(), members_.end(), [&](const auto& m) { return m->id() == id; });
       if (it != members_.end()) {
+        gone_.push_back(std::move(*it));
         members_.erase(it);
         resort();
       }
@@ -183,10 +184,15 @@ void FightCore::playFrames(const json& frames) {
 }
 
 void FightCore::removeDead() {
-  auto before = members_.size();
-  members_.erase(std::remove_if(members_.begin(), members_.end(), [](const auto& m) { return m->isDead(); }),
-                 members_.end());
-  if (members_.size() != before) resort();
+  auto dead = std::stable_partition(members_.begin(), members_.end(), [](const auto& m) { return !m->isDead(); });
+  if (dead == members_.end()) return;
+  for (auto it = dead; it != members_.end(); ++it) gone_.push_back(std::move(*it));
+  members_.erase(dead, members_.end());
+  resort();
+}
+
+bool FightCore::anyReady() const {
+  return std::any_of(list_.begin(), list_.end(), [](const Fighter* f) { return f->isReady(); });
 }
 
 bool FightCore::waveOver() const {
@@ -233,6 +239,7 @@ void FightCore::changeWave() {
 void FightCore::retry() {
   model_.restartBattle();
   members_.clear();
+  gone_.clear();
   list_.clear();
   combiners_.clear();
   torvanes_.initControl();
@@ -311,14 +318,20 @@ json runBattle(FightCore& core, const RunOptions& options) {
     w["opening"] = opening;
     json actions = json::array();
     if (options.skip) model.skip_battle = true;
+    bool actNow = false;
     while (!core.waveOver()) {
       if (model.skip_battle) {
         core.skipWave();
         break;
       }
-      while (!core.advanceTick(options.autoBattle)) {
-        if (core.waveOver()) break;
+      // After an action's frames, a fighter that is already ready (or a queued combiner skill)
+      // acts without another bar tick, as on the screen.
+      if (!actNow) {
+        while (!core.advanceTick(options.autoBattle)) {
+          if (core.waveOver()) break;
+        }
       }
+      actNow = false;
       if (core.waveOver()) break;
       FightCore::Turn turn = core.actNext();
       if (!turn.acted) continue;
@@ -327,7 +340,10 @@ json runBattle(FightCore& core, const RunOptions& options) {
       }
       core.playFrames(turn.frames);
       core.removeDead();
+      if (turn.frames.empty()) continue;
+      if (core.waveOver()) break;
       if (options.autoBattle) core.combinerState().checkTorvane();
+      actNow = core.anyReady() || core.combinerState().isReady();
     }
     w["actions"] = std::move(actions);
     w["turns"] = core.turns();

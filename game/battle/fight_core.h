@@ -8,7 +8,8 @@
 // `waveOver`: `advanceTick` (combiner slots, auto or guided queueing, one bar tick) until someone
 // is ready, then `actNext` (a queued combiner skill first, else the ready fighter the comparator
 // picks). After each turn that was taken the caller plays its frames (`playFrames` brings a bench
-// fighter in at a played "sbt") and removes the dead (`removeDead`). `skipWave` computes the rest
+// fighter in at a played "sbt") and removes the dead (`removeDead`); a fighter that is then
+// already ready acts without another bar tick. `skipWave` computes the rest
 // of the wave at once (no frames, no combiner, no bench entry). `changeWave` strips every buff,
 // heals each survivor by its `hp_recovery` and lines the next wave up; `retry` starts the battle
 // over from the kept start reply with the same `roundVal`.
@@ -76,6 +77,7 @@ class FightCore {
   // Removes every fighter whose hit points are 0 or below.
   void removeDead();
   bool waveOver() const;
+  bool anyReady() const;
   bool verdict() const { return model_.getBattleResult(list_); }
   // `skipBattle`: the rest of the wave; every turn taken is counted in `turns()`.
   void skipWave();
@@ -95,6 +97,8 @@ class FightCore {
 
   BattleModel& model_;
   std::vector<std::unique_ptr<Fighter>> members_;
+  // Fighters that left the field: kept until a retry, since the scene still shows their deaths.
+  std::vector<std::unique_ptr<Fighter>> gone_;
   FighterList list_;
   std::vector<std::unique_ptr<Fighter>> combiners_;
   CombinerState torvanes_;

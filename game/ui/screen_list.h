@@ -120,3 +120,7 @@ RC_SCREEN(battle_over_rob_result_battle_win, "battle_over/rob_result/battle_win"
 RC_SCREEN(battle_over_rob_result_battle_lose, "battle_over/rob_result/battle_lose")
 RC_SCREEN(battle_over_world_boss_result_battle_win, "battle_over/world_boss_result/battle_win")
 RC_SCREEN(battle_over_world_boss_result_battle_lose, "battle_over/world_boss_result/battle_lose")
+RC_SCREEN(battle_dialog, "battle/dialog")
+RC_SCREEN(battle_changeNext, "battle/changeNext")
+RC_SCREEN(battle_skillPop, "battle/skillPop")
+RC_SCREEN(battle, "battle")

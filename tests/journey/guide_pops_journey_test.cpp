@@ -1,5 +1,6 @@
 // The tutorial and story-quest pops over the real game against the realm: a new account takes
-// the login road (the first battle is not built yet, so the download screen stays the root),
+// the login road to the first battle, whose fight is held before its first step (so the pops
+// below are the test's own),
 // then runs the opening dialogue, the town's rule at step 3 (a report and a board-3 report under
 // one tag, each answered), the completion and start pops, the pointer on a real button, the
 // quest tracker, and a story quest taken and handed in through the realm's quest methods. Every
@@ -21,6 +22,7 @@
 #include "game/shared/request_layer.h"
 #include "game/task/task_controller.h"
 #include "game/task/task_manager.h"
+#include "game/ui/battle/battle.h"
 #include "host/ui/control_button.h"
 #include "realm/handlers.h"
 #include "tests/journey/journey_runner.h"
@@ -129,7 +131,14 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
     return realm::Reply::ok();
   });
   j.startClient();
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > 0; }, 6000, "the login road"));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the login road"));
+  {
+    // The first battle's entrance ends; its fight is held there, so it opens no pops of its own.
+    auto battle = std::dynamic_pointer_cast<game::ui::battle::Control>(j.control("battle"));
+    ASSERT_TRUE(battle && battle->loop());
+    ASSERT_TRUE(j.waitFor([&] { return battle->loop()->status() == 1; }, 600, "the first battle's start"));
+    battle->loop()->switchStatusLoop(false);
+  }
   game::AppContext& ctx = j.ctx();
   ASSERT_TRUE(ctx.framework.static_rootControl);
   EXPECT_EQ(ctx.game_guide_controller.getIdByTeam(1), 0) << "a new player starts the chain at 0";

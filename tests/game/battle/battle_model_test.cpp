@@ -389,6 +389,8 @@ TEST(BattleModelScripted, FactionLineUpAndRecordRead) {
   json record = json::array({json::array({{{"flag", "lck"}, {"params", {{"src", "1"}}}}}),
                              json::array({{{"flag", "winer"}, {"params", nullptr}}})});
   auto m = make(1, record.dump());
+  // The faction's own record first, since the records name the faction's fighters.
+  EXPECT_EQ(asked, (std::vector<std::string>{"ui/battle/velkor_battle_1.txt"}));
   EXPECT_EQ(keys(m->getInitData()), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(m->getInitData()["2"]["pos"], 1);
   EXPECT_EQ(m->getInitData()["2"]["defender"], true);
@@ -402,6 +404,22 @@ TEST(BattleModelScripted, FactionLineUpAndRecordRead) {
   EXPECT_EQ(m->getInitData()["2"]["defender"], true);  // the same sides again
   EXPECT_EQ(m->recordData().size(), 2u);
   EXPECT_EQ(m->getVelkorCombainerData(1)["skill"], json::array({"20203"}));
+  {
+    // Without the faction's record the first entry reads the shared one.
+    std::vector<std::string> names;
+    BattleSetup s;
+    s.params = {{"battle_type", 1}};
+    s.player.user_status = {{"role", 2}};
+    s.readText = [&names, &record](const std::string& name) -> std::optional<std::string> {
+      names.push_back(name);
+      if (name == "ui/battle/velkor_battle.txt") return record.dump();
+      return std::nullopt;
+    };
+    BattleModel shared(modelConfig(), s);
+    shared.enter(1);
+    EXPECT_EQ(names, (std::vector<std::string>{"ui/battle/velkor_battle_2.txt", "ui/battle/velkor_battle.txt"}));
+    EXPECT_EQ(shared.recordData().size(), 2u);
+  }
   EXPECT_EQ(m->getVelkorCombainerData(-1, "201")["skill"], json::array({20101}));
   EXPECT_EQ(m->getVelkorCombainerData(-1, "201")["c_id"], "201");
 
