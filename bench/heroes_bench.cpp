@@ -1,7 +1,9 @@
-// The level-up pop's hot path on the sample player, drawn by the offscreen software renderer: a
-// 3 s hold on slot 1 (item 7) of a level-1 card under a high player level, so the feed passes
-// level after level and the bar chains a fill per level; reported per hold and per feed tick
-// (30 ticks of 0.1 s, each with the frames drawn between them).
+// The hero pops' hot paths on the sample player, drawn by the offscreen software renderer:
+// - the level-up pop: a 3 s hold on slot 1 (item 7) of a level-1 card under a high player level,
+//   so the feed passes level after level and the bar chains a fill per level; reported per hold
+//   and per feed tick (30 ticks of 0.1 s, each with the frames drawn between them);
+// - the step-up pop's material area with 1,000 more cards owned: the qualifying lists, the
+//   automatic fill and the slots drawn again, then one frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
 #include "game/ui/hero_new/card_level_up/card_level_up.h"
+#include "game/ui/hero_new/card_step_up/card_step_up.h"
 #include "host/anim/layout_node.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
@@ -40,7 +43,7 @@ struct Scene : game::sceneBase {
 constexpr const char* A = "1011-261201080000-a00000";
 
 struct Bench {
-  Bench() : renderer(960, 640) {
+  explicit Bench(int extraCards = 0) : renderer(960, 640) {
     engine::setLogSink([](std::string_view) {});
     eng.director.setRenderer(&renderer);
     fs::create_directories(eng.dir.file("writable/config"));
@@ -51,6 +54,14 @@ struct Bench {
     json player = json::parse(in);
     player["user_status"]["level"] = 60;
     player["cards_open"]["items"]["7"] = json::array({100000});
+    // Copies of an unplaced card of the sample, each its own id.
+    const json model = player["cards_open"]["cards"]["1030-261209080017-a00017"];
+    for (int i = 0; i < extraCards; ++i) {
+      const std::string id = "1030-261209" + std::to_string(100000 + i) + "-b" + std::to_string(i);
+      json card = model;
+      card["id"] = id;
+      player["cards_open"]["cards"][id] = std::move(card);
+    }
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
     ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
@@ -98,6 +109,31 @@ void BM_LevelUpHoldSlot1ThreeSeconds(benchmark::State& state) {
   state.counters["per_tick"] = benchmark::Counter(30, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelUpHoldSlot1ThreeSeconds)->Unit(benchmark::kMillisecond);
+
+void BM_StepUpMaterialAreaThousandCards(benchmark::State& state) {
+  Bench b(1000);
+  namespace su = game::ui::hero_new_card_step_up;
+  auto root = b.ctx.framework.static_rootControl;
+  b.ctx.framework.openView(su::kViewName,
+                           game::makeParams({{"card_id", "1020-261202080001-a00001"}, {"openType", "bench_scene"}}));
+  b.frame();
+  auto it = root->m_chilrenList.find(su::kViewName);
+  if (it == root->m_chilrenList.end()) {
+    state.SkipWithError("the step-up pop did not open");
+    return;
+  }
+  auto view = std::dynamic_pointer_cast<su::View>(std::get<game::ControlPtr>(it->second)->m_view);
+  if (!view || view->lists().all.size() < 1000) {
+    state.SkipWithError("the 1,000 cards do not qualify as materials");
+    return;
+  }
+  for (auto _ : state) {
+    view->displayBtn();
+    b.frame();
+  }
+  state.counters["qualifying"] = static_cast<double>(view->lists().all.size());
+}
+BENCHMARK(BM_StepUpMaterialAreaThousandCards)->Unit(benchmark::kMillisecond);
 
 // The reference: one drawn frame of the same root screen with nothing open over it.
 void BM_EmptyFrame(benchmark::State& state) {

@@ -2,7 +2,7 @@
 // with its dialogues touched through and the guided combiner button tapped for real, on to the
 // loading screen and the town; and a stage battle of a returning player, opened as the stage
 // screen opens it, with auto and skip pressed on the buttons, through its wave changes to the
-// result screen ("not find" until the results are built).
+// result screen.
 #include <algorithm>
 #include <filesystem>
 
@@ -15,6 +15,7 @@
 #include "game/ui/battle/battle.h"
 #include "game/ui/battle/skill_bar.h"
 #include "host/ui/control_button.h"
+#include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -28,20 +29,11 @@ constexpr const char* kGuide = "guide/guide_dialog_pop";
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
 bool reached(Journey& j, const std::string& view) {
-  if (j.ctx().framework.registry.find(view)) return j.screen() == view;
+  if (j.ctx().framework.registry.find(view)) return j.screen() == view || j.hasPop(view);
   return j.logCount("-------------- not find " + view) > 0;
 }
 
-game::ui::battle::Control* battle(Journey& j) {
-  return dynamic_cast<game::ui::battle::Control*>(j.control("battle").get());
-}
-
-// A touch on the dialogue, which goes on at every touch.
-void touchDialogue(Journey& j) {
-  engine::TouchDispatcher& t = j.ctx().engine.director.getTouchDispatcher();
-  t.touchBegan(1, {480, 400});
-  t.touchEnded(1, {480, 400});
-}
+using journey::touchDialogue;
 
 bool shotOf(Journey& j, const std::string& part) {
   return std::any_of(j.shots().begin(), j.shots().end(),
@@ -52,7 +44,7 @@ TEST(BattleJourney, ANewAccountPlaysTheScriptedFirstBattleTappingTheGuidedCombin
   Journey j({.shotDir = shotDir("first_battle")});
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the road to the first battle"));
-  auto* c = battle(j);
+  auto* c = journey::battleControl(j);
   ASSERT_TRUE(c && c->loop());
   EXPECT_TRUE(c->model().m_battle->isInVelkorMode());
   EXPECT_EQ(c->loop()->sprites().size(), 6u) << "the faction's three against three";
@@ -96,7 +88,7 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
   j.ctx().framework.openView("battle", game::makeParams({{"chapter", 1}, {"stage_step", "0"},
                                                          {"diffculty_step", "0"}, {"page", "0"}}));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the stage battle"));
-  auto* c = battle(j);
+  auto* c = journey::battleControl(j);
   ASSERT_TRUE(c && c->loop());
   ASSERT_EQ(c->model().m_battle->getBattleStep()->second, 3);
 
@@ -129,6 +121,9 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
         if (j.screen() == "battle") pages = std::max(pages, c->model().m_battle->page());
       }));
   EXPECT_GE(pages, 2) << "through a wave change";
+  // The routing pop opens the stage's win or lose screen over the battle.
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); },
+                        600, "the win or lose screen"));
   const auto& requests = j.realm().requests();
   const bool ended = std::any_of(requests.begin(), requests.end(),
                                  [](const realm::Request& r) { return r.method == "forward.forward"; });

@@ -31,6 +31,7 @@
 #include "host/base/util_json.h"
 #include "host/ui/control_button.h"
 #include "host/ui/snap_scroll_view.h"
+#include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -140,34 +141,19 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   openStage("10202");
   EXPECT_EQ(label(kStagePop, "blabel_battle_times"), "5/5");
   ASSERT_TRUE(j.button(kStagePop, 3001));
-  const int missing = j.logCount("-------------- not find battle");
   ASSERT_TRUE(j.press(kStagePop, 3001));
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > missing; }, 300, "the battle's not find"));
-  EXPECT_FALSE(j.hasPop(kStagePop)) << "a fight that passed its tests closes the pop";
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle"));
   const json params = game::campaign::battleParams(
       engine::loose::field(*j.ctx().config.getConfigTable("chapter"), "102"), "102", "10202", 1);
   EXPECT_EQ(params, (json{{"chapter", "102"}, {"stage_step", "1"}, {"diffculty_step", "0"}, {"page", "0"}}));
 
-  // The won fight, reported as the battle reports it; the reply's progress goes into the record.
-  bool replied = false;
-  json reply;
-  json end = params;
-  end["is_win"] = 1;
-  const std::string url = *j.ctx().game_url->getUrlForKey("battle_end");
-  j.ctx().network->sendHttpRequest(
-      [&](const std::string&, const host::util_json& r, int code, const std::string&, const std::string&) {
-        replied = true;
-        if (code == 0) reply = r.getNodeWithKey("data").value();
-      },
-      url, "GET", end, url);
-  ASSERT_TRUE(j.waitFor([&] { return replied; }, 600, "battle_end"));
-  ASSERT_TRUE(reply.contains("map_info"));
-  {
-    auto cached = j.ctx().game_data->getCacheNetData("mapinfo");
-    game::campaign::mergeChapterEntries(*cached, reply["map_info"]);
-    for (const char* key : {"next_stage_id", "max_stage_id", "next_chapter", "max_chapter", "world_reward", "cur_star_count", "chapter_reward"})
-      (*cached)[key] = reply[key];
-  }
+  // The fight, on auto with each wave skipped, won; the result's routing merges the reply's
+  // progress into the record; the win screen's back button returns to the stage map.
+  ASSERT_EQ(journey::fightToResult(j, {"battle_over.battle_win", "battle_over.battle_lose"}), "battle_over.battle_win");
+  for (int i = 0; i < 120; ++i) j.frame();
+  if (j.hasPop("jididengji")) ASSERT_TRUE(j.press("jididengji", 1));
+  ASSERT_TRUE(j.press("battle_over.battle_win", 500));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 600, "back on the stage map"));
   EXPECT_EQ(record()["next_stage_id"], 10203);
 
   // Back to the chapter map, which asks nothing, and in again: the star lit, 10203 current.
@@ -281,16 +267,6 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   auto root = j.ctx().framework.static_rootControl;
   const json stageRow = engine::loose::field(*j.ctx().config.getConfigTable("chapter_stage"), "10201");
 
-  root->openView(kDetail, game::makeParams({{"stage_id", 10201}, {"is_first", 0}, {"fight_count", 1}}));
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDetail); }, 120, "the detail pop"));
-  for (int i = 0; i < 15; ++i) j.frame();
-  EXPECT_EQ(label(kDetail, "stage_name_label"), "熔岩峡谷-1");
-  const int battles = j.logCount("-------------- not find battle");
-  ASSERT_TRUE(j.press(kDetail, 10));
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > battles; }, 120, "a fight at difficulty 1"));
-  ASSERT_TRUE(j.touch(kDetail, "m_root_layer"));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kDetail); }, 120, "the detail pop closed"));
-
   root->openView(kProfile, game::makeParams({{"stage", stageRow}, {"stage_info", record()["map_info"]["102"]["stage"]["10201"]}}));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kProfile); }, 120, "the earlier stage pop"));
   for (int i = 0; i < 15; ++i) j.frame();
@@ -317,6 +293,21 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   EXPECT_EQ(record()["map_info"]["102"]["stage"]["10201"]["0"], 4) << "one and three sweeps used";
   ASSERT_TRUE(j.press(kOlderResult, 1));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kOlderResult); }, 120, "the earlier result closed"));
+
+  // Last on the stage map, as its fight spends the stage's attempts: the stage detail pop's
+  // fight without a difficulty fights difficulty 1.
+  root->openView(kDetail, game::makeParams({{"stage_id", 10201}, {"is_first", 0}, {"fight_count", 1}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDetail); }, 120, "the detail pop"));
+  for (int i = 0; i < 15; ++i) j.frame();
+  EXPECT_EQ(label(kDetail, "stage_name_label"), "熔岩峡谷-1");
+  ASSERT_TRUE(j.press(kDetail, 10));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 120, "a fight at difficulty 1"));
+  const std::string result = journey::fightToResult(j, {"battle_over.battle_win", "battle_over.battle_lose"});
+  ASSERT_FALSE(result.empty());
+  for (int i = 0; i < 120; ++i) j.frame();
+  if (j.hasPop("jididengji")) ASSERT_TRUE(j.press("jididengji", 1));
+  ASSERT_TRUE(j.press(result, result == "battle_over.battle_win" ? 500 : 12));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 600, "back on the stage map"));
 
   ASSERT_TRUE(j.press(kStage, 99999));
   onChapterMap();

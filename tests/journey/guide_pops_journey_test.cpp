@@ -221,7 +221,8 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   // (step 4 grants money) can still be on its way.
   auto net = std::dynamic_pointer_cast<game::Network>(ctx.network);
   ASSERT_TRUE(net);
-  ASSERT_TRUE(j.waitFor([&] { return net->pendingCount() == 0; }, 600, "the earlier replies"));
+  ASSERT_TRUE(j.waitFor([&] { return reportsOf(j, 4) > 0 && net->pendingCount() == 0; }, 600,
+                        "the report of step 4 and every earlier reply"));
   const json moneyBefore = ctx.game_data->getUserStatusDataByKey("money");
   tm.doAction();  // hand it in at building 8
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the finish drama"));

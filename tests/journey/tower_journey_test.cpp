@@ -20,6 +20,7 @@
 #include "game/ui/qiancengta/qiancengta.h"
 #include "host/base/util_json.h"
 #include "host/ui/scroll_view.h"
+#include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -107,15 +108,16 @@ TEST_F(TowerJourney, FromTheTownsTowerBuildingToTheSummaryAndANewRun) {
   for (int i = 0; i < 20; ++i) j.frame();
   EXPECT_EQ(j.member<engine::LabelTTF>(kStagePop, "name_label")->getString(), "星环游骑");
   EXPECT_FALSE(j.member<engine::LabelTTF>(kStagePop, "first_label")->getString().empty());
-  const int missing = j.logCount("-------------- not find battle");
   ASSERT_TRUE(j.press(kStagePop, 6000));
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find battle") > missing; }, 120, "the battle's not find"));
-  ASSERT_TRUE(j.press(kStagePop, 99999));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kStagePop); }, 60, "the pop closed"));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 120, "the tower's battle"));
 
-  // Stage 3 won; back through the back stack the fleet replays the step from the start.
-  winStage(3);
-  viaFormation();
+  // Stage 3 fought and won; the win screen's back button returns through the back stack, where
+  // the fleet replays the step from the start.
+  ASSERT_EQ(journey::fightToResult(j, {"battle_over.qiancengta_win", "battle_over.battle_lose"}),
+            "battle_over.qiancengta_win");
+  for (int i = 0; i < 120; ++i) j.frame();
+  ASSERT_TRUE(j.press("battle_over.qiancengta_win", 500));
+  onTower();
   EXPECT_EQ(block("4")->m_status, 3);
   EXPECT_EQ(block("5")->m_status, 3);
   EXPECT_NE(view().m_fleet->getPosition(), view().stagePos("1")) << "the fleet moved off the start";

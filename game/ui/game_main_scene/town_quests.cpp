@@ -7,6 +7,7 @@
 #include "game/game_url_config.h"
 #include "game/shared/debug.h"
 #include "game/ui/game_main_scene/game_main_scene.h"
+#include "game/ui/game_main_scene/town_map_view.h"
 
 namespace game::ui::game_main_scene {
 
@@ -53,6 +54,20 @@ void Control::enterQuests() {
   auto self = std::dynamic_pointer_cast<Control>(shared_from_this());
   TaskManager& quests = ctx().task_manager;
   quests.setController(std::weak_ptr<TaskController>(self));
+  // The map asks the quest where to walk and tells it of arrivals and cancelled walks.
+  if (auto* map = dynamic_cast<MapView*>(view())) {
+    std::weak_ptr<Control> weak = self;
+    map->m_quest.getTaskNPC = [weak]() -> std::pair<int, int> {
+      auto control = weak.lock();
+      return control && !control->isDestroyed() ? control->getTaskNPC() : std::pair<int, int>{0, 0};
+    };
+    map->m_quest.arrivedNPC = [weak] {
+      if (auto control = weak.lock(); control && !control->isDestroyed()) control->arrivedNPC();
+    };
+    map->m_quest.cancelTaskAction = [weak] {
+      if (auto control = weak.lock(); control && !control->isDestroyed()) control->cancelTaskAction();
+    };
+  }
   // Back in the town with a quest known: the tracker shows before the main page answers.
   if (quests.isInitialised() && quests.taskid() && !quests.isTaskOver()) showQuest();
 }

@@ -116,6 +116,23 @@ TEST_F(TownMap, ABuildingWalksToItsEntranceAndArrivesOrCallsTheQuest) {
   EXPECT_TRUE(ended);
 }
 
+// The town's quest fills in the map's hooks: walking to the building of a quest that waits for
+// the visit confirms it with the server; a tap elsewhere cancels the quest's walk.
+TEST_F(TownMap, TheTownsQuestAnswersTheMapsArrivalAndCancel) {
+  writeConfigs({{"mission", {{"A", {{"name", "甲"}, {"open_data", 10}, {"start_npc", 5}, {"finish_npc", 8},
+                                   {"get_board", "去领取"}, {"finish_board", "去交付"}}}}}});
+  for (const char* pop : {"guide/task_start_pop", "pops/task_pop_menu"}) addScreen(pop, game_test::popSpec());
+  openTown();
+  frames(2);
+  answerMainPages({{"mission", {{"result", {{"A", {0, 0, -1}}}}}}});
+  frames(6);
+  ASSERT_EQ(ctx->task_manager.getCurrentNPC(), (std::pair<int, int>{5, 1})) << "the quest waits at building 5";
+
+  root()->updateMsg("task_click");  // the tracker: take the quest at building 5
+  walkFor(6);
+  EXPECT_TRUE(pendingIs("active_mission")) << "the arrival confirms the visit";
+}
+
 TEST_F(TownMap, OtherPlayersRestAndTheExitHidesThemAndThePanelFollowsTheVip) {
   json npcs = json::array({{{"user", {{"uid", "20001"}, {"name", "甲"}, {"level", 9}, {"vip", 3}, {"combat", 100}}}},
                            {{"user", {{"uid", "20002"}, {"name", "乙"}, {"level", 5}, {"vip", 0}, {"combat", 50}}}}});

@@ -1,0 +1,56 @@
+// Journey steps over the battle screen, for every journey that fights on its way: the open
+// battle played on auto, each wave skipped once its countdown is over, dialogues touched
+// through, until one of the given result screens shows.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/touch.h"
+#include "game/context.h"
+#include "game/ui/battle/battle.h"
+#include "tests/journey/journey_runner.h"
+
+namespace journey {
+
+inline constexpr int kBattleAutoTag = 5000;
+inline constexpr int kBattleSkipTag = 6000;
+
+inline game::ui::battle::Control* battleControl(Journey& j) {
+  return dynamic_cast<game::ui::battle::Control*>(j.control("battle").get());
+}
+
+// A touch in the middle of the screen, which moves a story dialogue on.
+inline void touchDialogue(Journey& j) {
+  engine::TouchDispatcher& t = j.ctx().engine.director.getTouchDispatcher();
+  t.touchBegan(1, {480, 400});
+  t.touchEnded(1, {480, 400});
+}
+
+// Plays the open battle to its end; the name of the result pop that showed, or "" when none of
+// `results` showed within `frames` frames.
+inline std::string fightToResult(Journey& j, std::initializer_list<const char*> results, int frames = 30000) {
+  auto shown = [&]() -> std::string {
+    for (const char* r : results)
+      if (j.hasPop(r)) return r;
+    return "";
+  };
+  bool autoPressed = false;
+  j.waitFor([&] { return !shown().empty(); }, frames, "a result screen", [&] {
+    if (j.hasPop("guide/drama_dialog_pop") && j.frames() % 20 == 0) touchDialogue(j);
+    auto* c = battleControl(j);
+    if (j.screen() != "battle" || !c || !c->loop()) return;
+    auto* loop = c->loop();
+    if (!autoPressed && c->view() && c->view()->m_func_layer && c->view()->m_func_layer->isVisible()) {
+      autoPressed = true;
+      if (!loop->autoBattle()) j.press("battle", kBattleAutoTag);
+    }
+    if (loop->status() >= 3 && loop->status() <= 9 && loop->countdown() == 0 && !c->model().m_battle->skip_battle &&
+        j.frames() % 10 == 0) {
+      j.press("battle", kBattleSkipTag);
+    }
+  });
+  return shown();
+}
+
+}  // namespace journey
