@@ -51,7 +51,7 @@ void View::onEnter() {
   auto model = c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
   if (!model) return;
   if (model->m_hasBoss) {
-    auto black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 100));
+    auto black = engine::LayerColor::create(engine::Color4B{0, 0, 0, 100});
     m_rootView->addChild(black);
   }
   m_anim = animOf(model->m_anim);
