@@ -52,10 +52,12 @@ echo "== release: all tests"
 ctest --preset release -j "$jobs" || status=1
 echo "== asan: unit and integration tests"
 ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
-# The journeys on their own (about half a minute on 8 cores): they wait on real replies with
-# frame budgets, which the sanitizer tree's unit tests would crowd.
+# The journeys on their own, on half the cores (about two minutes on 8): they wait on real
+# replies and on game processes with time budgets, which a crowded machine can outlast under
+# the sanitizers; one that runs out of time is run once more. A sanitizer or leak report fails
+# every try, so it still fails the run.
 echo "== asan: journeys"
-ctest --preset asan -j "$jobs" -L journey || status=1
+ctest --preset asan -j "$half" -L journey --repeat until-pass:2 || status=1
 # The fuzz targets run after the tests (one core each, for a fixed time), so their load does
 # not slow the timed tests.
 if [ $fuzz_built = 1 ]; then

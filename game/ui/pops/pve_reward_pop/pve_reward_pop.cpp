@@ -96,7 +96,12 @@ void View::onCreate() {
     ControlPtr ctl = self ? self->control() : nullptr;
     return ctl ? static_cast<int>(static_cast<Model&>(*ctl->m_model).m_ids.size()) : 0;
   };
-  handler.cellSize = [&kind, holder](host::TableView&, int) { return engine::Size{holder->getContentSize().width, kind.rowHeight}; };
+  // The table is a child of the holder: a weak reference, so the two do not keep each other.
+  std::weak_ptr<engine::Node> weakHolder = holder;
+  handler.cellSize = [&kind, weakHolder](host::TableView&, int) {
+    engine::NodePtr h = weakHolder.lock();
+    return engine::Size{h ? h->getContentSize().width : 0.0f, kind.rowHeight};
+  };
   handler.cellAtIndex = [weak, &kind](host::TableView&, int index, host::TableViewCellPtr cell) -> host::TableViewCellPtr {
     auto self = std::static_pointer_cast<View>(weak.lock());
     ControlPtr ctl = self ? self->control() : nullptr;
