@@ -15,7 +15,7 @@ HandlerTable shop_handlers();
 HandlerTable formation_handlers();
 // The town's methods (handlers_town.cpp), part of the game server's table.
 HandlerTable town_handlers();
-// The battles' start and end methods (handlers_battle.cpp), merged into game_handlers().
+// The battles' start methods (handlers_battle.cpp), merged into game_handlers().
 HandlerTable battle_handlers();
 // The battles' end methods with what the result screens read (handlers_battle_results.cpp),
 // merged into game_handlers() ahead of battle_handlers(), so their answers win.

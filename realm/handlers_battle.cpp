@@ -1,5 +1,5 @@
 // The battles on the game server: the start methods hand the client both teams (the client
-// computes the fight), the end methods take the verdict the client reports.
+// computes the fight). The end methods are the result screens' (handlers_battle_results.cpp).
 //
 // Start methods: `forward.pre_forward` (a campaign stage), `activity.battle`,
 // `activity.world_boss_perfight`, `expedition.battle` and `commander.rob` with pre=1. The
@@ -14,9 +14,8 @@
 //  - activity: one wave in the object form with a defending combiner (fight 201);
 //  - world boss: the boss "vorrakaiboss" (`is_boss` 1) with two guards;
 //  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
-// End methods (`forward.forward`, `activity.battle_end`, `arena.battle`,
-// `activity.world_boss_fight`, `expedition.complete`, `commander.rob` with pre=0) answer the
-// `is_win` that was sent.
+// `commander.rob` with pre=0 answers the `is_win` that was sent; the result screens' table
+// wraps it with the rob's rewards.
 #include <string>
 
 #include "realm/handlers.h"
@@ -179,8 +178,6 @@ Reply rob(const Request& request, Player& player) {
   return answer_verdict(request);
 }
 
-Reply end_method(const Request& request, Player&) { return answer_verdict(request); }
-
 }  // namespace
 
 HandlerTable battle_handlers() {
@@ -190,11 +187,6 @@ HandlerTable battle_handlers() {
       {"activity.world_boss_perfight", world_boss_start},
       {"expedition.battle", tower_start},
       {"commander.rob", rob},
-      {"forward.forward", end_method},
-      {"activity.battle_end", end_method},
-      {"arena.battle", end_method},
-      {"activity.world_boss_fight", end_method},
-      {"expedition.complete", end_method},
   };
 }
 
