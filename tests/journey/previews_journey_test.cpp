@@ -110,7 +110,7 @@ TEST_F(PreviewsJourney, FromTheRewardIconsThroughEveryPreviewAndTheOwnedPops) {
   settle(30);
   const std::string card1 = (*j.ctx().game_data->getTeamData())[0];
 
-  // The missions screen: money of mission 3001, the item of mission 1800.
+  // The missions screen: money of mission 3001, the item of mission 4001.
   ASSERT_TRUE(j.press(kTown, 103));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kBranchTab) && !j.hasPop("loading_pop"); }, 600, "the missions"));
   settle(20);
@@ -121,7 +121,7 @@ TEST_F(PreviewsJourney, FromTheRewardIconsThroughEveryPreviewAndTheOwnedPops) {
   j.shootNow();
   tapCorner();
   ASSERT_TRUE(closed(kItem, "the money preview closing"));
-  ASSERT_TRUE(tapMissionReward("1800", 1));
+  ASSERT_TRUE(tapMissionReward("4001", 1));
   ASSERT_TRUE(opened(kItem, "the item preview"));
   EXPECT_EQ(label(kItem, "item_name"), "经验芯片");
   j.shootNow();
@@ -249,6 +249,9 @@ TEST_F(PreviewsJourney, FromTheRewardIconsThroughEveryPreviewAndTheOwnedPops) {
   ASSERT_TRUE(closed(kHub, "the hub closing"));
 
   // The skill pops by name over the town, both spellings, open types 0, 1 and 2.
+  j.ctx().framework.openView(kTown);
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 900, "the town once more"));
+  settle(30);
   struct Pop {
     const char* name;
     json params;
@@ -260,6 +263,8 @@ TEST_F(PreviewsJourney, FromTheRewardIconsThroughEveryPreviewAndTheOwnedPops) {
     SCOPED_TRACE(p.name);
     j.ctx().framework.static_rootControl->openView(p.name, game::makeParams(p.params));
     ASSERT_TRUE(opened(p.name, "a skill pop"));
+    const std::string first = p.params.contains("skill_id") ? "" : "_1";
+    EXPECT_EQ(j.member(p.name, "open_type_label" + first)->isVisible(), p.params["skill_open_type"] == 0) << "the first side's open rows";
     j.shootNow();
     ASSERT_TRUE(j.touch(p.name, std::string(p.params.contains("skill_id") ? "skill_name_label" : "skill_name_label_1")));
     ASSERT_TRUE(closed(p.name, "a skill pop closing"));
