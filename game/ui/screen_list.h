@@ -136,3 +136,4 @@ RC_SCREEN(unit_description_card_description_card_step_up_detail_pop, "unit_descr
 RC_SCREEN(unit_description_card_description_formation_summary_chain_pop, "unit_description/card_description/formation_summary_chain_pop")
 RC_SCREEN(unit_description_equip_description, "unit_description/equip_description")
 RC_SCREEN(unit_description_equip_description_suit_description, "unit_description/equip_description/suit_description")
+RC_SCREEN(game_mission_scene_online_mission, "game_mission_scene/online_mission")
