@@ -131,3 +131,4 @@ RC_SCREEN(game_activity_game_activity_world_boss_world_boss_alive, "game_activit
 RC_SCREEN(game_activity_game_activity_world_boss_world_boss_result, "game_activity/game_activity_world_boss/world_boss_result")
 RC_SCREEN(game_activity_game_activity_tazzarin, "game_activity/game_activity_tazzarin")
 RC_SCREEN(game_activity_game_activity_scene, "game_activity/game_activity_scene")
+RC_SCREEN(game_mission_scene_online_mission, "game_mission_scene/online_mission")
