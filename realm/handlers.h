@@ -1,6 +1,8 @@
 // The methods each server answers. A new method is one function and one line in the table of
 // its server (handlers_master.cpp, handlers_game.cpp, handlers_nation.cpp).
 #pragma once
+#include <optional>
+
 #include "realm/types.h"
 
 namespace realm {
@@ -49,6 +51,24 @@ HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
+
+// The daily activities, the world boss and the welfare rewards (handlers_activity.cpp),
+// merged into game_handlers().
+HandlerTable activity_handlers();
+// An activity battle's start check (active_id, chapter): a refusal when no attempt is left
+// today or the player's level or energy is short, else nothing.
+std::optional<Reply> activity_battle_refusal(const Request& request, Player& player);
+// An activity battle's end: the difficulty's energy taken, one attempt used; gives the
+// attempts used today in the chapter.
+long long activity_battle_done(const Request& request, Player& player);
+// The world boss fight's start check: a refusal while the player revives or the boss is dead.
+std::optional<Reply> world_boss_refusal(const Request& request, Player& player);
+// A world boss fight's end: the reported hurt (at most the boss's health) taken from the
+// boss, the player's damage and ranking raised, a revive started, the killer set at 0 hp.
+// Gives the hurt applied.
+long long world_boss_fight_done(const Request& request, Player& player);
+// Ends the world boss (its health 0, the killer named), for tests.
+void world_boss_defeat(World& world, const std::string& killer);
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

@@ -11,8 +11,10 @@
 //    campaign leaves out;
 //  - stage_step 1: one wave of feeble soldiers, surely won; stage_step 2: one wave of giants,
 //    surely lost; stage_step 3: an assistant stage (fight 104);
-//  - activity: one wave in the object form with a defending combiner (fight 201);
-//  - world boss: the boss "vorrakaiboss" (`is_boss` 1) with two guards;
+//  - activity: one wave in the object form with a defending combiner (fight 201), refused
+//    without an attempt, level or energy (handlers_activity.cpp);
+//  - world boss: the boss "vorrakaiboss" (`is_boss` 1) with two guards, refused while the player
+//    revives or once the boss is dead;
 //  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
 // `commander.rob` with pre=0 answers the `is_win` that was sent; the result screens' table
 // wraps it with the rob's rewards.
@@ -138,6 +140,7 @@ Reply stage_start(const Request& request, Player& player) {
 }
 
 Reply activity_start(const Request& request, Player& player) {
+  if (std::optional<Reply> refusal = activity_battle_refusal(request, player)) return *refusal;
   json data = {{"attacker", attacker(request, player)}, {"fight_ids", {201}}};
   data["defender"] = {
       {"cards", team({{"a1", soldier(0, 0, 3000, 350, 95)}, {"a2", soldier(1, 1, 2600, 380, 98)},
@@ -148,6 +151,7 @@ Reply activity_start(const Request& request, Player& player) {
 }
 
 Reply world_boss_start(const Request& request, Player& player) {
+  if (std::optional<Reply> refusal = world_boss_refusal(request, player)) return *refusal;
   json data = {{"attacker", attacker(request, player)}};
   data["defender"] = team({{"vorrakai", soldier(1, 5, 200000, 700, 80)},
                            {"guard1", soldier(0, 2, 5000, 300, 90)},

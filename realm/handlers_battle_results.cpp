@@ -8,11 +8,12 @@
 //    worked out from the "role" spans (the sample gain raises the sample player a level),
 //    `enemy_reward` (items, money) and `reward` (a new card, a member piece of a combiner the
 //    player does not own, money, experience);
-//  - `activity.battle_end`: `times` (the chapter's attempts used, counted per player), rewards
-//    on a win;
+//  - `activity.battle_end`: `times` (the chapter's attempts used today, the difficulty's energy
+//    taken: handlers_activity.cpp), rewards on a win;
 //  - `arena.battle`: `cur_rank` (one place up on a win) and `random_reward` {box, reward, index},
 //    box entry 1 granted;
-//  - `activity.world_boss_fight`: `hurt` (the damage the client reported) and rewards (a new
+//  - `activity.world_boss_fight`: `hurt` (the damage the client reported, at most the boss's
+//    health, taken from it: handlers_activity.cpp) and rewards (a new
 //    equipment piece among them);
 //  - `expedition.complete`: the tower progress of the player's tower record (`compelete_stages`,
 //    `enemy_count`, `reward_all`, and for a cleared stage `show_attrs`, `show_buff` and
@@ -176,7 +177,7 @@ Reply stage_end(const Request& request, Player& player) {
 
 Reply activity_end(const Request& request, Player& player) {
   const long long win = param_number(request, "is_win");
-  const long long times = bump(player, "activity_" + request.param("chapter"));
+  const long long times = activity_battle_done(request, player);
   json data = {{"is_win", win}, {"times", times}};
   CacheDelta delta;
   if (win == 1) {
@@ -224,7 +225,8 @@ Reply world_boss_end(const Request& request, Player& player) {
   reward["equip"] = {grant_equip(player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
-  json data = {{"is_win", win}, {"hurt", param_number(request, "hurt")}, {"enemy_reward", enemy}, {"reward", reward}};
+  const long long hurt = world_boss_fight_done(request, player);
+  json data = {{"is_win", win}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
   return with_state(std::move(data), player, delta);
 }
 

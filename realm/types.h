@@ -93,6 +93,8 @@ struct World {
   nlohmann::json config_versions;
   // The realm's draws (item boxes, shop slots): seeded, so a test sees the same draws each run.
   std::mt19937 rng{20261228u};
+  // The world boss every player fights (handlers_activity.cpp): drawn on first use.
+  nlohmann::json world_boss;
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);

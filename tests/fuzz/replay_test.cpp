@@ -14,6 +14,7 @@
 #include "rc_paths.h"
 
 extern "C" {
+int rc_replay_activity_replies_fuzz(const uint8_t*, size_t);
 int rc_replay_anim_fuzz(const uint8_t*, size_t);
 int rc_replay_atlas_fuzz(const uint8_t*, size_t);
 int rc_replay_battle_fuzz(const uint8_t*, size_t);
@@ -40,6 +41,7 @@ struct Entry {
 };
 
 const Entry kTargets[] = {
+    {"activity_replies", rc_replay_activity_replies_fuzz},
     {"anim", rc_replay_anim_fuzz},         {"atlas", rc_replay_atlas_fuzz},
     {"battle", rc_replay_battle_fuzz},
     {"campaign", rc_replay_campaign_fuzz},

@@ -1,7 +1,7 @@
 // The town's map and the missions screen, from the game's real road: the sample realm's
 // returning player reaches the town, taps the ground and walks there, taps the image of
-// building 4 and walks to its entrance (its tip "功能尚未开启!!!"), taps building 5 (its screen
-// reaches the framework's "not find"), touches another player and sends the friend request;
+// building 4 and walks to its entrance (its tip "功能尚未开启!!!"), taps building 5 (the Tazzarin
+// hub, and back to the town), touches another player and sends the friend request;
 // then opens the missions screen with the town's button, claims the branch mission 3001 (the
 // chain goes on with 3003), switches to the daily tab by its button, claims 5001, whose
 // experience raises the player a level and opens the level-up pop, and closes it all again;
@@ -46,50 +46,54 @@ TEST(TownMapJourney, TheReturningPlayerWalksTheTownAndClaimsMissions) {
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500,
                         "the town"));
   for (int i = 0; i < 60; ++i) j.frame();
-  auto& map = static_cast<town::MapView&>(*j.control(kTown)->m_view);
-  ASSERT_TRUE(map.m_map) << "the shipped map";
-  ASSERT_TRUE(map.m_avatar);
-  auto screenOf = [&](int x, int y) { return map.m_mapLayer->getPosition() + map.cellCentre(x + 1, y + 1); };
+  // The town's map view; the town is rebuilt when the hub goes back, so it is looked up anew.
+  auto mapView = [&]() -> town::MapView& { return static_cast<town::MapView&>(*j.control(kTown)->m_view); };
+  ASSERT_TRUE(mapView().m_map) << "the shipped map";
+  ASSERT_TRUE(mapView().m_avatar);
+  auto screenOf = [&](int x, int y) { return mapView().m_mapLayer->getPosition() + mapView().cellCentre(x + 1, y + 1); };
 
   // Ground: the avatar walks two cells east and stands there.
-  EXPECT_EQ(map.avatarCell(), (game::town::Cell{25, 17}));
+  EXPECT_EQ(mapView().avatarCell(), (game::town::Cell{25, 17}));
   j.tapAt(screenOf(27, 17));
-  ASSERT_TRUE(j.waitFor([&] { return map.avatarCell() == game::town::Cell{27, 17}; }, 120, "the walk"));
+  ASSERT_TRUE(j.waitFor([&] { return mapView().avatarCell() == game::town::Cell{27, 17}; }, 120, "the walk"));
   for (int i = 0; i < 20; ++i) j.frame();
   EXPECT_EQ(j.ctx().game_data->getHeroPos(), (std::pair<int, int>{28, 18}));
   j.shootNow();
 
   // Building 4's image: a walk to its entrance (30, 12) and its tip.
   j.tapAt(screenOf(30, 10));
-  ASSERT_TRUE(j.waitFor([&] { return map.avatarCell() == game::town::Cell{30, 12}; }, 300, "building 4"));
+  ASSERT_TRUE(j.waitFor([&] { return mapView().avatarCell() == game::town::Cell{30, 12}; }, 300, "building 4"));
   for (int i = 0; i < 40; ++i) j.frame();
-  EXPECT_EQ(map.m_avatar->getCurSectionName().substr(0, 5), "daiji");
+  EXPECT_EQ(mapView().m_avatar->getCurSectionName().substr(0, 5), "daiji");
   j.shootNow();
 
-  // Building 5: its screen is not built yet, the town goes on.
-  const std::string notFind = "-------------- not find game_activity.game_activity_tazzarin";
-  const int before = j.logCount(notFind);
+  // Building 5: the Tazzarin hub opens; its back button rebuilds the town, the hero where it stood.
   j.tapAt(screenOf(12, 6));
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount(notFind) > before; }, 600, "building 5's screen"));
-  EXPECT_EQ(map.avatarCell(), (game::town::Cell{12, 8}));
-  EXPECT_EQ(j.screen(), kTown);
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "game_activity.game_activity_tazzarin"; }, 600, "building 5's hub"));
+  EXPECT_EQ(j.ctx().game_data->getHeroPos(), (std::pair<int, int>{13, 9}));
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press("game_activity.game_activity_tazzarin", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 900,
+                        "the town again"));
+  for (int i = 0; i < 60; ++i) j.frame();
+  EXPECT_EQ(mapView().avatarCell(), (game::town::Cell{12, 8}));
 
   // Another player: the panel slides in, its friend button sends the request.
-  ASSERT_FALSE(map.m_walkers.empty());
-  for (auto& w : map.m_walkers) w.anim->stopAllActions();
-  const engine::Vec2 other = map.m_mapLayer->getPosition() + map.m_walkers[0].anim->getPosition();
+  ASSERT_FALSE(mapView().m_walkers.empty());
+  for (auto& w : mapView().m_walkers) w.anim->stopAllActions();
+  const engine::Vec2 other = mapView().m_mapLayer->getPosition() + mapView().m_walkers[0].anim->getPosition();
   j.tapAt(other);
   for (int i = 0; i < 30; ++i) j.frame();
-  ASSERT_TRUE(map.m_panel);
-  EXPECT_EQ(map.m_panel->getPosition().x, map.m_panelShown.x) << "the panel is shown";
+  ASSERT_TRUE(mapView().m_panel);
+  EXPECT_EQ(mapView().m_panel->getPosition().x, mapView().m_panelShown.x) << "the panel is shown";
   j.shootNow();
-  ASSERT_TRUE(j.tap(map.m_panel->getControlButton("info_btn_4")));
+  ASSERT_TRUE(j.tap(mapView().m_panel->getControlButton("info_btn_4")));
   ASSERT_TRUE(j.waitFor([&] { return countOf(j.realm(), "friend.apply_friend") == 1; }, 300, "the friend request"));
   for (int i = 0; i < 30; ++i) j.frame();
 
   // A tap on the map slides the panel out again (its buttons covered the town's left column).
-  j.tapAt(screenOf(map.avatarCell().x, map.avatarCell().y + 2));
-  ASSERT_TRUE(j.waitFor([&] { return map.m_panel->getPosition().x == map.m_panelShown.x - town::kPanelSlide; }, 60,
+  j.tapAt(screenOf(mapView().avatarCell().x, mapView().avatarCell().y + 2));
+  ASSERT_TRUE(j.waitFor([&] { return mapView().m_panel->getPosition().x == mapView().m_panelShown.x - town::kPanelSlide; }, 60,
                         "the panel hidden"));
   for (int i = 0; i < 40; ++i) j.frame();
 

@@ -21,12 +21,14 @@ class BattleResultMethods : public ::testing::Test {
     request.method = method;
     request.params = std::move(params);
     request.configs = &data.configs;
+    request.world = &world;
     return realm::game_handlers().at(method)(request, player);
   }
   json& items() { return realm::player_state(player)["items"]; }
 
   realm::RealmData data;
   realm::Player player;
+  realm::World world;
 };
 
 TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows) {
