@@ -123,6 +123,7 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   // Test hooks of the realm: give the player a quest, and meet its objective (the campaign's
   // battles will do that once they are built).
   j.realm().set_handler(realm::Server::game, "test.quest", [](const realm::Request& r, realm::Player& p) {
+    if (r.has("money")) return realm::Reply::ok({{"money", p.data["user_status"]["money"]}});
     if (r.has("met")) {
       realm::quest_objective_met(p);
     } else {
@@ -223,7 +224,21 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   ASSERT_TRUE(net);
   ASSERT_TRUE(j.waitFor([&] { return reportsOf(j, 4) > 0 && net->pendingCount() == 0; }, 600,
                         "the report of step 4 and every earlier reply"));
-  const json moneyBefore = ctx.game_data->getUserStatusDataByKey("money");
+  // The baseline is the realm's record: the two reports of step 3's rule travel side by side,
+  // so the player record the client applied last may be the older of the two replies.
+  json moneyBefore;
+  {
+    bool done = false;
+    ctx.network->sendHttpRequest(
+        [&](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
+          if (code == game::kNetOk && reply) moneyBefore = engine::loose::field(engine::loose::field(reply.value(), "data"), "money");
+          done = true;
+        },
+        ctx.game_url->LOGIC_URL + "/api/?method=test.quest&" + ctx.game_url->CommonQueryParams(), "GET",
+        json{{"money", 1}}, "test.quest", game::kLoadingNone, true);
+    ASSERT_TRUE(j.waitFor([&] { return done; }, 300, "the realm's money"));
+  }
+  ASSERT_TRUE(moneyBefore.is_number());
   tm.doAction();  // hand it in at building 8
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the finish drama"));
   EXPECT_TRUE(tm.isTaskOver());
