@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/layer.h"
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
 #include "game/shared/game_data_util.h"
@@ -142,6 +143,7 @@ TEST_F(EquipPops, DetailPopDrawsHidesForAChildAndReportsOnClose) {
   auto detail = viewOf<info::View>(kInfo);
   EXPECT_TRUE(detail->isPopHidden());
   EXPECT_FALSE(detail->getRootView()->isVisible());
+  EXPECT_FALSE(std::dynamic_pointer_cast<engine::Layer>(detail->getRootView())->isTouchEnabled()) << "touches off while hidden";
   EXPECT_EQ(screen(kEnhance)->m_model->m_params->get("openType"), kInfo);
   // A level changed meanwhile shows when the child reports back.
   piece("e0001")["level"] = 7;
@@ -149,6 +151,7 @@ TEST_F(EquipPops, DetailPopDrawsHidesForAChildAndReportsOnClose) {
   frames(3);
   EXPECT_FALSE(isOpen(kEnhance));
   EXPECT_FALSE(detail->isPopHidden());
+  EXPECT_TRUE(std::dynamic_pointer_cast<engine::Layer>(detail->getRootView())->isTouchEnabled());
   EXPECT_EQ(labelOf(kInfo, "equip_level_label"), "Lv.7");
   EXPECT_EQ(labelText(std::dynamic_pointer_cast<host::LayoutNode>(member(kInfo, "property_total_node")->getChildren()[0])
                           ->getMember("attr_value")),
@@ -390,7 +393,9 @@ TEST_F(EquipPops, StepUpSlotFillsItselfTakesAPickAndRefillsOnRedraw) {
   send(kStepUp, su::kTagStepUp);
   piece("e0001")["c_id"] = 2141;
   store().getEquipData()->erase("e0021");
-  answer({{"reward", json::object()}});
+  answer({{"reward", {{"money", 100}}}});
+  frames(3);
+  EXPECT_TRUE(sceneShows("Quorath币×100")) << "the reward tips start with the first effect";
   for (int i = 0; i < 600 && !buttonOn(kStepUp, "step_up_btn"); ++i) frame();
   EXPECT_TRUE(buttonOn(kStepUp, "step_up_btn"));
   EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelBMFont>(member(kStepUp, "before_step"))->getString(), "+1");
