@@ -51,6 +51,9 @@ HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
+// The equipment growth methods (enhancement, step-up), merged into game_handlers()
+// (handlers_equip.cpp).
+HandlerTable equip_handlers();
 
 // The daily activities, the world boss and the welfare rewards (handlers_activity.cpp),
 // merged into game_handlers().

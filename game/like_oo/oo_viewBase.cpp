@@ -129,6 +129,23 @@ void popBase::consumeTouch(bool flag) {
   if (engine::Layer* layer = asLayer(m_rootView)) layer->setTouchEnabled(flag);
 }
 
+void popBase::hidePopView() {
+  if (!m_rootView || m_hidden) return;
+  m_hidden = true;
+  if (engine::Layer* layer = asLayer(m_rootView)) {
+    m_touchBeforeHide = layer->isTouchEnabled();
+    layer->setTouchEnabled(false);
+  }
+  m_rootView->setVisible(false);
+}
+
+void popBase::showPopView() {
+  if (!m_rootView || !m_hidden) return;
+  m_hidden = false;
+  m_rootView->setVisible(true);
+  if (engine::Layer* layer = asLayer(m_rootView)) layer->setTouchEnabled(m_touchBeforeHide);
+}
+
 void popBase::setPriority(int z) {
   m_priority = z;
   if (m_rootView && m_rootView->getParent()) m_rootView->getParent()->reorderChild(m_rootView, z);

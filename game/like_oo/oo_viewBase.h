@@ -109,10 +109,21 @@ class popBase : public viewBase {
   void destroy() override;
   // Views that hold resources of their own release them here.
   virtual void onDestroy() {}
+  // Hides the root and turns its touch handling off while a child pop-up stands in for it; the
+  // pop-up stays open and registered, so its messages still arrive. A second call does nothing.
+  virtual void hidePopView();
+  // Shows the root again with the touch handling it had before hidePopView. Views that redraw
+  // on their return override this and call the base first.
+  virtual void showPopView();
+  bool isPopHidden() const { return m_hidden; }
 
   bool m_selfClose = false;
   int m_priority = 0;
   bool m_normal = true;
+
+ private:
+  bool m_hidden = false;
+  bool m_touchBeforeHide = true;
 };
 
 }  // namespace game

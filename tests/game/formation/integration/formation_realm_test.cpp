@@ -103,7 +103,7 @@ TEST_F(FormationRealm, PicksAndEquipmentReachTheRealmAndOpenTheirChains) {
   EXPECT_GT(ctx->game_data_util->getCardAttrsById(card2).get("pdef"), pdef);
   expectSameLists();
 
-  // One-key enhance of position 2: e0004 rises to the player's level 12 (e0009 is above it);
+  // One-key enhance of position 2: e0004 rises to the player's level 12 (e0009 with it);
   // the levels and the money equal the realm's.
   screen("game_formation.formation_summary")->updateMsg(104);
   frames(3);

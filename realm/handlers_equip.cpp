@@ -1,0 +1,183 @@
+// The equipment growth methods of the game server: a piece's enhancement for money
+// (`equip.level_up`) and its step-up into the next kind of its line (`equip.step_up`).
+//
+// Enhancement: the price of raising a piece from level n to n + 1 is the equip_level_up row of
+// level n, field "strongthen_quality_<q>_money" for the piece's quality q (the price the client
+// shows). A piece never rises above the player's level nor past the table's last row. to_max "0"
+// buys one level; "1" buys levels one after another while the money, the player's level and the
+// table allow. The first level must be affordable, else the request is refused.
+//
+// Step-up: the equip_step_up row of the piece's kind names the kind it becomes
+// (`end_equip_id`), the player level it needs and its money. The material is another owned
+// piece of the same equip_info sort and the same quality, of step 0, worn at no position. The
+// piece keeps its id and level; the material is removed. Nothing here is random.
+//
+// Every method checks first and changes nothing when it refuses (an error status with the text
+// the client shows); a change comes back as its `_client_cache_update` delta with the player
+// record.
+#include <optional>
+#include <set>
+#include <string>
+
+#include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
+#include "realm/player_state.h"
+
+namespace realm {
+namespace {
+
+using nlohmann::json;
+
+double number_of(const json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    try {
+      return std::stod(v.get<std::string>());
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::string text_of(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  if (v.is_number()) return std::to_string(static_cast<long long>(v.get<double>()));
+  return "";
+}
+
+const json& config(const Request& request, const char* name) {
+  static const json empty = json::object();
+  if (!request.configs) return empty;
+  auto it = request.configs->find(name);
+  return it == request.configs->end() ? empty : it->second;
+}
+
+const json& row_of(const json& table, const std::string& key) {
+  static const json empty = json::object();
+  if (!table.is_object()) return empty;
+  auto it = table.find(key);
+  return it == table.end() ? empty : *it;
+}
+
+json* piece(json& state, const std::string& id) {
+  json& equips = state["equip"];
+  if (id.empty() || !equips.is_object()) return nullptr;
+  auto it = equips.find(id);
+  return it == equips.end() ? nullptr : &*it;
+}
+
+// The ids every position's equip_pos row wears.
+std::set<std::string> worn_ids(json& state) {
+  std::set<std::string> worn;
+  const json& rows = state["equip_pos"];
+  if (!rows.is_object()) return worn;
+  for (const auto& [key, row] : rows.items()) {
+    if (!row.is_array()) continue;
+    for (const json& v : row) {
+      if (v.is_string()) worn.insert(v.get<std::string>());
+    }
+  }
+  return worn;
+}
+
+// The price of raising a piece of quality q from level n; nothing at the table's last row (no
+// level n + 1 exists) or past it.
+std::optional<double> price(const Request& request, double level, const std::string& quality) {
+  const json& table = config(request, "equip_level_up");
+  if (row_of(table, text_of(json(static_cast<long long>(level + 1)))).empty()) return std::nullopt;
+  const json& row = row_of(table, text_of(json(static_cast<long long>(level))));
+  auto it = row.find("strongthen_quality_" + quality + "_money");
+  if (it == row.end() || !it->is_number()) return std::nullopt;
+  return it->get<double>();
+}
+
+Reply level_up(const Request& request, Player& player) {
+  json& state = player_state(player);
+  const std::string id = request.param("equip_id");
+  json* record = piece(state, id);
+  if (!record) return Reply::error("error_equip", "没有这件装备");
+  const json& kind = row_of(config(request, "equip"), text_of((*record)["c_id"]));
+  const std::string quality = text_of(kind.value("quality", json(0)));
+  json& status = player.data["user_status"];
+  const double playerLevel = number_of(status["level"]);
+  double money = number_of(status["money"]);
+  double level = number_of((*record)["level"]);
+  if (level >= playerLevel) return Reply::error("error_equip", "已达到当前等级上限!");
+  std::optional<double> first = price(request, level, quality);
+  if (!first) return Reply::error("error_equip", "已强化到最高等级");
+  if (*first > money) return Reply::error("error_money", "金币不足");
+  const bool toMax = request.param("to_max") == "1";
+  double spent = 0;
+  do {
+    std::optional<double> cost = price(request, level, quality);
+    if (!cost || *cost > money || level >= playerLevel) break;
+    money -= *cost;
+    spent += *cost;
+    level += 1;
+  } while (toMax);
+  json updated = *record;
+  updated["level"] = static_cast<long long>(level);
+  shop_state::Grant grant;
+  grant.delta.merge(add_or_update_equips(player, json{{id, updated}}));
+  grant.money(player, -spent);
+  grant.bundle = json::object();  // the money is a cost, not a reward
+  Reply reply = Reply::ok();
+  return grant.finish(player, reply);
+}
+
+Reply step_up(const Request& request, Player& player) {
+  json& state = player_state(player);
+  const std::string masterId = request.param("master");
+  const std::string materialId = request.param("material");
+  json* master = piece(state, masterId);
+  if (!master) return Reply::error("error_equip", "没有这件装备");
+  const json& kinds = config(request, "equip");
+  const json& infos = config(request, "equip_info");
+  const json& kind = row_of(kinds, text_of((*master)["c_id"]));
+  const json& row = row_of(config(request, "equip_step_up"), text_of((*master)["c_id"]));
+  if (row.empty()) return Reply::error("error_equip", "已到达最高阶!");
+  json& status = player.data["user_status"];
+  if (number_of(status["level"]) < number_of(row.value("need_level", json(0)))) {
+    return Reply::error("error_level", "当前等级不足!");
+  }
+  const double cost = number_of(row.value("need_money", json(0)));
+  if (number_of(status["money"]) < cost) return Reply::error("error_money", "金币不足");
+  json* material = piece(state, materialId);
+  const std::set<std::string> worn = worn_ids(state);
+  auto sortOf = [&](const json& k) { return number_of(row_of(infos, text_of(k.value("equip_id", json(0)))).value("sort", json(0))); };
+  if (!material || materialId == masterId || worn.count(materialId)) {
+    return Reply::error("error_equip", "当前没有同品质同类型的装备材料，无法进阶!");
+  }
+  const json& materialKind = row_of(kinds, text_of((*material)["c_id"]));
+  if (number_of(materialKind.value("step", json(0))) != 0 || sortOf(materialKind) != sortOf(kind) ||
+      number_of(materialKind.value("quality", json(0))) != number_of(kind.value("quality", json(0)))) {
+    return Reply::error("error_equip", "当前没有同品质同类型的装备材料，无法进阶!");
+  }
+  const std::string next = text_of(row.value("end_equip_id", json(0)));
+  if (row_of(kinds, next).empty()) return Reply::error("error_equip", "已到达最高阶!");
+  json updated = *master;
+  updated["c_id"] = static_cast<long long>(number_of(json(next)));
+  shop_state::Grant grant;
+  // One equip leaf with both the stepped piece and the removed material (merging two deltas
+  // would keep only the later leaf).
+  remove_equips(player, json::array({materialId}));
+  add_or_update_equips(player, json{{masterId, updated}});
+  grant.delta.merge(CacheDelta().equip(json{{masterId, updated}}, json::array({materialId})));
+  grant.money(player, -cost);
+  grant.bundle = json::object();
+  Reply reply = Reply::ok({{"reward", json::object()}});
+  return grant.finish(player, reply);
+}
+
+}  // namespace
+
+HandlerTable equip_handlers() {
+  return {
+      {"equip.level_up", level_up},
+      {"equip.step_up", step_up},
+  };
+}
+
+}  // namespace realm
