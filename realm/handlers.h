@@ -50,6 +50,10 @@ HandlerTable account_handlers();
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
 
+// The soldier workshop's methods and the soldier refine of `equip.level_up` (handlers_soldier.cpp),
+// merged into game_handlers().
+HandlerTable soldier_handlers();
+
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).
 Reply ping(const Request& request, Player& player);
