@@ -305,8 +305,11 @@ Reply soldier_step_up(const Request& request, Player& player) {
   if (money < cost) return Reply::error("1", "金币不足");
   us["money"] = money - cost;
   record["c_id"] = step->value("end_equip_id", json());
-  CacheDelta delta = remove_equips(player, json::array({material}));
-  delta.merge(add_or_update_equips(player, {{master, record}}));
+  remove_equips(player, json::array({material}));
+  add_or_update_equips(player, {{master, record}});
+  // One equipment leaf with both changes (merging two deltas would keep only the last leaf).
+  CacheDelta delta;
+  delta.equip({{master, record}}, json::array({material}));
   return with_status({{"equip", record}}, player, delta);
 }
 

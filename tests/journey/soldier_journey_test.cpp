@@ -150,7 +150,7 @@ TEST_F(SoldierJourney, WorkshopRobBattleAndTheSoldierPops) {
 
   // The synthesis of 2620: one soldier more, the modules taken, the slots rebuilt at the end.
   const int soldiers = store().getEquipCount();
-  ASSERT_TRUE(j.press(kWorkshop, 201));
+  ASSERT_TRUE(j.tap(j.member(kWorkshop, "btn_synthesis")));
   auto c = std::static_pointer_cast<ws::Control>(j.control(kWorkshop));
   ASSERT_TRUE(j.waitFor([&] { return c->m_is_combining; }, 300, "the synthesis playing"));
   ASSERT_TRUE(j.waitFor([&] { return !c->m_is_combining; }, 600, "the synthesis ended"));
@@ -160,7 +160,8 @@ TEST_F(SoldierJourney, WorkshopRobBattleAndTheSoldierPops) {
   EXPECT_EQ(text(v->m_cur_modules_node->m_modules.at("item1")->getMember("blabel_id")), "0") << "the slots show the new counts";
 
   // The shield: item 30 spent, the countdown instead of the button.
-  ASSERT_TRUE(j.press(kWorkshop, 202));
+  // (The tab buttons carry the tags 201 to 203 too: the shield's button is touched by place.)
+  ASSERT_TRUE(j.tap(j.member(kWorkshop, "node_activate_btn")->getChildren().front()));
   ASSERT_TRUE(j.waitFor([&] { return m->sceneNumber("protect_expire") > 0; }, 300, "the shield"));
   settle(10);
   EXPECT_FALSE(j.member(kWorkshop, "node_activate_btn")->isVisible());

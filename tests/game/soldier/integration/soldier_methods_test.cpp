@@ -1,7 +1,8 @@
 // The soldier workshop's methods on the sample player: the index's fuel and shield, synthesis
 // taking one of each module (refused when one is missing), the shield, the search's targets
 // from the world's generator, the rob at a recipe's chance with its fuel, and the soldier
-// refine following the client's feeding rule (game/soldier/refine_feed.h), case by case.
+// refine following the client's feeding rule (game/soldier/refine_feed.h), case by case, and
+// the step-up with its material.
 #include <gtest/gtest.h>
 
 #include "game/soldier/refine_feed.h"
@@ -109,6 +110,20 @@ TEST_F(SoldierMethods, ARobCostsTwoFuelAndTakesTheModuleAtTheRecipesChance) {
   }
   EXPECT_GT(fromPlayers, robs * 4 / 10) << "a player target is robbed at pvp_rate 0.5";
   EXPECT_LT(fromPlayers, robs * 6 / 10);
+}
+
+TEST_F(SoldierMethods, AStepUpMovesTheSoldierOnAndTakesItsMaterialInOneDelta) {
+  const double money = status()["money"].get<double>();
+  EXPECT_NE(call("equip.step_up", {{"master", "e0006"}, {"material", "e0001"}}).status, "0") << "a worn weapon is no material";
+  EXPECT_NE(call("equip.step_up", {{"master", "e0006"}, {"material", "e0006"}}).status, "0") << "not itself";
+  const realm::Reply r = call("equip.step_up", {{"master", "e0006"}, {"material", "e0601"}});
+  ASSERT_EQ(r.status, "0") << r.msg;
+  EXPECT_EQ(state()["equip"]["e0006"]["c_id"], 2540);
+  EXPECT_FALSE(state()["equip"].contains("e0601"));
+  EXPECT_EQ(status()["money"].get<double>(), money - 1500);
+  const json& leaf = r.client_cache_update["equip"]["_equip"];
+  EXPECT_TRUE(leaf["update"].contains("e0006"));
+  EXPECT_EQ(leaf["remove"], json::array({"e0601"}));
 }
 
 TEST_F(SoldierMethods, TheRefineFollowsTheClientsFeedingRule) {
