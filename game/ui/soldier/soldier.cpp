@@ -171,6 +171,8 @@ void View::onCreate() {
   look.font = "title_font.fnt";
   look.norImg = "btn_menu_n.png";
   look.selImg = "btn_menu_s.png";
+  look.width1 = 150;
+  look.width2 = 150;
   m_tabBar = VQTabBar::create(ctx().engine.frames, std::move(tabs), guarded("workshop tab", [weak](int tag) {
                                 if (auto self = weak.lock()) self->updateMsg("tab_btnclick", tag);
                               }),
