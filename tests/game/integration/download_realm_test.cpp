@@ -66,7 +66,7 @@ TEST_F(SamplePlayer, LogsInAndTheStoreHoldsTheWholeState) {
   logIn();
   EXPECT_EQ(store().getUserStatusDataByKey("uid"), "10001");
   EXPECT_EQ(store().getCardsCount(), 30);
-  EXPECT_EQ(store().getEquipCount(), 20);
+  EXPECT_EQ(store().getEquipCount(), 21);  // 20 and the soldier workshop's step-up material
   EXPECT_EQ(store().getCombinersIdTable(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(store().getItemCountByCid(101), 139);
 
