@@ -212,6 +212,9 @@ void controlBase::replaceScene(const engine::NodePtr& root) {
 void controlBase::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // The parent's registry may hold the last owner of this control, and it lets go below: the
+  // control stays alive until its own destroy is over, whoever called it.
+  const std::shared_ptr<controlBase> keepAlive = weak_from_this().lock();
   if (m_enterId) {
     ctx().engine.director.getScheduler().unschedule(m_enterId);
     m_enterId = 0;

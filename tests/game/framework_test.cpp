@@ -101,6 +101,23 @@ TEST_F(FrameworkTest, APopUpOpenedTwiceIsRegisteredUnderAliases) {
   EXPECT_EQ(win->getChildrenCount(), 0u);
 }
 
+TEST_F(FrameworkTest, APopUpClosedThroughAPlainReferenceLivesUntilItsCloseIsOver) {
+  addScreen("scene_a", {});
+  ScreenSpec pop;
+  pop.pop = true;
+  addScreen("plain_pop", pop);
+  open("scene_a");
+  open("plain_pop");
+  std::weak_ptr<game::controlBase> watch = instances("plain_pop").at(0);
+  ASSERT_FALSE(watch.expired());
+  // Only the root's registry owns the pop: its close must not free it halfway through.
+  game::controlBase* plain = watch.lock().get();
+  plain->closeView();
+  EXPECT_TRUE(watch.expired()) << "released once the close is over";
+  EXPECT_FALSE(root()->hasChild("plain_pop"));
+  EXPECT_EQ(root()->getRootWin()->getChildrenCount(), 0u);
+}
+
 TEST_F(FrameworkTest, DotAndSlashReachOneScreenUnderTwoKeys) {
   addScreen("scene_a", {});
   addScreen("pops/skill_details_pop", popSpec());

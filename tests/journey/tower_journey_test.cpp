@@ -1,11 +1,12 @@
 // The tower journey: the sample realm's returning player taps the image of the town's tower
-// building (building 8) and walks to its entrance, whose arrival opens the tower; sees
-// the fleet on the start with the start's two follow-ups open and the route drawn, taps an open
-// stage for the tower stage pop (its fight reaches the battle's "not find": the battle is
-// another area's, so the journey reports the won fights to the realm as the battle does and
-// copies the reply into the cached record), comes back from the formation screen through the
-// back stack (the fleet replays its step), wins on to the final stage, where a return opens the
-// summary; the summary's reset starts a new run, after which the tower's own reset only tips.
+// building (building 8) and walks to its entrance, whose arrival opens the tower; sees the fleet
+// on the start with the start's two follow-ups open and the route drawn, taps an open stage for
+// the tower stage pop and fights it for real to the tower's win screen, whose back button returns
+// through the back stack (the fleet replays its step). The remaining stages up to the final one
+// are reported won to the realm as the battle reports them (one real fight shows that road; four
+// more would only lengthen the run), and the reply copied into the cached record; a return from
+// the formation screen then opens the summary, whose reset starts a new run, after which the
+// tower's own reset only tips.
 #include <filesystem>
 #include <string>
 

@@ -50,27 +50,33 @@ void View::onCreate() {
 void View::onEnter() {
   ControlPtr c = control();
   const ScreenParams* p = c && c->m_model ? c->m_model->m_params.get() : nullptr;
-  if (!m_layout || !p || !ctx().game_data) return;
-  const std::string id = idText(p->get("card_id")).value_or("");
-  CardEntry card = ctx().game_data->getCardDataById(id);
-  if (!card || !card.detail) return;
-  const json detail = *card.detail;
-  fillChains(id);
-  fillSkills(detail);
-  fillLeaderSkill(detail);
+  if (!m_layout || !p) return;
+  std::optional<ChainSource> rows = source(idText(p->get("card_id")).value_or(""));
+  if (!rows) return;
+  fillChains(*rows);
+  fillSkills(rows->detail);
+  fillLeaderSkill(rows->detail);
 }
 
-void View::fillChains(const std::string& cardId) {
+std::optional<ChainSource> View::source(const std::string& id) {
+  if (!ctx().game_data) return std::nullopt;
+  CardEntry card = ctx().game_data->getCardDataById(id);
+  if (!card || !card.detail) return std::nullopt;
+  return ChainSource{*card.detail, card.info ? *card.info : json(), id};
+}
+
+void View::fillChains(const ChainSource& source) {
   AppContext& cx = ctx();
   auto scroll = m_layout->getScrollView("scroll_view");
   if (!scroll || !cx.game_util) return;
   auto container = scroll->getContainer();
   container->removeAllChildren();
-  CardEntry card = cx.game_data->getCardDataById(cardId);
   const float width = scroll->getViewSize().width;
   std::vector<std::shared_ptr<host::RichLabelTTF>> labels;
   float height = 0;
-  for (const ChainEntry& entry : cx.game_util->cardChainByCfg(card.info, cardId)) {
+  const json* info = source.info.is_object() ? &source.info : nullptr;
+  const Id cardId = source.cardId.empty() ? Id() : Id(source.cardId);
+  for (const ChainEntry& entry : cx.game_util->cardChainByCfg(info, cardId)) {
     RichLabelParams rp;
     rp.text = entry.detail;
     rp.fontSize = 21;

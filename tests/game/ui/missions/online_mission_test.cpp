@@ -93,7 +93,10 @@ TEST_F(OnlineMission, AFailedClaimChangesNothingAndGoDoesNothing) {
   ASSERT_EQ(ctx->mission_lists.online_mission_data->size(), 1u);
   EXPECT_EQ(ctx->mission_lists.online_mission_data->front().id, "9003");
   // Every opening fetches again; an empty list shows an empty panel.
-  panel().closeView();
+  // Held while it closes: the registry entry it removes is its last owner.
+  game::ControlPtr held = instances(std::string(om::kViewName)).at(0);
+  held->closeView();
+  held.reset();
   frames(2);
   control().openView(om::kViewName);
   frames(3);
