@@ -58,7 +58,14 @@ RealmData load_data(const std::filesystem::path& dir) {
     data.players.emplace(std::move(token), std::move(player));
   });
   for_each_file(dir / "config", ".config", [&](std::string name, const auto& file) {
-    data.configs.emplace(std::move(name), read_object(file));
+    // config.d/<name>/*.json: each area's rows of the table, merged in name order.
+    nlohmann::json table = read_object(file);
+    std::vector<std::filesystem::path> parts;
+    for_each_file(dir / "config.d" / name, ".json",
+                  [&](const std::string&, const auto& part) { parts.push_back(part); });
+    std::sort(parts.begin(), parts.end());
+    for (const auto& part : parts) merge_into(table, read_object(part));
+    data.configs.emplace(std::move(name), std::move(table));
   });
   return data;
 }

@@ -3,6 +3,8 @@
 //   players/<user_token>.d/*.json  parts of that record kept by area, merged into it in file-name
 //                               order (objects member by member, other values replace)
 //   config/<name>.config        one config table each: a JSON object whose keys are row ids
+//   config.d/<name>/*.json      rows of that table kept by area, merged into it the same way
+//                               (beside config/, so readers of the plain tables see them alone)
 #pragma once
 #include <filesystem>
 

@@ -51,8 +51,8 @@ HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
-// The equipment growth methods (enhancement, step-up), merged into game_handlers()
-// (handlers_equip.cpp).
+// The equipment growth methods (enhancement, step-up; a soldier steps up by the same rule),
+// merged into game_handlers() (handlers_equip.cpp).
 HandlerTable equip_handlers();
 
 // The daily activities, the world boss and the welfare rewards (handlers_activity.cpp),
@@ -72,6 +72,12 @@ std::optional<Reply> world_boss_refusal(const Request& request, Player& player);
 long long world_boss_fight_done(const Request& request, Player& player);
 // Ends the world boss (its health 0, the killer named), for tests.
 void world_boss_defeat(World& world, const std::string& killer);
+
+// The soldier workshop's methods (handlers_soldier.cpp), merged into game_handlers().
+HandlerTable soldier_handlers();
+// The soldier refine: `equip.level_up` with {equip_id, materials = "a_b_c"}, the counts of the
+// refine items 29, 31 and 32 fed to the soldier.
+Reply soldier_refine(const Request& request, Player& player);
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

@@ -18,9 +18,14 @@
 //  - `expedition.complete`: the tower progress of the player's tower record (`compelete_stages`,
 //    `enemy_count`, `reward_all`, and for a cleared stage `show_attrs`, `show_buff` and
 //    `stage_buff`, the stage's row of fight_forever_buff), rewards when a stage was cleared;
-//  - `commander.rob` with pre=0: on a win the fragment robbed, its form cycling per player over a
-//    bare item id, a RewardTuple and nothing, and the pick `godgift`.
+//  - `commander.rob` with pre=0: 2 fuel spent (won or lost); on a win the fragment robbed, and
+//    the pick `godgift`. A module of a `QZ_recipe` is robbed at the recipe's chance against the
+//    target (`pve_rate` for uids starting with "robot", else `pvp_rate`), coming alternately as
+//    a bare item id and a RewardTuple; any other item's form cycles per player over a bare id,
+//    a RewardTuple and nothing.
 // Losses carry no rewards. Numbers the client sends are read leniently; a bad number counts as 0.
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "realm/handlers.h"
@@ -246,14 +251,43 @@ Reply tower_end(const Request& request, Player& player) {
   return with_state(std::move(data), player, delta);
 }
 
+const json* find_field(const json& object, const char* name) {
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+// The recipe of the soldier workshop that holds a module, or null.
+const json* recipe_holding(const Request& request, const std::string& item) {
+  for (const auto& [key, row] : table(request, "QZ_recipe").items()) {
+    if (!row.is_object() || !row.contains("part") || !row["part"].is_array()) continue;
+    for (const json& part : row["part"]) {
+      if ((part.is_string() ? part.get<std::string>() : std::to_string(number_of(part))) == item) return &row;
+    }
+  }
+  return nullptr;
+}
+
 Reply rob_end(const Request& request, Player& player) {
   const long long win = param_number(request, "is_win");
-  if (win != 1) return Reply::ok({{"is_win", win}});
+  // A rob costs 2 fuel, won or lost.
+  json& us = user_status(player);
+  us["cmdr_energy"] = std::max(0LL, number_of(us.value("cmdr_energy", json(0))) - 2);
+  if (win != 1) return with_state({{"is_win", win}}, player, CacheDelta{});
   std::string item = request.param("item_id");
   if (number_of(json(item)) <= 0) item = "201";
   CacheDelta delta;
   json fragments = json::array();
-  switch (bump(player, "robs") % 3) {
+  const json* recipe = recipe_holding(request, item);
+  // A module of a recipe is robbed at the recipe's chance against the target (computer
+  // targets, uids starting with "robot", at `pve_rate`), drawn from the world's generator.
+  const std::string uid = request.param("target_uid");
+  const json* rateField = recipe ? find_field(*recipe, uid.rfind("robot", 0) == 0 ? "pve_rate" : "pvp_rate") : nullptr;
+  const double rate = rateField && rateField->is_number() ? std::clamp(rateField->get<double>(), 0.0, 1.0) : 0;
+  const long long form = recipe ? (request.world && std::uniform_real_distribution<double>(0, 1)(request.world->rng) < rate
+                                       ? 1 + bump(player, "robbed") % 2
+                                       : 0)
+                                : bump(player, "robs") % 3;
+  switch (form) {
     case 1:  // a bare item id
       fragments.push_back(item);
       break;

@@ -94,6 +94,8 @@ std::optional<double> price(const Request& request, double level, const std::str
 }
 
 Reply level_up(const Request& request, Player& player) {
+  // A soldier is refined with items instead: the same method with its materials.
+  if (request.has("materials")) return soldier_refine(request, player);
   json& state = player_state(player);
   const std::string id = request.param("equip_id");
   json* record = piece(state, id);

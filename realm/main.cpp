@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +21,12 @@ namespace {
 struct Options {
   realm::Ports ports{18080, 18081, 18082};
   std::string data = RC_REALM_DATA_DIR;
+  std::optional<std::uint32_t> seed;  // the random choices' seed; the realm's fixed one when absent
 };
 
 [[noreturn]] void usage(std::string_view problem) {
   fmt::print(stderr, "realm: {}\nusage: realm [--master-port=N] [--game-port=N] "
-                     "[--nation-port=N] [--data=DIR]\n", problem);
+                     "[--nation-port=N] [--data=DIR] [--seed=N]\n", problem);
   std::exit(2);
 }
 
@@ -58,6 +60,11 @@ Options parse(int argc, char** argv) {
       options.ports.nation = parse_port(flag, value);
     } else if (flag == "--data") {
       options.data = value;
+    } else if (flag == "--seed") {
+      if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
+        usage(fmt::format("{} wants a whole number below 10^9", flag));
+      }
+      options.seed = static_cast<std::uint32_t>(std::stoul(value));
     } else {
       usage(fmt::format("unknown flag {}", flag));
     }
@@ -80,6 +87,7 @@ int main(int argc, char** argv) {
 
   try {
     realm::Realm realm(options.data);
+    if (options.seed) realm.seed(*options.seed);
     realm.start(options.ports);
     fmt::print("realm: data {}\n", options.data);
     for (realm::Server server : realm::kServers) {

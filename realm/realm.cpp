@@ -302,6 +302,11 @@ Player& World::player(const std::string& token) {
   return it->second;
 }
 
+void Realm::seed(std::uint32_t value) {
+  std::lock_guard lock(mutex_);
+  world_.rng.seed(value);
+}
+
 Player& Realm::player_for(const std::string& token) { return world_.player(token); }
 
 void Realm::serve(Server server, const httplib::Request& in, httplib::Response& out) {

@@ -129,6 +129,10 @@ class Realm {
 
   const ConfigTables& configs() const { return configs_; }
 
+  // Seeds the one generator behind the realm's random choices (drops, draws, rob targets),
+  // which serves them in request order; the default seed is fixed, so runs repeat.
+  void seed(std::uint32_t value);
+
  private:
   struct Listener;
   struct ScriptQueue {

@@ -190,7 +190,7 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
     walk.visit("entry", e.view, [&] { ASSERT_TRUE(j.tap(entry)); });
   }
 
-  // The campaign hub: banner 2 is locked at level 12; 1 opens the workshop; 3 and 4 walk the
+  // The campaign hub: banner 2 is locked at level 12; 1 opens the workshop (its back returns); 3 and 4 walk the
   // town to the arena and the tower; back clears the hub's dot and reloads the town.
   auto openHub = [&] {
     ASSERT_TRUE(j.press(kTown, 202));
@@ -205,9 +205,12 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
   j.press(kHub, 2);
   for (int i = 0; i < 10; ++i) j.frame();
   EXPECT_EQ(j.screen(), kHub) << "a locked banner does nothing";
-  const int workshop = j.logCount("-------------- not find soldier");
   ASSERT_TRUE(j.press(kHub, 1));
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount("-------------- not find soldier") > workshop; }, 60, "the workshop"));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "soldier"; }, 300, "the workshop"));
+  for (int i = 0; i < 10; ++i) j.frame();
+  ASSERT_TRUE(j.press("soldier", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kHub; }, 300, "the hub from the workshop"));
+  for (int i = 0; i < 10; ++i) j.frame();
   for (int banner : {3, 4}) {
     ASSERT_TRUE(j.press(kHub, banner));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTopBar); }, 600, "the town from the hub"));

@@ -66,7 +66,7 @@ TEST_F(SamplePlayer, LogsInAndTheStoreHoldsTheWholeState) {
   logIn();
   EXPECT_EQ(store().getUserStatusDataByKey("uid"), "10001");
   EXPECT_EQ(store().getCardsCount(), 30);
-  EXPECT_EQ(store().getEquipCount(), 22);  // with the two step-up materials of the equipment part
+  EXPECT_EQ(store().getEquipCount(), 23);  // with the equipment part's two step-up materials and the workshop's one
   EXPECT_EQ(store().getCombinersIdTable(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(store().getItemCountByCid(101), 139);
 

@@ -1,0 +1,283 @@
+// The soldier workshop's methods of the game server: `commander.index` (the fuel cap, the
+// seconds to the next unit of fuel, the shield's seconds left), `commander.synthesis` (one of
+// each module of a recipe made into its soldier or item), `commander.protect` (the shield item
+// spent for two hours of shield), `commander.search` (six to eight rob targets of a pool) and
+// the soldier refine, which `equip.level_up` with `materials` reaches (a soldier refined with
+// the items 29, 31 and 32). A soldier steps up through the equipment's `equip.step_up`.
+//
+// Fuel (`cmdr_energy` of user_status) grows by one unit every `cmdr_energy_update_rate` seconds
+// of the realm's clock up to `cmdr_energy_max`; the player's "commander" part keeps when the
+// current period began and when the shield ends. The first index of a run starts the period so
+// that the record's `cmdr_energy_update_left` is what is left of it.
+//
+// Refining follows the client's feeding rule (game/soldier/refine_feed.h): each unit adds the
+// item's `use_effect`; a level passes while its need (`strongthen_1_exp` of equip_level_up) is
+// above 0 and below the exp, and the level is below both the player's level and the soldier's
+// `lv_limit`; the rest stays in the level.
+//
+// Every method checks first and changes nothing when it refuses (an error status with the text
+// the client shows); a change goes through the player state with its delta.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
+#include "realm/player_state.h"
+
+namespace realm {
+namespace {
+
+using json = nlohmann::json;
+namespace ss = shop_state;
+
+constexpr const char* kShieldItem = "30";
+constexpr long long kShieldSeconds = 7200;
+constexpr const char* kRefineItems[] = {"29", "31", "32"};
+
+const json& table(const Request& request, std::string_view name) {
+  static const json none = json::object();
+  if (!request.configs) return none;
+  auto it = request.configs->find(name);
+  return it == request.configs->end() ? none : it->second;
+}
+
+const json* row(const json& t, const std::string& key) {
+  auto it = t.find(key);
+  return it != t.end() && it->is_object() ? &*it : nullptr;
+}
+
+double number_of(const json& v, double fallback = 0) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    if (auto n = ss::whole_number(v.get<std::string>())) return static_cast<double>(*n);
+  }
+  return fallback;
+}
+
+std::string id_of(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number()) return std::to_string(static_cast<long long>(std::floor(v.get<double>())));
+  return "";
+}
+
+
+long long now_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+json& commander(Player& player) {
+  json& c = player.data["commander"];
+  if (!c.is_object()) c = json::object();
+  return c;
+}
+
+// Brings the fuel up to now and gives the seconds to its next unit (0 at the cap).
+long long settle_fuel(Player& player) {
+  json& us = ss::user_status(player);
+  json& c = commander(player);
+  const long long now = now_seconds();
+  const long long rate = std::max<long long>(1, static_cast<long long>(number_of(us.value("cmdr_energy_update_rate", json(600)), 600)));
+  const double cap = number_of(us.value("cmdr_energy_max", json(0)));
+  double fuel = number_of(us.value("cmdr_energy", json(0)));
+  if (!c.contains("fuel_since")) {
+    const long long left = static_cast<long long>(number_of(us.value("cmdr_energy_update_left", json(rate)), static_cast<double>(rate)));
+    c["fuel_since"] = now - (rate - std::clamp<long long>(left, 0, rate));
+  }
+  long long since = static_cast<long long>(number_of(c["fuel_since"]));
+  if (fuel >= cap) {
+    c["fuel_since"] = now;
+    us["cmdr_energy_update_left"] = 0;
+    return 0;
+  }
+  const long long periods = std::max<long long>(0, (now - since) / rate);
+  fuel = std::min(cap, fuel + static_cast<double>(periods));
+  since += periods * rate;
+  c["fuel_since"] = since;
+  us["cmdr_energy"] = fuel;
+  const long long left = fuel >= cap ? 0 : std::max<long long>(1, rate - (now - since));
+  us["cmdr_energy_update_left"] = left;
+  return left;
+}
+
+long long protect_left(Player& player) {
+  json& c = commander(player);
+  return std::max<long long>(0, static_cast<long long>(number_of(c.value("protect_until", json(0)))) - now_seconds());
+}
+
+// One delta holding the current stacks of every item named (a delta's item leaf is replaced, not
+// added to, when deltas merge, so items changed together are told together).
+CacheDelta items_delta(Player& player, const std::vector<std::string>& ids) {
+  const json& items = player_state(player)["items"];
+  json stacks = json::object();
+  for (const std::string& id : ids) stacks[id] = items.is_object() && items.contains(id) ? items[id] : json::array();
+  return set_items(player, stacks);
+}
+
+Reply with_status(json data, Player& player, const CacheDelta& delta = {}) {
+  Reply reply = Reply::ok(std::move(data));
+  reply.user_status = ss::user_status(player);
+  if (!delta.empty()) reply.client_cache_update = delta.value();
+  return reply;
+}
+
+Reply index(const Request&, Player& player) {
+  const long long left = settle_fuel(player);
+  const json& us = ss::user_status(player);
+  return with_status({{"cmdr_energy_max", number_of(us.value("cmdr_energy_max", json(0)))},
+                      {"cmdr_energy_update_left", left},
+                      {"protect_expire", protect_left(player)}},
+                     player);
+}
+
+std::string next_equip_id(Player& player) {
+  json& c = commander(player);
+  const long long n = static_cast<long long>(number_of(c.value("made", json(0)))) + 1;
+  c["made"] = n;
+  return "soldier-" + std::to_string(n);
+}
+
+Reply synthesis(const Request& request, Player& player) {
+  const std::string key = request.param("recipe");
+  const json* recipe = row(table(request, "QZ_recipe"), key);
+  if (!recipe) return Reply::error("1", "没有这个配方");
+  const json& parts = recipe->value("part", json::array());
+  std::vector<std::string> modules;
+  if (parts.is_array()) {
+    for (const json& p : parts) modules.push_back(id_of(p));
+  }
+  for (const std::string& m : modules) {
+    if (ss::owned_count(player, m) < 1) return Reply::error("1", "模组不足");
+  }
+  const double sort = number_of(recipe->value("sort", json(0)));
+  const std::string made = id_of(recipe->value("unique_equip_id", json()));
+  const json* equipRow = row(table(request, "equip"), made);
+  if (made.empty() || (sort != 3 && !equipRow)) return Reply::error("1", "没有这个配方");
+  CacheDelta delta;
+  std::vector<std::string> changed = modules;
+  for (const std::string& m : modules) ss::take_items(player, m, 1);
+  if (sort == 3) {
+    ss::add_items(player, made, 1);
+    changed.push_back(made);
+  }
+  delta.merge(items_delta(player, changed));
+  if (sort != 3) {
+    const std::string id = next_equip_id(player);
+    json record = {{"id", id}, {"c_id", number_of(json(made))}, {"equip_id", equipRow->value("equip_id", json(0))},
+                   {"level", 1}, {"exp", 0}, {"pos", -1}, {"attr_abilitys", json::object()},
+                   {"equips_hist", json::array()}, {"exp_hist", 0}, {"money_hist", 0}};
+    delta.merge(add_or_update_equips(player, {{id, record}}));
+  }
+  return with_status(json::object(), player, delta);
+}
+
+Reply protect(const Request&, Player& player) {
+  if (ss::owned_count(player, kShieldItem) < 1) return Reply::error("1", "护盾发生器不足");
+  CacheDelta delta = ss::take_items(player, kShieldItem, 1);
+  commander(player)["protect_until"] = now_seconds() + kShieldSeconds;
+  return with_status({{"protect_expire", kShieldSeconds}}, player, delta);
+}
+
+// The targets the search draws from: computer targets, other players, and one player whose
+// combat is unknown. Portraits are `role_head_icon` keys.
+const json& target_pool() {
+  static const json pool = json::parse(R"([
+    {"uid": "robot1001", "name": "巡逻机兵", "role": 1, "combat": 9800},
+    {"uid": "robot1002", "name": "守备机兵", "role": 2, "combat": 12400},
+    {"uid": "robot1003", "name": "重装机兵", "role": 3, "combat": 15100},
+    {"uid": "robot1004", "name": "突击机兵", "role": 1, "combat": 8600},
+    {"uid": "20011", "name": "钢铁之心", "role": 2, "combat": 14800},
+    {"uid": "20012", "name": "银翼", "role": 3, "combat": 16900},
+    {"uid": "20013", "name": "雷霆&闪电", "role": 1, "combat": 13300},
+    {"uid": "20014", "name": "无名", "role": 2}
+  ])");
+  return pool;
+}
+
+Reply search(const Request& request, Player&) {
+  if (!request.world) return Reply::ok({{"users", json::array()}});
+  std::mt19937& rng = request.world->rng;
+  json pool = target_pool();
+  std::vector<size_t> order(pool.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  const size_t count = 6 + rng() % 3;
+  json users = json::array();
+  for (size_t i = 0; i < count && i < order.size(); ++i) users.push_back(pool[order[i]]);
+  return Reply::ok({{"users", users}});
+}
+
+double need_of(const Request& request, double level) {
+  const json* r = row(table(request, "equip_level_up"), std::to_string(static_cast<long long>(level)));
+  return r ? number_of(r->value("strongthen_1_exp", json(0))) : 0;
+}
+
+}  // namespace
+
+// The soldier refine (handlers.h): reached through `equip.level_up`.
+Reply soldier_refine(const Request& request, Player& player) {
+  json& equips = player_state(player)["equip"];
+  const std::string id = request.param("equip_id");
+  if (!equips.is_object() || !equips.contains(id) || !equips[id].is_object()) return Reply::error("1", "没有这个战士");
+  json record = equips[id];
+  const std::string text = request.param("materials");
+  std::vector<double> counts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('_', start), text.size());
+    auto n = ss::whole_number(std::string_view(text).substr(start, end - start));
+    if (!n || *n < 0 || *n > 1000000) return Reply::error("1", "材料不对");
+    counts.push_back(static_cast<double>(*n));
+    start = end + 1;
+  }
+  if (counts.size() != 3) return Reply::error("1", "材料不对");
+  double total = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    if (ss::owned_count(player, kRefineItems[i]) < counts[i]) return Reply::error("1", "道具缺失！");
+    total += counts[i];
+  }
+  if (total <= 0) return Reply::error("1", "请选择升级材料");
+  const json* equipRow = row(table(request, "equip"), id_of(record.value("c_id", json())));
+  const double top = equipRow ? number_of(equipRow->value("lv_limit", json(0))) : 0;
+  const double playerLevel = number_of(ss::user_status(player).value("level", json(1)));
+  double level = number_of(record.value("level", json(1)), 1);
+  double exp = number_of(record.value("exp", json(0)));
+  if (level >= top) return Reply::error("1", "精炼到最高级了！");
+  if (level >= playerLevel) return Reply::error("1", "高于基地等级");
+  for (size_t i = 0; i < 3; ++i) {
+    const json* item = row(table(request, "item"), kRefineItems[i]);
+    const json& effect = item ? item->value("use_effect", json::array()) : json::array();
+    exp += counts[i] * (effect.is_array() && !effect.empty() ? number_of(effect[0]) : 0);
+  }
+  for (;;) {
+    const double need = need_of(request, level);
+    if (!(need > 0 && need < exp && level < playerLevel && level < top)) break;
+    exp -= need;
+    level += 1;
+  }
+  record["level"] = level;
+  record["exp"] = exp;
+  std::vector<std::string> used;
+  for (size_t i = 0; i < 3; ++i) {
+    if (counts[i] <= 0) continue;
+    ss::take_items(player, kRefineItems[i], counts[i]);
+    used.push_back(kRefineItems[i]);
+  }
+  CacheDelta delta = items_delta(player, used);
+  delta.merge(add_or_update_equips(player, {{id, record}}));
+  return with_status({{"level", level}, {"exp", exp}}, player, delta);
+}
+
+HandlerTable soldier_handlers() {
+  return {
+      {"commander.index", index},
+      {"commander.synthesis", synthesis},
+      {"commander.protect", protect},
+      {"commander.search", search},
+  };
+}
+
+}  // namespace realm
