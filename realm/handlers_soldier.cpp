@@ -64,7 +64,6 @@ std::string id_of(const json& v) {
   return "";
 }
 
-
 long long now_seconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
