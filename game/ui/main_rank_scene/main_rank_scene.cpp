@@ -52,6 +52,8 @@ RowPtr rowIn(const host::TableViewCellPtr& cell, const std::function<RowPtr()>& 
 }  // namespace
 
 void View::onCreate() {
+  // The screen beneath takes no touch while the pop-up is open.
+  consumeTouch(true);
   ctx().engine.frames.addSpriteFramesWithFile("pvp/pvp.plist");
   ctx().engine.frames.addSpriteFramesWithFile("head_icon/head_icon.plist");
   m_layout = host::LayoutNode::create("ccb/ui_main_rank.ccbi");

@@ -31,6 +31,8 @@ void Model::onCreate() { getData(urlOf(ctx(), "arena_top"), json{{"page", 0}}); 
 void Model::onEnter() { m_pager.setFirst(m_data ? loose::field(*m_data, "top") : json()); }
 
 void View::onCreate() {
+  // The screen beneath takes no touch while the pop-up is open.
+  consumeTouch(true);
   ctx().engine.frames.addSpriteFramesWithFile("pvp/pvp.plist");
   m_layout = host::LayoutNode::create("ccb/ui_pvp_rank.ccbi");
   if (!m_layout) return;

@@ -155,6 +155,25 @@ TEST_F(ArenaScreens, TheChallengeChecksTimesThenFuelThenFightsTheOpponentsOwnRan
   EXPECT_TRUE(params["attacker"]["cards"].contains("mine"));
 }
 
+TEST_F(ArenaScreens, ATouchOnTheCloseButtonOverARowScrolledOutOfViewChallengesNobody) {
+  openArena();
+  // Row 1's challenge button lies above the list's top edge, under the close button.
+  arenaView().m_list->setContentOffset({0, -100});
+  frames(2);
+  auto cell = arenaView().m_list->cellAtIndex(0);
+  ASSERT_TRUE(cell);
+  auto hidden = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildByTag(1))->getControlButton("pvp_cell_btn");
+  auto close = arenaView().m_layout->getControlButton("btn_close");
+  ASSERT_TRUE(hidden->getBoundingBox().containsPoint(hidden->getParent()->convertToNodeSpace(
+      close->convertToWorldSpace({close->getContentSize().width / 2, close->getContentSize().height / 2}))))
+      << "the hidden button lies under the close button";
+  tap(close);
+  frames(3);
+  EXPECT_EQ(rootName(), "game_main_scene") << "closed";
+  EXPECT_TRUE(alerts().empty());
+  EXPECT_TRUE(instances("quick_to_buy.quick_buy_item").empty());
+}
+
 TEST_F(ArenaScreens, ThePointsCountdownAsksSilentlyAndTakesOnlyPointsAndTheirTime) {
   openArena(arenaData({{"award_expire", 2}, {"daily_award_expire", 500}}));
   for (int i = 0; i < 5; ++i) frame(0.5f);
