@@ -34,6 +34,19 @@ HandlerTable tower_handlers();
 // reply's tower part {compelete_stages, enemy_count, reward_all[, show_buff, show_attrs,
 // stage_buff, enemy_reward]}.
 nlohmann::json tower_battle_done(const Request& request, Player& player, bool won);
+// The arena and the rankings (handlers_arena.cpp), merged into game_handlers().
+HandlerTable arena_handlers();
+// An arena battle's end (rank of the request: the opponent's): refused (null, with the reason)
+// with no challenges left or fuel below 2; else a challenge and 2 fuel are spent and a win over
+// a better rank takes it. Gives {cur_rank, can_battle_times}.
+nlohmann::json arena_battle_done(const Request& request, Player& player, bool won, std::string* refusal);
+// Test hook: sets parts of the player's arena state now ({cmdr_energy, can_battle_times,
+// award_expire, daily_award_expire, rank}, the times in seconds from now). Tests call it from a
+// handler they install (Realm::set_handler); no method of the realm reaches it.
+void arena_test_set(Player& player, const nlohmann::json& values);
+// The sample player's battle team (the alignment's cards with their skills, two combiners), as
+// the battles' start methods send it (handlers_battle.cpp).
+nlohmann::json battle_attacker(const Request& request, const Player& player);
 // The tutorial and story-quest methods, merged into game_handlers() (handlers_guide.cpp).
 HandlerTable guide_handlers();
 

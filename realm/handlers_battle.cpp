@@ -184,6 +184,8 @@ Reply rob(const Request& request, Player& player) {
 
 }  // namespace
 
+json battle_attacker(const Request& request, const Player& player) { return attacker(request, player); }
+
 HandlerTable battle_handlers() {
   return {
       {"forward.pre_forward", stage_start},

@@ -10,8 +10,9 @@
 //    player does not own, money, experience);
 //  - `activity.battle_end`: `times` (the chapter's attempts used today, the difficulty's energy
 //    taken: handlers_activity.cpp), rewards on a win;
-//  - `arena.battle`: `cur_rank` (one place up on a win) and `random_reward` {box, reward, index},
-//    box entry 1 granted;
+//  - `arena.battle`: the arena state moved (handlers_arena.cpp: refused with no challenges left
+//    or fuel below 2; a challenge and 2 fuel spent; a win takes the opponent's better rank),
+//    `cur_rank`, and on a win `random_reward` {box, reward, index}, box entry 1 granted;
 //  - `activity.world_boss_fight`: `hurt` (the damage the client reported, at most the boss's
 //    health, taken from it: handlers_activity.cpp) and rewards (a new
 //    equipment piece among them);
@@ -211,14 +212,12 @@ json reward_pick(Player& player, CacheDelta& delta, json box) {
 
 Reply arena_end(const Request& request, Player& player) {
   const long long win = param_number(request, "is_win");
-  long long rank = param_number(request, "rank");
-  if (rank < 1) rank = 120;
-  json data = {{"is_win", win}};
+  std::string refusal;
+  json standing = arena_battle_done(request, player, win == 1, &refusal);
+  if (standing.is_null()) return Reply::error("error_arena", refusal);
+  json data = {{"is_win", win}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
   CacheDelta delta;
-  if (win == 1) {
-    data["cur_rank"] = rank > 1 ? rank - 1 : 1;
-    data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
-  }
+  if (win == 1) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
   return with_state(std::move(data), player, delta);
 }
 

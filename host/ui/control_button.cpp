@@ -5,6 +5,7 @@
 #include "engine/core/actions.h"
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
+#include "host/ui/scroll_view.h"
 
 namespace host {
 namespace {
@@ -248,8 +249,25 @@ bool ControlButton::isTouchInside(engine::Vec2 world) const {
   return local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height;
 }
 
+namespace {
+
+// Whether the point shows through every scroll view holding the node: a scroll view draws only
+// its view rectangle (its content size), so a button scrolled outside it is hidden there.
+bool insideScrollViews(const engine::Node& node, engine::Vec2 world) {
+  for (const engine::Node* p = node.getParent(); p; p = p->getParent()) {
+    if (!dynamic_cast<const ScrollView*>(p)) continue;
+    const engine::Vec2 local = p->convertToNodeSpace(world);
+    const engine::Size s = p->getContentSize();
+    if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ControlButton::touchBegan(engine::Vec2 world) {
-  if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !isTouchInside(world)) return false;
+  if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !isTouchInside(world) || !insideScrollViews(*this, world))
+    return false;
   pushed_ = true;
   setHighlighted(true);
   return true;

@@ -6,8 +6,9 @@
 //   selected flag is on; else normal.
 // - Size: with no preferred size the background wraps the title with margins; with one, every
 //   background takes that size. The button's content size covers both; its anchor is its centre.
-// - Touch: a touch that begins inside the button (visible, enabled) is claimed and swallowed at
-//   the button's touch priority. While the finger is inside the button it is highlighted (and
+// - Touch: a touch that begins inside the button (visible, enabled, and inside the view of every
+//   scroll view holding it, which hides what is scrolled out) is claimed and swallowed at the
+//   button's touch priority. While the finger is inside the button it is highlighted (and
 //   zoomed to 1.1 when zoom on touch down is on); lifting the finger inside calls the
 //   touch-up-inside handler with the button (its tag tells buttons apart).
 // - Grey look: setGrey(true) draws the button and its children in grey, whatever the state.

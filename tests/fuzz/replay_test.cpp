@@ -16,6 +16,7 @@
 extern "C" {
 int rc_replay_activity_replies_fuzz(const uint8_t*, size_t);
 int rc_replay_anim_fuzz(const uint8_t*, size_t);
+int rc_replay_arena_fuzz(const uint8_t*, size_t);
 int rc_replay_atlas_fuzz(const uint8_t*, size_t);
 int rc_replay_battle_fuzz(const uint8_t*, size_t);
 int rc_replay_campaign_fuzz(const uint8_t*, size_t);
@@ -50,6 +51,7 @@ const Entry kTargets[] = {
     {"rich_text", rc_replay_rich_text_fuzz}, {"settings", rc_replay_settings_fuzz},
     {"skill_script", rc_replay_skill_script_fuzz},
     {"tmx_map", rc_replay_tmx_map_fuzz},    {"mission_lists", rc_replay_mission_lists_fuzz},
+    {"arena", rc_replay_arena_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

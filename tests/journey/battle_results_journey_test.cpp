@@ -120,9 +120,9 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kLose});
 
   // The arena win: the pick touched for real; the way on shows after it.
-  ASSERT_TRUE(endFight(j, "arena_battle", {{"is_win", 1}, {"rank", 50}}, 3, kPvp));
+  ASSERT_TRUE(endFight(j, "arena_battle", {{"is_win", 1}, {"rank", 20}}, 3, kPvp));
   auto& pvp = viewOf<game::ui::battle_over_pvp_result::View>(j, kPvp);
-  EXPECT_EQ(j.member<engine::LabelBMFont>(kPvp, "rank_num_label")->getString(), "49");
+  EXPECT_EQ(j.member<engine::LabelBMFont>(kPvp, "rank_num_label")->getString(), "20");
   for (int i = 0; i < 20; ++i) j.frame();
   ASSERT_TRUE(pvp.m_pick);
   ASSERT_TRUE(tapCard(j, *pvp.m_pick, 2));

@@ -64,8 +64,8 @@ TEST_F(BattleResultMethods, AttemptsTowerStagesAndThePickAreCountedAndGranted) {
   EXPECT_EQ(call("activity.battle_end", {{"chapter", "8"}, {"is_win", "1"}}).data["times"], 1);
 
   const long long before = items()["102"][0].get<long long>();
-  realm::Reply arena = call("arena.battle", {{"is_win", "1"}, {"rank", "50"}});
-  EXPECT_EQ(arena.data["cur_rank"], 49);
+  realm::Reply arena = call("arena.battle", {{"is_win", "1"}, {"rank", "20"}});
+  EXPECT_EQ(arena.data["cur_rank"], 20) << "the win takes the opponent's better rank";
   EXPECT_EQ(arena.data["random_reward"]["box"].size(), 3u);
   EXPECT_EQ(items()["102"][0], before + 2) << "box entry 1 is granted";
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
+#include "host/ui/scroll_view.h"
 #include "tests/host/ui/ui_test_support.h"
 
 namespace host {
@@ -208,6 +209,42 @@ TEST(ControlButton, BitmapFontTitleAndATrueTypeStateBesideIt) {
   button->setHighlighted(false);
   EXPECT_TRUE(dynamic_cast<engine::LabelBMFont*>(button->getTitleLabel().get()));
   EXPECT_EQ(button->getChildrenCount(), 1u);  // one title label at a time, no background
+}
+
+// A button of a list row scrolled out of the list's view is hidden there: a touch at its place
+// is not claimed and reaches what lies beneath (the button of a screen drawn over that place).
+TEST(ControlButton, AButtonScrolledOutOfItsScrollViewClaimsNoTouch) {
+  Stage stage;
+  auto list = ScrollView::create({200, 100});
+  list->setPosition(100, 100);
+  auto content = engine::Node::create();
+  content->setContentSize({200, 300});
+  list->getContainer()->addChild(content);
+  auto hidden = ControlButton::create("行", "Arial-BoldMT", 16,
+                                      engine::Scale9Sprite::createWithSpriteFrame(test::addBlankFrame("row_btn.png", 60, 20)));
+  hidden->setPreferredSize({100, 40});
+  hidden->setPosition(100, 250);  // container y 250: above the view while the view shows y 0..100
+  int rowPresses = 0;
+  hidden->setTouchUpInsideHandler([&](ControlButton&) { ++rowPresses; });
+  content->addChild(hidden);
+  stage.add(list);
+  stage.frames(1);
+  int below = 0;
+  stage.touches().addTargetedHandler(
+      [&](engine::TouchEvent e, const engine::Touch&) {
+        if (e == engine::TouchEvent::Began) ++below;
+        return e == engine::TouchEvent::Began;
+      },
+      100, true);
+  const engine::Vec2 at = hidden->convertToWorldSpace({50, 20});
+  stage.tap(at);
+  EXPECT_EQ(rowPresses, 0);
+  EXPECT_EQ(below, 1) << "the touch reaches what lies beneath";
+  // Scrolled into the view, the same button takes its touches again.
+  list->setContentOffset({0, -200});
+  stage.frames(1);
+  stage.tap(hidden->convertToWorldSpace({50, 20}));
+  EXPECT_EQ(rowPresses, 1);
 }
 
 }  // namespace

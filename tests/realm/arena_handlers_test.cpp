@@ -1,0 +1,180 @@
+// The arena and ranking methods of the game server on the sample player: the standing with
+// five teams of opponents near the rank, the challenge refused without challenges or fuel and
+// moving the state otherwise, the ranking in pages of 20, 20 and 5, the line-ups with locked,
+// empty and filled slots, the boards past and below their paging, and ten likes a day.
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "realm/data.h"
+#include "realm/handlers.h"
+#include "realm/player_state.h"
+
+namespace {
+
+using nlohmann::json;
+
+class ArenaMethods : public ::testing::Test {
+ protected:
+  ArenaMethods() : data(realm::load_data(RC_REALM_DATA_DIR)), player(data.players.at("10001")) {
+    player.data["realm_clock"] = 1798156800.0 + 3600;  // one hour into a day
+  }
+
+  realm::Reply call(const std::string& method, realm::Params params = {}) {
+    realm::Request request;
+    request.method = method;
+    request.params = std::move(params);
+    request.configs = &data.configs;
+    request.world = &world;
+    return realm::game_handlers().at(method)(request, player);
+  }
+
+  realm::RealmData data;
+  realm::World world;
+  realm::Player player;
+};
+
+TEST_F(ArenaMethods, TheIndexGivesTheStandingAndFiveOpponentsWithTeamsNearTheRank) {
+  realm::Reply r = call("arena.index");
+  ASSERT_EQ(r.status, "0");
+  const json& d = r.data;
+  EXPECT_EQ(d["rank"], 30);
+  EXPECT_EQ(d["can_battle_times"], 10);
+  EXPECT_EQ(d["daily_award_expire"], 86400 - 3600);
+  EXPECT_EQ(d["award_expire"], 7200 - 3600);
+  ASSERT_EQ(d["front_user"].size(), 5u);
+  std::set<int> ranks;
+  for (const json& o : d["front_user"]) {
+    ranks.insert(o["rank"].get<int>());
+    EXPECT_LT(o["rank"].get<int>(), 30);
+    EXPECT_GE(o["rank"].get<int>(), 15);
+    ASSERT_FALSE(o["attacker"]["cards"].empty());
+    for (const auto& [id, card] : o["attacker"]["cards"].items()) {
+      EXPECT_GE(card["pos"].get<int>(), 0);
+      EXPECT_LE(card["pos"].get<int>(), 8);
+      EXPECT_TRUE(card["attrs"].contains("hp"));
+    }
+    EXPECT_EQ(o["attacker"]["combiner"]["combiner_in_use"], json::array({"1"}));
+    EXPECT_TRUE(data.configs.at("role_head_icon").contains(std::to_string(o["head_icon"].get<int>())));
+  }
+  EXPECT_EQ(ranks.size(), 5u) << "five different opponents";
+  EXPECT_TRUE(d["attacker"]["cards"].contains("1011-261201080000-a00000")) << "the own team from the line-up";
+}
+
+TEST_F(ArenaMethods, AChallengeIsRefusedWithoutTimesOrFuelAndMovesTheStateOtherwise) {
+  call("arena.index");
+  realm::arena_test_set(player, {{"cmdr_energy", 1}});
+  realm::Reply lowFuel = call("arena.battle", {{"is_win", "1"}, {"rank", "20"}});
+  EXPECT_NE(lowFuel.status, "0");
+  EXPECT_EQ(lowFuel.msg, "燃料不足");
+  realm::arena_test_set(player, {{"cmdr_energy", 2}});
+  realm::Reply won = call("arena.battle", {{"is_win", "1"}, {"rank", "20"}});
+  ASSERT_EQ(won.status, "0");
+  EXPECT_EQ(won.data["cur_rank"], 20);
+  EXPECT_EQ(won.user_status["cmdr_energy"], 0) << "exactly 2 is enough, and spent";
+  realm::arena_test_set(player, {{"cmdr_energy", 10}});
+  realm::Reply lost = call("arena.battle", {{"is_win", "0"}, {"rank", "5"}});
+  EXPECT_EQ(lost.data["cur_rank"], 20) << "a loss keeps the rank";
+  realm::Reply worse = call("arena.battle", {{"is_win", "1"}, {"rank", "25"}});
+  EXPECT_EQ(worse.data["cur_rank"], 20) << "a win over a worse rank keeps the better one";
+  realm::Reply index = call("arena.index");
+  EXPECT_EQ(index.data["rank"], 20);
+  EXPECT_EQ(index.data["can_battle_times"], 7);
+  realm::arena_test_set(player, {{"can_battle_times", 0}});
+  realm::Reply none = call("arena.battle", {{"is_win", "1"}, {"rank", "3"}});
+  EXPECT_EQ(none.msg, "当天挑战次数已经使用完");
+  EXPECT_EQ(call("arena.index").data["rank"], 20);
+  // The next day the challenges are back.
+  player.data["realm_clock"] = 1798156800.0 + 86400 + 60;
+  EXPECT_EQ(call("arena.index").data["can_battle_times"], 10);
+}
+
+TEST_F(ArenaMethods, APassedPeriodAddsTheRanksPointsAndTheTestHookSetsTheTimes) {
+  const double before = call("arena.index").data["point"].get<double>();
+  realm::arena_test_set(player, {{"award_expire", 3}, {"daily_award_expire", 5}});
+  realm::Reply soon = call("arena.index");
+  EXPECT_EQ(soon.data["award_expire"], 3);
+  EXPECT_EQ(soon.data["daily_award_expire"], 5);
+  player.data["realm_clock"] = player.data["realm_clock"].get<double>() + 4;
+  realm::Reply after = call("arena.index");
+  EXPECT_EQ(after.data["point"].get<double>(), before + 30) << "rank 30's per_point";
+  EXPECT_EQ(after.data["award_expire"], 7200 - 1);
+}
+
+TEST_F(ArenaMethods, TheRankingComesInPagesOf20And20And5WithThePlayerInHisPlace) {
+  struct Case {
+    const char* page;
+    size_t rows;
+  };
+  for (const Case& c : {Case{"0", 20}, Case{"1", 20}, Case{"2", 5}, Case{"3", 0}}) {
+    EXPECT_EQ(call("arena.top", {{"page", c.page}}).data["top"].size(), c.rows) << "page " << c.page;
+  }
+  const json second = call("arena.top", {{"page", "1"}}).data["top"];
+  EXPECT_EQ(second[9]["uid"], "10001") << "rank 30";
+  bool emptyGuild = false;
+  for (const json& e : second) emptyGuild = emptyGuild || e["guild_name"] == "";
+  EXPECT_TRUE(emptyGuild);
+  EXPECT_NE(call("arena.top", {{"page", "x"}}).status, "0");
+  EXPECT_NE(call("arena.top", {{"page", "-1"}}).status, "0");
+}
+
+TEST_F(ArenaMethods, EveryRankedAndSamplePlayerHasALineUpAndAnUnknownUidIsRefused) {
+  for (const json& e : call("arena.top", {{"page", "0"}}).data["top"]) {
+    realm::Reply r = call("user.info", {{"uid", e["uid"].get<std::string>()}});
+    ASSERT_EQ(r.status, "0") << e["uid"];
+    const json& d = r.data;
+    ASSERT_EQ(d["alignment"].size(), 9u);
+    ASSERT_EQ(d["assistant"].size(), 9u);
+    for (const json& slot : d["alignment"]) {
+      const std::string s = slot;
+      if (s != "-1" && s != "0") {
+        ASSERT_TRUE(d["cards"].contains(s));
+        for (const char* f : {"img", "quality", "level", "name", "attrs"}) EXPECT_TRUE(d["cards"][s].contains(f)) << f;
+      }
+    }
+    EXPECT_FALSE(d["user"]["name"].get<std::string>().empty());
+  }
+  realm::Reply own = call("user.info", {{"uid", "10001"}});
+  ASSERT_EQ(own.status, "0");
+  EXPECT_EQ(own.data["alignment"][8], "-1");
+  EXPECT_EQ(own.data["alignment"][7], "0");
+  EXPECT_EQ(own.data["cards"]["1011-261201080000-a00000"]["name"], "雷霆");
+  EXPECT_EQ(call("user.info", {{"uid", "99999"}}).status, "error_uid");
+  EXPECT_EQ(call("user.info", {{"uid", "../10001"}}).status, "error_uid");
+}
+
+TEST_F(ArenaMethods, TheBoardsPageAndTenLikesADayAreGrantedThroughTheDeltas) {
+  struct Case {
+    const char* sort;
+    const char* page;
+    size_t rows;
+  };
+  for (const Case& c : {Case{"combat", "3", 20}, Case{"combat", "4", 10}, Case{"level", "0", 15}, Case{"world_boss_hurt", "1", 20},
+                        Case{"combiner", "1", 0}, Case{"elite_card", "0", 3}}) {
+    EXPECT_EQ(call("rank.top_rank", {{"sort", c.sort}, {"page", c.page}}).data["top"].size(), c.rows) << c.sort << " " << c.page;
+  }
+  const json combat = call("rank.top_rank", {{"sort", "combat"}, {"page", "0"}}).data;
+  EXPECT_EQ(combat["like_times"], 0);
+  EXPECT_EQ(combat["top"][2]["uid"], "10001") << "the sample player is on the board";
+  EXPECT_TRUE(combat["top"][0].contains("combat"));
+  const json legend = call("rank.top_rank", {{"sort", "legend_card"}, {"page", "0"}}).data["top"];
+  EXPECT_TRUE(legend[0].contains("score"));
+  EXPECT_TRUE(data.configs.at("character_detail").contains(std::to_string(legend[0]["config_id"].get<int>())));
+  EXPECT_NE(call("rank.top_rank", {{"sort", "nope"}, {"page", "0"}}).status, "0");
+
+  const std::string target = combat["top"][0]["uid"];
+  for (int i = 0; i < 10; ++i) {
+    realm::Reply like = call("rank.open_like", {{"rank_key", target}, {"sort", "combat"}});
+    ASSERT_EQ(like.status, "0") << i;
+    EXPECT_TRUE(like.client_cache_update.contains("item"));
+    EXPECT_FALSE(like.user_status.is_null());
+  }
+  EXPECT_EQ(call("rank.open_like", {{"rank_key", target}, {"sort", "combat"}}).status, "error_like_times");
+  const json after = call("rank.top_rank", {{"sort", "combat"}, {"page", "0"}}).data;
+  EXPECT_EQ(after["like_times"], 10);
+  EXPECT_TRUE(after["top"][0]["parise_flag"]);
+  EXPECT_FALSE(after["top"][1]["parise_flag"]);
+  EXPECT_NE(call("rank.open_like", {{"rank_key", "nobody"}, {"sort", "combat"}}).status, "0");
+}
+
+}  // namespace
