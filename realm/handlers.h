@@ -49,6 +49,9 @@ HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
+// The combiner methods (synthesis, member and quality advance, line-up, engulf), merged into
+// game_handlers() (handlers_combiners.cpp).
+HandlerTable combiner_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).
