@@ -35,6 +35,10 @@ void View::onCreate() {
   if (!m_layout) return;
   m_rootView->addChild(m_layout);
   consumeTouch(false);
+  // The sheets the sub-views and pops draw from.
+  for (const char* sheet : {"hetitorvane/combiner.plist", "skill_icon/skill_icons.plist", "item/item.plist"}) {
+    ctx().engine.frames.addSpriteFramesWithFile(sheet);
+  }
   if (auto more = m_layout->getMember("btn_morelist")) more->setVisible(false);
   refresh();
 }
