@@ -35,11 +35,18 @@ void View::onCreate() {
   if (!m_layout) return;
   m_rootView->addChild(m_layout);
   consumeTouch(false);
-  // The sheets the sub-views and pops draw from.
-  for (const char* sheet : {"hetitorvane/combiner.plist", "skill_icon/skill_icons.plist", "item/item.plist"}) {
+  if (auto more = m_layout->getMember("btn_morelist")) more->setVisible(false);
+}
+
+// The sub-views open on the screen's root, so the first refresh waits until the screen is the
+// root (a refresh from onCreate would put them on the screen being replaced).
+void View::onEnter() {
+  // The sheets the sub-views and pops draw from, loaded once the screen replaced the last one
+  // (whose unused frames go with it).
+  for (const char* sheet : {"hetitorvane/combiner.plist", "hetitorvane/combiner/combiners_tab.plist", "skill_icon/skill_icons.plist",
+                            "item/item.plist"}) {
     ctx().engine.frames.addSpriteFramesWithFile(sheet);
   }
-  if (auto more = m_layout->getMember("btn_morelist")) more->setVisible(false);
   refresh();
 }
 

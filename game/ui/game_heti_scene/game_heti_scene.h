@@ -46,6 +46,7 @@ class View : public sceneBase {
  public:
   RC_CLASS_NAME(game_heti_scene_view);
   void onCreate() override;
+  void onEnter() override;
   // The whole screen: list, name, sub-views, then "update_skill_info".
   void refresh();
   // The list's cells again, the offset kept.
