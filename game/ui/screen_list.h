@@ -137,3 +137,4 @@ RC_SCREEN(game_heti_scene_heti_pops_skill_intro1, "game_heti_scene/heti_pops/ski
 RC_SCREEN(game_heti_scene_heti_pops_get_bub, "game_heti_scene/heti_pops/get_bub")
 RC_SCREEN(game_heti_scene_heti_subunit_heti_swallow, "game_heti_scene/heti_subunit/heti_swallow")
 RC_SCREEN(pops_hetisuipian_pop, "pops/hetisuipian_pop")
+RC_SCREEN(game_mission_scene_online_mission, "game_mission_scene/online_mission")
