@@ -92,6 +92,10 @@ HandlerTable soldier_handlers();
 // refine items 29, 31 and 32 fed to the soldier.
 Reply soldier_refine(const Request& request, Player& player);
 
+// The combiner methods (synthesis, member and quality advance, line-up, engulf), merged into
+// game_handlers() (handlers_combiners.cpp).
+HandlerTable combiner_handlers();
+
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).
 Reply ping(const Request& request, Player& player);

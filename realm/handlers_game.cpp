@@ -40,6 +40,7 @@ HandlerTable game_handlers() {
   table.merge(equip_handlers());
   table.merge(soldier_handlers());
   table.merge(arena_handlers());
+  table.merge(combiner_handlers());
   return table;
 }
 

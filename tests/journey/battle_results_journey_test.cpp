@@ -90,7 +90,10 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
                        {{"chapter", 1}, {"stage_step", 0}, {"diffculty_step", 1}, {"page", 1}, {"is_win", 1}}, 0, kWin));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("jididengji"); }, 60, "the level-up pop"));
   auto& win = viewOf<game::ui::battle_over_battle_win::View>(j, kWin);
-  EXPECT_EQ(win.m_status, 1) << "the level-up pop; the piece pop is not built yet";
+  EXPECT_EQ(win.m_status, 2) << "the level-up pop and the piece pop of piece 411";
+  ASSERT_TRUE(j.hasPop("pops/hetisuipian_pop"));
+  ASSERT_TRUE(j.press("pops/hetisuipian_pop", 999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("pops/hetisuipian_pop") && win.m_status == 1; }, 60, "the piece pop closed"));
   EXPECT_EQ(win.m_cards.size(), 5u) << "the card, two items, money, experience";
   EXPECT_EQ(j.ctx().game_data->getUserStatusDataByKey("level"), 13);
   for (int i = 0; i < 60; ++i) j.frame();  // the cards turn beneath the pop

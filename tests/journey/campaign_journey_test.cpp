@@ -232,6 +232,13 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   EXPECT_EQ(record()["chapter_reward"], json::array({1011, 1021}));
   EXPECT_EQ(record()["map_info"]["102"]["reward"], json::array({1021}));
 
+  // A chest that brings a piece of a combiner not owned opens the member piece pop first.
+  for (int i = 0; i < 20; ++i) j.frame();
+  if (j.hasPop("pops/hetisuipian_pop")) {
+    ASSERT_TRUE(j.press("pops/hetisuipian_pop", 999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("pops/hetisuipian_pop"); }, 60, "the piece pop closing"));
+  }
+
   // The chapter's star list shows the claim.
   ASSERT_TRUE(j.press(kStage, 1000));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChapterList); }, 300, "the chapter star list"));

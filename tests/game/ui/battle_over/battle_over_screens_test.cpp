@@ -165,7 +165,11 @@ TEST_F(WinScreen, ItCountsBothPopsAndTheTutorialWaitsForTheSecondToClose) {
 
 TEST_F(WinScreen, APopThatCouldNotOpenIsNotCounted) {
   addScreen("jididengji", popSpec());
-  ctx->game_data->setItemsDataByJsonData({{"411", {1}}});  // the piece pop is not registered here
+  // The piece pop replaced by one that never builds: its model fetches nothing, so no control.
+  ctx->framework.registry.add("pops/hetisuipian_pop",
+                              game::ScreenFactory{[] { return std::make_shared<game::dataBase>(); },
+                                                  [] { return std::make_shared<game::controlBase>(); }, nullptr});
+  ctx->game_data->setItemsDataByJsonData({{"411", {1}}});
   steps(-1);
   openResult(levelUpReply(), 0);
   EXPECT_EQ(winView().m_status, 1);
