@@ -49,6 +49,11 @@ HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
+// The summons of cards and equipment (handlers_gacha.cpp), merged into game_handlers().
+HandlerTable gacha_handlers();
+// Recombination and reborn of cards and equipment (handlers_smelting.cpp), merged into
+// game_handlers().
+HandlerTable smelting_handlers();
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

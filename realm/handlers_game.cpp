@@ -36,6 +36,8 @@ HandlerTable game_handlers() {
   table.merge(account_handlers());
   table.merge(mission_handlers());
   table.merge(hero_handlers());
+  table.merge(gacha_handlers());
+  table.merge(smelting_handlers());
   return table;
 }
 
