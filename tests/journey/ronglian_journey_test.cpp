@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/director.h"
 #include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
@@ -36,7 +37,7 @@ constexpr const char* kCardPicker = "ronglian/hero_split_item";
 constexpr const char* kMaterials = "ronglian.reborn_material_pop";
 constexpr const char* kMaterialCards = "ronglian.reborn_material_pop.material_card";
 constexpr const char* kPreview = "ronglian.reborn_preview_pop";
-constexpr const char* kHistory = "2030-261229080200-g00010";
+constexpr const char* kHistory = "1010-261229080200-g00010";
 
 namespace rc = game::ui::ronglian_recombine;
 namespace rb = game::ui::ronglian_reborn_material_pop;
@@ -87,10 +88,10 @@ class RonglianJourney : public ::testing::Test {
       engine::Vec2 at = tv->convertToWorldSpace({tv->getContentSize().width / 2, tv->getContentSize().height / 2});
       touches.touchBegan(2, at);
       for (int s = 1; s <= 5; ++s) {
-        touches.touchMoved(2, {at.x - 40.0f * s, at.y});
+        touches.touchMoved(2, {at.x - 40.0f * s, at.y - 3.0f * s});  // past the grid's vertical drag threshold
         j.frame();
       }
-      touches.touchEnded(2, {at.x - 200, at.y});
+      touches.touchEnded(2, {at.x - 200, at.y - 15});
       frames(60);
       g = v->m_grid.gallery();
     }
@@ -187,6 +188,12 @@ TEST_F(RonglianJourney, FromTheMergeButtonThroughRecombinationAndReborn) {
   ASSERT_TRUE(tapCell(kMaterialCards, static_cast<int>(at - list.begin())));
   ASSERT_TRUE(pop(kMaterials, false));
   frames(20);
+  {
+    auto rc = j.control(kReborn);
+    auto rm = rc ? std::dynamic_pointer_cast<game::ui::ronglian_reborn::Model>(rc->m_model) : nullptr;
+    ASSERT_TRUE(rm);
+    EXPECT_EQ(rm->materialId, kHistory) << "index " << (at - list.begin()) << " of " << list.size();
+  }
   ASSERT_TRUE(j.press(kReborn, 11));
   ASSERT_TRUE(pop(kPreview));
   frames(10);

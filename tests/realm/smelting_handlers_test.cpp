@@ -15,7 +15,7 @@ using nlohmann::json;
 
 constexpr const char* kFive = "1111-261229080100-g00000_1121-261229080100-g00001_1131-261229080100-g00002_"
                               "1111-261229080100-g00003_1121-261229080100-g00004";
-constexpr const char* kHistory = "2030-261229080200-g00010";
+constexpr const char* kHistory = "1010-261229080200-g00010";
 constexpr const char* kLocked = "2040-261229080300-g00011";
 
 class SmeltingHandlers : public ::testing::Test {
@@ -95,7 +95,7 @@ TEST_F(SmeltingHandlers, RebornGivesBackTheHistoryTheExperienceAndTheMoney) {
   const std::size_t had = cards().size();
   realm::Reply r = call("cards.reborn", {{"card", kHistory}});
   ASSERT_EQ(r.status, "0") << r.msg;
-  EXPECT_EQ(coin - status("coin"), 30) << "the reborn row 1-3-0-0";
+  EXPECT_EQ(coin - status("coin"), 50) << "the reborn row 1-5-0-0";
   EXPECT_EQ(status("money") - money, 5000);
   EXPECT_EQ(cards().size(), had + 2) << "the two cards fed into it";
   EXPECT_EQ(cards()[kHistory]["level"], 1);

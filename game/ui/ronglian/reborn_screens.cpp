@@ -242,6 +242,9 @@ namespace game::ui::ronglian_reborn_material_pop {
 
 namespace {
 
+// Ahead of the picker's own root, which claims every touch that begins on it.
+constexpr int kGridPriority = -2;
+
 const char* tabView(int tag) {
   switch (tag) {
     case 101: return "ronglian.reborn_material_pop.material_card";
@@ -369,7 +372,7 @@ void TabView::onEnter() {
     if (!m || index >= static_cast<int>(m->m_list.size())) return;
     self->updateMsg("cellOnClick", {{"materialId", m->m_list[static_cast<std::size_t>(index)]}, {"sort", m->m_sort}});
   };
-  m_grid.build(ctx(), *holder, static_cast<int>(model->m_list.size()), 1, std::move(cells));
+  m_grid.build(ctx(), *holder, static_cast<int>(model->m_list.size()), kGridPriority, std::move(cells));
 }
 
 void TabControl::onHandle(const MsgKey& msg, const nlohmann::json& data) {
