@@ -1,15 +1,34 @@
 // Path queries on the town's authored map (res/test_zhucheng_resource/main_city.tmx): corner
-// to corner across the map, and between random walkable cells (a fixed seed), per search.
+// to corner across the map, and between random walkable cells (a fixed seed), per search; and
+// one frame of the town (the director's step: the screen's update, the walks, the draw on the
+// offscreen software renderer) with the avatar and 14 other players walking.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <vector>
 
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/like_oo/oo_controlBase.h"
+#include "game/shared/request_layer.h"
 #include "game/town/town_walk.h"
+#include "game/ui/game_main_scene/town_map_view.h"
+#include "host/anim/qx_anim_node.h"
 #include "host/ui/tmx_map_data.h"
 #include "rc_paths.h"
+#include "tests/game/test_engine.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using game::json;
 
 struct TownGrid {
   game::town::TownWays ways;
@@ -74,5 +93,77 @@ void BM_TownPathRandomPairs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TownPathRandomPairs);
+
+// Answers every request at once with the data the bench set for its method (an empty object
+// for the others).
+class InstantRequests : public game::RequestLayer {
+ public:
+  void sendHttpRequest(Callback callback, const std::string& url, const std::string&, const json&,
+                       const std::string& tag, int, bool) override {
+    json data = json::object();
+    for (const auto& [part, reply] : replies) {
+      if (url.find(part) != std::string::npos) data = reply;
+    }
+    host::util_json node(json{{"status", "0"}, {"msg", ""}, {"data", data}}.dump());
+    callback(tag, node, game::kNetOk, "0", "");
+  }
+  std::map<std::string, json> replies;
+};
+
+void BM_TownFrameWith14Walkers(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // the town's music needs no sound device here
+  engine::setLogSink([](std::string_view) {});
+  game_test::TestEngine eng;
+  engine::OffscreenRenderer renderer(960, 640);
+  eng.director.setRenderer(&renderer);
+  eng.files.addResourcePath(RC_RES_DIR);
+  eng.files.addResourcePath(RC_GEN_RES_DIR);
+  fs::create_directories(eng.dir.file("writable/config"));
+  for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config"))
+    fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
+  {
+    game::AppContext ctx{eng.services()};
+    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
+    const json player = json::parse(in);
+    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
+    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
+    auto requests = std::make_shared<InstantRequests>();
+    json npcs = json::array();
+    for (int i = 0; i < 14; ++i) {
+      npcs.push_back({{"user", {{"uid", std::to_string(20001 + i)}, {"name", "路人" + std::to_string(i)},
+                                {"level", 10 + i}, {"vip", i % 4}, {"combat", 10000 + 1000 * i}, {"head_icon", 1 + i % 2}}}});
+    }
+    requests->replies["npc_info"] = {{"npcs", npcs}};
+    ctx.network = requests;
+    ctx.framework.openView("game_main_scene");
+    auto frame = [&] { eng.director.step(1.0f / 60); };
+    auto root = ctx.framework.static_rootControl;
+    auto* map = root ? dynamic_cast<game::ui::game_main_scene::MapView*>(root->m_view.get()) : nullptr;
+    if (!map || map->m_walkers.size() != 14) {
+      state.SkipWithError("the town did not open with 14 other players");
+      ctx.network.reset();
+      return;
+    }
+    // Every other player waits 1 to 10 s before its first walk.
+    for (int i = 0; i < 60 * 11; ++i) frame();
+    // The avatar keeps walking between buildings 4 and 5 (their arrivals do nothing here).
+    bool avatarWalking = false;
+    int next = 4;
+    size_t walking = 0;
+    for (auto _ : state) {
+      if (!avatarWalking) {
+        avatarWalking = true;
+        map->gotoBuilding(next, false, [&avatarWalking] { avatarWalking = false; });
+        next = next == 4 ? 5 : 4;
+      }
+      frame();
+    }
+    for (const auto& w : map->m_walkers) walking += w.anim && w.anim->numberOfRunningActions() > 0;
+    state.counters["walkers_moving_at_end"] = static_cast<double>(walking);
+    ctx.network.reset();
+  }
+  engine::setLogSink({});
+}
+BENCHMARK(BM_TownFrameWith14Walkers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

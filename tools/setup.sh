@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libasio-dev nlohmann-json3-dev libtinyxml2-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsimdjson-dev rapidjson-dev
+  libmimalloc-dev
   fonts-wqy-microhei
 )
 

@@ -11,10 +11,14 @@ namespace {
 
 // The tree of a parsed document, built straight from simdjson's tape: one pass, no tokens.
 // It matches what nlohmann's own parser builds: non-negative integers are unsigned, negative
-// ones signed, the rest double; of repeated keys the last one wins.
-void build(simdjson::dom::element element, nlohmann::json& out) {
+// ones signed, the rest double; of repeated keys the last one wins. `depth` counts the arrays
+// and objects open around the element: one more than kJsonMaxDepth refuses the whole text (the
+// builder is where the depth is counted, so the text is not scanned a second time for it).
+bool build(simdjson::dom::element element, nlohmann::json& out, int depth) {
   using Type = simdjson::dom::element_type;
-  switch (element.type()) {
+  const Type type = element.type();
+  if ((type == Type::OBJECT || type == Type::ARRAY) && ++depth > kJsonMaxDepth) return false;
+  switch (type) {
     case Type::OBJECT: {
       out = nlohmann::json::object();
       auto& members = out.get_ref<nlohmann::json::object_t&>();
@@ -22,7 +26,7 @@ void build(simdjson::dom::element element, nlohmann::json& out) {
         // Rows of config tables come in key order, so the hint mostly inserts in O(1). A key
         // seen before gets the later value, as nlohmann's parser does.
         auto it = members.emplace_hint(members.end(), std::string(field.key), nullptr);
-        build(field.value, it->second);
+        if (!build(field.value, it->second, depth)) return false;
       }
       break;
     }
@@ -31,7 +35,9 @@ void build(simdjson::dom::element element, nlohmann::json& out) {
       auto& items = out.get_ref<nlohmann::json::array_t&>();
       simdjson::dom::array array(element);
       items.reserve(array.size());
-      for (simdjson::dom::element item : array) build(item, items.emplace_back());
+      for (simdjson::dom::element item : array) {
+        if (!build(item, items.emplace_back(), depth)) return false;
+      }
       break;
     }
     case Type::STRING:
@@ -59,11 +65,14 @@ void build(simdjson::dom::element element, nlohmann::json& out) {
       out = nullptr;
       break;
   }
+  return true;
 }
 
 // nlohmann's parser: the reference for everything simdjson declines (numbers outside 64 bits,
 // and every invalid text, which it refuses too).
 std::optional<nlohmann::json> decodeSlow(std::string_view text) {
+  // Deep nesting is refused before nlohmann's recursive parser sees it.
+  if (!jsonDepthWithin(text)) return std::nullopt;
   nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (value.is_discarded()) return std::nullopt;
   return value;
@@ -94,9 +103,10 @@ bool jsonDepthWithin(std::string_view text, int maxDepth) {
 }
 
 std::optional<nlohmann::json> jsonDecode(std::string_view text) {
-  // Deep nesting is refused before any parser (and the recursive tree builder) sees it.
-  if (!jsonDepthWithin(text)) return std::nullopt;
   // One parser per thread keeps its buffers between documents (sized by the largest one).
+  // simdjson walks nesting without recursion, and refuses text deeper than its own bound
+  // (which is above ours); the builder refuses what is deeper than ours.
+  static_assert(kJsonMaxDepth < simdjson::DEFAULT_MAX_DEPTH);
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root) !=
@@ -104,7 +114,7 @@ std::optional<nlohmann::json> jsonDecode(std::string_view text) {
     return decodeSlow(text);
   }
   nlohmann::json value;
-  build(root, value);
+  if (!build(root, value, 0)) return std::nullopt;
   return value;
 }
 

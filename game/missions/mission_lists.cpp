@@ -94,6 +94,15 @@ MissionList dailyList(const json& daily, bool afterClaim) {
   return out;
 }
 
+MissionList onlinePanelList(const json& once) {
+  std::optional<MissionRow> first;
+  for (MissionRow& r : rowsOf(engine::loose::field(once, "result"))) {
+    if (!idAbove(r.id, "9000") || r.status == kTaken) continue;
+    if (!first || r.id < first->id) first = std::move(r);
+  }
+  return first ? MissionList{*first} : MissionList{};
+}
+
 bool anyClaimable(const MissionList& rows) {
   return std::any_of(rows.begin(), rows.end(), [](const MissionRow& r) { return r.status == kClaimable; });
 }

@@ -17,7 +17,8 @@
 // rows in progress, each ascending as text. Daily list: the claimable part, the part in
 // progress (rows of other statuses dropped), then each "done_ids" id as [id, 2, 2, 2]; the first
 // two parts ascending as text, the taken part ascending on the first fetch and in the reply's
-// order when rebuilt after a claim.
+// order when rebuilt after a claim. Online-time panel list: the one first row above "9000"
+// (as text) that is not taken.
 #pragma once
 #include <optional>
 #include <string>
@@ -65,6 +66,8 @@ inline bool idAbove(std::string_view id, std::string_view bound) { return id > b
 
 MissionList branchList(const json& once);
 MissionList dailyList(const json& daily, bool afterClaim);
+// Online-time panel list: the rows above "9000" not yet taken, ascending as text, the first only.
+MissionList onlinePanelList(const json& once);
 bool anyClaimable(const MissionList& rows);
 
 // The kind of a daily mission: (id mod 1000) / 10 rounded down; none for an id that is no whole

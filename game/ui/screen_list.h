@@ -147,3 +147,4 @@ RC_SCREEN(ronglian_reborn_material_pop_material_equip, "ronglian/reborn_material
 RC_SCREEN(ronglian_reborn_material_pop_material_mozu, "ronglian/reborn_material_pop/material_mozu")
 RC_SCREEN(ronglian_reborn_preview_pop, "ronglian/reborn_preview_pop")
 RC_SCREEN(hero_split_shop_hero_merge_tip_pop, "hero_split_shop/hero_merge_tip_pop")
+RC_SCREEN(game_mission_scene_online_mission, "game_mission_scene/online_mission")

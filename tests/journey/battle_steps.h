@@ -9,6 +9,7 @@
 #include "engine/core/touch.h"
 #include "game/context.h"
 #include "game/ui/battle/battle.h"
+#include "game/ui/battle/skill_bar.h"
 #include "tests/journey/journey_runner.h"
 
 namespace journey {
@@ -51,6 +52,24 @@ inline std::string fightToResult(Journey& j, std::initializer_list<const char*> 
     }
   });
   return shown();
+}
+
+// Plays a new account's scripted first battle: its dialogues touched through, the guided
+// combiner button tapped for real, on to the loading screen and the town. False when a step
+// did not come.
+inline bool playFirstBattle(Journey& j) {
+  auto* c = battleControl(j);
+  if (!c || !c->loop()) return false;
+  auto dialogues = [&] {
+    if (j.hasPop("guide/drama_dialog_pop") && j.frames() % 20 == 0) touchDialogue(j);
+  };
+  if (!j.waitFor([&] { return j.hasPop("guide/guide_dialog_pop"); }, 12000, "the guided combiner button", dialogues))
+    return false;
+  for (int i = 0; i < 30; ++i) j.frame();
+  auto* view = c->view();
+  if (!view || !view->skillView() || !j.tap(view->skillView()->getFirstSkillNode())) return false;
+  return j.waitFor([&] { return j.screen() == "game_main_scene"; }, 15000, "the town after the first battle",
+                   dialogues);
 }
 
 }  // namespace journey

@@ -1,11 +1,12 @@
-// The tower journey: the sample realm's returning player arrives at the town's tower building
-// (building 8: the town map reports the arrival, which the journey sends as the map does), sees
-// the fleet on the start with the start's two follow-ups open and the route drawn, taps an open
-// stage for the tower stage pop (its fight reaches the battle's "not find": the battle is
-// another area's, so the journey reports the won fights to the realm as the battle does and
-// copies the reply into the cached record), comes back from the formation screen through the
-// back stack (the fleet replays its step), wins on to the final stage, where a return opens the
-// summary; the summary's reset starts a new run, after which the tower's own reset only tips.
+// The tower journey: the sample realm's returning player taps the image of the town's tower
+// building (building 8) and walks to its entrance, whose arrival opens the tower; sees the fleet
+// on the start with the start's two follow-ups open and the route drawn, taps an open stage for
+// the tower stage pop and fights it for real to the tower's win screen, whose back button returns
+// through the back stack (the fleet replays its step). The remaining stages up to the final one
+// are reported won to the realm as the battle reports them (one real fight shows that road; four
+// more would only lengthen the run), and the reply copied into the cached record; a return from
+// the formation screen then opens the summary, whose reset starts a new run, after which the
+// tower's own reset only tips.
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "game/game_data.h"
 #include "game/game_url_config.h"
 #include "game/shared/request_layer.h"
+#include "game/ui/game_main_scene/town_map_view.h"
 #include "game/ui/qiancengta/qiancengta.h"
 #include "host/base/util_json.h"
 #include "host/ui/scroll_view.h"
@@ -83,8 +85,14 @@ TEST_F(TowerJourney, FromTheTownsTowerBuildingToTheSummaryAndANewRun) {
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500, "the town"));
   for (int i = 0; i < 30; ++i) j.frame();
-  j.control(kTown)->updateMsg("eventType8");
+  {
+    auto& map = static_cast<game::ui::game_main_scene::MapView&>(*j.control(kTown)->m_view);
+    ASSERT_TRUE(map.m_map && map.m_mapLayer);
+    // The building's image stands two cells above its entrance (16, 14).
+    j.tapAt(map.m_mapLayer->getPosition() + map.cellCentre(17, 13));
+  }
   onTower();
+  EXPECT_EQ(j.ctx().game_data->getHeroPos(), (std::pair<int, int>{17, 15})) << "the walk ended at the entrance";
 
   // A fresh run: the fleet on the start, stages 2 and 3 open, the route to both drawn.
   ASSERT_TRUE(view().m_fleet);

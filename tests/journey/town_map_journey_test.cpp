@@ -4,7 +4,8 @@
 // reaches the framework's "not find"), touches another player and sends the friend request;
 // then opens the missions screen with the town's button, claims the branch mission 3001 (the
 // chain goes on with 3003), switches to the daily tab by its button, claims 5001, whose
-// experience raises the player a level and opens the level-up pop, and closes it all again.
+// experience raises the player a level and opens the level-up pop, and closes it all again;
+// last the online-time panel, which no button opens, shows the sample player's row.
 #include <filesystem>
 #include <string>
 
@@ -145,6 +146,18 @@ TEST(TownMapJourney, TheReturningPlayerWalksTheTownAndClaimsMissions) {
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(ms::kViewName) && countOf(j.realm(), "user.main_page") > pagesBefore; },
                         300, "the town again"));
   EXPECT_FALSE(lists.main_mission_data);
+
+  // The online-time panel: no button of the game opens it yet, so the journey opens it by its
+  // name over the town. The sample player's row 9001 has 20 minutes still to play.
+  j.ctx().framework.openView("game_mission_scene.online_mission");
+  ASSERT_TRUE(j.waitFor([&] { return lists.online_mission_data && !lists.online_mission_data->empty(); }, 600,
+                        "the online-time panel"));
+  EXPECT_EQ(lists.online_mission_data->front().id, "9001");
+  for (int i = 0; i < 60; ++i) j.frame();
+  j.shootNow();
+  j.control("game_mission_scene.online_mission")->closeView();
+  for (int i = 0; i < 10; ++i) j.frame();
+  EXPECT_EQ(j.screen(), kTown);
 }
 
 }  // namespace

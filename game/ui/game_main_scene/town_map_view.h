@@ -118,6 +118,8 @@ class MapView : public View {
   town::TapGate m_tapGate;
   TownQuestHooks m_quest;
   std::mt19937 m_random;
+  // Whether the guided walk's full-screen touch lock is up.
+  bool touchLocked() const { return m_touchLock != nullptr; }
 
  protected:
   // The building nodes by number (animated ones carry markers).

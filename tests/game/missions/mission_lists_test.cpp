@@ -1,6 +1,6 @@
 // The shared mission lists: the branch rule (ids above "3000" as text, the first row not taken of
 // every thousand, claimable first), the daily parts and orders, the kinds of daily missions and
-// what their "go" opens, and the lowest daily level.
+// what their "go" opens, the online-time panel's row and the lowest daily level.
 #include <string>
 #include <vector>
 
@@ -51,6 +51,24 @@ TEST(DailyList, ClaimableThenInProgressThenTakenInTheirOrders) {
   EXPECT_EQ(ids(after), (std::vector<std::string>{"5001", "5071", "5012", "5091", "5081", "5002", "5041"}))
       << "after a claim the taken part keeps the reply's order";
   EXPECT_EQ(after.back(), (missions::MissionRow{"5041", 2, 2, 2}));
+}
+
+TEST(OnlinePanelList, TheFirstRowAboveNineThousandNotYetTaken) {
+  struct Case {
+    json result;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases = {
+      {{{"9005", {0, 60, 0}}, {"9003", {0, 60, 0}}, {"9002", {60, 60, 2}}}, {"9003"}},  // 9002 taken
+      {{{"9001", {90, 60, 1}}, {"3001", {1, 1, 1}}, {"2500", {1, 1, 1}}}, {"9001"}},   // others ignored
+      {{{"10001", {0, 1, 0}}, {"9000", {0, 1, 0}}}, {}},  // "10001" sorts below, "9000" is no row above
+      {{{"9002", {60, 60, 2}}}, {}},
+      {{{"9004", "broken"}, {"9006", {0, 5, 0}}}, {"9006"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ids(missions::onlinePanelList({{"result", c.result}})), c.ids) << c.result.dump();
+  }
+  EXPECT_TRUE(missions::onlinePanelList(json::object()).empty());
 }
 
 TEST(DailyKinds, TheKindOpensItsFeature) {

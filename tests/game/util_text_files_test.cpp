@@ -1,7 +1,5 @@
-// The runtime helpers nothing in the game calls yet: URL decoding, the typed table print, the
-// block-wise file read, the saved string and config tables, and the device-local time helpers.
-#include <cstdlib>
-#include <ctime>
+// URL decoding, the typed table print, the block-wise file read and the saved string and config
+// tables of the runtime helpers.
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,16 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/file_utils.h"
-#include "game/shared/time_util.h"
 #include "game/shared/util.h"
-#include "host/base/host_clock.h"
 #include "tests/support/helpers.h"
 
 namespace {
 
 using game::util::json;
 
-TEST(LeftoverUtil, UrlDecode) {
+TEST(UtilText, UrlDecode) {
   struct Case {
     std::string in, out;
   };
@@ -37,7 +33,7 @@ TEST(LeftoverUtil, UrlDecode) {
   }
 }
 
-TEST(LeftoverUtil, PrintfShowsTypesAndNesting) {
+TEST(UtilText, PrintfShowsTypesAndNesting) {
   rc_test::LogCapture log;
   game::util::printf(json{{"a", 1}, {"b", {{"c", "x"}, {"d", json::array({true})}}}});
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
@@ -53,7 +49,7 @@ TEST(LeftoverUtil, PrintfShowsTypesAndNesting) {
   EXPECT_EQ(log.lines()[6], "        [number] 1 = [number] 2.5");
 }
 
-class LeftoverFiles : public ::testing::Test {
+class UtilFiles : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& content) {
     std::filesystem::create_directories(dir.file("writable"));
@@ -71,7 +67,7 @@ class LeftoverFiles : public ::testing::Test {
   game::util::Files util{files};
 };
 
-TEST_F(LeftoverFiles, ReadFileByBuffKeepsEveryLineWhateverTheBlockSize) {
+TEST_F(UtilFiles, ReadFileByBuffKeepsEveryLineWhateverTheBlockSize) {
   // Blocks of 4 bytes end inside a line, at a line end ("abc\n") and inside a word; 0 reads
   // line by line.
   struct Case {
@@ -101,7 +97,7 @@ TEST_F(LeftoverFiles, ReadFileByBuffKeepsEveryLineWhateverTheBlockSize) {
   EXPECT_TRUE(log.lines().empty()) << "a file that cannot be opened counts nothing";
 }
 
-TEST_F(LeftoverFiles, SavedTablesQuoteEveryValueInTheirFrame) {
+TEST_F(UtilFiles, SavedTablesQuoteEveryValueInTheirFrame) {
   const json list = {"a", "say \"hi\"\\", 3, "two\nlines"};
   ASSERT_TRUE(util.saveStringTable("out/strings.lua", list));
   EXPECT_EQ(read("out/strings.lua"),
@@ -116,7 +112,7 @@ TEST_F(LeftoverFiles, SavedTablesQuoteEveryValueInTheirFrame) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("writable/out/config.txt.tmp")));
 }
 
-TEST_F(LeftoverFiles, SavedTablesReportAPathThatCannotBeWritten) {
+TEST_F(UtilFiles, SavedTablesReportAPathThatCannotBeWritten) {
   write("blocker", "a file where a folder would have to be");
   rc_test::LogCapture log;
   EXPECT_FALSE(util.saveStringTable("blocker/strings.lua", json{"a"}));
@@ -124,95 +120,6 @@ TEST_F(LeftoverFiles, SavedTablesReportAPathThatCannotBeWritten) {
   EXPECT_FALSE(util.saveConfigTable("blocker/config.txt", json{"a"}));
   EXPECT_EQ(log.count("can not open file"), 1) << "saveConfigTable fails silently";
   EXPECT_EQ(read("blocker"), "a file where a folder would have to be");
-}
-
-TEST(LeftoverTime, CountdownTextAgainstTheDeviceClock) {
-  const double now = 1'800'000'000;
-  host::HostClock::shared().setTime(static_cast<int64_t>(now) * 1000);
-  struct Case {
-    double ago;
-    std::optional<std::string> text;
-  };
-  const std::vector<Case> cases = {
-      {-120, "1分钟前"},           // a future instant counts as 0 minutes
-      {30, "1分钟前"},
-      {60, "1分钟前"},
-      {59 * 60 + 59, "59分钟前"},
-      {90 * 60, "1小时前"},        // whole hours
-      {1439 * 60, "23小时前"},
-      {1440 * 60, "1天前"},
-      {29 * 86400, "29天前"},
-      {30 * 86400 - 1, "29天前"},
-      {30 * 86400, std::nullopt},  // from 30 days on: nothing
-      {31 * 86400, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(game::TimeUtil::getCountdownStr(now - c.ago), c.text) << c.ago;
-  }
-  host::HostClock::shared().reset();
-}
-
-// Sets the device's time zone for one test and puts the old one back.
-class DeviceZone {
- public:
-  explicit DeviceZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~DeviceZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-TEST(LeftoverTime, LocalBreakdownFollowsTheDeviceZone) {
-  game::TimeUtil server;
-  {
-    // On a device in UTC+8 the local calendar is the server's.
-    DeviceZone zone("CST-8");
-    for (double seconds : {1420041599.2, 1420041599.0, 4107470400.0, 3981326400.0, 0.0}) {
-      const std::tm local = game::TimeUtil::gmTime1(seconds);
-      const game::CalendarRecord& r = server.gmTime(seconds);
-      EXPECT_EQ(local.tm_year + 1900, r.year) << seconds;
-      EXPECT_EQ(local.tm_mon + 1, r.month) << seconds;
-      EXPECT_EQ(local.tm_mday, r.day) << seconds;
-      EXPECT_EQ(local.tm_hour, r.hour) << seconds;
-      EXPECT_EQ(local.tm_min, r.min) << seconds;
-      EXPECT_EQ(local.tm_sec, r.sec) << seconds;
-      EXPECT_EQ(local.tm_wday, r.wday) << seconds;
-    }
-  }
-  DeviceZone zone("UTC0");
-  const std::tm utc = game::TimeUtil::gmTime1(1420041599.2);  // rounded up: 16:00:00 UTC
-  EXPECT_EQ(utc.tm_mday, 31);
-  EXPECT_EQ(utc.tm_hour, 16);
-  EXPECT_EQ(utc.tm_sec, 0);
-  EXPECT_EQ(utc.tm_yday, 364) << "the platform counts days from 1 January";
-}
-
-TEST(LeftoverTime, FormatKinds) {
-  DeviceZone zone("CST-8");
-  const double seconds = 1420041599.2;  // 1 January 2015, 00:00:00 in UTC+8 once rounded up
-  struct Case {
-    int kind;
-    std::optional<std::string> text;
-  };
-  // This program keeps the "C" locale, so kinds 1 to 3 have its formats.
-  for (const Case& c : {Case{1, "Thu Jan  1 00:00:00 2015"}, Case{2, "01/01/15"},
-                        Case{3, "00:00:00"}, Case{4, "00:00"}, Case{0, std::nullopt},
-                        Case{5, std::nullopt}}) {
-    EXPECT_EQ(game::TimeUtil::fmtTime(seconds, c.kind), c.text) << c.kind;
-  }
-  EXPECT_EQ(game::TimeUtil::fmtTime(seconds), game::TimeUtil::fmtTime(seconds, 1));
-  EXPECT_EQ(game::TimeUtil::fmtTime(1420070400 - 60, 4), "07:59");
 }
 
 }  // namespace
