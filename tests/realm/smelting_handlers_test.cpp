@@ -13,8 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFive = "1111-261229080100-g00000_1121-261229080100-g00001_1131-261229080100-g00002_"
-                              "1111-261229080100-g00003_1121-261229080100-g00004";
+constexpr const char* kFive = "1110-261229080100-g00000_1110-261229080100-g00001_1110-261229080100-g00002_"
+                              "1110-261229080100-g00003_1110-261229080100-g00004";
 constexpr const char* kHistory = "1010-261229080200-g00010";
 constexpr const char* kLocked = "2040-261229080300-g00011";
 
@@ -53,7 +53,7 @@ TEST_F(SmeltingHandlers, FiveFreeCardsBecomeOneOfTheNextQuality) {
   EXPECT_EQ(money - status("money"), data.configs.at("character_mix")["2"]["need_money"].get<double>());
   const std::string made = r.data["cards"][0];
   EXPECT_EQ(quality(data.configs.at("character_detail"), cards()[made]), 3);
-  EXPECT_FALSE(cards().contains("1111-261229080100-g00000"));
+  EXPECT_FALSE(cards().contains("1110-261229080100-g00000"));
   EXPECT_EQ(r.client_cache_update["cards"]["cards"]["remove"].size(), 5u);
 }
 
@@ -64,11 +64,11 @@ TEST_F(SmeltingHandlers, RecombinationRefusalsChangeNothing) {
   };
   const std::string team = "1011-261201080000-a00000";
   const Case cases[] = {
-      {"four materials", "cards.merge", "2", "1111-261229080100-g00000_1121-261229080100-g00001_1131-261229080100-g00002_1111-261229080100-g00003"},
-      {"one twice", "cards.merge", "2", "1111-261229080100-g00000_1111-261229080100-g00000_1131-261229080100-g00002_1111-261229080100-g00003_1121-261229080100-g00004"},
+      {"four materials", "cards.merge", "2", "1110-261229080100-g00000_1110-261229080100-g00001_1110-261229080100-g00002_1110-261229080100-g00003"},
+      {"one twice", "cards.merge", "2", "1110-261229080100-g00000_1110-261229080100-g00000_1110-261229080100-g00002_1110-261229080100-g00003_1110-261229080100-g00004"},
       {"the wrong quality", "cards.merge", "3", kFive},
       {"an unlisted quality", "cards.merge", "9", kFive},
-      {"a card in the team", "cards.merge", "2", team + "_1121-261229080100-g00001_1131-261229080100-g00002_1111-261229080100-g00003_1121-261229080100-g00004"},
+      {"a card in the team", "cards.merge", "2", team + "_1110-261229080100-g00001_1110-261229080100-g00002_1110-261229080100-g00003_1110-261229080100-g00004"},
       {"a worn piece", "equip.mix", "3", "e0004_e0010_e0011_e0016_e0019"},
   };
   const json before = player.data;
