@@ -96,6 +96,12 @@ Reply soldier_refine(const Request& request, Player& player);
 // game_handlers() (handlers_combiners.cpp).
 HandlerTable combiner_handlers();
 
+// The summons of cards and equipment (handlers_gacha.cpp), merged into game_handlers().
+HandlerTable gacha_handlers();
+// Recombination and reborn of cards and equipment (handlers_smelting.cpp), merged into
+// game_handlers().
+HandlerTable smelting_handlers();
+
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).
 Reply ping(const Request& request, Player& player);

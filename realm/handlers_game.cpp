@@ -41,6 +41,8 @@ HandlerTable game_handlers() {
   table.merge(soldier_handlers());
   table.merge(arena_handlers());
   table.merge(combiner_handlers());
+  table.merge(gacha_handlers());
+  table.merge(smelting_handlers());
   return table;
 }
 

@@ -1,5 +1,7 @@
 #include "realm/player_state.h"
 
+#include <algorithm>
+
 namespace realm {
 
 using nlohmann::json;
@@ -61,9 +63,58 @@ CacheDelta& CacheDelta::combiner(json update, json remove) {
 CacheDelta& CacheDelta::combiner_in_use(json list) {
   return update("combiner", "combiner_in_use", std::move(list));
 }
+namespace {
+
+// The record leaves ("cards", "_equip", "items", "_combiner") of two deltas of one reply add
+// up: records updated by either (a later record of an id replaces the earlier), ids removed by
+// either. Replacing them whole would tell the client only the last change.
+bool recordLeaf(const std::string& name) {
+  return name == "cards" || name == "_equip" || name == "items" || name == "_combiner";
+}
+
+void addRecords(json& into, const json& more) {
+  if (into.is_object() && more.is_object()) {
+    for (auto it = more.begin(); it != more.end(); ++it) into[it.key()] = *it;
+  } else if (into.is_array() && more.is_array()) {
+    for (const json& record : more) {
+      const json* id = record.is_object() && record.contains("id") ? &record["id"] : nullptr;
+      auto same = id ? std::find_if(into.begin(), into.end(),
+                                    [&](const json& r) { return r.is_object() && r.contains("id") && r["id"] == *id; })
+                     : into.end();
+      if (same != into.end()) {
+        *same = record;
+      } else {
+        into.push_back(record);
+      }
+    }
+  } else {
+    into = more;
+  }
+}
+
+void addRemoved(json& into, const json& more) {
+  if (!into.is_array() || !more.is_array()) {
+    into = more;
+    return;
+  }
+  for (const json& id : more) {
+    if (std::find(into.begin(), into.end(), id) == into.end()) into.push_back(id);
+  }
+}
+
+}  // namespace
+
 CacheDelta& CacheDelta::merge(const CacheDelta& other) {
   for (auto part = other.value_.begin(); part != other.value_.end(); ++part) {
-    for (auto l = part->begin(); l != part->end(); ++l) value_[part.key()][l.key()] = *l;
+    for (auto l = part->begin(); l != part->end(); ++l) {
+      json& mine = value_[part.key()][l.key()];
+      if (!recordLeaf(l.key()) || !mine.is_object() || !l->is_object()) {
+        mine = *l;
+        continue;
+      }
+      if (l->contains("update")) addRecords(mine["update"], (*l)["update"]);
+      if (l->contains("remove")) addRemoved(mine["remove"], (*l)["remove"]);
+    }
   }
   return *this;
 }

@@ -38,7 +38,8 @@ class CacheDelta {
   CacheDelta& items(nlohmann::json update, nlohmann::json remove = nlohmann::json::array());
   CacheDelta& combiner(nlohmann::json update, nlohmann::json remove = nlohmann::json::array());
   CacheDelta& combiner_in_use(nlohmann::json list);
-  // Folds another delta in (leaves of the other replace leaves of this one).
+  // Folds another delta in: leaves of the other replace leaves of this one, except the record
+  // leaves, whose updated records and removed ids add up.
   CacheDelta& merge(const CacheDelta& other);
 
   bool empty() const { return value_.empty(); }

@@ -107,12 +107,16 @@ class FormationJourney : public ::testing::Test {
       auto v = g->getView();
       engine::Vec2 c = v->convertToWorldSpace({v->getContentSize().width / 2, v->getContentSize().height / 2});
       touches.touchBegan(2, c);
+      // A little downwards too: the grid takes a touch that never passes its vertical drag
+      // threshold for a tap on the cell it began on.
       for (int s = 1; s <= 5; ++s) {
-        touches.touchMoved(2, {c.x - 40.0f * s, c.y});
+        touches.touchMoved(2, {c.x - 40.0f * s, c.y - 3.0f * s});
         j.frame();
       }
-      touches.touchEnded(2, {c.x - 200, c.y});
+      touches.touchEnded(2, {c.x - 200, c.y - 15});
       settle(30);
+      g = galleryOf(view);
+      if (!g) return false;
     }
     auto v = g->getView();
     for (const auto& child : v->getContainer()->getChildren()) {
