@@ -1,7 +1,8 @@
 // The summon journey: the sample realm's returning player goes from the town's shop button to
 // the summon scene. On the card panel: the energy pop, a single draw, again, close, a ten draw
 // and a touch on the stage, the pool preview; the diamond pop, the free single and a ten paid
-// with the ticket. Tab 102: the equipment panel's diamond single. Tab 103: the general shop,
+// with the ticket. Tab 102: the equipment panel's diamond single, and its energy pop with a
+// single draw and the pool preview. Tab 103: the general shop,
 // and its back button back to the town. Each screen leaves a screenshot; the owned labels match
 // the state, each draw's records are the reply's new cards or pieces, coin and tickets fall by
 // the price shown, and the guaranteed text follows `energy_slot`.
@@ -38,6 +39,8 @@ constexpr const char* kEquipDiamond = "gacha.equip_gacha.equip_taikongquan_gacha
 constexpr const char* kResult = "gacha.card_gacha.gacha_pop";
 constexpr const char* kEquipResult = "gacha.equip_gacha.equip_gacha_pop";
 constexpr const char* kPreview = "gacha.card_gacha.card_gacha_yulan";
+constexpr const char* kEquipEnergy = "gacha.equip_gacha.equip_energy_gacha";
+constexpr const char* kEquipPreview = "gacha.equip_gacha.equip_gacha_yulan";
 constexpr const char* kShop = "game_shop_scene.shop_general";
 
 class GachaJourney : public ::testing::Test {
@@ -213,6 +216,28 @@ TEST_F(GachaJourney, FromTheShopButtonThroughEveryDraw) {
   }
   ASSERT_TRUE(j.press(kEquipDiamond, 99999));
   ASSERT_TRUE(pop(kEquipDiamond, false));
+
+  // The equipment energy pop: a single draw, the pool preview, close.
+  ASSERT_TRUE(j.press(kEquipPanel, 300));
+  ASSERT_TRUE(pop(kEquipEnergy));
+  frames(10);
+  {
+    const long sent = journey::gameCalls(j.realm(), "equip_gacha.get_gacha");
+    ASSERT_TRUE(j.press(kEquipEnergy, 400));
+    ASSERT_TRUE(answered("equip_gacha.get_gacha", sent + 1));
+    ASSERT_TRUE(pop(kEquipResult));
+    ASSERT_TRUE(revealed(kEquipResult));
+    frames(10);
+    ASSERT_TRUE(j.press(kEquipResult, 12));
+    ASSERT_TRUE(pop(kEquipResult, false));
+  }
+  ASSERT_TRUE(j.press(kEquipEnergy, 1));
+  ASSERT_TRUE(pop(kEquipPreview));
+  frames(10);
+  ASSERT_TRUE(j.press(kEquipPreview, 99999));
+  ASSERT_TRUE(pop(kEquipPreview, false));
+  ASSERT_TRUE(j.press(kEquipEnergy, 99999));
+  ASSERT_TRUE(pop(kEquipEnergy, false));
 
   // Tab 103, the shop; its back button leaves the scene.
   ASSERT_TRUE(pressTab(103));

@@ -1,7 +1,8 @@
 // The smelting journey: the sample realm's returning player goes from the town's merge button to
 // the smelting scene. Card recombination: auto-select, recombine, the warning's OK, the result
-// sequence; a slot's picker. Equipment recombination: auto-select, recombine. Reborn: the slot,
-// the picker's card tab, the card with history, reborn, the preview, confirm. Then close, back
+// sequence; a slot's picker; the tip pop. Equipment recombination: a slot's picker,
+// auto-select, recombine. Reborn: the slot, the picker's equipment, module and card tabs, the
+// card with history, reborn, the preview, confirm. Then close, back
 // in the town. A screenshot each; a recombination leaves five fewer and one more and takes the
 // money the row asks; the reborn gives back the preview's list.
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/ui/ronglian/recombine_tab.h"
 #include "game/ui/ronglian/ronglian_scene.h"
 #include "game/widget/vq_tab_bar.h"
+#include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
 
@@ -34,6 +36,8 @@ constexpr const char* kCards = "ronglian.hero_split";
 constexpr const char* kEquip = "ronglian.equip_split";
 constexpr const char* kReborn = "ronglian.reborn";
 constexpr const char* kCardPicker = "ronglian/hero_split_item";
+constexpr const char* kEquipPicker = "ronglian/equip_split_item";
+constexpr const char* kMergeTip = "hero_split_shop/hero_merge_tip_pop";
 constexpr const char* kMaterials = "ronglian.reborn_material_pop";
 constexpr const char* kMaterialCards = "ronglian.reborn_material_pop.material_card";
 constexpr const char* kPreview = "ronglian.reborn_preview_pop";
@@ -153,10 +157,23 @@ TEST_F(RonglianJourney, FromTheMergeButtonThroughRecombinationAndReborn) {
   ASSERT_TRUE(j.press(kCardPicker, 1));
   ASSERT_TRUE(pop(kCardPicker, false));
 
+  // The recombination's tip pop, closed again.
+  ASSERT_TRUE(j.press(kCards, 23));
+  ASSERT_TRUE(pop(kMergeTip));
+  frames(10);
+  ASSERT_TRUE(j.press(kMergeTip, 99999));
+  ASSERT_TRUE(pop(kMergeTip, false));
+
   // Equipment recombination: no warning.
   ASSERT_TRUE(pressTab(102));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEquip) && !j.hasPop(kCards); }, 400, "the equipment tab"));
   frames(20);
+  // A slot's picker, closed again; then the automatic choice.
+  ASSERT_TRUE(j.press(kEquip, 11));
+  ASSERT_TRUE(pop(kEquipPicker));
+  frames(10);
+  ASSERT_TRUE(j.press(kEquipPicker, 1));
+  ASSERT_TRUE(pop(kEquipPicker, false));
   ASSERT_TRUE(j.press(kEquip, 2));
   frames(10);
   auto equip = tab(kEquip);
@@ -182,6 +199,20 @@ TEST_F(RonglianJourney, FromTheMergeButtonThroughRecombinationAndReborn) {
   ASSERT_TRUE(j.touch(kReborn, "material_layer"));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kMaterials) && j.hasPop(kMaterialCards); }, 400, "the picker"));
   frames(20);
+  {
+    // The picker's equipment and module tabs by their buttons, then back to the cards.
+    engine::NodePtr title = j.member(kMaterials, "title_node");
+    auto bar = title ? std::dynamic_pointer_cast<game::VQTabBar>(title->getChildByTag(1)) : nullptr;
+    ASSERT_TRUE(bar && bar->m_btnTable.size() == 3u);
+    const std::pair<size_t, const char*> tabs[] = {{1, "ronglian.reborn_material_pop.material_equip"},
+                                                   {2, "ronglian.reborn_material_pop.material_mozu"},
+                                                   {0, kMaterialCards}};
+    for (const auto& [button, view] : tabs) {
+      ASSERT_TRUE(j.tap(bar->m_btnTable[button]));
+      ASSERT_TRUE(j.waitFor([&, v = view] { return j.hasPop(v); }, 400, view));
+      frames(20);
+    }
+  }
   const auto list = rb::materialList(j.ctx(), 1);
   const auto at = std::find(list.begin(), list.end(), kHistory);
   ASSERT_NE(at, list.end());
