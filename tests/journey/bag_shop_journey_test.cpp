@@ -261,14 +261,18 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(walk.answered("item.use", 3));
   EXPECT_EQ(walk.owned("13"), 0);
 
-  // The item detail pop, by name over the bag: the box's picture, name and story.
-  j.ctx().framework.static_rootControl->openView("pops/item_details_pop", game::makeParams({{"item_id", "13"}}));
-  ASSERT_TRUE(walk.pop("pops/item_details_pop"));
-  walk.frames(20);
-  EXPECT_EQ(walk.text("pops/item_details_pop", "item_name_label"), "补给箱");
-  EXPECT_EQ(walk.text("pops/item_details_pop", "item_text_label"), "军需处的补给箱");
-  j.tapAt({480, 320});
-  ASSERT_TRUE(walk.pop("pops/item_details_pop", false));
+  // The item detail pop and the campaign's copy of it, which no screen opens, by name over the
+  // bag: the box's picture, name and story; a touch closes each.
+  for (const char* name : {"pops/item_details_pop", "pops/stage_details_pop"}) {
+    SCOPED_TRACE(name);
+    j.ctx().framework.static_rootControl->openView(name, game::makeParams({{"item_id", "13"}}));
+    ASSERT_TRUE(walk.pop(name));
+    walk.frames(20);
+    EXPECT_EQ(walk.text(name, "item_name_label"), "补给箱");
+    EXPECT_EQ(walk.text(name, "item_text_label"), "军需处的补给箱");
+    j.tapAt({480, 320});
+    ASSERT_TRUE(walk.pop(name, false));
+  }
 
   // Back to the town.
   ASSERT_TRUE(j.press(kBag, 99999));
