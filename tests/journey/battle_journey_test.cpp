@@ -1,8 +1,8 @@
 // The battle scene over the real game: a new account's scripted first battle, played to its end
 // with its dialogues touched through and the guided combiner button tapped for real, on to the
 // loading screen and the town; and a stage battle of a returning player, opened as the stage
-// screen opens it, with auto and skip pressed on the buttons, through its wave changes to the
-// result screen.
+// screen opens it, with auto and skip pressed on the buttons, a skill's announcement and a
+// wave's opening animation on the way, through its wave changes to the result screen.
 #include <algorithm>
 #include <filesystem>
 
@@ -105,7 +105,17 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
     ASSERT_TRUE(j.waitFor([&] { return c->loop()->autoBattle(); }, 10, "auto on"));
   }
   // A skill plays under auto.
-  ASSERT_TRUE(j.waitFor([&] { return c->loop()->lockNum() > 0; }, 1200, "a skill"));
+  bool sawDialog = false, sawSkillPop = false;
+  auto sawPops = [&] {
+    sawDialog = sawDialog || j.hasPop("battle/dialog") || j.hasPop("battle.dialog");
+    sawSkillPop = sawSkillPop || j.hasPop("battle/skillPop") || j.hasPop("battle.skillPop");
+  };
+  ASSERT_TRUE(j.waitFor([&] { return c->loop()->lockNum() > 0; }, 1200, "a skill", sawPops));
+  // The skill's announcement shows while it plays.
+  for (int i = 0; i < 120 && !sawSkillPop && c->loop()->lockNum() > 0; ++i) {
+    j.frame();
+    sawPops();
+  }
 
   // Each wave: the skip once its countdown is over; the wipe to the next wave.
   int pages = 1;
@@ -119,8 +129,11 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
           j.press("battle", 6000);
         }
         if (j.screen() == "battle") pages = std::max(pages, c->model().m_battle->page());
+        sawPops();
       }));
   EXPECT_GE(pages, 2) << "through a wave change";
+  EXPECT_TRUE(sawDialog) << "a wave's opening animation";
+  EXPECT_TRUE(sawSkillPop) << "a skill's announcement";
   // The routing pop opens the stage's win or lose screen over the battle.
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); },
                         600, "the win or lose screen"));
