@@ -3,6 +3,9 @@
 // the piece sources and the member piece pop's plan.
 #include "game/combiners/combiner_rules.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,10 +58,13 @@ TEST(CombinerRules, TheMainButtonFollowsTheCodeAndTheQuality) {
 }
 
 TEST(CombinerRules, SubViewsAndPositions) {
-  EXPECT_EQ(c::subViewsFor(true, true), (std::vector<const char*>{c::kAttrPanel, c::kMemberBar}));
-  EXPECT_EQ(c::subViewsFor(true, false), (std::vector<const char*>{c::kAttrPanel, c::kMemberBar}));
-  EXPECT_EQ(c::subViewsFor(false, true), (std::vector<const char*>{c::kSynthesisBar, c::kStoryPanel}));
-  EXPECT_EQ(c::subViewsFor(false, false), (std::vector<const char*>{c::kSynthesisBar}));
+  // The view names as texts: the same literal may stand at two addresses.
+  auto names = [](const std::vector<const char*>& views) { return std::vector<std::string>(views.begin(), views.end()); };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(c::subViewsFor(true, true)), (Names{c::kAttrPanel, c::kMemberBar}));
+  EXPECT_EQ(names(c::subViewsFor(true, false)), (Names{c::kAttrPanel, c::kMemberBar}));
+  EXPECT_EQ(names(c::subViewsFor(false, true)), (Names{c::kSynthesisBar, c::kStoryPanel}));
+  EXPECT_EQ(names(c::subViewsFor(false, false)), (Names{c::kSynthesisBar}));
   EXPECT_EQ(std::string(c::kSynthesisBar), "game_heti_scene.heti_subunit.heti_bottom");
   EXPECT_EQ(std::string(c::kMemberAdvance), "game_heti_scene/heti_pops/bub_advance");
   EXPECT_EQ(c::positionOf({"2", "1", "3"}, "3"), 3);
