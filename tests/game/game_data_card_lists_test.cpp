@@ -14,35 +14,7 @@
 namespace game_test {
 namespace {
 
-class CardListsStoreTest : public StoreFixture {
- protected:
-  // Kinds 101 (q5, profession 1), 102 (q4, profession 8), 103 (q3, profession 4), 104 (q2,
-  // profession 2); D in the alignment, C among the assistants.
-  void loadCards() {
-    store().setTeamByJsonData(team({"D", "0"}));
-    store().setAssistantByJsonData(team({"C"}));
-    json a = card("A", 101, 1);
-    a["lv"] = 99;  // a field the records of this store do not use
-    store().setCardsByJsonData({{"A", a}, {"B", card("B", 102, 10)}, {"C", card("C", 103, 30)},
-                                {"D", card("D", 104, 5)}});
-  }
-  // A snapshot of what the store holds.
-  json snapshot() {
-    return {*store().getTableCardsData(), *store().getCardsIdTable(), *store().getTeamData(),
-            *store().getAssistant(),      *store().getEquipPosData(),  *store().getEquipData(),
-            *store().getUserStatusData(), store().getCardSortType()};
-  }
-  // A valid cards_open data part (the required members) with extra members.
-  static json cardsOpen(json extra) {
-    json data = {{"assistant", team({"0"})},
-                 {"alignment", team({"0"})},
-                 {"equip_pos", json::object()},
-                 {"leader_card_id", ""},
-                 {"assis_active", json::array()}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) data[it.key()] = *it;
-    return data;
-  }
-};
+using CardListsStoreTest = CardRecordsStoreTest;
 
 TEST_F(CardListsStoreTest, QueriesOfAnEarlierDesignReturnNothingAndChangeNothing) {
   static_assert(std::is_void_v<decltype(std::declval<game::GameData&>().getAddstarMaterialCards())>);
