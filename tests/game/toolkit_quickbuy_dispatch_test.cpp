@@ -15,7 +15,7 @@ class ToolkitQuickbuyTest : public ToolkitCellsFixture {
       addScreen(folder, popSpec());
     addScreen("scene_a", {});
     open("scene_a");
-    writeConfig("item", {{"30", {{"name", "护盾发生器"}}}, {"31", {{"name", "体力药剂"}}}});
+    writeConfig("item", {{"30", {{"name", "护盾发生器"}}}, {"34", {{"name", "体力药剂"}}}});
   }
   // The data the pop of that name was opened with; null when it is not open.
   json opened(const std::string& name) {
@@ -59,7 +59,7 @@ TEST_F(ToolkitQuickbuyTest, ItemQuickBuyByBuyType) {
     json data;
   };
   const Case cases[] = {
-      {1, {{"openType", "pops.stage_raid_pop"}, {"item_id", "31"}, {"shop_id", "1001"}, {"bought", 3}, {"title", "体力"}}},
+      {1, {{"openType", "pops.stage_raid_pop"}, {"item_id", "34"}, {"shop_id", "1001"}, {"bought", 3}, {"title", "体力"}}},
       {"2", {{"openType", "pops.stage_raid_pop"}, {"item_id", "30"}, {"shop_id", "1002"}, {"bought", 0},
              {"title", "护盾发生器"}}},  // no title in the row: the item's name
   };

@@ -200,7 +200,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(walk.answered("item.use", 1));
   EXPECT_FALSE(j.hasPop(kUsePop));
   EXPECT_GT(walk.status("action_point"), energy);
-  EXPECT_EQ(walk.owned("31"), 1);
+  EXPECT_EQ(walk.owned("34"), 1);
 
   // Item 11 is used at once, one piece: the money rises by its 5,000.
   const double money = walk.status("money");
@@ -245,7 +245,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   ASSERT_TRUE(j.press("global_pop", 2));
   ASSERT_TRUE(walk.answered("item.sell", 2));
   EXPECT_EQ(walk.status("money"), before + 10);
-  EXPECT_EQ(walk.owned("31"), 0);
+  EXPECT_EQ(walk.owned("34"), 0);
   ASSERT_TRUE(j.press(kItems, 1102));  // back to list mode
   walk.frames(10);
 

@@ -44,7 +44,7 @@ TEST_F(ShopHandlers, PurchasesChargeTheDiscountedRuleAndGrant) {
     double gained;
   };
   const Case cases[] = {
-      {"second purchase of a limited row", "1001", "1", "coin", 20, "31", 1},
+      {"second purchase of a limited row", "1001", "1", "coin", 20, "34", 1},
       {"80 % of 50, charged", "1004", "1", "coin", 40, "33", 1},
       {"85 % of 150 x 2", "1010", "2", "money", 255, "12", 2},
       {"unlimited keeps its first price", "999", "3", "money", 150, "101", 15},
@@ -92,9 +92,9 @@ TEST_F(ShopHandlers, RefusalsChangeNothing) {
   }
   for (auto [method, params] : std::vector<std::pair<std::string, realm::Params>>{
            {"item.use", {{"item_id", "30"}, {"num", "1"}}},      // not usable
-           {"item.use", {{"item_id", "31"}, {"num", "3"}}},      // two owned
+           {"item.use", {{"item_id", "34"}, {"num", "3"}}},      // two owned
            {"item.sell", {{"id_num", "11_1"}}},                  // no sale price
-           {"item.sell", {{"id_num", "31_3"}}},                  // more than owned
+           {"item.sell", {{"id_num", "34_3"}}},                  // more than owned
            {"cards.sell", {{"cards", "1011-261201080000-a00000"}}},  // in the team
            {"cards.sell", {{"cards", "1080-261208080007-a00007"}}},  // an assistant
            {"equip.sell", {{"equips", "e0001"}}},                // worn
@@ -108,18 +108,18 @@ TEST_F(ShopHandlers, RefusalsChangeNothing) {
 
 TEST_F(ShopHandlers, UseSaleAndBuyAndUse) {
   const double energy = status("action_point");
-  realm::Reply used = call("item.use", {{"item_id", "31"}, {"num", "2"}});
+  realm::Reply used = call("item.use", {{"item_id", "34"}, {"num", "2"}});
   ASSERT_EQ(used.status, "0") << used.msg;
   EXPECT_DOUBLE_EQ(status("action_point") - energy, 60);
   EXPECT_EQ(used.data["effect"], used.data["reward"]);
-  EXPECT_EQ(owned("31"), 0);
-  EXPECT_EQ(used.client_cache_update["item"]["items"]["remove"], json::array({"31"}));
+  EXPECT_EQ(owned("34"), 0);
+  EXPECT_EQ(used.client_cache_update["item"]["items"]["remove"], json::array({"34"}));
 
   // Buy and use: the item bought is used at once and not kept.
   realm::Reply bought = call("shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "1"}});
   ASSERT_EQ(bought.status, "0") << bought.msg;
   EXPECT_DOUBLE_EQ(status("action_point") - energy, 90);
-  EXPECT_EQ(owned("31"), 0);
+  EXPECT_EQ(owned("34"), 0);
 
   const double money = status("money");
   ASSERT_EQ(call("item.sell", {{"id_num", "33_3"}}).status, "0");
