@@ -162,6 +162,7 @@ Reply level_up_reply(const Request& request, Player& player, json& card, const s
   const std::string id = card["id"].get<std::string>();
   CacheDelta delta = set_items(player, stacks);
   delta.merge(add_or_update_cards(player, json::array({card})));
+  delta.merge(leader_card_levelled(player, id));
   return with_state(Reply::ok({{id, *card_of(state, id)}}), player, delta);
 }
 
@@ -234,6 +235,7 @@ std::vector<std::string> split_ids(const std::string& text) {
 }
 
 Reply step_up(const Request& request, Player& player) {
+  if (auto leader = leader_step_up(request, player)) return *leader;
   json& state = player_state(player);
   const std::string masterId = request.param("master");
   json* master = card_of(state, masterId);
