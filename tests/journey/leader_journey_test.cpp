@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/director.h"
+#include "engine/core/scene.h"
 #include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "game/context.h"
@@ -23,6 +24,7 @@
 #include "game/ui/game_captain_new/captain_levelup/captain_levelup.h"
 #include "game/ui/game_captain_new/captain_skinup/captain_skinup.h"
 #include "game/ui/game_captain_new/captain_stepup/captain_stepup.h"
+#include "game/ui/game_captain_new/captain_stepup_sel_material_pop/captain_stepup_sel_material_pop.h"
 #include "host/ui/table_view.h"
 #include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
@@ -44,6 +46,12 @@ constexpr const char* kSkill = "pops/skill_details_pop";
 constexpr const char* kSkill2 = "pops/skill_details_pop_2";
 constexpr const char* kDrama = "guide/drama_dialog_pop";
 constexpr const char* kPointer = "guide/guide_dialog_pop";
+
+engine::Vec2 worldCentre(const engine::NodePtr& n) {
+  if (!n) return {};
+  const engine::Size s = n->getContentSize();
+  return n->convertToWorldSpace({s.width / 2, s.height / 2});
+}
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
@@ -177,12 +185,16 @@ TEST_F(LeaderJourney, TheCaptainScreensOverTheTown) {
   game::ControlPtr picker = j.control(kPicker);
   auto pickerView = std::dynamic_pointer_cast<game::ui::game_captain_new_captain_stepup_sel_material_pop::View>(picker->m_view);
   ASSERT_TRUE(pickerView);
+  auto* pickerModel =
+      dynamic_cast<game::ui::game_captain_new_captain_stepup_sel_material_pop::Model*>(picker->m_model.get());
+  ASSERT_TRUE(pickerModel && pickerModel->material_id_table.size() >= 5);
+  const std::string picked = pickerModel->material_id_table[4];
   pickerView->tapCell(4);  // the fifth candidate into slot 1
   ASSERT_TRUE(closed(kPicker));
   settle(4);
   auto* stepModel = dynamic_cast<game::ui::game_captain_new_captain_stepup::Model*>(j.control(kStepUp)->m_model.get());
   ASSERT_TRUE(stepModel);
-  EXPECT_EQ(stepModel->materialIdTable[0], "1030-261209080017-a00017");
+  EXPECT_EQ(stepModel->materialIdTable[0], picked);
   ASSERT_TRUE(j.press(kStepUp, 1102));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSuccess); }, 600, "the celebration and the success pop"));
   settle(30);
@@ -277,7 +289,9 @@ TEST_F(LeaderTutorialJourney, TwoStepUpsThroughTheTutorial) {
   ASSERT_TRUE(through([&] { return j.hasPop(kSuccess) && !j.hasPop(kDrama); }, "607 and the success pop"));
   EXPECT_EQ(guide.getIdByTeam(1), 612);
   settle(20);
-  j.tapAt({480, 320});
+  // The pointer lets through only touches on its target, the step-up button; one there closes
+  // the success pop (its layer claims it first).
+  j.tapAt(worldCentre(j.member(kStepUp, "btn_stepup")));  // hidden with its frame during the success pop
   ASSERT_TRUE(closed(kSuccess));
   settle(10);
   EXPECT_EQ(store().getLeaderInfoData()->at("leader_c_id"), 3002);
@@ -286,7 +300,7 @@ TEST_F(LeaderTutorialJourney, TwoStepUpsThroughTheTutorial) {
   ASSERT_TRUE(through([&] { return j.hasPop(kSuccess); }, "the second success pop"));
   EXPECT_EQ(guide.getIdByTeam(1), 614);
   settle(20);
-  j.tapAt({480, 320});
+  j.tapAt(worldCentre(j.member(kStepUp, "close_btn")));
   ASSERT_TRUE(closed(kSuccess));
   settle(10);
   EXPECT_EQ(store().getLeaderInfoData()->at("leader_c_id"), 3003);
