@@ -68,8 +68,8 @@ std::string_view text(std::string_view key) { return StringConfig::table().getTe
 
 // The names come from the text table, which is built first.
 const CampRow kCamps[] = {
-    {0, "card_zhenying_lumeni.png", text("camp_1")},
-    {1, "card_zhenying_skarrow.png", text("camp_2")},
+    {0, "card_zhenying_lumeni.png", text("camp_1"), "captain_camp_icon_1.png"},
+    {1, "card_zhenying_skarrow.png", text("camp_2"), "captain_camp_icon_2.png"},
 };
 
 constexpr ProfessionRow kProfessions[] = {
@@ -175,12 +175,10 @@ constexpr QuickBuyRow kQuickBuy[] = {
 };
 
 constexpr LeaderIconRow kLeaders[] = {
-    {"Thessil", "captain_test_icon_1.png", "captain_icon_1.png", "captain_name_1.png",
-     "captain_name_sel_1.png"},
-    {"Velkor", "captain_test_icon_2.png", "captain_icon_2.png", "captain_name_2.png",
-     "captain_name_sel_2.png"},
-    {"Quorath", "captain_test_icon_3.png", "captain_icon_3.png", "captain_name_3.png",
-     "captain_name_sel_3.png"},
+    {"Hadrune", "captain_test_icon_1.png", "captain_icon_1.png", "captain_name_1.png", "captain_name_sel_1.png"},
+    {"Kruskad", "captain_test_icon_2.png", "captain_icon_2.png", "captain_name_2.png", "captain_name_sel_2.png"},
+    {"Pemmorin", "captain_test_icon_3.png", "captain_icon_3.png", "captain_name_3.png", "captain_name_sel_3.png"},
+    {"Ambrek", "captain_test_icon_4.png", "captain_icon_4.png", "captain_name_4.png", "captain_name_sel_4.png"},
 };
 
 }  // namespace

@@ -119,6 +119,7 @@ struct CampRow {
   int key;
   std::string_view bg_camp;
   std::string_view name;  // from the text table ("camp_1", "camp_2")
+  std::string_view icon;  // the camp icon the captain screens show
 };
 // Indexed by the faction number plus 1.
 extern const RowTable<CampRow> CAMP_TABLE;

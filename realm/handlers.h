@@ -6,6 +6,10 @@
 #include "realm/types.h"
 
 namespace realm {
+class CacheDelta;
+}
+
+namespace realm {
 
 HandlerTable master_handlers();
 HandlerTable game_handlers();
@@ -64,6 +68,15 @@ HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
 // (handlers_heroes.cpp).
 HandlerTable hero_handlers();
+// The leader-mode methods (activation, skin stage), merged into game_handlers(), and what the
+// formation's and the hero methods hand over when the request names a captain or the leader-mode
+// card (handlers_leader.cpp): nothing when it does not.
+HandlerTable leader_handlers();
+std::optional<Reply> leader_change_captain(const Request& request, Player& player);
+std::optional<Reply> leader_step_up(const Request& request, Player& player);
+// After a level-up of the card: the record's `leader_lv` follows the leader-mode card's level
+// (an empty delta for any other card).
+CacheDelta leader_card_levelled(Player& player, const std::string& cardId);
 // The equipment growth methods (enhancement, step-up; a soldier steps up by the same rule),
 // merged into game_handlers() (handlers_equip.cpp).
 HandlerTable equip_handlers();

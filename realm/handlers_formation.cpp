@@ -293,6 +293,7 @@ Reply active_assistant(const Request& request, Player& player) {
 
 Reply change_leader(const Request& request, Player& player) {
   json& state = player_state(player);
+  if (auto captain = leader_change_captain(request, player)) return *captain;
   const std::string leader = request.param("leader");
   const json list = nine(state, "alignment");
   bool inLineUp = false;

@@ -36,6 +36,7 @@ HandlerTable game_handlers() {
   table.merge(account_handlers());
   table.merge(mission_handlers());
   table.merge(hero_handlers());
+  table.merge(leader_handlers());
   table.merge(activity_handlers());
   table.merge(equip_handlers());
   table.merge(soldier_handlers());

@@ -155,13 +155,22 @@ Reply level_up_reply(const Request& request, Player& player, json& card, const s
   for (std::size_t i = 0; i < kExpItems.size(); ++i) {
     if (used[i] <= 0) continue;
     gained += used[i] * item_exp(request, kExpItems[i]);
-    const double left = owned_count(state, kExpItems[i]) - used[i];
-    stacks[std::to_string(kExpItems[i])] = left > 0 ? json::array({static_cast<long long>(left)}) : json::array();
+    // Taken from the stacks in order; an emptied stack goes, the others keep their counts.
+    double take = used[i];
+    json left = json::array();
+    for (const json& stack : state["items"][std::to_string(kExpItems[i])]) {
+      const double n = number_of(stack);
+      const double use = std::min(n, take);
+      take -= use;
+      if (n - use > 0) left.push_back(static_cast<long long>(n - use));
+    }
+    stacks[std::to_string(kExpItems[i])] = left;
   }
   add_experience(request, card, gained, ceiling);
   const std::string id = card["id"].get<std::string>();
   CacheDelta delta = set_items(player, stacks);
   delta.merge(add_or_update_cards(player, json::array({card})));
+  delta.merge(leader_card_levelled(player, id));
   return with_state(Reply::ok({{id, *card_of(state, id)}}), player, delta);
 }
 
@@ -234,6 +243,7 @@ std::vector<std::string> split_ids(const std::string& text) {
 }
 
 Reply step_up(const Request& request, Player& player) {
+  if (auto leader = leader_step_up(request, player)) return *leader;
   json& state = player_state(player);
   const std::string masterId = request.param("master");
   json* master = card_of(state, masterId);

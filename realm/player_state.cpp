@@ -30,6 +30,9 @@ CacheDelta& CacheDelta::assistant(json list) {
 CacheDelta& CacheDelta::leader_card_id(std::string id) {
   return update("cards", "leader_card_id", std::move(id));
 }
+CacheDelta& CacheDelta::leader_info(json record) {
+  return update("cards", "leader_info", std::move(record));
+}
 CacheDelta& CacheDelta::position_num(int n) {
   return update("cards", "position_num", n);
 }

@@ -23,6 +23,8 @@ class CacheDelta {
   CacheDelta& alignment(nlohmann::json list);
   CacheDelta& assistant(nlohmann::json list);
   CacheDelta& leader_card_id(std::string id);
+  // The leader-mode record, whole.
+  CacheDelta& leader_info(nlohmann::json record);
   CacheDelta& position_num(int n);
   CacheDelta& alternate_num(int n);
   CacheDelta& battle_master_hist(nlohmann::json list);
