@@ -115,6 +115,14 @@ HandlerTable gacha_handlers();
 // game_handlers().
 HandlerTable smelting_handlers();
 
+// The defenders' team of the tower and rob fights at a strength `scale`, which the nation war's
+// fights also field (handlers_battle.cpp).
+nlohmann::json bench_defenders(double scale);
+// Test hooks of the nation server's clock (handlers_nation.cpp): moves it on by `seconds`
+// (marches step one city every 4 s, battles fight a bout every 60 s), or fixes it at `seconds`.
+void nation_war_advance(World& world, double seconds);
+void nation_war_fix_clock(World& world, double seconds);
+
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).
 Reply ping(const Request& request, Player& player);

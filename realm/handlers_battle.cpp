@@ -185,6 +185,7 @@ Reply rob(const Request& request, Player& player) {
 }  // namespace
 
 json battle_attacker(const Request& request, const Player& player) { return attacker(request, player); }
+json bench_defenders(double scale) { return benchDefenders(scale); }
 
 HandlerTable battle_handlers() {
   return {

@@ -95,6 +95,8 @@ struct World {
   std::mt19937 rng{20261228u};
   // The world boss every player fights (handlers_activity.cpp): drawn on first use.
   nlohmann::json world_boss;
+  // The nation war's cities, players and battles (handlers_nation.cpp): made on first use.
+  nlohmann::json nation_war;
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);

@@ -37,7 +37,10 @@ void closeAlertView(AppContext& ctx) {
 
 engine::NodePtr createOwnBigImgHalf(AppContext& ctx) {
   if (!ctx.game_data) return nullptr;
-  const json role = ctx.game_data->getUserStatusDataByKey("role");
+  return createRoleBigImgHalf(ctx, ctx.game_data->getUserStatusDataByKey("role"));
+}
+
+engine::NodePtr createRoleBigImgHalf(AppContext& ctx, const json& role) {
   auto roleId = engine::loose::idText(role);
   TablePtr table = ctx.config.getConfigTable("role_detail");
   if (!roleId || !table) return nullptr;

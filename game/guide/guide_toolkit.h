@@ -8,6 +8,8 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 
 class AppContext;
@@ -37,6 +39,8 @@ void closeAlertView(AppContext& ctx);
 // The player's own figure for the story dialogue: the "role_detail" row of the player's role
 // names the image; nothing when the player state, the row or the image is missing.
 engine::NodePtr createOwnBigImgHalf(AppContext& ctx);
+// The same figure of any role (a "role_detail" key); nothing when the row or the image is missing.
+engine::NodePtr createRoleBigImgHalf(AppContext& ctx, const nlohmann::json& role);
 
 // A node covering the screen in a dark layer except the rectangle (screen coordinates), which
 // stays clear.

@@ -30,6 +30,11 @@ std::string withoutTrailingSlash(std::string value) {
 
 }  // namespace
 
+void GameUtilQuickbuy::lookItemDetal(const json& tuple, controlBase& control) const {
+  if (!tuple.is_array() || tuple.size() < 2) return;
+  openDescriptionPopView(tuple[0], tuple[1], control);
+}
+
 void GameUtilQuickbuy::openDescriptionPopView(const json& kind, const json& id, controlBase& control) const {
   const std::optional<double> k = toolkit::numberOf(kind);
   if (k == 1) {

@@ -32,6 +32,9 @@ class GameUtilQuickbuy {
   // "unit_description.equip_description" {equipId}, any other "unit_description" {item_type,
   // item_id}.
   void openDescriptionPopView(const json& kind, const json& id, controlBase& control) const;
+  // The description pop of a RewardTuple [type, id, count] (openDescriptionPopView with its
+  // type and id); nothing for a tuple of fewer than two elements.
+  void lookItemDetal(const json& tuple, controlBase& control) const;
 
   // Opens the quick-buy pop of the request's buy_type (a number or numeric text) by its row of
   // QUICK_TO_BUY_TABLE: kind 2 "quick_to_buy.quick_buy_item" {openType, item_id, shop_id,

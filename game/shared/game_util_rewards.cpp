@@ -324,6 +324,20 @@ std::optional<int> GameUtilRewards::rewardTipsByDataTable(const json& bundle,
   return count;
 }
 
+std::optional<int> GameUtilRewards::rewardTipsByRewardTable(const json& list) const {
+  if (!list.is_array()) return std::nullopt;
+  int count = 0;
+  for (const json& tuple : list) {
+    std::optional<RewardDisplay> shown = getRewardByItemTable(tuple);
+    if (!shown || (!shown->icon && !shown->name)) continue;
+    std::optional<std::string> caption;
+    if (shown->name) caption = *shown->name + std::string(kTimesSign) + toolkit::numberText(shown->count);
+    openTip(std::move(shown->icon), caption, kTipInterval * static_cast<float>(count));
+    ++count;
+  }
+  return count;
+}
+
 void GameUtilRewards::celebrate(const json& cards, const std::shared_ptr<engine::Layer>& layer) const {
   int legends = 0;
   json record, row;

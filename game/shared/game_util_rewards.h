@@ -109,6 +109,10 @@ class GameUtilRewards {
   // legendary card. The number of tips opened; nothing for a null bundle.
   std::optional<int> rewardTipsByDataTable(const json& bundle,
                                            const std::shared_ptr<engine::Layer>& legendLayer = nullptr) const;
+  // One tip per RewardTuple [type, id, count] of a reply's reward list, in the look and pace of
+  // rewardTipsByDataTable: the tuple's reward icon and "name×count". A tuple that is no reward
+  // (no icon and no name) opens none. The number of tips opened; nothing for a non-list.
+  std::optional<int> rewardTipsByRewardTable(const json& list) const;
   // A host node (shown without a legendary layer) or a table (with the given layer).
   std::optional<int> rewardTipsByJsonData(const host::util_json& data) const;
   std::optional<int> rewardTipsByJsonData(const json& data,

@@ -17,6 +17,7 @@ extern "C" {
 int rc_replay_activity_replies_fuzz(const uint8_t*, size_t);
 int rc_replay_anim_fuzz(const uint8_t*, size_t);
 int rc_replay_arena_fuzz(const uint8_t*, size_t);
+int rc_replay_world_war_map_fuzz(const uint8_t*, size_t);
 int rc_replay_atlas_fuzz(const uint8_t*, size_t);
 int rc_replay_battle_fuzz(const uint8_t*, size_t);
 int rc_replay_campaign_fuzz(const uint8_t*, size_t);
@@ -52,6 +53,7 @@ const Entry kTargets[] = {
     {"skill_script", rc_replay_skill_script_fuzz},
     {"tmx_map", rc_replay_tmx_map_fuzz},    {"mission_lists", rc_replay_mission_lists_fuzz},
     {"arena", rc_replay_arena_fuzz},
+    {"world_war_map", rc_replay_world_war_map_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

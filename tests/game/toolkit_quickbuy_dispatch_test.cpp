@@ -52,6 +52,16 @@ TEST_F(ToolkitQuickbuyTest, DescriptionPopByRewardKind) {
   }
 }
 
+TEST_F(ToolkitQuickbuyTest, ARewardTuplesDetailIsTheDescriptionPopOfItsTypeAndId) {
+  util().lookItemDetal(json::array({2, "2140", 1}), *root());
+  EXPECT_EQ(openPops(), std::vector<std::string>{"unit_description.equip_description"});
+  EXPECT_EQ(opened("unit_description.equip_description"), (json{{"equipId", "2140"}}));
+  root()->closeView("unit_description.equip_description");
+  util().lookItemDetal(json::array({3}), *root());
+  util().lookItemDetal(json::object(), *root());
+  EXPECT_TRUE(openPops().empty()) << "no type and id, no pop";
+}
+
 TEST_F(ToolkitQuickbuyTest, ItemQuickBuyByBuyType) {
   ctx->game_mark_data->handleBuyCountInfo({{"1001", 3}});
   struct Case {

@@ -99,6 +99,18 @@ TEST_F(ToolkitRewardsTipsTest, MoneyAndItemsOneTipEachHalfASecondApart) {
   EXPECT_EQ(label->getColor(), engine::colors::white);
 }
 
+TEST_F(ToolkitRewardsTipsTest, ARewardListGivesOneTipPerTupleInItsOrder) {
+  const json list = json::parse(R"([[3, "5", 3], [4, 0, 100], [4, 0, 50], [3, 5], [3, "404", 1]])");
+  EXPECT_EQ(util().rewardTipsByRewardTable(list), 3);
+  auto shown = tips();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, "能量电池×3");
+  EXPECT_EQ(shown[1].text, "Quorath币×100");
+  EXPECT_EQ(shown[2].text, "Quorath币×50") << "two tuples of one kind are two tips";
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_DOUBLE_EQ(shown[i].delay, 0.5 * i);
+  EXPECT_FALSE(util().rewardTipsByRewardTable(json::object()));
+}
+
 TEST_F(ToolkitRewardsTipsTest, TipCountsAndOrderPerBundle) {
   struct Case {
     const char* name;

@@ -58,6 +58,16 @@ TEST_F(GuideToolkitTest, OwnFigureComesFromTheRoleRow) {
   }
 }
 
+TEST_F(GuideToolkitTest, AnyRolesFigureComesFromItsRowWhateverThePlayersRole) {
+  writeConfig("role_detail", {{"1", {{"img", "role_1.png"}}}, {"2", {{"img", "../secret"}}}});
+  ctx->game_data->setUserStatusDataByJsonData({{"role", 2}});
+  EXPECT_NE(game::createRoleBigImgHalf(*ctx, 1), nullptr);
+  EXPECT_NE(game::createRoleBigImgHalf(*ctx, "1"), nullptr) << "a role as text";
+  EXPECT_EQ(game::createRoleBigImgHalf(*ctx, 2), nullptr) << "an unsafe image name";
+  EXPECT_EQ(game::createRoleBigImgHalf(*ctx, 7), nullptr) << "no row";
+  EXPECT_EQ(game::createRoleBigImgHalf(*ctx, json::array()), nullptr);
+}
+
 TEST_F(GuideToolkitTest, MaskDarkensAllButTheOpening) {
   engine::NodePtr mask = game::createMask(*ctx, 100, 50, {200, 300});
   ASSERT_TRUE(mask);
