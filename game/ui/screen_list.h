@@ -195,3 +195,7 @@ RC_SCREEN(ronglian_reborn_material_pop_material_mozu, "ronglian/reborn_material_
 RC_SCREEN(ronglian_reborn_preview_pop, "ronglian/reborn_preview_pop")
 RC_SCREEN(hero_split_shop_hero_merge_tip_pop, "hero_split_shop/hero_merge_tip_pop")
 RC_SCREEN(game_mission_scene_online_mission, "game_mission_scene/online_mission")
+RC_SCREEN(pops_game_chat_pop, "pops/game_chat_pop")
+RC_SCREEN(pops_game_chat_pop_chat_world, "pops/game_chat_pop/chat_world")
+RC_SCREEN(pops_game_chat_pop_chat_personnal, "pops/game_chat_pop/chat_personnal")
+RC_SCREEN(pops_game_chat_pop_chat_gonghui, "pops/game_chat_pop/chat_gonghui")
