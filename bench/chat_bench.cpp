@@ -1,12 +1,24 @@
 // The chat receiver cutting and filing 10,000 frames (world and private lines of 10 to 100
-// characters) handed over in chunks of 1 to 4,096 bytes, reported in MB/s of stream.
+// characters) handed over in chunks of 1 to 4,096 bytes, reported in MB/s of stream; and the
+// world tab refreshed with 20 rows to the drawn frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "game/chat/chat_frame.h"
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/guide/game_guide_controller.h"
+#include "game/ui/pops/game_chat_pop/chat_tabs/chat_tabs.h"
+#include "rc_paths.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -60,5 +72,64 @@ void BM_ChatReceiverCutsAndFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
 }
 BENCHMARK(BM_ChatReceiverCutsAndFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- A chat tab refreshed with 20 rows, to the drawn frame ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The world tab over a stand-in screen, drawn by the offscreen software renderer: the tab is
+// told of a new list of 20 records (the refresh the chat pop sends on each report) and the
+// next frame is drawn.
+struct TabBench {
+  TabBench() : renderer(960, 640) {
+    engine::setLogSink([](std::string_view) {});
+    eng.director.setRenderer(&renderer);
+    eng.files.addResourcePath(RC_RES_DIR);
+    eng.files.addResourcePath(RC_GEN_RES_DIR);
+    fs::create_directories(eng.dir.file("writable/config"));
+    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
+      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
+    }
+    ctx.game_guide_controller.setGuideFlag(false);
+    ctx.framework.openView("first_scene");
+    eng.director.step(1.0f / 60);
+    ctx.framework.openView("pops.game_chat_pop.chat_world");
+    eng.director.step(1.0f / 60);
+  }
+  ~TabBench() { engine::setLogSink({}); }
+
+  game_test::TestEngine eng;
+  engine::OffscreenRenderer renderer;
+  game::AppContext ctx{eng.services()};
+};
+
+void BM_ChatTabRefresh20RowsToTheDrawnFrame(benchmark::State& state) {
+  TabBench b;
+  json list = json::array();
+  for (int i = 0; i < 20; ++i) {
+    list.push_back({{"pzrFlag", "world"}, {"uid", std::to_string(10002 + i)}, {"name", "雷霆" + std::to_string(i)},
+                    {"lv", 10 + i}, {"head_icon", 1 + i % 2}, {"msg", "有人组队打世界首领吗？第" + std::to_string(i) + "条"}});
+  }
+  game::ControlPtr tab;
+  if (game::ControlPtr root = b.ctx.framework.static_rootControl) {
+    auto it = root->m_chilrenList.find("pops.game_chat_pop.chat_world");
+    if (it != root->m_chilrenList.end()) {
+      if (auto* one = std::get_if<game::ControlPtr>(&it->second)) tab = *one;
+    }
+  }
+  if (!tab) {
+    state.SkipWithError("the world tab did not open");
+    return;
+  }
+  for (auto _ : state) {
+    tab->onHandle("worldDataChanged", json{{"content", list}});
+    b.eng.director.step(1.0f / 60);
+  }
+}
+BENCHMARK(BM_ChatTabRefresh20RowsToTheDrawnFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
