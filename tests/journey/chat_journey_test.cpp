@@ -136,7 +136,9 @@ TEST(ChatJourney, WorldAndPrivateChatWithAPeer) {
   host::TableView* world = listOf(j, kWorld);
   world->setContentOffset({0, 0});
   j.frame();
-  ASSERT_TRUE(j.tap(world->cellAtIndex(2)));
+  auto cell = world->cellAtIndex(2);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(j.tap(cell->getChildByTag(1)));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("friend.vip_pop"); }, 120, "the stranger card"));
   EXPECT_EQ(j.control("friend.vip_pop")->m_model->m_params->data.value("uid", ""), "10002");
   auto nameLabel = j.member<engine::LabelTTF>("friend.vip_pop", "player_name_label");

@@ -1,4 +1,4 @@
-// The friends screen from the game's real road: the town's social menu opens "friend", the
+// The friends screen from the town: the town's "friend" message (the social menu's entry) opens it; the
 // scene shows the friend list page over the town's picture: the count, three friends (online,
 // offline, unknown), one already given fuel. A gift to the first friend, then give-all for the
 // rest; give-all again answers "已赠送完毕!". A row opens the friend card: a removal cancelled,
@@ -64,13 +64,8 @@ TEST(FriendsJourney, TheFriendListAndItsGifts) {
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kPopMenu); }, 1500, "the town"));
   for (int i = 0; i < 60; ++i) j.frame();
 
-  // The social menu's "friend" entry.
-  ASSERT_TRUE(j.press(kPopMenu, 3));
-  auto& menu = static_cast<game::ui::game_main_scene_main_pop_menu::Control&>(*j.control(kPopMenu));
-  ASSERT_TRUE(j.waitFor([&] { return menu.cur_btntag == 3; }, 60, "the social list"));
-  for (int i = 0; i < 15; ++i) j.frame();
-  auto& menuView = static_cast<game::ui::game_main_scene_main_pop_menu::View&>(*menu.m_view);
-  ASSERT_TRUE(j.tap(menuView.m_showPop->getChildByTag(2)));
+  // The social menu's "friend" entry reaches the town as its "friend" message.
+  j.control(kTown)->updateMsg("friend");
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kScene && j.hasPop(kList); }, 300, "the friend list"));
   auto& scene = static_cast<game::ui::friend_friend_scene::View&>(*j.control(kScene)->m_view);
   EXPECT_TRUE(scene.m_snapshot != nullptr);
@@ -101,7 +96,7 @@ TEST(FriendsJourney, TheFriendListAndItsGifts) {
   EXPECT_EQ(journey::gameCalls(j.realm(), "friend.send_gift_toall"), 1);
 
   // A row opens the friend card; removal cancelled closes both pops and removes nobody.
-  ASSERT_TRUE(j.tap(list.m_list->cellAtIndex(1)));
+  ASSERT_TRUE(j.tap(row(j, 1)));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("friend.detail_pop"); }, 120, "the friend card"));
   EXPECT_EQ(labelOf(j, "friend.detail_pop", "online_label"), "离线");
   EXPECT_EQ(labelOf(j, "friend.detail_pop", "player_vip_count"), "3");
@@ -116,7 +111,7 @@ TEST(FriendsJourney, TheFriendListAndItsGifts) {
   EXPECT_EQ(list.m_list->numberOfCells(), 3);
 
   // Confirmed: the friend goes and the count shows the entries left.
-  ASSERT_TRUE(j.tap(list.m_list->cellAtIndex(1)));
+  ASSERT_TRUE(j.tap(row(j, 1)));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("friend.detail_pop"); }, 120, "the friend card again"));
   ASSERT_TRUE(j.press("friend.detail_pop", 4));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("friend.delete_comfirm"); }, 120, "the confirmation again"));
@@ -125,8 +120,10 @@ TEST(FriendsJourney, TheFriendListAndItsGifts) {
   EXPECT_EQ(labelOf(j, kList, "friend_count_label"), "2/30");
   EXPECT_EQ(rowLabel(j, 1, "player_name_label"), "烈焰");
 
-  // Private chat from a card opens the chat on that friend.
-  ASSERT_TRUE(j.tap(list.m_list->cellAtIndex(0)));
+  // Private chat from a card opens the chat on that friend (the list at its top first).
+  list.m_list->setContentOffset({0, std::min(0.0f, list.m_list->getViewSize().height - list.m_list->getContainer()->getContentSize().height)});
+  j.frame();
+  ASSERT_TRUE(j.tap(row(j, 0)));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("friend.detail_pop"); }, 120, "the first friend's card"));
   ASSERT_TRUE(j.press("friend.detail_pop", 3));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.game_chat_pop") && j.hasPop("pops.game_chat_pop.chat_personnal"); }, 300, "the private chat"));

@@ -33,6 +33,7 @@ namespace game::ui::friend_detail_pop {
 class Model : public dataBase {
  public:
   RC_CLASS_NAME(detail_pop_model);
+  void onCreate() override { getData(); }
   // The card's params as given.
   json params() const;
 };
@@ -60,6 +61,7 @@ namespace game::ui::friend_vip_pop {
 class Model : public dataBase {
  public:
   RC_CLASS_NAME(vip_pop_model);
+  void onCreate() override { getData(); }
   void applyFriend(const json& uid);
 };
 
@@ -85,6 +87,7 @@ namespace game::ui::friend_delete_comfirm {
 class Model : public dataBase {
  public:
   RC_CLASS_NAME(delete_comfirm_model);
+  void onCreate() override { getData(); }
   void deleteOneFriend(const json& uid);
 };
 

@@ -134,12 +134,12 @@ void View::onCreate() {
     }
     const json& online = loose::field(user, "online");
     auto onlineSprite = std::dynamic_pointer_cast<engine::Sprite>(row->getMember("online_sprite"));
-    if (online.is_boolean()) {
-      setLabel(*row, "online_label", online.get<bool>() ? "在线" : "离线");
-      if (onlineSprite) {
-        if (auto frame = self->ctx().engine.frames.spriteFrameByName(online.get<bool>() ? "haoyou_icon_online.png" : "haoyou_icon_offline.png")) {
-          onlineSprite->setDisplayFrame(frame);
-        }
+    // Without a state the row shows what its layout shows (a reused row is set back to it).
+    const bool on = online.is_boolean() && online.get<bool>();
+    setLabel(*row, "online_label", online.is_boolean() ? (on ? "在线" : "离线") : "");
+    if (onlineSprite) {
+      if (auto frame = self->ctx().engine.frames.spriteFrameByName(on ? "haoyou_icon_online.png" : "haoyou_icon_offline.png")) {
+        onlineSprite->setDisplayFrame(frame);
       }
     }
     const bool given = loose::field(entry, "has_send_gift") == true;

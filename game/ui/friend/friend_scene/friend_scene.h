@@ -32,6 +32,8 @@ const char* pageOf(int tag);
 class Model : public dataBase {
  public:
   RC_CLASS_NAME(friend_model);
+  // No data of its own: the control is built at once.
+  void onCreate() override { getData(); }
 };
 
 class View : public sceneBase {

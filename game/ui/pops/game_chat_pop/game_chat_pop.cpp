@@ -173,8 +173,11 @@ void View::selectTab(int tag) {
 
 // ---- Control ----
 
-void Control::onCreate() {
-  updateMsg("addListener");
+void Control::onCreate() { updateMsg("addListener"); }
+
+// The tab opens once this pop is built, so that its list takes touches before the pop's own
+// layer beneath it.
+void Control::onEnter() {
   Model& m = model();
   if (m.m_channel == "world" || m.m_channel == "friend") openTab(m.m_channel, m.getDataByChannel(m.m_channel));
 }

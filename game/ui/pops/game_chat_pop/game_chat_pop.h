@@ -76,6 +76,7 @@ class Control : public controlBase {
  public:
   RC_CLASS_NAME(game_chat_control);
   void onCreate() override;
+  void onEnter() override;
   void onHandle(const MsgKey& msg, const json& data) override;
   Model& model() const { return static_cast<Model&>(*m_model); }
   View* view() const { return dynamic_cast<View*>(m_view.get()); }

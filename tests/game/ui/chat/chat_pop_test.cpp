@@ -7,6 +7,8 @@
 #include "game/chat/chat_rows.h"
 #include "game/ui/pops/game_chat_pop/chat_tabs/chat_tabs.h"
 #include "game/ui/pops/game_chat_pop/game_chat_pop.h"
+#include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
 #include "rc_paths.h"
 #include "tests/game/game_fixture.h"
@@ -61,13 +63,16 @@ TEST_F(ChatPopTest, TheChannelChoosesTheTabAtOpening) {
     EXPECT_EQ(model().m_channel_tag, c.tag);
     EXPECT_EQ(isOpen(kWorldTab), c.world);
     EXPECT_EQ(isOpen(kPersonalTab), c.personal);
-    EXPECT_TRUE(ctx->chat_model->isOnWork());
-    toChat("closeClick");
-    frames(4);
+    // The close button: both tabs by message, then the pop and its connection.
+    auto* view = dynamic_cast<game::ui::pops_game_chat_pop::View*>(instances(kChat)[0]->m_view.get());
+    ASSERT_TRUE(view && view->m_layout);
+    tap(view->m_layout->getControlButton("btn_close"));
+    frames(6);
     EXPECT_FALSE(isOpen(kChat));
     EXPECT_FALSE(isOpen(kWorldTab));
     EXPECT_FALSE(isOpen(kPersonalTab));
     EXPECT_FALSE(ctx->chat_model->isOnWork());
+    EXPECT_FALSE(ctx->chat_model->hasSocket());
   }
 }
 
