@@ -10,6 +10,7 @@
 #include "engine/platform/settings.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "game/chat/chat_model.h"
 #include "game/game_data.h"
 #include "game/like_oo/make_screen.h"
 #include "game/shared/game_data_util.h"
@@ -57,6 +58,7 @@ AppContext::AppContext(EngineServices services)
   game_data_util = std::make_shared<GameDataUtil>(*this);
   // The URL tables and the request layer (over the shared HTTP client).
   installNetwork(*this);
+  chat_model = std::make_shared<chat::ChatModel>(*this);
 }
 
 // The screens go first, while every service they may call on their way out (the red dots,

@@ -53,6 +53,9 @@ class GameUtil;        // `game_util`: the shared interface toolkit
 class GameDataUtil;    // `game_data_util`: attribute and combat rules
 class TableViewHelper; // `TableViewHelper`: paged table views
 class RandomNames;     // random player names (game/account/random_name.h)
+namespace chat {
+class ChatModel;       // `chat_model`: the chat connection (game/chat/chat_model.h)
+}
 
 // The engine and host services a context runs on.
 struct EngineServices {
@@ -130,6 +133,9 @@ class AppContext {
   // `QuorathIsShow`, set once "new_camp" has played the story pop in this run.
   std::shared_ptr<RandomNames> random_names;
   bool QuorathIsShow = false;
+
+  // `chat_model`: the chat connection, started and ended by the chat pop.
+  std::shared_ptr<chat::ChatModel> chat_model;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/game_list_helper.h"
 
+#include "game/chat/chat_rows.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "game/chat/chat_rows.h"
 #include "game/context.h"
 #include "game/game_comm_ani.h"
 #include "game/game_data.h"
@@ -267,11 +270,15 @@ RowPtr GameListHelper::createChatListItem() const { return load("ui_chat_board_c
 
 void GameListHelper::updateChatListItem(LayoutNode* cell, const json&, const json& message, const RowCallback&) const {
   if (!cell) return;
-  const json& head = field(message, "head_icon");
-  if (!head.is_null()) showPortrait(cell->getMember("head_icon_node").get(), head, 0.4f);
-  setText(*cell, "chat_content_label", text(field(message, "msg")));
-  if (auto lv = textOf(field(message, "lv"))) setText(*cell, "player_level_label", *lv);
-  if (auto name = textOf(field(message, "name"))) setText(*cell, "player_name_label", *name);
+  // A peer's record is text only: plain labels, cut lengths, nothing for a wrong type; a
+  // record without a usable portrait key shows none (never the player's own).
+  engine::Node* holder = cell->getMember("head_icon_node").get();
+  if (holder) holder->removeAllChildren();
+  const json head = chat::shownHead(message);
+  if (!head.is_null()) showPortrait(holder, head, 0.4f);
+  setText(*cell, "chat_content_label", chat::shownText(message));
+  setText(*cell, "player_level_label", chat::shownLevel(message));
+  setText(*cell, "player_name_label", chat::shownName(message));
 }
 
 // ---- Leaderboard rows ----

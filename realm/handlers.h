@@ -63,6 +63,8 @@ void quest_objective_met(Player& player);
 // The branch and daily missions and the friend request (handlers_missions.cpp), merged into
 // game_handlers().
 HandlerTable mission_handlers();
+// The friend list and the fuel gifts (handlers_social.cpp), merged into game_handlers().
+HandlerTable social_handlers();
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()

@@ -44,6 +44,7 @@ HandlerTable game_handlers() {
   table.merge(combiner_handlers());
   table.merge(gacha_handlers());
   table.merge(smelting_handlers());
+  table.merge(social_handlers());
   return table;
 }
 

@@ -1,5 +1,5 @@
 // The local realm program: serves the sample realm until interrupted.
-//   realm [--master-port=N] [--game-port=N] [--nation-port=N] [--data=DIR]
+//   realm [--master-port=N] [--game-port=N] [--nation-port=N] [--chat-port=N] [--data=DIR]
 // Each flag also takes its value as the next argument ("--game-port 18081").
 #include <pthread.h>
 #include <signal.h>
@@ -19,14 +19,14 @@
 namespace {
 
 struct Options {
-  realm::Ports ports{18080, 18081, 18082};
+  realm::Ports ports{18080, 18081, 18082, 9998};
   std::string data = RC_REALM_DATA_DIR;
   std::optional<std::uint32_t> seed;  // the random choices' seed; the realm's fixed one when absent
 };
 
 [[noreturn]] void usage(std::string_view problem) {
   fmt::print(stderr, "realm: {}\nusage: realm [--master-port=N] [--game-port=N] "
-                     "[--nation-port=N] [--data=DIR] [--seed=N]\n", problem);
+                     "[--nation-port=N] [--chat-port=N] [--data=DIR] [--seed=N]\n", problem);
   std::exit(2);
 }
 
@@ -58,6 +58,8 @@ Options parse(int argc, char** argv) {
       options.ports.game = parse_port(flag, value);
     } else if (flag == "--nation-port") {
       options.ports.nation = parse_port(flag, value);
+    } else if (flag == "--chat-port") {
+      options.ports.chat = parse_port(flag, value);
     } else if (flag == "--data") {
       options.data = value;
     } else if (flag == "--seed") {
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     for (realm::Server server : realm::kServers) {
       fmt::print("realm: {} server {}\n", realm::server_name(server), realm.url(server));
     }
+    fmt::print("realm: chat server 127.0.0.1:{}\n", realm.chat_port());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stop_signals, &signal);

@@ -154,6 +154,20 @@ struct Realm::Listener {
 
 Realm::Realm(const std::filesystem::path& data_dir)
     : handlers_{master_handlers(), game_handlers(), nation_handlers()} {
+  // A guild channel reaches the players of the sender's guild ("guild" of the player record).
+  chat_ = std::make_unique<ChatServer>([this](const std::string& uid) -> std::string {
+    std::lock_guard lock(mutex_);
+    for (const auto& [token, player] : world_.players) {
+      const nlohmann::json& status = player.data.value("user_status", nlohmann::json::object());
+      const auto id = status.find("uid");
+      if (id == status.end() || !id->is_string() || *id != uid) continue;
+      const auto guild = player.data.find("guild");
+      if (guild == player.data.end() || !guild->is_object()) return "";
+      const auto gid = guild->find("id");
+      return gid != guild->end() && gid->is_string() ? gid->get<std::string>() : "";
+    }
+    return "";
+  });
   if (!data_dir.empty()) {
     RealmData data = load_data(data_dir);
     world_.players = std::move(data.players);
@@ -222,6 +236,12 @@ void Realm::start(Ports ports) {
     while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     listeners_[index(server)] = std::move(listener);
   }
+  try {
+    chat_->start(ports.chat);
+  } catch (...) {
+    stop();
+    throw;
+  }
   std::lock_guard lock(mutex_);
   world_.game_url = url(Server::game);
 }
@@ -240,6 +260,7 @@ void Realm::stop() {
     listener->thread.join();
     listener.reset();
   }
+  if (chat_) chat_->stop();
 }
 
 int Realm::port(Server server) const {

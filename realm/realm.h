@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "realm/chat_server.h"
 #include "realm/types.h"
 
 namespace httplib {
@@ -90,6 +91,7 @@ struct Ports {
   std::uint16_t master = 0;
   std::uint16_t game = 0;
   std::uint16_t nation = 0;
+  std::uint16_t chat = 0;  // the chat server (TCP)
 };
 
 // start, stop, running, port and url belong to the thread that owns the realm; everything
@@ -113,6 +115,10 @@ class Realm {
   // The bound port and "http://127.0.0.1:PORT"; 0 and "" while stopped.
   int port(Server server) const;
   std::string url(Server server) const;
+
+  // The chat server (TCP) and its bound port (0 while stopped).
+  ChatServer& chat() { return *chat_; }
+  int chat_port() const { return chat_->port(); }
 
   // Adds or replaces the handler of a method.
   void set_handler(Server server, std::string method, Handler handler);
@@ -156,7 +162,8 @@ class Realm {
   std::vector<Request> log_;
 
   std::array<std::unique_ptr<Listener>, kServerCount> listeners_;
-  // The chat server (TCP) will sit here: its own listener and port beside the HTTP ones.
+  // The chat server: its own listener and thread beside the HTTP ones.
+  std::unique_ptr<ChatServer> chat_;
 };
 
 }  // namespace realm

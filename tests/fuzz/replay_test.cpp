@@ -21,6 +21,7 @@ int rc_replay_world_war_map_fuzz(const uint8_t*, size_t);
 int rc_replay_atlas_fuzz(const uint8_t*, size_t);
 int rc_replay_battle_fuzz(const uint8_t*, size_t);
 int rc_replay_campaign_fuzz(const uint8_t*, size_t);
+int rc_replay_chat_frames_fuzz(const uint8_t*, size_t);
 int rc_replay_config_fuzz(const uint8_t*, size_t);
 int rc_replay_layout_fuzz(const uint8_t*, size_t);
 int rc_replay_loose_fuzz(const uint8_t*, size_t);
@@ -54,6 +55,7 @@ const Entry kTargets[] = {
     {"tmx_map", rc_replay_tmx_map_fuzz},    {"mission_lists", rc_replay_mission_lists_fuzz},
     {"arena", rc_replay_arena_fuzz},
     {"world_war_map", rc_replay_world_war_map_fuzz},
+    {"chat_frames", rc_replay_chat_frames_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

@@ -172,7 +172,8 @@ TEST_F(ToolkitCellsRowsTest, RankMedalsAndArenaRows) {
   EXPECT_EQ(challenges, 1);
 }
 
-TEST_F(ToolkitCellsRowsTest, ChatRowsLeaveWhatAMessageLacks) {
+// A chat row is reused for another sender's record: it shows exactly that record, as text.
+TEST_F(ToolkitCellsRowsTest, ChatRowsShowExactlyTheRecordAsText) {
   auto cell = helper.createChatListItem();
   helper.updateChatListItem(cell.get(), nullptr, {{"head_icon", 3}, {"msg", "你好"}, {"lv", 12}, {"name", "阿尔法"}});
   EXPECT_EQ(textOf(*cell, "chat_content_label"), "你好");
@@ -183,11 +184,26 @@ TEST_F(ToolkitCellsRowsTest, ChatRowsLeaveWhatAMessageLacks) {
   EXPECT_FLOAT_EQ(head->getChildren()[0]->getScale(), 0.4f);
   EXPECT_EQ(head->getChildren()[0]->getAnchorPoint(), (engine::Vec2{0.5f, 0.5f}));
 
+  // What the next record lacks is not left over from the last one (no own portrait either).
   helper.updateChatListItem(cell.get(), nullptr, {{"msg", "第二条"}});
   EXPECT_EQ(textOf(*cell, "chat_content_label"), "第二条");
-  EXPECT_EQ(textOf(*cell, "player_level_label"), "12");
-  EXPECT_EQ(textOf(*cell, "player_name_label"), "阿尔法");
-  EXPECT_EQ(head->getChildrenCount(), 1u);
+  EXPECT_EQ(textOf(*cell, "player_level_label"), "");
+  EXPECT_EQ(textOf(*cell, "player_name_label"), "");
+  EXPECT_EQ(head->getChildrenCount(), 0u);
+
+  // Wrong types show nothing; long texts are cut (100 and 16 characters); markup stays text.
+  std::string longText;
+  for (int i = 0; i < 120; ++i) longText += "字";
+  helper.updateChatListItem(cell.get(), nullptr,
+                            {{"head_icon", {{"x", 1}}}, {"msg", longText}, {"lv", {1}}, {"name", "[color=ff0000]一二三四五六七八九十一二三四五六"}});
+  EXPECT_EQ(textOf(*cell, "chat_content_label"), longText.substr(0, 300));
+  EXPECT_EQ(textOf(*cell, "player_level_label"), "");
+  EXPECT_EQ(textOf(*cell, "player_name_label"), "[color=ff0000]一二");
+  EXPECT_EQ(head->getChildrenCount(), 0u);
+  helper.updateChatListItem(cell.get(), nullptr, {{"msg", 5}, {"name", 7}, {"lv", "9"}});
+  EXPECT_EQ(textOf(*cell, "chat_content_label"), "");
+  EXPECT_EQ(textOf(*cell, "player_name_label"), "");
+  EXPECT_EQ(textOf(*cell, "player_level_label"), "9");
 }
 
 TEST_F(ToolkitCellsRowsTest, LeaderboardLeftRow) {

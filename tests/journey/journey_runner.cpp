@@ -73,6 +73,7 @@ struct Journey::Client {
     settings.set("logic_url", realm.url(realm::Server::game));
     settings.set("world_war_url", realm.url(realm::Server::nation));
     settings.set("nation_war_dev_url", realm.url(realm::Server::nation));
+    settings.set("chat_port", realm.chat_port());
     if (!account.empty()) settings.set("bridge_account_id", account);
     if (render) {
       renderer = std::make_unique<engine::OffscreenRenderer>(960, 640);

@@ -76,7 +76,7 @@ class Program {
 };
 
 TEST(RealmProgram, PrintsItsServersServesThemAndStopsOnSigterm) {
-  Program program({"--master-port=0", "--game-port", "0", "--nation-port=0",
+  Program program({"--master-port=0", "--game-port", "0", "--nation-port=0", "--chat-port=0",
                    std::string("--data=") + RC_TEST_DIR + "/data"});
   EXPECT_EQ(program.line(), std::string("realm: data ") + RC_TEST_DIR + "/data");
   const std::regex server_line(R"(realm: (\w+) server (http://127\.0\.0\.1:\d+))");
@@ -92,6 +92,7 @@ TEST(RealmProgram, PrintsItsServersServesThemAndStopsOnSigterm) {
     EXPECT_EQ(reply["data"]["server"], name);
     EXPECT_EQ(reply["data"]["name"], "阿尔法");
   }
+  EXPECT_TRUE(std::regex_match(program.line(), std::regex(R"(realm: chat server 127\.0\.0\.1:\d+)")));
   program.signal(SIGTERM);
   EXPECT_EQ(program.line(), "realm: stopping");
   EXPECT_EQ(program.wait(), 0);
