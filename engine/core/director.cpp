@@ -97,7 +97,12 @@ void Director::mainLoop() {
     step(dt);
     const auto interval = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(animationInterval_));
-    if (throttled_) std::this_thread::sleep_until(frameStart + interval);
+    if (!throttled_) continue;
+    if (frameWait_) {
+      frameWait_(frameStart + interval);
+    } else {
+      std::this_thread::sleep_until(frameStart + interval);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 // Director::shared() is the process's default instance; tests construct their own. Nodes follow
 // the director of the scene they run in.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,13 @@ class Director {
   // Called at the start of each mainLoop frame to feed platform events (touches, quit).
   void setEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
 
+  // How mainLoop waits out the rest of a throttled frame: by default it sleeps until
+  // `frameEnd`. A subsystem with work arriving meanwhile (HTTP replies) installs a wait that
+  // handles that work as it comes and returns at `frameEnd`, so a reply arriving mid-frame is
+  // handled in that frame and the request it sends goes out at once. Empty: sleep again.
+  using FrameWait = std::function<void(std::chrono::steady_clock::time_point frameEnd)>;
+  void setFrameWait(FrameWait wait) { frameWait_ = std::move(wait); }
+
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   // Throttled (the default), mainLoop waits out each frame's interval; unthrottled it draws
   // the next frame at once (for measurements). dt stays the wall-clock time either way.
@@ -94,6 +102,7 @@ class Director {
   std::shared_ptr<Scene> running_;
   std::shared_ptr<Scene> next_;
   std::function<void()> eventPump_;
+  FrameWait frameWait_;
   Renderer* renderer_ = nullptr;
   Size designSize_ = kDesignSize;
   Color4B clearColor_{0, 0, 0, 255};

@@ -1,6 +1,8 @@
 #include "game/shared/network.h"
 
+#include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "engine/core/director.h"
 #include "engine/platform/loose.h"
@@ -121,7 +123,28 @@ std::shared_ptr<Network> Network::create(AppContext& ctx, engine::HttpClient* cl
                 }
               }),
       0);
+  ctx.engine.director.setFrameWait([weak](std::chrono::steady_clock::time_point frameEnd) {
+    if (std::shared_ptr<Network> self = weak.lock()) {
+      self->waitOutFrame(frameEnd);
+    } else {
+      std::this_thread::sleep_until(frameEnd);
+    }
+  });
   return network;
+}
+
+void Network::waitOutFrame(std::chrono::steady_clock::time_point frameEnd) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kPollEvery = std::chrono::milliseconds(1);
+  // Held for the whole wait: a callback may drop the context's last reference.
+  std::shared_ptr<Network> self = shared_from_this();
+  while (Clock::now() < frameEnd) {
+    engine::HttpClient& c = client();
+    if (c.pendingCount() == 0) break;
+    runGuarded("http poll", [&c] { c.poll(); });
+    std::this_thread::sleep_until(std::min(frameEnd, Clock::now() + kPollEvery));
+  }
+  std::this_thread::sleep_until(frameEnd);
 }
 
 Network::Network(AppContext& ctx, engine::HttpClient* client)

@@ -30,6 +30,7 @@
 // The HTTP client is polled from a per-frame timer of the context's director, so replies
 // arrive on the frame loop. A reply that comes after the request layer is gone does nothing.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,12 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
   void clearAllCallbackFunc();
   // Logs every pending tag with the kind of its callback ("function" or "nil").
   void printAllCallbackFunc() const;
+
+  // The main loop's wait for the rest of a frame: while transfers are pending it polls them
+  // every millisecond, so a reply is handled as it arrives and the request its callback sends
+  // goes out at once (a chain of requests, like the config download's, costs no frame per
+  // link); with nothing pending it sleeps. Returns at `frameEnd`.
+  void waitOutFrame(std::chrono::steady_clock::time_point frameEnd);
 
   std::size_t pendingCount() const { return pending_.size(); }
   void setOpenUrl(OpenUrl openUrl) { openUrl_ = std::move(openUrl); }

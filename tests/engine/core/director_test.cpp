@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,33 @@ TEST(Director, MainLoopPumpsEventsEachFrameUntilStopped) {
   EXPECT_EQ(director.getTotalFrames(), 4u);  // the fifth frame stopped at its pump
   EXPECT_GT(total, 0.0f);
   EXPECT_TRUE(director.isStopped());
+}
+
+TEST(Director, AThrottledFrameIsWaitedOutByTheInstalledWaitUntilTheFramesEnd) {
+  using Clock = std::chrono::steady_clock;
+  Director director;
+  director.setAnimationInterval(0.02);
+  director.runWithScene(Scene::create());
+  std::vector<double> ahead;  // how far each frame's end lay ahead when the wait began, in s
+  director.setFrameWait([&](Clock::time_point frameEnd) {
+    ahead.push_back(std::chrono::duration<double>(frameEnd - Clock::now()).count());
+    if (ahead.size() == 3) director.stop();
+  });
+  director.mainLoop();
+  ASSERT_EQ(ahead.size(), 3u);
+  for (double a : ahead) {
+    EXPECT_GT(a, 0.0);
+    EXPECT_LE(a, 0.02);
+  }
+  // Unthrottled frames wait for nothing.
+  int waits = 0, pumps = 0;
+  director.setFrameWait([&](Clock::time_point) { ++waits; });
+  director.setThrottled(false);
+  director.setEventPump([&] {
+    if (++pumps == 3) director.stop();
+  });
+  director.mainLoop();
+  EXPECT_EQ(waits, 0);
 }
 
 TEST(Director, SharedInstanceResetsToAFreshOne) {

@@ -1,6 +1,7 @@
 // The request layer against the local realm over real HTTP: every row of the outcomes table,
 // several requests under one tag, the overlays, the parameters as the server sees them, and
 // the URL tables routing to the right server.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -378,6 +379,28 @@ TEST_F(NetworkRealm, RequestsUnderOneTagEachGetTheirOwnReply) {
   ASSERT_TRUE(until([&] { return !first.empty(); }));
   EXPECT_EQ(first[0].reply["data"]["n"], "1");
   EXPECT_EQ(first.size() + second.size(), 2u);
+}
+
+TEST_F(NetworkRealm, AChainOfRequestsIsAnsweredInsideOneFrameWait) {
+  // Each reply's callback sends the next request, as the config download does. The whole chain
+  // is handled while one frame is waited out, without a frame stepped in between.
+  using Clock = std::chrono::steady_clock;
+  constexpr int kChain = 5;
+  std::vector<std::string> seen;
+  std::function<void(int)> sendFrom = [&](int n) {
+    net->sendHttpRequest(
+        [&, n](const std::string&, const host::util_json& reply, int, const std::string&, const std::string&) {
+          seen.push_back(engine::loose::idText(reply.getNodeWithKey("data").value()["n"]).value_or(""));
+          if (n < kChain) sendFrom(n + 1);
+        },
+        statusUrl(), "GET", {{"status", "0"}, {"n", n}}, "chain", game::kLoadingNone, true);
+  };
+  sendFrom(1);
+  const Clock::time_point frameEnd = Clock::now() + std::chrono::seconds(3);
+  net->waitOutFrame(frameEnd);
+  EXPECT_GE(Clock::now(), frameEnd) << "the wait lasts the frame";
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(net->pendingCount(), 0u);
 }
 
 TEST_F(NetworkRealm, TheFirstReplyClosesEveryOverlay) {
