@@ -102,6 +102,22 @@ HandlerTable gacha_handlers();
 // game_handlers().
 HandlerTable smelting_handlers();
 
+// The welfare rewards: the login gift, the free energy (handlers_welfare.cpp), merged into
+// game_handlers().
+HandlerTable welfare_handlers();
+// Whether today's login gift may be claimed, and whether a free-energy window is open and not
+// claimed (the main page's alerts).
+bool login_gift_due(Player& player);
+bool energy_gift_due(const Request& request, Player& player);
+// The player's seconds online (handlers_town.cpp): "online_before" plus the time since the
+// first status request of the realm's run.
+long long online_seconds(Player& player);
+// The online-time rewards in progress of a one-time reward table ({id: [cur, need, state]}) take
+// the seconds online as their progress and turn claimable at their need.
+void refresh_online_rows(Player& player, nlohmann::json& once);
+// Test hook: sets the player's seconds online now.
+void set_online_seconds(Player& player, long long seconds);
+
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).
 Reply ping(const Request& request, Player& player);

@@ -195,3 +195,8 @@ RC_SCREEN(ronglian_reborn_material_pop_material_mozu, "ronglian/reborn_material_
 RC_SCREEN(ronglian_reborn_preview_pop, "ronglian/reborn_preview_pop")
 RC_SCREEN(hero_split_shop_hero_merge_tip_pop, "hero_split_shop/hero_merge_tip_pop")
 RC_SCREEN(game_mission_scene_online_mission, "game_mission_scene/online_mission")
+RC_SCREEN(game_reward, "game_reward")
+RC_SCREEN(game_reward_reward_daily, "game_reward/reward_daily")
+RC_SCREEN(game_reward_reward_main, "game_reward/reward_main")
+RC_SCREEN(game_reward_reward_online, "game_reward/reward_online")
+RC_SCREEN(game_reward_reward_free_action, "game_reward/reward_free_action")
