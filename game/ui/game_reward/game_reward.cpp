@@ -118,8 +118,12 @@ void reward_view::onCreate() {
   look.selImg = "btn_menu_s.png";
   look.width1 = 143;
   look.width2 = 183;
+  // A press on another tab selects it on the bar and sends its tag.
   m_tabs = VQTabBar::create(ctx().engine.frames, std::move(tabs), guarded("welfare tab", [weak](int tag) {
-                              if (auto self = weak.lock()) self->updateMsg(tag);
+                              auto self = std::static_pointer_cast<reward_view>(weak.lock());
+                              if (!self) return;
+                              if (self->m_tabs) self->m_tabs->switchToTag(tag);
+                              self->updateMsg(tag);
                             }),
                             look);
   if (engine::NodePtr title = m_layout->getMember("title_node"); title && m_tabs) {

@@ -165,6 +165,7 @@ class reward_main_control : public controlBase {
  public:
   RC_CLASS_NAME(reward_main_control);
   void onCreate() override;
+  void onEnter() override;
   void onHandle(const MsgKey& msg, const json& data) override;
 };
 class reward_main_view : public RewardListView {
@@ -174,8 +175,8 @@ class reward_main_view : public RewardListView {
   size_t rowCount() const override;
   void fillRow(host::LayoutNode& item, size_t index) override;
   json rowRewards(size_t index) const override;
-  // The list, the banner, then the tutorial check.
-  void refresh();
+  // The list, the banner, then (unless told not to) the tutorial check.
+  void refresh(bool guide = true);
   void checkGuide();
 
   std::shared_ptr<host::LayoutNode> guideNode;

@@ -105,6 +105,10 @@ void reward_main_control::onCreate() {
   controlBase::onCreate();
 }
 
+void reward_main_control::onEnter() {
+  if (auto* v = static_cast<reward_main_view*>(m_view.get())) v->checkGuide();
+}
+
 void reward_main_control::onHandle(const MsgKey& msg, const json& data) {
   if (!(msg == "get")) return;
   auto model = std::static_pointer_cast<reward_main_model>(m_model);
@@ -115,10 +119,12 @@ void reward_main_control::onHandle(const MsgKey& msg, const json& data) {
 void reward_main_view::onCreate() {
   RewardListView::onCreate();
   m_stage = std::make_shared<LevelGuideStage>(std::static_pointer_cast<reward_main_view>(shared_from_this()));
-  refresh();
+  // The entry's tutorial check waits for the control's entry, once the view is on the screen
+  // (the pointer places itself over its target's position on the screen).
+  refresh(false);
 }
 
-void reward_main_view::refresh() {
+void reward_main_view::refresh(bool guide) {
   guideNode.reset();
   rebuildList();
   if (!m_items.empty() && m_items.front()) guideNode = m_items.front();
@@ -129,7 +135,7 @@ void reward_main_view::refresh() {
     if (std::optional<std::string> banner = loose::idText(loose::field(row, "banner")); banner && !banner->empty())
       setBanner(*banner);
   }
-  checkGuide();
+  if (guide) checkGuide();
 }
 
 void reward_main_view::checkGuide() {
