@@ -29,6 +29,7 @@ int rc_replay_rich_text_fuzz(const uint8_t*, size_t);
 int rc_replay_settings_fuzz(const uint8_t*, size_t);
 int rc_replay_skill_script_fuzz(const uint8_t*, size_t);
 int rc_replay_tmx_map_fuzz(const uint8_t*, size_t);
+int rc_replay_welfare_replies_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -52,6 +53,7 @@ const Entry kTargets[] = {
     {"skill_script", rc_replay_skill_script_fuzz},
     {"tmx_map", rc_replay_tmx_map_fuzz},    {"mission_lists", rc_replay_mission_lists_fuzz},
     {"arena", rc_replay_arena_fuzz},
+    {"welfare_replies", rc_replay_welfare_replies_fuzz},
 };
 
 std::string readAll(const fs::path& p) {
