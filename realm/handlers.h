@@ -124,6 +124,21 @@ nlohmann::json bench_defenders(double scale);
 // (marches step one city every 4 s, battles fight a bout every 60 s), or fixes it at `seconds`.
 void nation_war_advance(World& world, double seconds);
 void nation_war_fix_clock(World& world, double seconds);
+// The welfare rewards: the login gift, the free energy (handlers_welfare.cpp), merged into
+// game_handlers().
+HandlerTable welfare_handlers();
+// Whether today's login gift may be claimed, and whether a free-energy window is open and not
+// claimed (the main page's alerts).
+bool login_gift_due(Player& player);
+bool energy_gift_due(const Request& request, Player& player);
+// The player's seconds online (handlers_town.cpp): "online_before" plus the time since the
+// first status request of the realm's run.
+long long online_seconds(Player& player);
+// The online-time rewards in progress of a one-time reward table ({id: [cur, need, state]}) take
+// the seconds online as their progress and turn claimable at their need.
+void refresh_online_rows(Player& player, nlohmann::json& once);
+// Test hook: sets the player's seconds online now.
+void set_online_seconds(Player& player, long long seconds);
 
 // "ping", on every server: proves the routing. data = {"server", "user_token", "name"}, the
 // name being the player's "name" ("" when the player has none).

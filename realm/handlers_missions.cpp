@@ -39,7 +39,12 @@ json daily_part(Player& player) {
   return {{"result", m["daily"]}, {"done_ids", m["daily_done"]}};
 }
 
-json once_part(Player& player) { return {{"result", missions_of(player)["once"]}}; }
+// The one-time rewards, the online-time ones brought up to the time online first.
+json once_part(Player& player) {
+  json& once = missions_of(player)["once"];
+  refresh_online_rows(player, once);
+  return {{"result", once}};
+}
 
 // Experience past the `role` row's "exp" of the level raises the level (carrying the rest).
 void level_up(const Request& request, Player& player) {
@@ -104,9 +109,12 @@ Reply reward_once_award(const Request& request, Player& player) {
   const std::string id = request.param("award_id");
   json& m = missions_of(player);
   Grant grant;
+  refresh_online_rows(player, m["once"]);
   if (!claim(request, player, m["once"], id, "main_mission", grant)) {
     return Reply::error("error_mission_state", "任务尚未完成");
   }
+  // An online-time reward taken moves the town's online reward on to the next one.
+  if (id > "2000" && id < "3000") player.data["town"]["online_claimed"] = number(field(player.data["town"], "online_claimed")) + 1;
   json& claimed = player.data["town"]["once_claimed"];
   if (!claimed.is_array()) claimed = json::array();
   claimed.push_back(id);

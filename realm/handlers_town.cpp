@@ -74,10 +74,10 @@ Reply npc_info(const Request&, Player& player) {
 // The online reward: [seconds online, seconds the next reward needs, state], state 0 while
 // counting, 1 when the next reward can be claimed, 2 when every reward was claimed. The time
 // online counts from the first status request of the realm's run, on top of "online_before".
-json online_award_status(json& town, long long& claimable_id) {
+json online_award_status(Player& player, long long& claimable_id) {
   claimable_id = 0;
-  if (!town.contains("online_since")) town["online_since"] = now_seconds();
-  const long long online = number_at(town, "online_before") + (now_seconds() - number(town["online_since"]));
+  json& town = town_of(player);
+  const long long online = online_seconds(player);
   const json& thresholds = town.contains("online_awards") ? town["online_awards"] : json::array();
   const long long claimed = number_at(town, "online_claimed");
   if (!thresholds.is_array() || claimed >= static_cast<long long>(thresholds.size())) {
@@ -90,12 +90,12 @@ json online_award_status(json& town, long long& claimable_id) {
 
 // "user.main_page": the alerts the red dots read, the online reward, the story quest record and
 // the shop bought counts, from the player's state.
-Reply main_page(const Request&, Player& player) {
+Reply main_page(const Request& request, Player& player) {
   json& town = town_of(player);
   const long long level = number_at(status_of(player), "level", 1);
 
   long long online_id = 0;
-  json online = online_award_status(town, online_id);
+  json online = online_award_status(player, online_id);
 
   // One-time rewards open at their level and not claimed yet (ids below 2000 level rewards,
   // 2000 to 3000 the online reward that is due, above 3000 branch missions).
@@ -113,8 +113,8 @@ Reply main_page(const Request&, Player& player) {
   json alerts = {
       {"reward_once", std::move(once)},
       {"reward_daily", number_at(town, "daily_mission_ready")},
-      {"server_daily_award_status", number_at(town, "server_daily_award_status")},
-      {"reward_enegy", number_at(town, "reward_enegy")},
+      {"server_daily_award_status", login_gift_due(player) ? 1 : 0},
+      {"reward_enegy", energy_gift_due(request, player) ? 1 : 0},
       {"daily_award", number_at(town, "daily_sign_done") ? 0 : 1},
       {"coin_status", number_at(town, "coin_status")},
       {"free_card_gacha", number_at(town, "free_card_gacha")},
@@ -182,6 +182,18 @@ Reply buy_point(const Request& request, Player& player) {
 }
 
 }  // namespace
+
+long long online_seconds(Player& player) {
+  json& town = town_of(player);
+  if (!town.contains("online_since")) town["online_since"] = now_seconds();
+  return number_at(town, "online_before") + (now_seconds() - number(town["online_since"]));
+}
+
+void set_online_seconds(Player& player, long long seconds) {
+  json& town = town_of(player);
+  town["online_since"] = now_seconds();
+  town["online_before"] = seconds;
+}
 
 HandlerTable town_handlers() {
   return {

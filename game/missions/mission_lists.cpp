@@ -28,6 +28,8 @@ void MissionLists::reset() {
   main_mission_data = MissionList{};
   daily_mission_data = MissionList{};
   online_mission_data = MissionList{};
+  getOnceDataStatus.reset();
+  getDailyDataStatus.reset();
 }
 
 void MissionLists::clear() {

@@ -10,7 +10,10 @@
 // `MissionLists` holds the five shared globals: the three lists (empty when either screen is
 // created, none when either closes or a "go" leaves) and the two fetched flags. A fetched flag is
 // set only when its request succeeded, so a failed fetch is tried again the next time its tab
-// shows.
+// shows; and emptying a list clears its flag (`getOnceDataStatus` goes with
+// `main_mission_data`, `getDailyDataStatus` with `daily_mission_data`), so a screen never shows
+// an emptied list as fetched (a flag left over from a visit that ended without its close button
+// would otherwise open the tab empty and hide claimable rewards).
 //
 // Branch list: the rows above "3000", sorted as text; the first row not taken of every thousand
 // (id / 1000 as a number: one chain of branch missions each); then claimable rows first, then
@@ -52,7 +55,8 @@ struct MissionLists {
   std::optional<bool> getDailyDataStatus;
   std::optional<bool> getOnceDataStatus;
 
-  // A screen that shares them was created: the three lists become empty lists.
+  // A screen that shares them was created: the three lists become empty lists and the two
+  // fetched flags none.
   void reset();
   // A screen that shares them closed, or a "go" left it: all five become none.
   void clear();

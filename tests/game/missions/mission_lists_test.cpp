@@ -110,8 +110,13 @@ TEST(MissionLists, LowestDailyLevelAndTheGlobalsLifecycle) {
   EXPECT_EQ(missions::minimumDailyLevel(json::object()), 99);
   EXPECT_EQ(missions::minimumDailyLevel({{"5001", {{"open_data", 12}}}, {"5012", {{"open_data", "10"}}}}), 10);
   missions::MissionLists lists;
+  // Flags left over from a visit that did not end by its close button.
+  lists.getOnceDataStatus = true;
+  lists.getDailyDataStatus = true;
   lists.reset();
   ASSERT_TRUE(lists.main_mission_data && lists.daily_mission_data && lists.online_mission_data);
+  EXPECT_TRUE(lists.main_mission_data->empty());
+  EXPECT_FALSE(lists.getOnceDataStatus || lists.getDailyDataStatus) << "an emptied list is no fetched list";
   lists.getOnceDataStatus = true;
   lists.clear();
   EXPECT_FALSE(lists.main_mission_data || lists.daily_mission_data || lists.online_mission_data ||
