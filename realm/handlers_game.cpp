@@ -37,6 +37,7 @@ HandlerTable game_handlers() {
   table.merge(mission_handlers());
   table.merge(hero_handlers());
   table.merge(activity_handlers());
+  table.merge(sign_in_handlers());
   table.merge(equip_handlers());
   table.merge(soldier_handlers());
   table.merge(arena_handlers());
