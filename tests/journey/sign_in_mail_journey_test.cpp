@@ -15,6 +15,9 @@
 #include "game/game_data.h"
 #include "game/game_mark_data.h"
 #include "game/ui/daily_sign/daily_sign.h"
+#include "game/ui/game_activity/game_activity.h"
+#include "game/ui/game_activity/game_activity_second/game_activity_second.h"
+#include "game/ui/game_activity/game_activity_second_new/game_activity_second_new.h"
 #include "game/ui/game_activity/fuli_activity_pop/game_fuli_subui_activation/game_fuli_subui_activation.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "game/ui/sign_page/announcement/announcement.h"
@@ -22,9 +25,12 @@
 #include "game/widget/vq_tab_bar.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
+#include "host/ui/magic_scroll_view.h"
+#include "host/ui/oval_scroll_view.h"
 #include "host/ui/scroll_view.h"
 #include "host/ui/table_view.h"
 #include "realm/handlers.h"
+#include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -285,6 +291,90 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }))
         << part;
   }
+}
+
+}  // namespace
+
+// The earlier activity screens, by name over the town: the weekday scene on today's tab (Friday)
+// and another, a card to the list difficulty screen, a cell, the challenge, the battle (type 2)
+// and back; then the oval screen, a drag to another row and back, and its go to the battle.
+namespace {
+
+constexpr const char* kEarlier = "game_activity";
+constexpr const char* kEarlierList = "game_activity/game_activity_second_new";
+constexpr const char* kEarlierOval = "game_activity/game_activity_second";
+constexpr const char* kWin = "battle_over.battle_win";
+constexpr const char* kLose = "battle_over.battle_lose";
+
+void fightBackTo(Journey& j, const char* screen) {
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle"));
+  const std::string result = journey::fightToResult(j, {kWin, kLose});
+  ASSERT_FALSE(result.empty());
+  settle(j, 90);
+  ASSERT_TRUE(j.press(result, result == kWin ? 500 : 12));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == screen; }, 900, screen));
+  settle(j);
+}
+
+TEST(SignInMailJourney, EarlierActivityScreens) {
+  Journey j({.shotDir = journey::shotDir("earlier_activity"), .account = journey::kSampleAccount});
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTopBar) && j.hasPop(kPopMenu); }, 1500, "the town"));
+  settle(j);
+  j.ctx().framework.static_rootControl->openView(kEarlier);
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kEarlier; }, 600, "the weekday scene"));
+  settle(j);
+  auto* scene = viewOf<game::ui::game_activity::View>(j, kEarlier);
+  ASSERT_TRUE(scene && scene->m_row);
+  EXPECT_EQ(scene->m_selectedTab, 5) << "the sample's Friday";
+  EXPECT_FALSE(j.button(kEarlier, 5)->isEnabled());
+  EXPECT_EQ(scene->m_cardIds, (std::vector<std::string>{"1002", "1006"})) << "the combiner card last";
+  EXPECT_EQ(journey::gameCalls(j.realm(), "active.index"), 1);
+  // Another tab, then back to Friday.
+  ASSERT_TRUE(j.press(kEarlier, 7));
+  settle(j, 10);
+  EXPECT_TRUE(j.button(kEarlier, 5)->isEnabled());
+  EXPECT_FALSE(j.button(kEarlier, 7)->isEnabled());
+  ASSERT_TRUE(j.press(kEarlier, 5));
+  settle(j, 10);
+  scene = viewOf<game::ui::game_activity::View>(j, kEarlier);
+  ASSERT_TRUE(j.tap(scene->m_cards[0]));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kEarlierList; }, 600, "the list difficulty screen"));
+  settle(j);
+  auto* list = viewOf<game::ui::game_activity_game_activity_second_new::View>(j, kEarlierList);
+  ASSERT_TRUE(list && list->m_list);
+  EXPECT_EQ(text(j, kEarlierList, "left_label"), "3");
+  ASSERT_TRUE(j.tap(list->m_list->cellAtIndex(1)));
+  settle(j, 10);
+  EXPECT_EQ(text(j, kEarlierList, "physical_label"), "95") << "difficulty 2 selected";
+  ASSERT_TRUE(j.tap(list->m_list->cellAtIndex(0)));
+  settle(j, 10);
+  EXPECT_EQ(text(j, kEarlierList, "physical_label"), "10");
+  ASSERT_TRUE(j.press(kEarlierList, 12));
+  fightBackTo(j, kEarlierList);
+  EXPECT_EQ(text(j, kEarlierList, "left_label"), "2") << "the attempt written back";
+
+  // The oval screen: opens on row 3 (difficulty 1), a drag down to row 4 and back, then go.
+  j.ctx().framework.static_rootControl->openView(kEarlierOval, game::makeParams({{"key", "1002"}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kEarlierOval; }, 600, "the oval difficulty screen"));
+  settle(j);
+  auto* oval = viewOf<game::ui::game_activity_game_activity_second::View>(j, kEarlierOval);
+  ASSERT_TRUE(oval && oval->m_scroll);
+  EXPECT_EQ(oval->m_scroll->centredRow()->getTag(), 3);
+  EXPECT_EQ(text(j, kEarlierOval, "fight_label"), "3000");
+  const engine::Vec2 at = oval->m_scroll->convertToWorldSpace({170, 300});
+  j.drag(at, at - engine::Vec2{0, 140}, 10);
+  settle(j, 40);
+  EXPECT_EQ(oval->m_scroll->centredRow()->getTag(), 4);
+  EXPECT_EQ(text(j, kEarlierOval, "fight_label"), "8000") << "difficulty 2 shown";
+  j.drag(at, at + engine::Vec2{0, 140}, 10);
+  settle(j, 40);
+  EXPECT_EQ(oval->m_scroll->centredRow()->getTag(), 3);
+  ASSERT_TRUE(j.press(kEarlierOval, 12));
+  fightBackTo(j, kEarlierOval);
+  EXPECT_EQ(text(j, kEarlierOval, "left_label"), "1");
+  ASSERT_TRUE(j.press(kEarlierOval, 99999));
+  settle(j, 30);
 }
 
 }  // namespace
