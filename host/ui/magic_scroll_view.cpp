@@ -8,6 +8,7 @@ namespace host {
 std::shared_ptr<MagicScrollView> MagicScrollView::create(engine::Size viewSize) {
   auto view = std::make_shared<MagicScrollView>();
   view->setViewSize(viewSize);
+  view->setContainer(nullptr);
   view->setContainerSize(viewSize);
   return view;
 }

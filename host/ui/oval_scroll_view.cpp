@@ -8,6 +8,7 @@ namespace host {
 std::shared_ptr<OvalScrollView> OvalScrollView::create(engine::Size viewSize) {
   auto view = std::make_shared<OvalScrollView>();
   view->setViewSize(viewSize);
+  view->setContainer(nullptr);
   view->setContainerSize(viewSize);
   return view;
 }

@@ -129,6 +129,20 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_TRUE(tabDot(j, 0));
   EXPECT_TRUE(cellShows(j, 5, "sprite_select"));
   EXPECT_TRUE(cellShows(j, 4, "sprite_done"));
+  // Tab 102: day 5 is current, the player has not recharged: the tips, no claim.
+  auto* sign = viewOf<game::ui::daily_sign::View>(j, kSign);
+  ASSERT_TRUE(sign && sign->m_tabs);
+  ASSERT_TRUE(j.tap(sign->m_tabs->m_btnTable[1]));
+  settle(j, 10);
+  EXPECT_TRUE(cellShows(j, 5, "sprite_select"));
+  ASSERT_TRUE(j.tap(signCell(j, 5)));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kTips); }, 120, "the recharge tips"));
+  settle(j);
+  EXPECT_EQ(journey::gameCalls(j.realm(), "reward.get_coin_award"), 0);
+  ASSERT_TRUE(j.press(kTips, 1003));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kTips); }, 60, "the tips closed"));
+  ASSERT_TRUE(j.tap(sign->m_tabs->m_btnTable[0]));
+  settle(j, 10);
   const double energy = status(j, "action_point");
   ASSERT_TRUE(j.tap(signCell(j, 5)));
   ASSERT_TRUE(j.tap(signCell(j, 5)));
@@ -137,24 +151,6 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_EQ(journey::gameCalls(j.realm(), "reward.get_daily_reward"), 1);
   EXPECT_EQ(status(j, "action_point"), energy + 20) << "the badge's double at VIP 1";
   EXPECT_FALSE(tabDot(j, 0));
-  // A future cell describes its award.
-  ASSERT_TRUE(j.tap(signCell(j, 6)));
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("unit_description"); }, 120, "the description"));
-  settle(j);
-  j.ctx().framework.static_rootControl->closeView("unit_description");
-  settle(j, 5);
-  // Tab 102: day 3 is current, the player has not recharged: the tips, no claim.
-  auto* sign = viewOf<game::ui::daily_sign::View>(j, kSign);
-  ASSERT_TRUE(sign && sign->m_tabs);
-  ASSERT_TRUE(j.tap(sign->m_tabs->m_btnTable[1]));
-  settle(j, 10);
-  EXPECT_TRUE(cellShows(j, 3, "sprite_select"));
-  ASSERT_TRUE(j.tap(signCell(j, 3)));
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kTips); }, 120, "the recharge tips"));
-  settle(j);
-  EXPECT_EQ(journey::gameCalls(j.realm(), "reward.get_coin_award"), 0);
-  ASSERT_TRUE(j.press(kTips, 1003));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kTips); }, 60, "the tips closed"));
   const long pages = journey::gameCalls(j.realm(), "user.main_page");
   ASSERT_TRUE(j.press(kSign, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSign) && journey::gameCalls(j.realm(), "user.main_page") > pages; }, 300,
@@ -162,7 +158,7 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   settle(j);
   EXPECT_FALSE(j.member(kTown, "main_sign_btn")->getChildByTag(kRedPoint)) << "signed in today";
 
-  // The recharge, then the luxury day: 150 diamonds, tripled at VIP 1.
+  // The recharge, then the luxury day 5: 250 diamonds.
   recharge = true;
   openSignIn(j);
   sign = viewOf<game::ui::daily_sign::View>(j, kSign);
@@ -170,12 +166,21 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   settle(j, 10);
   EXPECT_TRUE(tabDot(j, 1));
   const double coin = status(j, "coin");
-  ASSERT_TRUE(j.tap(signCell(j, 3)));
-  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 3, "sprite_done"); }, 300, "the luxury day claimed"));
+  ASSERT_TRUE(j.tap(signCell(j, 5)));
+  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_done"); }, 300, "the luxury day claimed"));
   settle(j, 10);
-  EXPECT_EQ(status(j, "coin"), coin + 450);
+  EXPECT_EQ(status(j, "coin"), coin + 250);
   EXPECT_EQ(journey::gameCalls(j.realm(), "reward.get_coin_award"), 1);
   EXPECT_FALSE(tabDot(j, 1));
+  // Last, a future cell of the daily track describes its award.
+  ASSERT_TRUE(j.tap(sign->m_tabs->m_btnTable[0]));
+  settle(j, 10);
+  ASSERT_TRUE(j.tap(signCell(j, 6)));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("unit_description"); }, 120, "the description"));
+  settle(j);
+  j.tapAt({480, 600});  // a touch on the description closes it
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("unit_description"); }, 60, "the description closed"));
+  settle(j, 5);
   ASSERT_TRUE(j.press(kSign, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSign); }, 60, "the sign-in closed"));
   settle(j);

@@ -1,5 +1,5 @@
 // Daily sign-in, mail and activation codes on the game server with the sample player (loop day
-// 5 unclaimed, two luxury days claimed, not recharged, VIP 1, three mails): claims need their
+// 5 unclaimed, four luxury days claimed, not recharged, VIP 1, three mails): claims need their
 // token and go once a day, the luxury day needs a recharge, the VIP multiplier applies from its
 // level, a read grants once and removes the mail, a code is used once; the main page follows.
 #include <gtest/gtest.h>
@@ -81,9 +81,9 @@ TEST_F(SignInMethods, TheLuxuryDayNeedsARechargeAndGoesOnceADay) {
   const double coin = field("coin");
   realm::Reply claim = call("reward.get_coin_award");
   ASSERT_EQ(claim.status, "0");
-  EXPECT_EQ(claim.data["coin_days"], 3);
+  EXPECT_EQ(claim.data["coin_days"], 5);
   EXPECT_EQ(claim.data["coin_status"], 0) << "tomorrow again";
-  EXPECT_EQ(field("coin"), coin + 450) << "day 3: 150, tripled from VIP 1";
+  EXPECT_EQ(field("coin"), coin + 250) << "day 5: 250, no badge";
   EXPECT_EQ(call("reward.get_coin_award").status, "error_recharge");
   // Every day done: nothing more to claim.
   player.data["sign_in"]["coin_days"] = 7;

@@ -148,6 +148,23 @@ TEST_F(SignInScreen, LuxuryClaimTakesTheReplysRecord) {
   EXPECT_TRUE(requests->pending.empty()) << "status 0 again: the tips, no claim";
 }
 
+TEST_F(SignInScreen, OtherCellsDescribeAndSendNothing) {
+  openWith({{"score", 1}, {"reward", {"t1"}}, {"coin_days", 2}, {"coin_status", 1}});
+  tapCell(3);
+  frames(3);
+  EXPECT_TRUE(requests->pending.empty());
+  ASSERT_EQ(instances("unit_description").size(), 1u) << "a future day's award described";
+  tapAt({480, 600});
+  frames(3);
+  ASSERT_TRUE(instances("unit_description").empty());
+  tap(view()->m_tabs->m_btnTable[1]);
+  frames(3);
+  tapCell(1);
+  frames(3);
+  EXPECT_TRUE(requests->pending.empty()) << "a done luxury day only describes";
+  EXPECT_EQ(instances("unit_description").size(), 1u);
+}
+
 TEST_F(SignInScreen, ATouchOutsideTheRewardAreaReachesNoCell) {
   openWith({{"score", 1}, {"reward", {"t1"}}, {"coin_days", 0}, {"coin_status", 0}});
   // Scroll the grid so that the first line leaves the area, then tap where its cell now is.

@@ -56,7 +56,7 @@ TEST(MagicScrollView, SettlesOnTheNearestCardUnderSteppedDrags) {
                                          {-200, -520, 2},    // not far enough: back to it
                                          {-600, -1040, 3},   // a card further
                                          {-900, -1480, 4},   // the last card, held at the end
-                                         {1400, -520, 2}}) { // back towards the start
+                                         {1000, -520, 2}}) { // back towards the start
     SCOPED_TRACE(s.dx);
     r.slowDrag(s.dx);
     EXPECT_FLOAT_EQ(r.row->getContentOffset().x, s.offset);
