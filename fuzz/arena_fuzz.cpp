@@ -1,7 +1,7 @@
 // The arena's and the rankings' rules over any reply part: the reward texts of any award table
 // and rank, the battle parameters of any opponent list, the points merge (only two keys
 // change), the ranking pager and the boards fed any page in any order, with their invariants
-// (a pager appends only the page it asked; a board never holds a later page that does not
+// (a pager appends only the page outstanding; a board never holds a later page that does not
 // follow its rows; pulls stop at 80 rows), and the line-up's slots.
 #include <algorithm>
 
@@ -36,16 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pager.setFirst(engine::loose::field(v, "top"));
   const json& pages = v.is_object() && v.contains("pages") ? v["pages"] : v;
   if (pages.is_array()) {
+    std::optional<int> outstanding;
     for (const json& page : pages) {
       const int n = page.is_object() && page.contains("page") && page["page"].is_number_integer()
                         ? static_cast<int>(std::clamp<long long>(page["page"].get<long long>(), -5, 10))
                         : 0;
       const json top = page.is_object() && page.contains("top") ? page["top"] : page;
       const int before = pager.rows();
-      const std::optional<int> asked = pager.requestNext();
+      // A pull while a page is outstanding asks nothing new: the reply awaited is the earlier one.
+      if (const std::optional<int> asked = pager.requestNext()) outstanding = asked;
       const std::optional<int> added = pager.apply(n, top);
-      if (added && (!asked || *asked != n || pager.rows() != before + *added)) __builtin_trap();
-      if (!added) pager.failed(n);
+      if (added && (outstanding != n || pager.rows() != before + *added)) __builtin_trap();
+      if (added) outstanding.reset();
+      if (!added) {
+        pager.failed(n);
+        if (outstanding == n) outstanding.reset();
+      }
       const int held = boards.count("combat");
       const std::optional<int> addedRows = boards.apply("combat", n, top);
       if (addedRows && n > 0 && held != n * arena::kPageRows) __builtin_trap();

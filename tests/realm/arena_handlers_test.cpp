@@ -119,7 +119,9 @@ TEST_F(ArenaMethods, TheRankingComesInPagesOf20And20And5WithThePlayerInHisPlace)
 }
 
 TEST_F(ArenaMethods, EveryRankedAndSamplePlayerHasALineUpAndAnUnknownUidIsRefused) {
-  for (const json& e : call("arena.top", {{"page", "0"}}).data["top"]) {
+  // The reply is held: a range-for over a member of a temporary reads freed memory.
+  const realm::Reply top = call("arena.top", {{"page", "0"}});
+  for (const json& e : top.data["top"]) {
     realm::Reply r = call("user.info", {{"uid", e["uid"].get<std::string>()}});
     ASSERT_EQ(r.status, "0") << e["uid"];
     const json& d = r.data;
