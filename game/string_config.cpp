@@ -42,7 +42,7 @@ StringConfig::StringConfig()
           {"m_download_res", "下载资源"},
           {"m_equip_merge_alert_msg", "确定要合成该装备吗？"},
           {"m_get_success", "获得成功!"},
-          {"m_input", "请输入"},
+          {"m_input", "请输入激活码"},
           {"m_master_at_least_one", "编队中至少需要保留一个角色!"},
           {"m_net_no_data", "无网络数据!"},
           {"m_net_req_failed", "当前网络不稳定,请稍后再试~"},

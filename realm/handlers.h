@@ -83,6 +83,13 @@ CacheDelta leader_card_levelled(Player& player, const std::string& cardId);
 // merged into game_handlers() (handlers_equip.cpp).
 HandlerTable equip_handlers();
 
+// Daily sign-in, mail and activation codes (handlers_sign_in.cpp), merged into game_handlers().
+HandlerTable sign_in_handlers();
+// The main page's alerts these records decide: {daily_award, coin_status, notify}.
+nlohmann::json sign_in_alerts(Player& player);
+// Test hook: records a recharge of `rmb`, which opens the luxury sign-in. No method reaches it.
+void sign_in_test_recharge(Player& player, double rmb);
+
 // The daily activities, the world boss and the welfare rewards (handlers_activity.cpp),
 // merged into game_handlers().
 HandlerTable activity_handlers();

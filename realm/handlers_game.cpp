@@ -39,6 +39,7 @@ HandlerTable game_handlers() {
   table.merge(leader_handlers());
   table.merge(activity_handlers());
   table.merge(welfare_handlers());
+  table.merge(sign_in_handlers());
   table.merge(equip_handlers());
   table.merge(soldier_handlers());
   table.merge(arena_handlers());

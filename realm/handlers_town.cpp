@@ -110,16 +110,17 @@ Reply main_page(const Request& request, Player& player) {
   if (online_id != 0) once.push_back(online_id);
   std::sort(once.begin(), once.end());
 
+  const json sign_alerts = sign_in_alerts(player);
   json alerts = {
       {"reward_once", std::move(once)},
       {"reward_daily", number_at(town, "daily_mission_ready")},
       {"server_daily_award_status", login_gift_due(player) ? 1 : 0},
       {"reward_enegy", energy_gift_due(request, player) ? 1 : 0},
-      {"daily_award", number_at(town, "daily_sign_done") ? 0 : 1},
-      {"coin_status", number_at(town, "coin_status")},
+      {"daily_award", sign_alerts["daily_award"]},
+      {"coin_status", sign_alerts["coin_status"]},
       {"free_card_gacha", number_at(town, "free_card_gacha")},
       {"free_equip_gacha", number_at(town, "free_equip_gacha")},
-      {"notify", number_at(town, "mail_unread")},
+      {"notify", sign_alerts["notify"]},
       {"friend_apply", number_at(town, "friend_apply")},
       {"friend_action_point", number_at(town, "friend_action_point")},
       {"rank_down", number_at(town, "rank_down")},
