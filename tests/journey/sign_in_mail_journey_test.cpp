@@ -95,8 +95,16 @@ std::string text(Journey& j, const char* view, const char* member) {
 }
 
 void openSignIn(Journey& j) {
+  const long asked = journey::gameCalls(j.realm(), "daily_award.all_reward");
   ASSERT_TRUE(j.press(kTown, 101));
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSign) && signCell(j, 1); }, 600, "the sign-in pop"));
+  // The record's reply, not only the pop, before any cell is tapped: under load it can come
+  // frames after the cells are laid out.
+  ASSERT_TRUE(j.waitFor(
+      [&] {
+        return j.hasPop(kSign) && signCell(j, 1) && journey::gameCalls(j.realm(), "daily_award.all_reward") > asked &&
+               !j.hasPop("small_loading_pop") && !j.hasPop("loading_pop");
+      },
+      600, "the sign-in pop with its record"));
   settle(j);
 }
 
@@ -166,8 +174,9 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   settle(j, 10);
   EXPECT_TRUE(tabDot(j, 1));
   const double coin = status(j, "coin");
+  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_select"); }, 600, "the luxury day current"));
   ASSERT_TRUE(j.tap(signCell(j, 5)));
-  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_done"); }, 300, "the luxury day claimed"));
+  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_done"); }, 600, "the luxury day claimed"));
   settle(j, 10);
   EXPECT_EQ(status(j, "coin"), coin + 250);
   EXPECT_EQ(journey::gameCalls(j.realm(), "reward.get_coin_award"), 1);
