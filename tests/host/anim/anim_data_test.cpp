@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/helpers.h"
+
 namespace host {
 namespace {
 
@@ -92,18 +94,15 @@ TEST(AnimData, ComponentNumberFromName) {
 
 class AnimDataCacheTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           ("anim_cache_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& text) {
     auto path = (dir_ / name).string();
     std::ofstream(path) << text;
     return path;
   }
-  std::filesystem::path dir_;
+  // A folder of this process's own: test programs run side by side, and under the sanitizer
+  // two of them can hold this fixture at the same address, so a name made of it can clash.
+  rc_test::TempDir temp_;
+  std::filesystem::path dir_{temp_.path()};
   AnimDataCache cache_;
 };
 
