@@ -94,6 +94,21 @@ std::string text(Journey& j, const char* view, const char* member) {
   return l ? l->getString() : "";
 }
 
+// Taps a current cell until its claim leaves, once: a tap while the pop under it is still
+// closing is taken by nothing, and a second tap after the claim would describe the claimed day.
+void claimCell(Journey& j, int position, const char* method) {
+  const long before = journey::gameCalls(j.realm(), method);
+  auto sent = [&] {
+    return j.hasPop("small_loading_pop") || cellShows(j, position, "sprite_done") ||
+           journey::gameCalls(j.realm(), method) > before;
+  };
+  for (int attempt = 0; attempt < 3 && !sent(); ++attempt) {
+    ASSERT_TRUE(j.tap(signCell(j, position)));
+    for (int i = 0; i < 60 && !sent(); ++i) j.frame();
+  }
+  ASSERT_TRUE(sent()) << "no claim of cell " << position;
+}
+
 void openSignIn(Journey& j) {
   const long asked = journey::gameCalls(j.realm(), "daily_award.all_reward");
   ASSERT_TRUE(j.press(kTown, 101));
@@ -152,9 +167,9 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   ASSERT_TRUE(j.tap(sign->m_tabs->m_btnTable[0]));
   settle(j, 10);
   const double energy = status(j, "action_point");
-  ASSERT_TRUE(j.tap(signCell(j, 5)));
-  ASSERT_TRUE(j.tap(signCell(j, 5)));
-  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_done"); }, 300, "today claimed"));
+  claimCell(j, 5, "reward.get_daily_reward");
+  ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_done"); }, 600, "today claimed"));
+  EXPECT_FALSE(j.hasPop("unit_description"));
   settle(j, 10);
   EXPECT_EQ(journey::gameCalls(j.realm(), "reward.get_daily_reward"), 1);
   EXPECT_EQ(status(j, "action_point"), energy + 20) << "the badge's double at VIP 1";
@@ -175,7 +190,7 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_TRUE(tabDot(j, 1));
   const double coin = status(j, "coin");
   ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_select"); }, 600, "the luxury day current"));
-  ASSERT_TRUE(j.tap(signCell(j, 5)));
+  claimCell(j, 5, "reward.get_coin_award");
   ASSERT_TRUE(j.waitFor([&] { return cellShows(j, 5, "sprite_done"); }, 600, "the luxury day claimed"));
   settle(j, 10);
   EXPECT_EQ(status(j, "coin"), coin + 250);
