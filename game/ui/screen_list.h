@@ -231,3 +231,6 @@ RC_SCREEN(game_activity_fuli_activity_pop_game_fuli_subui_activation, "game_acti
 RC_SCREEN(game_activity, "game_activity")
 RC_SCREEN(game_activity_game_activity_second_new, "game_activity/game_activity_second_new")
 RC_SCREEN(game_activity_game_activity_second, "game_activity/game_activity_second")
+RC_SCREEN(friend_vitality_receive, "friend/vitality_receive")
+RC_SCREEN(friend_news_list, "friend/news_list")
+RC_SCREEN(friend_friend_commend, "friend/friend_commend")
