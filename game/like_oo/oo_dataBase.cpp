@@ -110,7 +110,7 @@ void dataBase::getNetData(const std::string& url, json params,
 }
 
 void dataBase::destroy() { cclog("dataBase destroy", m_name); }
-void dataBase::onCreate() { cclog("dataBase onCreate", m_name); }
+void dataBase::onCreate() { getData(); }
 void dataBase::onEnter() { cclog("dataBase onEnter", m_name); }
 
 }  // namespace game

@@ -66,7 +66,9 @@ class dataBase : public std::enable_shared_from_this<dataBase> {
 
   // Hooks.
   virtual void destroy();
-  // Every model overrides it and calls getData, with its request URL or without a source.
+  // A model with a source overrides it and calls getData with its request URL or table; by
+  // default the control is built at once without data, so a screen whose model has no source
+  // of its own still opens (it never did when this only logged, and nothing said why).
   virtual void onCreate();
   // Models read m_params and m_data here, before the control exists.
   virtual void onEnter();
