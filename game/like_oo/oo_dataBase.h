@@ -66,9 +66,7 @@ class dataBase : public std::enable_shared_from_this<dataBase> {
 
   // Hooks.
   virtual void destroy();
-  // A model with a source overrides it and calls getData with its request URL or table; by
-  // default the control is built at once without data, so a screen whose model has no source
-  // of its own still opens (it never did when this only logged, and nothing said why).
+  // Every model overrides it and calls getData, with its request URL or without a source.
   virtual void onCreate();
   // Models read m_params and m_data here, before the control exists.
   virtual void onEnter();
