@@ -24,6 +24,8 @@ using game::shop::setText;
 
 namespace {
 
+const json kNoTable;
+
 constexpr const char* kLayout = "ccb/ui_world_small_map.ccbi";
 constexpr const char* kSheet = "world_war/ui_world_war.plist";
 constexpr int kFrameZ = 10;
@@ -50,7 +52,7 @@ const char* dotFrame(int owner) {
 void Model::onCreate() { getData(urlOf(ctx(), "get_citynum_data")); }
 
 void Model::onEnter() {
-  const json& t = loose::field(m_params ? m_params->data : json(), "table");
+  const json& t = (m_params ? loose::field(m_params->data, "table") : kNoTable);
   m_table = t.is_object() ? t : json::object();
   const json data = m_data ? *m_data : json::object();
   const json& reward = loose::field(data, "reward");

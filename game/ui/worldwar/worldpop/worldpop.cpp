@@ -15,6 +15,8 @@ namespace loose = engine::loose;
 
 namespace {
 
+const json kNoTable;
+
 constexpr const char* kLayout = "ccb/ui_world_pop.ccbi";
 constexpr const char* kSheet = "ccbResources/ui_world_war.plist";
 constexpr const char* kBattlePop = "worldwar/worldstage";
@@ -29,7 +31,7 @@ bool held(const json& q) { return q.is_array() && !q.empty(); }
 }  // namespace
 
 json Model::table() const {
-  const json& t = loose::field(m_params ? m_params->data : json(), "table");
+  const json& t = (m_params ? loose::field(m_params->data, "table") : kNoTable);
   return t.is_object() ? t : json::object();
 }
 

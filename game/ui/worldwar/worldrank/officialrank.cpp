@@ -23,6 +23,8 @@ using game::shop::setText;
 
 namespace {
 
+const json kNoTable;
+
 constexpr int kRowsInView = 6;
 constexpr int kRowTag = 1;
 
@@ -55,7 +57,7 @@ Model* modelOf(const std::shared_ptr<viewBase>& v) {
 void Model::onCreate() { getData(urlOf(ctx(), "get_arena_rank")); }
 
 void Model::onEnter() {
-  const json& d = loose::field(m_data ? *m_data : json(), "data");
+  const json& d = (m_data ? loose::field(*m_data, "data") : kNoTable);
   const json& top = loose::field(d, "top");
   m_rows = top.is_array() ? top : json::array();
   m_arenaRank = loose::field(d, "arena_rank");
@@ -152,7 +154,8 @@ void View::drawPanel() {
   }
   setText(*m_layout, "m_rank", textOf(m.m_arenaRank));
   if (loose::toNumber(m.m_rank).value_or(0) > 0) {
-    const json& row = loose::field(officials(ctx()), textOf(m.m_rank));
+    const json posts = officials(ctx());
+    const json& row = loose::field(posts, textOf(m.m_rank));
     setText(*m_layout, "m_official", textOf(loose::field(row, "name")));
     setText(*m_layout, "m_money", salary(row, 0, 1));
     setText(*m_layout, "m_arms", salary(row, 1, 1));

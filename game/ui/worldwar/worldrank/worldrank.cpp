@@ -2,6 +2,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/platform/loose.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
@@ -27,11 +28,14 @@ struct Tab {
   const char* view;
 };
 constexpr Tab kTabs[] = {{11, kMerits}, {12, kOfficial}, {13, kDuels}, {14, kSieges}};
+// The sheet of the invisible reward buttons' frame.
+constexpr const char* kButtonSheet = "ccbResources/ui_world_war.plist";
 
 }  // namespace
 
 void drawRewardRow(viewBase& view, engine::Node& holder, const json& rewards) {
   AppContext& cx = view.ctx();
+  cx.engine.frames.addSpriteFramesWithFile(kButtonSheet);
   holder.removeAllChildren();
   holder.setScale(0.8f);
   if (!rewards.is_array() || !cx.game_util) return;

@@ -25,6 +25,8 @@ using game::shop::setText;
 
 namespace {
 
+const json kNoTable;
+
 constexpr int kCloseTag = 99999;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
@@ -44,7 +46,7 @@ bool claimed(const json& task) { return loose::truthy(loose::field(task, "got_re
 void Model::onCreate() { getData(urlOf(ctx(), "nation_task")); }
 
 void Model::onEnter() {
-  const json& set = loose::field(m_data ? *m_data : json(), "data");
+  const json& set = (m_data ? loose::field(*m_data, "data") : kNoTable);
   m_tasks = set.is_object() ? set : json::object();
 }
 
