@@ -1,0 +1,34 @@
+// The icons of one city on the nation-war map: an empty node at the city's layer position with
+// five children by tag, the flags of nations 1, 2 and 3 (tags 1 to 3, at (-15, 30) from the
+// node), the fight mark (tag 4, at the node) and the fire (tag 5, the section animation "huo"
+// playing "daiji" over and over, scale 0.5, at the node). All start hidden; `setIcons` shows
+// the flag of the city's nation (none for a city of no nation), the fight mark for a city that
+// can be attacked and the fire for a city whose battle is on (status 1).
+//
+// The frames come from the sheet "world_war/ui_world_war.plist", which the map loads first. A
+// missing frame or animation leaves that child out; `setIcons` then has nothing to show there.
+#pragma once
+#include <memory>
+
+#include "engine/core/node.h"
+
+namespace game::ui::worldwar {
+
+class WorldWarBuilding : public engine::Node {
+ public:
+  static constexpr int kFlagTags[3] = {1, 2, 3};
+  static constexpr int kFightTag = 4;
+  static constexpr int kFireTag = 5;
+
+  // `createBuildingNode` with its icons (`createBuildingIcon`).
+  static std::shared_ptr<WorldWarBuilding> create();
+
+  // `RefreshIcon` for this city.
+  void setIcons(int country, bool canFight, int status);
+
+  bool flagShown(int nation) const;
+  bool fightShown() const;
+  bool fireShown() const;
+};
+
+}  // namespace game::ui::worldwar
