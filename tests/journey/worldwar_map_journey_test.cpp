@@ -135,7 +135,7 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   j.drag({300, 300}, {500, 260}, 5);
   EXPECT_TRUE(near(camera.position(), before + engine::Vec2{200, -40}));
   EXPECT_EQ(view.m_mapLayer->getPosition(), camera.position());
-  EXPECT_TRUE(j.logCount("not find worldwar/worldpop") == 0) << "a drag is no tap";
+  EXPECT_FALSE(j.hasPop("worldwar/worldpop")) << "a drag is no tap";
 
   // A pinch spreading the fingers from 100 to 120 apart raises the factor by 1.44; the zoom
   // level stays, and a zoom step shows it alone again while the factor is kept.
@@ -159,17 +159,15 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   for (int i = 0; i < 3; ++i) j.frame();
   EXPECT_TRUE(near(screenOfCity(9), {480, 320}));
 
-  // The enemy city 7 is brought on screen and tapped: the city pop is asked for (it lives in
-  // the pops' branch) with the city's screen position.
+  // The enemy city 7 is brought on screen and tapped: the city pop opens.
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 120, "no refresh pending"));
   j.drag({200, 320}, {700, 320}, 5);
   const engine::Vec2 city7 = screenOfCity(7);
   ASSERT_TRUE(city7.x > 40 && city7.x < 860 && city7.y > 80 && city7.y < 560) << city7.x << "," << city7.y;
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 120, "no refresh pending"));
-  const int popAsks = j.logCount("not find worldwar/worldpop");
   j.tapAt(city7 + engine::Vec2{3, -2});
   for (int i = 0; i < 3; ++i) j.frame();
-  EXPECT_EQ(j.logCount("not find worldwar/worldpop"), popAsks + 1);
+  EXPECT_TRUE(j.hasPop("worldwar/worldpop"));
   ASSERT_EQ(control->tappedCity, 7);
   EXPECT_FALSE(control->endflag) << "a city pop is up";
   j.tapAt(screenOfCity(8));
@@ -220,12 +218,13 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   for (const auto& [id, marker] : view.m_markers) anyMoved = anyMoved || marker->getPosition() != markerBefore;
   EXPECT_TRUE(anyMoved) << "other players walked";
 
-  // Tag 8 asks the city's battle of the march's city; the battle pop lives in the pops' branch.
-  const int battleAsks = j.logCount("not find worldwar/worldstage");
+  // Tag 8 asks the city's battle of the march's city and opens the battle pop; it closes again.
   ASSERT_TRUE(j.press(kMap, 8));
-  ASSERT_TRUE(j.waitFor([&] { return j.logCount("not find worldwar/worldstage") > battleAsks; }, 300, "the battle pop"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("worldwar/worldstage"); }, 300, "the battle pop"));
   EXPECT_EQ(nationCalls(j.realm(), "city_info"), 1);
   j.shootNow();
+  ASSERT_TRUE(j.press("worldwar/worldstage", 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("worldwar/worldstage"); }, 60, "the battle pop closed"));
 
   // Back: the loops stop with the map and the hub is built again.
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 120, "no refresh pending"));
