@@ -428,5 +428,25 @@ TEST_F(MapScreen, TheRefreshKeepsOneRequestInFlightStopsOnItsMessagesAndMarkersW
   EXPECT_FALSE(pendingIs("whole_map"));
 }
 
+TEST_F(MapScreen, AMarchUnderWayIsResumedWithoutAGoRequest) {
+  // The server has the player on its way from 5 through 3 to 2, standing in 3.
+  openMap(wholeMap(json::array({player("10001", 2, 3, 2, {5, 3, 2}), player("30001", 1, 1, 1)})));
+  ASSERT_EQ(rootName(), "worldwar");
+  ASSERT_TRUE(control().m_march->walking());
+  EXPECT_EQ(control().m_march->endCtiy, 2);
+  EXPECT_FALSE(pendingIs("nation_go"));
+  EXPECT_FALSE(view().m_routeMarks.empty());
+}
+
+TEST_F(MapScreen, TheArenaButtonStopsTheRefreshAndTheMapGoesWithIt) {
+  openMap();
+  press(7);
+  frames(2);
+  EXPECT_EQ(rootName(), "game_pvp_scene");
+  fake->pending.clear();
+  frames(600);
+  EXPECT_FALSE(pendingIs("whole_map"));
+}
+
 }  // namespace
 }  // namespace game_test
