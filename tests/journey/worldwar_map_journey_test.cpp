@@ -203,6 +203,7 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   clock->move(4);
   ASSERT_TRUE(j.waitFor([&] { return !control->m_march->waitingForConfirmation(); }, 200, "leg 1 confirmed"));
   ASSERT_TRUE(j.waitFor([&] { return control->m_march->isarrive; }, 900, "leg 2 walked"));
+  for (int i = 0; i < 3; ++i) j.frame();  // the last move ends with the leg's last wait
   EXPECT_EQ(state.currentid, 7);
   EXPECT_TRUE(near(camera.screenPointOf(view.m_avatar->getPosition()), screenOfCity(7)));
   EXPECT_TRUE(view.m_routeMarks.empty()) << "every mark walked over is gone";

@@ -1,6 +1,7 @@
 #include "game/ui/worldwar/worldWarBuilding.h"
 
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "host/anim/qx_anim_node.h"
 
 namespace game::ui::worldwar {
@@ -18,16 +19,21 @@ bool shown(const engine::Node& node, int tag) {
 
 }  // namespace
 
-std::shared_ptr<WorldWarBuilding> WorldWarBuilding::create() {
+std::shared_ptr<engine::Sprite> frameSprite(engine::SpriteFrameCache& frames, const std::string& name) {
+  engine::SpriteFramePtr frame = frames.spriteFrameByName(name);
+  return frame ? engine::Sprite::createWithSpriteFrame(std::move(frame)) : nullptr;
+}
+
+std::shared_ptr<WorldWarBuilding> WorldWarBuilding::create(engine::SpriteFrameCache& frames) {
   auto node = std::make_shared<WorldWarBuilding>();
   for (int n = 0; n < 3; ++n) {
-    if (engine::SpritePtr flag = engine::Sprite::createWithSpriteFrameName(kFlags[n])) {
+    if (engine::SpritePtr flag = frameSprite(frames, kFlags[n])) {
       flag->setPosition(kFlagOffset);
       flag->setVisible(false);
       node->addChild(flag, 0, kFlagTags[n]);
     }
   }
-  if (engine::SpritePtr fight = engine::Sprite::createWithSpriteFrameName("guozhan_fight.png")) {
+  if (engine::SpritePtr fight = frameSprite(frames, "guozhan_fight.png")) {
     fight->setVisible(false);
     node->addChild(fight, 0, kFightTag);
   }

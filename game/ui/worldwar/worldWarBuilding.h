@@ -9,10 +9,19 @@
 // missing frame or animation leaves that child out; `setIcons` then has nothing to show there.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/node.h"
 
+namespace engine {
+class Sprite;
+class SpriteFrameCache;
+}  // namespace engine
+
 namespace game::ui::worldwar {
+
+// A sprite of a frame of the cache, or nothing when the frame is not there.
+std::shared_ptr<engine::Sprite> frameSprite(engine::SpriteFrameCache& frames, const std::string& name);
 
 class WorldWarBuilding : public engine::Node {
  public:
@@ -21,7 +30,7 @@ class WorldWarBuilding : public engine::Node {
   static constexpr int kFireTag = 5;
 
   // `createBuildingNode` with its icons (`createBuildingIcon`).
-  static std::shared_ptr<WorldWarBuilding> create();
+  static std::shared_ptr<WorldWarBuilding> create(engine::SpriteFrameCache& frames);
 
   // `RefreshIcon` for this city.
   void setIcons(int country, bool canFight, int status);

@@ -123,7 +123,7 @@ void Control::onTimeRefresh() {
       guarded("nation map refresh", [loops](float) {
         if (auto l = loops.lock()) l->tickRefresh();
       }),
-      kLoopSeconds);
+      kLoopSeconds, engine::kRepeatForever, kLoopSeconds);
 }
 
 void Control::onDestory() {

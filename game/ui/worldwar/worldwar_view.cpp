@@ -11,6 +11,7 @@
 #include "engine/render/label_ttf.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/shared/game_util.h"
@@ -119,7 +120,7 @@ void View::setPlayerInfo() {
   setText(m_layout, "m_player_name", textOf(field("show_name")));
   if (engine::NodePtr holder = m_layout->getMember("m_head_icon_node")) {
     holder->setAnchorPoint({0, 0});
-    if (engine::SpritePtr head = engine::Sprite::createWithSpriteFrameName(kAvatarFrame)) {
+    if (engine::SpritePtr head = frameSprite(ctx().engine.frames, kAvatarFrame)) {
       const engine::Size box = holder->getContentSize();
       head->setPosition(box.width / 2, box.height / 2);
       holder->addChild(head);
@@ -140,7 +141,8 @@ void View::createWorldMap() {
   for (int i = 1; i <= kTiles; ++i) {
     const int r = (i - 1) / kTilesAcross;
     const int c = i - kTilesAcross * r;
-    engine::SpritePtr tile = engine::Sprite::create(tileFile(i));
+    engine::TexturePtr texture = ctx().engine.textures.addImage(tileFile(i));
+    engine::SpritePtr tile = texture ? engine::Sprite::createWithTexture(std::move(texture)) : nullptr;
     engine::Size size = tile ? tile->getContentSize() : engine::Size{};
     if (!(size.width > 0) || !(size.height > 0)) size = {kFallbackTile, kFallbackTile};
     width += size.width;
@@ -161,7 +163,7 @@ void View::createBuilding() {
   for (int id = 1; id <= graph.cityCount(); ++id) {
     const engine::Vec2 at = layerPoint(graph.position(id));
     const json& row = graph.row(id);
-    if (engine::SpritePtr picture = engine::Sprite::createWithSpriteFrameName(textOf(loose::field(row, "image")))) {
+    if (engine::SpritePtr picture = frameSprite(ctx().engine.frames, textOf(loose::field(row, "image")))) {
       picture->setPosition(at);
       picture->setScale(kCityScale);
       m_mapLayer->addChild(picture);
@@ -179,13 +181,13 @@ void View::createBuilding() {
     if (id == s->currentid) {
       m_avatar = engine::Node::create();
       m_avatar->setPosition(at);
-      if (engine::SpritePtr head = engine::Sprite::createWithSpriteFrameName(kAvatarFrame)) m_avatar->addChild(head);
+      if (engine::SpritePtr head = frameSprite(ctx().engine.frames, kAvatarFrame)) m_avatar->addChild(head);
       m_mapLayer->addChild(m_avatar, kAvatarZ);
       m_avatarLast = graph.position(id);
     }
   }
   for (int id = 1; id <= graph.cityCount(); ++id) {
-    auto building = WorldWarBuilding::create();
+    auto building = WorldWarBuilding::create(ctx().engine.frames);
     building->setPosition(layerPoint(graph.position(id)));
     m_mapLayer->addChild(building);
     m_buildings[id] = std::move(building);
@@ -251,7 +253,7 @@ void View::refreshNpc(const NpcChanges& changes) {
   for (const std::string& id : changes.added) {
     auto npc = s->npcInfo.find(id);
     if (npc == s->npcInfo.end() || m_markers.count(id)) continue;
-    engine::SpritePtr marker = engine::Sprite::createWithSpriteFrameName(kMarkerFrame);
+    engine::SpritePtr marker = frameSprite(ctx().engine.frames, kMarkerFrame);
     if (!marker) continue;
     marker->setPosition(layerPoint(s->graph.position(npc->second.record.loc)));
     m_mapLayer->addChild(marker);
@@ -270,7 +272,7 @@ void View::canSelectCity(int city, const std::string& selection) {
     const bool wanted = selection == "assault" ? country != s->country : country == s->country;
     if (!wanted) continue;
     const int id = static_cast<int>(loose::toNumber(json(n)).value_or(0));
-    if (engine::SpritePtr mark = engine::Sprite::createWithSpriteFrameName(kSelectionFrame)) {
+    if (engine::SpritePtr mark = frameSprite(ctx().engine.frames, kSelectionFrame)) {
       mark->setPosition(layerPoint(s->graph.position(id)));
       m_mapLayer->addChild(mark);
       m_selectionMarks.push_back(std::move(mark));
@@ -371,7 +373,7 @@ void View::clickBuilding(engine::Vec2 screenStart) {
 
 void View::drawRouteMarks(const std::vector<MapPoint>& points) {
   for (const MapPoint& p : points) {
-    engine::SpritePtr mark = engine::Sprite::createWithSpriteFrameName(kRouteMarkFrame);
+    engine::SpritePtr mark = frameSprite(ctx().engine.frames, kRouteMarkFrame);
     if (!mark) continue;
     mark->setScale(kRouteMarkScale);
     mark->setAnchorPoint({1, 1});
@@ -392,6 +394,11 @@ void View::walkLeg(const Leg& leg, double stepTime, bool inStep) {
     actions.push_back(engine::CallFunc::create(guarded("avatar step", [weak, p, step]() {
       auto self = std::static_pointer_cast<View>(weak.lock());
       if (!self || !self->m_avatar) return;
+      // A move still finishing its last frame ends where it was going, so moves never overlap.
+      if (self->m_avatar->numberOfRunningActions() > 0) {
+        self->m_avatar->stopAllActions();
+        self->m_avatar->setPosition(layerPoint(self->m_avatarLast));
+      }
       self->m_avatarLast = p;
       const engine::Vec2 to = layerPoint(p);
       if (self->m_avatar->getPosition() == to) return;
