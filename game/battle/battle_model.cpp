@@ -65,6 +65,16 @@ std::optional<BattleRequest> startRequest(const json& params) {
       r.key = "commander_rob";
       r.params = plainParams(params);
       return r;
+    case kNationWarFight: {
+      const json& url = loose::field(params, "url");
+      if (!url.is_string() || url.get<std::string>().empty()) {
+        engine::logFmt("battle: a nation-war fight without its url");
+        return std::nullopt;
+      }
+      r.url = url.get<std::string>();
+      r.params = plainParams(loose::field(params, "param"));
+      return r;
+    }
     default:
       return std::nullopt;
   }
@@ -96,6 +106,11 @@ void BattleModel::enter(std::uint32_t seed) {
   if (kind_ == 3) {
     data_ = {{"attacker", loose::field(setup_.params, "attacker")},
              {"defender", loose::field(setup_.params, "defender")}};
+  } else if (kind_ == kNationWarFight) {
+    data_ = {{"attacker", loose::field(setup_.reply, "attacker")}, {"defender", loose::field(setup_.reply, "defender")}};
+    // The server's seed makes a watched fight repeat; without one the screen's seed stands.
+    if (auto s = loose::toNumber(loose::field(setup_.reply, "seed")); s && *s >= 0)
+      rng_.seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*s) & 0xffffffffu));
   } else {
     data_ = setup_.reply.is_object() ? setup_.reply : json::object();
     if (setup_.reply.is_object() && loose::truthy(loose::field(setup_.params, "defender")))
@@ -124,7 +139,8 @@ void BattleModel::lineUp() {
       }
     }
   }
-  if (!assistant) lineUpByTeam();
+  if (kind_ == kNationWarFight) lineUpAttackerByPos();
+  else if (!assistant) lineUpByTeam();
   lineUpDefenders();
   for (const auto& camp : camps_)
     if (camp.leader) superMap_[*camp.leader] = false;
@@ -151,6 +167,34 @@ void BattleModel::lineUpByTeam() {
     }
     ++count;
     total += hpOf(rec);
+  }
+  camp.total = total;
+  camp.count = count;
+  camp.leader.reset();
+}
+
+void BattleModel::lineUpAttackerByPos() {
+  const json* attacker = loose::find(data_, "attacker");
+  const json* cards = attacker ? loose::find(*attacker, "cards") : nullptr;
+  static const json kNone;
+  const json& records = cards ? *cards : (attacker ? *attacker : kNone);
+  Camp& camp = camps_[0];
+  camp.bench = json::object();
+  double total = 0;
+  int count = 0;
+  skip_battle = false;
+  team_ = json::object();
+  if (records.is_object()) {
+    for (auto& [key, r] : records.items()) {
+      if (!r.is_object()) continue;
+      json rec = r;
+      rec["id"] = key;
+      rec.erase("defender");
+      if (num(rec, "pos", 0) < 6) team_[key] = std::move(rec);
+      else camp.bench[key] = std::move(rec);
+      ++count;
+      total += hpOf(r);
+    }
   }
   camp.total = total;
   camp.count = count;
@@ -205,15 +249,18 @@ void BattleModel::lineUpDefenders() {
   double total = 0;
   int count = 0;
   if (records.is_object()) {
+    const json& attackerBench = camps_[0].bench;
     for (auto& [key, r] : records.items()) {
       if (!r.is_object()) continue;
       json rec = r;
-      rec["id"] = key;
+      // Two teams sent by one server may share ids; the attacker keeps its own.
+      const std::string id = kind_ == kNationWarFight && (team_.contains(key) || attackerBench.contains(key)) ? "d-" + key : key;
+      rec["id"] = id;
       rec["defender"] = true;
       if (num(rec, "pos", 0) < 6) {
-        team_[key] = rec;
+        team_[id] = rec;
       } else if (hasDefenderBench()) {
-        camp.bench[key] = rec;
+        camp.bench[id] = rec;
       }
       ++count;
       total += hpOf(rec);

@@ -1,9 +1,9 @@
 // The battle model: what a fight knows beyond one fighter, for every battle kind, with no scene.
 //
 // Kinds (`battle_type`, 0 when absent): 0 campaign stage, 1 scripted first battle, 2 activity
-// stage, 3 arena, 4 world boss, 5 expedition tower, 6 module rob. `startRequest` gives the start
-// request of a kind (none for 1 and 3); the screen's model sends it and hands the reply's "data"
-// part to `enter`, which lines both sides up:
+// stage, 3 arena, 4 world boss, 5 expedition tower, 6 module rob, 7 nation-war fight (a duel or a
+// watched city fight). `startRequest` gives the start request of a kind (none for 1 and 3); the
+// screen's model sends it and hands the reply's "data" part to `enter`, which lines both sides up:
 //  - the attacker by team slots 1..9 (a card found in the reply's `attacker.cards`, or in the
 //    player's own cards when the reply has no `attacker`; slots 1-6 fight, 7-9 are the bench);
 //    each fighter stands where its record's own `pos` says, not where its slot is;
@@ -14,6 +14,11 @@
 //  - the defender in one of three forms (a list of waves with `team`, an object with `cards` and
 //    `combiner`, a plain dictionary); records with `pos` 6-8 go to the bench in kinds 3, 5 and 6
 //    and are left out in the others, but count in the camp's count and total either way;
+//  - kind 7 from its reply alone: the request is the screen parameters' `url` with the members of
+//    `param` as query parameters; the reply's `attacker` and `defender` both stand by their
+//    records' `pos` (6-8 the bench), an attacker id the defender also uses is the defender's as
+//    "d-<id>", and the reply's `seed` seeds the fight, so a watched fight replays the same way.
+//    It fights by itself, sends no end request and goes back to the map (see BattleLoop);
 //  - kind 1 from the faction's `intro_character` rows, with its recorded frames read from
 //    "ui/battle/velkor_battle_%d.txt" of the faction (at the first entry "ui/battle/velkor_battle.txt"
 //    when the faction has none; a restart reads only the faction's); a missing or
@@ -60,7 +65,11 @@ struct BattleSetup {
 struct BattleRequest {
   std::string key;
   json params = json::object();
+  // A full URL given by the opener (kind 7), used in place of the key's.
+  std::string url;
 };
+
+inline constexpr int kNationWarFight = 7;
 
 // The start request of the screen parameters' kind; nothing for kinds 1 and 3. Kinds 0 and 6
 // send the screen parameters' plain values; a nested value is left out with a log line.
@@ -127,13 +136,15 @@ class BattleModel : public ActionHost {
 
   // ---- per-kind switches and display data ----------------------------------------------
   bool isInVelkorMode() const { return kind_ == 1; }
-  bool isInPvpMode() const { return kind_ == 3 || kind_ == 6; }
+  bool isInPvpMode() const { return kind_ == 3 || kind_ == 6 || kind_ == kNationWarFight; }
   bool needShowCountDown() const { return kind_ == 0; }
   bool canShowSkillBtnLayer() const { return kind_ == 0 || kind_ == 2 || kind_ == 4 || kind_ == 5; }
   int canShowFuncLayer() const;
   bool canPlayBattleData() const { return kind_ == 1; }
   bool hasDialogues() const { return kind_ == 0 || kind_ == 2; }
-  bool hasDefenderBench() const { return kind_ == 3 || kind_ == 5 || kind_ == 6; }
+  bool hasDefenderBench() const { return kind_ == 3 || kind_ == 5 || kind_ == 6 || kind_ == kNationWarFight; }
+  // The fight ends without an end request: the screen goes back to where it was opened from.
+  bool sendsNoEndRequest() const { return kind_ == kNationWarFight; }
   bool needGuideBattle() const;
   std::optional<json> getFightInfo() const;
   std::string getViewBg() const;
@@ -154,6 +165,7 @@ class BattleModel : public ActionHost {
   void resetState();
   void lineUp();
   void lineUpByTeam();
+  void lineUpAttackerByPos();
   void lineUpAssistant(const std::string& assistantId);
   void lineUpDefenders();
   void lineUpVelkor(bool restart);

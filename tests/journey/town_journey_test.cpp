@@ -190,8 +190,14 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
     walk.visit("entry", e.view, [&] { ASSERT_TRUE(j.tap(entry)); });
   }
 
-  // The campaign hub: banner 2 is locked at level 12; 1 opens the workshop (its back returns); 3 and 4 walk the
-  // town to the arena and the tower; back clears the hub's dot and reloads the town.
+  // The campaign hub: banner 2 opens at the player's level 12 (the nation-war journey goes
+  // through it); held at level 15 here, it is locked; 1 opens the workshop (its back returns);
+  // 3 and 4 walk the town to the arena and the tower; back clears the hub's dot and reloads the
+  // town.
+  game::TablePtr banners = j.ctx().config.getConfigTable("banner_info");
+  ASSERT_TRUE(banners);
+  EXPECT_EQ((*banners)["2"]["lvl"], 12);
+  (*banners)["2"]["lvl"] = 15;
   auto openHub = [&] {
     ASSERT_TRUE(j.press(kTown, 202));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kHub; }, 300, "the hub"));

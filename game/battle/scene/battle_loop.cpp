@@ -623,6 +623,10 @@ void BattleLoop::showBattleOver(bool win) {
 }
 
 void BattleLoop::sendEnd() {
+  if (model_.sendsNoEndRequest()) {
+    stage_.leaveBattle(true);
+    return;
+  }
   std::optional<BattleRequest> request = core_.endRequest(win_);
   if (!request) return;
   stage_.sendEndRequest(*request, [this](int code, const json& data) {

@@ -134,6 +134,8 @@ class BattleStage {
                               std::function<void(int code, const nlohmann::json& data)> done) = 0;
   virtual void openScreen(const std::string& name, const nlohmann::json& params) = 0;
   virtual void closeResultScreens() = 0;
+  // Back to the screen the battle was opened from, rebuilt with a fresh request when `reload`.
+  virtual void leaveBattle(bool reload) = 0;
   virtual void playBattleMusic() = 0;
   // The `skill_detail` row of a skill, or null.
   virtual nlohmann::json skillRow(const std::string& skillId) const = 0;

@@ -132,7 +132,9 @@ void Model::onCreate() {
     getData();
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(request->key) : std::nullopt;
+  std::optional<std::string> url;
+  if (!request->url.empty()) url = request->url;
+  else if (ctx().game_url) url = ctx().game_url->getUrlForKey(request->key);
   if (!url) {
     engine::logFmt("battle: the start request {} has no URL", request->key);
     return;
@@ -426,6 +428,8 @@ void Control::closeResultScreens() {
   closeView("battle_over.battle_lose");
   closeView("battle_over");
 }
+
+void Control::leaveBattle(bool reload) { goBack(reload); }
 
 void Control::playBattleMusic() {
   std::uniform_int_distribution<int> pick(1, 3);

@@ -124,6 +124,7 @@ class Control : public controlBase,
                       std::function<void(int code, const json& data)> done) override;
   void openScreen(const std::string& name, const json& params) override;
   void closeResultScreens() override;
+  void leaveBattle(bool reload) override;
   void playBattleMusic() override;
   json skillRow(const std::string& skillId) const override;
 

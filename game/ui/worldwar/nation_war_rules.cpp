@@ -104,4 +104,10 @@ bool officialListWantsMore(std::size_t rowsHeld, int reportedRow) {
   return rowsHeld == 20 && reportedRow >= 20 && reportedRow <= 98;
 }
 
+MiniPoint clampMiniFrame(MiniPoint p, MiniPoint layerSize, MiniPoint frameSize) {
+  auto clamp = [](double v, double lo, double hi) { return hi < lo ? lo : std::min(std::max(v, lo), hi); };
+  return {clamp(p.x, frameSize.x / 2, layerSize.x - frameSize.x / 2),
+          clamp(p.y, frameSize.y / 2, layerSize.y - frameSize.y / 2)};
+}
+
 }  // namespace game::ui::worldwar

@@ -14,6 +14,10 @@
 // (tag - 1000), so a list of ten or more rewards shows the one tapped, not the one numbered by
 // the tag's last digit. The official list asks for more rows only while exactly 20 are held and
 // the reported row is between 20 and 98.
+//
+// The mini-map: the frame's point is the touch relative to the mini-map layer, clamped so the
+// frame stays inside the layer; the map is asked to centre on that point x 250/9 (the mini-map
+// shows state positions, map units / 8, at 0.288).
 #pragma once
 #include <optional>
 #include <string>
@@ -55,5 +59,17 @@ inline constexpr int kRewardTagBase = 1000;
 std::optional<int> rewardIndexOfTag(int tag);
 // Whether the official list asks for more rows for the reported row.
 bool officialListWantsMore(std::size_t rowsHeld, int reportedRow);
+
+// Mini-map scale and the factor from a mini-map point to map units (8 / 0.288).
+inline constexpr double kMiniMapScale = 0.288;
+inline constexpr double kMiniToMapUnits = 250.0 / 9.0;
+struct MiniPoint {
+  double x = 0;
+  double y = 0;
+  bool operator==(const MiniPoint&) const = default;
+};
+// The frame's place for a touch at `p` (relative to the layer) on a layer of that size.
+MiniPoint clampMiniFrame(MiniPoint p, MiniPoint layerSize, MiniPoint frameSize);
+inline MiniPoint miniToMapUnits(MiniPoint p) { return {p.x * kMiniToMapUnits, p.y * kMiniToMapUnits}; }
 
 }  // namespace game::ui::worldwar

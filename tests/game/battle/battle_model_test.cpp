@@ -260,6 +260,10 @@ TEST(BattleModelRules, StartRequestsPerKind) {
       {{{"battle_type", 6}, {"item_id", 3}, {"target_uid", "u"}, {"pre", 1}, {"is_win", 0}, {"curIndex", 2}},
        "commander_rob",
        {{"battle_type", 6}, {"item_id", 3}, {"target_uid", "u"}, {"pre", 1}, {"is_win", 0}, {"curIndex", 2}}},
+      // The nation-war fight: its own URL, the members of `param` as the query.
+      {{{"battle_type", 7}, {"url", "http://w/?method=watch_log"}, {"type", "active"}, {"param", {{"city", 7}}}},
+       "", {{"city", 7}}},
+      {{{"battle_type", 7}, {"type", "active"}, {"param", {{"city", 7}}}}, std::nullopt, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.params.dump());
@@ -268,6 +272,7 @@ TEST(BattleModelRules, StartRequestsPerKind) {
     if (!r) continue;
     EXPECT_EQ(r->key, *c.key);
     EXPECT_EQ(r->params, c.sent);
+    EXPECT_EQ(r->url, c.key->empty() ? std::string("http://w/?method=watch_log") : std::string());
   }
 }
 

@@ -1,6 +1,7 @@
 // The battle loop with a fake scene: the status path of a wave, the skip, the end requests and
 // their failures, the retry, auto in the pvp kinds, the dialogues, playback's gate, queues,
 // buff skips and holds, and the frames of an auto fight against the headless runner's.
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -126,6 +127,7 @@ struct FakeStage : BattleStage {
   }
   void openScreen(const std::string& n, const json& p) override { screens.emplace_back(n, p); }
   void closeResultScreens() override { log.push_back("close results"); }
+  void leaveBattle(bool reload) override { log.push_back(reload ? "leave, reload" : "leave"); }
   void playBattleMusic() override {}
   json skillRow(const std::string& id) const override { return rows.contains(id) ? rows[id] : json(); }
 };
@@ -278,6 +280,47 @@ TEST(BattleLoopAuto, ForcedInTheArenaAndTheRobOnly) {
   sc.loop->toggleAuto();
   EXPECT_TRUE(sc.loop->autoBattle());
   EXPECT_TRUE(sc.globals.global_auto);  // the next battle starts with it
+}
+
+// The nation-war fight: both teams from the reply by their own places (a shared id stays the
+// attacker's), fought by itself, no end request, back to the map with a fresh request 1.5 s after
+// the end; the reply's seed decides every roll, so a watched fight replays the same way.
+TEST(BattleLoopNationWar, BothTeamsByPlaceNoEndRequestBackWithReloadAndTheSeedRepeats) {
+  auto fight = [](std::uint32_t screenSeed) {
+    json attacker = {{"t1", fighterRec(0, 900, 120, 10, {11})}, {"t2", fighterRec(4, 700, 90, 8, {11})},
+                     {"t7", fighterRec(6, 500, 50, 5, {11})}};
+    json defender = {{"cards", {{"t1", fighterRec(1, 800, 110, 9, {11})}, {"t5", fighterRec(3, 600, 100, 7, {11})}}}};
+    auto sc = std::make_unique<Scene>(json{{"battle_type", 7}}, attacker, defender, screenSeed, json{{"seed", 4242}});
+    sc->globals.global_auto = false;
+    return sc;
+  };
+  auto a = fight(1);
+  const json& team = a->model->getInitData();
+  ASSERT_TRUE(team.contains("t1") && team.contains("t2") && team.contains("d-t1") && team.contains("t5"));
+  EXPECT_FALSE(team["t1"].contains("defender"));
+  EXPECT_TRUE(team["d-t1"].value("defender", false));
+  EXPECT_EQ(team["t2"]["pos"], 4) << "placed by its record, not by a team slot";
+  EXPECT_EQ(a->model->getCampInfo(1).bench.size(), 1u);
+  EXPECT_TRUE(a->model->getCampInfo(1).bench.contains("t7"));
+  a->loop->enter();
+  EXPECT_TRUE(a->loop->autoBattle());
+  a->ticks(241);
+  ASSERT_TRUE(a->until(0, 40000));
+  a->ticks(60);
+  EXPECT_TRUE(a->stage.endRequests.empty());
+  EXPECT_TRUE(a->stage.screens.empty()) << "no result screen";
+  EXPECT_TRUE(std::find(a->stage.log.begin(), a->stage.log.end(), "leave, reload") == a->stage.log.end())
+      << "not before the 1.5 s wait";
+  a->ticks(60);
+  EXPECT_EQ(std::count(a->stage.log.begin(), a->stage.log.end(), "leave, reload"), 1);
+  // Another screen seed, the same reply: the same fight.
+  auto b = fight(99);
+  b->loop->enter();
+  b->ticks(241);
+  ASSERT_TRUE(b->until(0, 40000));
+  EXPECT_EQ(b->core->fighters().size(), a->core->fighters().size());
+  for (std::size_t i = 0; i < a->core->fighters().size(); ++i)
+    EXPECT_EQ(b->core->fighters()[i]->real(Stat::hp), a->core->fighters()[i]->real(Stat::hp)) << i;
 }
 
 TEST(BattleLoopSkip, TheRestOfTheWaveInOneTickWithNoFramesThenTheNextWaveAgain) {
