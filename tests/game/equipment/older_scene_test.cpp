@@ -13,6 +13,7 @@
 #include "game/ui/equip/equip_description/equip_description.h"
 #include "game/ui/equip/equip_enhance/equip_enhance.h"
 #include "game/ui/equip/equip_step_up/equip_step_up.h"
+#include "game/ui/pops/equip_overview_pop/equip_overview_pop.h"
 #include "tests/game/equipment/equipment_screen_fixture.h"
 
 namespace game_test {
@@ -295,6 +296,96 @@ TEST_F(OlderEquipScene, DetailPopRowsAtTheLookedAtPiecesLevel) {
   screen(kDetail)->updateMsg(99999);
   frames(2);
   EXPECT_FALSE(isOpen(kDetail));
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+namespace ov = game::ui::pops_equip_overview_pop;
+constexpr const char* kOverview = "pops.equip_overview_pop";
+
+class OverviewPop : public OlderEquipScene {
+ protected:
+  void openOverview(const std::string& id, json pos, const std::string& openType = "") {
+    closeAllOf(kOverview);
+    json p = {{"equipId", id}, {"index", 1}, {"pos", pos}};
+    if (!openType.empty()) p["openType"] = openType;
+    open(kOverview, game::makeParams(p));
+    frames(2);
+  }
+  std::shared_ptr<ov::View> view() {
+    auto c = screen(kOverview);
+    return c ? std::dynamic_pointer_cast<ov::View>(c->m_view) : nullptr;
+  }
+};
+
+TEST_F(OverviewPop, RowsButtonsAndNoSuit) {
+  // e0001: kind 2140, [1, 40, 8] at level 6 and the extra [16, 5].
+  openOverview("e0001", 1);
+  EXPECT_EQ(labelOf(kOverview, "property_1"), "+80");
+  EXPECT_FALSE(shown(kOverview, "property_parent_2"));
+  EXPECT_EQ(labelOf(kOverview, "fujia_value_1"), "+5%");
+  EXPECT_TRUE(shown(kOverview, "node_fujia_total"));
+  EXPECT_EQ(labelOf(kOverview, "level_label"), "Lv.6");
+  EXPECT_FALSE(shown(kOverview, "step_label"));
+  EXPECT_FALSE(shown(kOverview, "star_node"));
+  EXPECT_FALSE(shown(kOverview, "btn_exchange_parent_node")) << "pack_open: three buttons";
+  openOverview("e0001", 1, "equip_explain_open");
+  EXPECT_TRUE(shown(kOverview, "btn_exchange_parent_node"));
+  // e0007: no suit, no extras.
+  closeAllOf(kOverview);
+  openOverview("e0007", -1);
+  EXPECT_FALSE(shown(kOverview, "pop_left_node"));
+  EXPECT_FALSE(shown(kOverview, "node_fujia_total"));
+  EXPECT_TRUE(view()->m_blocks.empty());
+}
+
+TEST_F(OverviewPop, SuitPanelGreyingAndMasksByPosition) {
+  // Suit 1: parts (1, 4) (2, 4) (3, 4) (4, 4); position 1 wears e0001 (2140: 1, 4), e0002 (2240:
+  // 2, 4) and e0003 (2340: 3, 4). Worn in another quality, e0003 keeps its mask.
+  json kinds = *ctx->config.getConfigTable("equip");
+  ASSERT_EQ(kinds["2240"]["quality"], 4);
+  kinds["2340"]["quality"] = 3;
+  writeConfig("equip", kinds);
+  openOverview("e0001", 1);
+  auto v = view();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->m_counts, (std::vector<int>{4, 3, 2}));
+  ASSERT_EQ(v->m_blocks.size(), 4u) << "three bonus blocks and the suit block";
+  EXPECT_TRUE(v->m_blocks[0]->isGrey()) << "4 parts: two worn";
+  EXPECT_TRUE(v->m_blocks[1]->isGrey());
+  EXPECT_FALSE(v->m_blocks[2]->isGrey());
+  auto suit = v->m_blocks[3];
+  EXPECT_FALSE(suit->getMember("equip_zhezhao_1")->isVisible());
+  EXPECT_FALSE(suit->getMember("equip_zhezhao_2")->isVisible());
+  EXPECT_TRUE(suit->getMember("equip_zhezhao_3")->isVisible()) << "another quality";
+  EXPECT_TRUE(suit->getMember("equip_zhezhao_4")->isVisible()) << "an empty slot";
+  EXPECT_EQ(labelText(v->m_blocks[2]->getMember("suit_property_2")), "+500");
+  EXPECT_EQ(labelText(v->m_blocks[1]->getMember("suit_property_1")), "+10%");
+
+  openOverview("e0001", -1);
+  v = view();
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(v->m_blocks[i]->isGrey()) << i;
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_TRUE(v->m_blocks[3]->getMember("equip_sort_node_" + std::to_string(i))->isGrey());
+    EXPECT_FALSE(v->m_blocks[3]->getMember("equip_zhezhao_" + std::to_string(i))->isVisible());
+  }
+}
+
+TEST_F(OverviewPop, ButtonsLeadOn) {
+  openOverview("e0001", 1, "equip_explain_open");
+  screen(kOverview)->updateMsg(104);
+  frames(3);
+  EXPECT_FALSE(isOpen(kOverview)) << "closes though no summary is open";
+  openOverview("e0001", 1);
+  screen(kOverview)->updateMsg(102);
+  frames(3);
+  ASSERT_TRUE(isOpen(kScene));
+  EXPECT_EQ(std::dynamic_pointer_cast<game::ui::equip::View>(screen(kScene)->m_view)->curBtntag, 201);
+  EXPECT_FALSE(isOpen(kOverview)) << "the overview closed with the screen beneath it";
 }
 
 }  // namespace
