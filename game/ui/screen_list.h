@@ -234,3 +234,4 @@ RC_SCREEN(game_activity_game_activity_second, "game_activity/game_activity_secon
 RC_SCREEN(equip, "equip")
 RC_SCREEN(pops_equip_detail_pop, "pops/equip_detail_pop")
 RC_SCREEN(pops_equip_overview_pop, "pops/equip_overview_pop")
+RC_SCREEN(soldier_soldier_upgrade, "soldier/soldier_upgrade")
