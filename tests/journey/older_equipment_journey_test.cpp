@@ -23,6 +23,7 @@
 #include "game/shared/table_view_helper.h"
 #include "game/ui/equip/equip.h"
 #include "game/ui/equip/equip_step_up/equip_step_up.h"
+#include "game/ui/soldier/combin/modules_node.h"
 #include "game/ui/soldier/combin/soldier_upgrade_refine_node.h"
 #include "game/ui/soldier/soldier_upgrade/soldier_upgrade.h"
 #include "game/widget/vq_tab_bar.h"
@@ -257,6 +258,15 @@ TEST_F(OlderEquipmentJourney, OverviewOldEquipmentSceneAndSoldierUpgrade) {
   settle(6);
   EXPECT_EQ(server()["equip"]["e0006"]["c_id"], 2540);
   EXPECT_FALSE(server()["equip"].contains("e0601"));
+
+  // The early module node has no opener: built over the scene, photographed.
+  auto early = game::TabNode::make<game::ui::soldier_combin::early::soldier_modules_node>(j.control(kSoldier));
+  ASSERT_TRUE(early->createNode(j.control(kSoldier)->m_view->getRootView()));
+  settle(4);
+  j.shootNow();
+  EXPECT_TRUE(early->m_items[2]->getChildByTag(2)->isVisible());
+  EXPECT_FALSE(early->m_items[3]->getChildByTag(2)->isVisible());
+  early->destroy();
 }
 
 }  // namespace

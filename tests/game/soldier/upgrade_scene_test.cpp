@@ -8,6 +8,7 @@
 #include "engine/render/label_ttf.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture.h"
+#include "game/ui/soldier/combin/modules_node.h"
 #include "game/ui/soldier/combin/soldier_upgrade_advance_node.h"
 #include "game/ui/soldier/combin/soldier_upgrade_refine_node.h"
 #include "game/ui/soldier/soldier_upgrade/soldier_upgrade.h"
@@ -177,6 +178,28 @@ TEST_F(SoldierUpgrade, ARebuiltRefinePanelStartsFromTheOwnedCounts) {
   pressPanel("btn_refine");
   EXPECT_EQ(sent("equip.level_up"), 0);
   EXPECT_TRUE(isOpen("pops/tip_pop")) << "请选择升级材料";
+}
+
+// The early module node has no opener: built here in the scene's holder.
+TEST_F(SoldierUpgrade, EarlyModuleNodeLightsThreePipsAndQueuesItsTags) {
+  openScene("other");
+  auto holder = member(kScene, "m_add_node");
+  ASSERT_TRUE(holder);
+  auto node = game::TabNode::make<cb::early::soldier_modules_node>(screen(kScene));
+  EXPECT_FALSE(node->createNode(nullptr));
+  ASSERT_TRUE(node->createNode(holder));
+  for (int i = 1; i <= cb::early::kPips; ++i) {
+    auto lit = node->m_items[static_cast<size_t>(i - 1)]->getChildByTag(cb::early::kLitTag);
+    ASSERT_TRUE(lit) << i;
+    EXPECT_EQ(lit->isVisible(), i <= 3) << i;
+    EXPECT_TRUE(node->m_items[static_cast<size_t>(i - 1)]->getChildByTag(1)->isVisible()) << "tag 1 unchanged";
+  }
+  auto* c = screen(kScene).get();
+  const size_t queued = c->m_msg ? c->m_msg->size() : 0;
+  tap(node->getContentNode()->getMember("btn_module"));
+  EXPECT_EQ(c->m_msg ? c->m_msg->size() : 0, queued + 1) << "the tag is queued on the control";
+  node->destroy();
+  EXPECT_FALSE(node->isCreated());
 }
 
 }  // namespace
