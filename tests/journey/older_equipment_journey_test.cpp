@@ -23,6 +23,7 @@
 #include "game/shared/table_view_helper.h"
 #include "game/ui/equip/equip.h"
 #include "game/ui/equip/equip_step_up/equip_step_up.h"
+#include "game/ui/equip_old/equip_old.h"
 #include "game/ui/soldier/combin/modules_node.h"
 #include "game/ui/soldier/combin/soldier_upgrade_refine_node.h"
 #include "game/ui/soldier/soldier_upgrade/soldier_upgrade.h"
@@ -267,6 +268,23 @@ TEST_F(OlderEquipmentJourney, OverviewOldEquipmentSceneAndSoldierUpgrade) {
   EXPECT_TRUE(early->m_items[2]->getChildByTag(2)->isVisible());
   EXPECT_FALSE(early->m_items[3]->getChildByTag(2)->isVisible());
   early->destroy();
+
+  // The earlier scene on e0007 (no suit): its suit tab turns up_btn off; on the enhance tab the
+  // piece stands at the player's level.
+  openByName("equip_old", {{"equip_id", "e0007"}, {"openType", "equip_detail"}});
+  j.shootNow();
+  auto up = j.member<host::ControlButton>("equip_old", "up_btn");
+  ASSERT_TRUE(up);
+  EXPECT_FALSE(up->isEnabled());
+  auto earlier = std::dynamic_pointer_cast<game::ui::equip_old::View>(j.control("equip_old")->m_view);
+  ASSERT_TRUE(earlier && tapTabBar(earlier->m_tabBar, 1));
+  settle(6);
+  j.shootNow();
+  auto enhance = earlier->m_right_nodes[1]->getContentNode();
+  ASSERT_TRUE(enhance);
+  EXPECT_TRUE(enhance->getMember("enhance_describ")->isVisible()) << "at the player's level";
+  EXPECT_FALSE(enhance->getMember("enhance_btn_node")->isVisible());
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelTTF>(enhance->getMember("before_level_label"))->getString(), "Lv. 12");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/ui/equip/equip_description/equip_description.h"
 #include "game/ui/equip/equip_enhance/equip_enhance.h"
 #include "game/ui/equip/equip_step_up/equip_step_up.h"
+#include "game/ui/equip_old/equip_old.h"
 #include "game/ui/pops/equip_overview_pop/equip_overview_pop.h"
 #include "tests/game/equipment/equipment_screen_fixture.h"
 
@@ -386,6 +387,102 @@ TEST_F(OverviewPop, ButtonsLeadOn) {
   ASSERT_TRUE(isOpen(kScene));
   EXPECT_EQ(std::dynamic_pointer_cast<game::ui::equip::View>(screen(kScene)->m_view)->curBtntag, 201);
   EXPECT_FALSE(isOpen(kOverview)) << "the overview closed with the screen beneath it";
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+namespace eo = game::ui::equip_old;
+constexpr const char* kEarlier = "equip_old";
+
+class EarlierScene : public OlderEquipScene {
+ protected:
+  void openEarlier(const std::string& id, const std::string& openType) {
+    open(kEarlier, game::makeParams({{"equip_id", id}, {"openType", openType}}));
+    frames(2);
+  }
+  std::shared_ptr<eo::View> view() {
+    auto c = screen(kEarlier);
+    return c ? std::dynamic_pointer_cast<eo::View>(c->m_view) : nullptr;
+  }
+  std::string rowValue(int row) {
+    auto n = member(kEarlier, "equip_attr_node_" + std::to_string(row));
+    auto l = n ? std::dynamic_pointer_cast<engine::LabelBMFont>(n->getChildByTag(2)) : nullptr;
+    return l ? l->getString() : "<none>";
+  }
+};
+
+TEST_F(EarlierScene, ConfigRowsChainsAndTheUpButton) {
+  // Kind 2140 with three abilities at level 5: rows 2, 3 and 4; id 8 has no value.
+  piece("e0001")["level"] = 5;
+  json kinds = *ctx->config.getConfigTable("equip");
+  kinds["2140"]["abilitys"] = {{1, 100, 12}, {8, 10, 1}, {2, 10, 0.5}};
+  writeConfig("equip", kinds);
+  json infos = *ctx->config.getConfigTable("equip_info");
+  infos["1"]["chain"] = {101, 102};
+  writeConfig("equip_info", infos);
+  json chains = *ctx->config.getConfigTable("chain");
+  chains["101"] = {{"name", "剑芒"}, {"des", "攻击提高5%"}};
+  chains["102"] = {{"name", "锋锐"}, {"des", "暴击提高3%"}};
+  writeConfig("chain", chains);
+  openEarlier("e0001", "equip_levelup");
+  ASSERT_TRUE(view());
+  EXPECT_EQ(view()->curBtntag, 201);
+  EXPECT_EQ(rowValue(2), "148");
+  EXPECT_EQ(rowValue(3), "");
+  EXPECT_EQ(rowValue(4), "12") << "10 + 4 x 0.5, rounded up";
+  EXPECT_EQ(rowValue(1), "<none>") << "rows outside the set are left as they are";
+  // Family 1's two chains side by side, reused by tag.
+  auto story = member(kEarlier, "equip_story_node");
+  ASSERT_TRUE(story);
+  auto first = story->getChildByTag(101), second = story->getChildByTag(102);
+  ASSERT_TRUE(first && second);
+  EXPECT_FLOAT_EQ(first->getPositionX(), story->getContentSize().width * 0.4f);
+  EXPECT_FLOAT_EQ(second->getPositionX(), story->getContentSize().width * 0.8f);
+  EXPECT_EQ(labelOf(kEarlier, "equip_story"), "光束剑的说明");
+
+  // The suit tab of a piece without a suit disables up_btn; the next success enables it.
+  piece("e0007")["level"] = 6;
+  openEarlier("e0007", "equip_detail");
+  auto up = std::dynamic_pointer_cast<host::ControlButton>(member(kEarlier, "up_btn"));
+  ASSERT_TRUE(up);
+  EXPECT_FALSE(up->isEnabled());
+  view()->initTag(201);
+  auto enhance = view()->m_right_nodes[1]->getContentNode();
+  ASSERT_TRUE(enhance);
+  tap(enhance->getMember("equip_enhance_btn"));
+  frames(2);
+  ASSERT_EQ(sent("equip.level_up"), 1);
+  answer();
+  frames(2);
+  EXPECT_TRUE(up->isEnabled());
+  EXPECT_EQ(member(kEarlier, "anim_node_2")->getChildren().size(), 0u) << "no effects in the earlier scene";
+}
+
+TEST_F(EarlierScene, EnhanceShortMoneyIsATipAndStepUpUsesTheFirstCandidate) {
+  setStatus("money", 0);
+  openEarlier("e0001", "equip_levelup");
+  tap(view()->m_right_nodes[1]->getContentNode()->getMember("equip_enhance_btn"));
+  frames(2);
+  EXPECT_TRUE(sceneShows("Quorath币不足，请充值!!!"));
+  EXPECT_FALSE(isOpen(kQuickMoney));
+  setStatus("money", 99999);
+  piece("e0001")["level"] = 10;
+  openEarlier("e0001", "equip_stepup");
+  screen(kEarlier)->updateMsg("EquipStepUpMaterialPop", {{"mat", "e0022"}}, "equip_new.equip_step_up");
+  frames(3);
+  auto node = std::dynamic_pointer_cast<sc::equip_step_up::Node>(view()->m_right_nodes[2]);
+  EXPECT_EQ(node->temp, "e0022") << "the pick shows in the slot";
+  tap(view()->m_right_nodes[2]->getContentNode()->getMember("step_up_btn"));
+  frames(2);
+  ASSERT_EQ(sent("equip.step_up"), 1);
+  const auto candidates = node->candidates();
+  ASSERT_FALSE(candidates.empty());
+  ASSERT_NE(candidates.front(), "e0022");
+  EXPECT_EQ(paramOf(0, "material"), candidates.front()) << "the earlier scene sends the first candidate";
 }
 
 }  // namespace
