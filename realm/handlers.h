@@ -116,6 +116,9 @@ HandlerTable soldier_handlers();
 // The soldier refine: `equip.level_up` with {equip_id, materials = "a_b_c"}, the counts of the
 // refine items 29, 31 and 32 fed to the soldier.
 Reply soldier_refine(const Request& request, Player& player);
+// A piece's `attr_abilitys` by its kind's config at a level: base + (level - 1) x growth per
+// ability index (handlers_equip.cpp).
+nlohmann::json config_attr_abilitys(const nlohmann::json& kind, double level);
 
 // The combiner methods (synthesis, member and quality advance, line-up, engulf), merged into
 // game_handlers() (handlers_combiners.cpp).

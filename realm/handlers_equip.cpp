@@ -12,6 +12,10 @@
 // piece of the same equip_info sort and the same quality, of step 0, worn at no position. The
 // piece keeps its id and level; the material is removed. Nothing here is random.
 //
+// Both methods keep the piece's `attr_abilitys` by the config: for each ability [index, base,
+// growth] of its (new) kind, base + (level - 1) x growth at that index, as the older screens
+// show them.
+//
 // Every method checks first and changes nothing when it refuses (an error status with the text
 // the client shows); a change comes back as its `_client_cache_update` delta with the player
 // record.
@@ -93,6 +97,23 @@ std::optional<double> price(const Request& request, double level, const std::str
   return it->get<double>();
 }
 
+}  // namespace
+
+json config_attr_abilitys(const json& kind, double level) {
+  json out = json::object();
+  const json& abilitys = kind.is_object() ? kind.value("abilitys", json::array()) : json::array();
+  if (!abilitys.is_array()) return out;
+  for (const json& a : abilitys) {
+    if (!a.is_array() || a.size() < 3) continue;
+    const std::string index = text_of(a[0]);
+    const double value = number_of(a[1]) + (level - 1) * number_of(a[2]);
+    out[index] = number_of(out.value(index, json(0))) + value;
+  }
+  return out;
+}
+
+namespace {
+
 Reply level_up(const Request& request, Player& player) {
   // A soldier is refined with items instead: the same method with its materials.
   if (request.has("materials")) return soldier_refine(request, player);
@@ -121,6 +142,7 @@ Reply level_up(const Request& request, Player& player) {
   } while (toMax);
   json updated = *record;
   updated["level"] = static_cast<long long>(level);
+  updated["attr_abilitys"] = config_attr_abilitys(kind, level);
   shop_state::Grant grant;
   grant.delta.merge(add_or_update_equips(player, json{{id, updated}}));
   grant.money(player, -spent);
@@ -161,6 +183,7 @@ Reply step_up(const Request& request, Player& player) {
   if (row_of(kinds, next).empty()) return Reply::error("error_equip", "已到达最高阶!");
   json updated = *master;
   updated["c_id"] = static_cast<long long>(number_of(json(next)));
+  updated["attr_abilitys"] = config_attr_abilitys(row_of(kinds, next), number_of((*master)["level"]));
   shop_state::Grant grant;
   // One equip leaf with both the stepped piece and the removed material (merging two deltas
   // would keep only the later leaf).

@@ -15,6 +15,9 @@
 // above 0 and below the exp, and the level is below both the player's level and the soldier's
 // `lv_limit`; the rest stays in the level.
 //
+// `materials` lists the counts of 29, 31 and 32; further entries must be "0" (the older upgrade
+// scene pads to four).
+//
 // Every method checks first and changes nothing when it refuses (an error status with the text
 // the client shows); a change goes through the player state with its delta.
 #include <algorithm>
@@ -232,6 +235,8 @@ Reply soldier_refine(const Request& request, Player& player) {
     counts.push_back(static_cast<double>(*n));
     start = end + 1;
   }
+  // The older upgrade scene pads its list with "0" to four entries: trailing zeros are accepted.
+  while (counts.size() > 3 && counts.back() == 0) counts.pop_back();
   if (counts.size() != 3) return Reply::error("1", "材料不对");
   double total = 0;
   for (size_t i = 0; i < 3; ++i) {
@@ -259,6 +264,7 @@ Reply soldier_refine(const Request& request, Player& player) {
   }
   record["level"] = level;
   record["exp"] = exp;
+  if (equipRow) record["attr_abilitys"] = config_attr_abilitys(*equipRow, level);
   std::vector<std::string> used;
   for (size_t i = 0; i < 3; ++i) {
     if (counts[i] <= 0) continue;

@@ -22,12 +22,14 @@ std::vector<int> batchSequence(double startFactor, int ticks) {
   return out;
 }
 
-FeedCheck checkFeed(double perUnit, int units, double level, double exp, const FeedCaps& caps, const NeedOf& need) {
+FeedCheck checkFeed(double perUnit, int units, double level, double exp, const FeedCaps& caps, const NeedOf& need,
+                    bool rowEnd) {
   double L = level;
   double E = exp;
   for (int taken = 0;; ++taken) {
     if (caps.playerLevel <= L) return {taken, -1, kTipPlayerLevel};
     if (caps.topLevel <= L) return {taken, 0, kTipTopByFeeding};
+    if (rowEnd && (need ? need(L) : 0) < 1) return {taken, 0, kTipRowEnd};
     if (taken == units) break;
     E += perUnit;
     const int maxRises = static_cast<int>(std::max(0.0, caps.topLevel)) + 1;

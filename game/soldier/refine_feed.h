@@ -8,7 +8,9 @@
 //
 // Check: units are taken one at a time; before each unit and once after the last, a player
 // level at most L gives type -1 "高于基地等级", a top level at most L type 0
-// "选中的材料足够进阶到最高级了" (in that order, so both caps at once give the first). A unit adds
+// "选中的材料足够进阶到最高级了" (in that order, so both caps at once give the first); with
+// `rowEnd` (the upgrade scene's refine panel) a level whose need is below 1 then gives type 0
+// "达到最高级" (the table's end). A unit adds
 // its exp; a level rises only while the exp is strictly above its need (a need of 0 never
 // passes), at most top + 1 times per unit, past the caps (the next test meets them).
 //
@@ -37,6 +39,7 @@ inline constexpr std::string_view kTipTopByFeeding = "选中的材料足够进�
 inline constexpr std::string_view kTipTopReached = "精炼到最高级了！";
 inline constexpr std::string_view kTipCanFeed = "可以进阶";
 inline constexpr std::string_view kTipNoItem = "道具缺失！";
+inline constexpr std::string_view kTipRowEnd = "达到最高级";
 
 // The experience a level needs (`strongthen_1_exp` of equip_level_up; 0 when missing).
 using NeedOf = std::function<double(double level)>;
@@ -56,7 +59,8 @@ struct FeedCheck {
   int type = 1;  // 1 more may follow, 0 top level reached, -1 player level reached
   std::string_view text;
 };
-FeedCheck checkFeed(double perUnit, int units, double level, double exp, const FeedCaps& caps, const NeedOf& need);
+FeedCheck checkFeed(double perUnit, int units, double level, double exp, const FeedCaps& caps, const NeedOf& need,
+                    bool rowEnd = false);
 
 struct GainPreview {
   double level = 0;

@@ -136,3 +136,33 @@ TEST_F(EquipMethods, AForcedPutOnMovesThePieceBetweenPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The older screens show the server's attr_abilitys: the sample records and both methods keep
+// them by the config (base + (L - 1) x growth per index).
+TEST_F(EquipMethods, BothMethodsKeepTheAttributesByTheConfig) {
+  const json& kinds = data.configs.at("equip");
+  auto byConfig = [&](const std::string& id) {
+    const json& record = piece(id);
+    return realm::config_attr_abilitys(kinds[std::to_string(record["c_id"].get<long long>())],
+                                       record["level"].get<double>());
+  };
+  EXPECT_EQ(piece("e0001")["attr_abilitys"], json({{"1", 80}})) << "kind 2140 [1, 40, 8] at level 6";
+  for (const char* id : {"e0006", "e0007", "e0021", "e0022"}) EXPECT_EQ(piece(id)["attr_abilitys"], byConfig(id)) << id;
+
+  ASSERT_EQ(call("equip.level_up", {{"equip_id", "e0001"}, {"to_max", "0"}}).status, "0");
+  EXPECT_EQ(piece("e0001")["attr_abilitys"], json({{"1", 88}}));
+  ASSERT_EQ(call("equip.level_up", {{"equip_id", "e0001"}, {"to_max", "1"}}).status, "0");
+  ASSERT_EQ(piece("e0001")["level"], 12);
+  realm::Reply up = call("equip.step_up", {{"master", "e0001"}, {"material", "e0021"}});
+  ASSERT_EQ(up.status, "0") << up.msg;
+  EXPECT_EQ(piece("e0001")["c_id"], 2141);
+  EXPECT_EQ(piece("e0001")["attr_abilitys"], json({{"1", 44 + 11 * 9}})) << "the new kind [1, 44, 9] at level 12";
+  EXPECT_EQ(up.client_cache_update["equip"]["_equip"]["update"]["e0001"]["attr_abilitys"], piece("e0001")["attr_abilitys"]);
+  // Two abilities of one index add up; a kind without abilities gives none.
+  EXPECT_EQ(realm::config_attr_abilitys({{"abilitys", {{1, 10, 1}, {1, 5, 0}, {11, 4, 0}}}}, 3), json({{"1", 17}, {"11", 4}}));
+  EXPECT_EQ(realm::config_attr_abilitys(json::object(), 3), json::object());
+}
+
+}  // namespace

@@ -150,6 +150,8 @@ TEST_F(SoldierMethods, TheRefineFollowsTheClientsFeedingRule) {
       {"more than owned", "13_0_0", 4, 20, 12, false},
       {"not three counts", "1_0", 4, 20, 12, false},
       {"not a number", "1_x_0", 4, 20, 12, false},
+      {"the upgrade scene's list padded with zeros", "3_0_0_0", 4, 20, 12, true},
+      {"a fourth count that is not zero", "1_0_0_1", 4, 20, 12, false},
   };
   for (const Case& c : cases) {
     realm::Player fresh = data.players.at("10001");
