@@ -233,3 +233,7 @@ RC_SCREEN(game_activity_game_activity_second_new, "game_activity/game_activity_s
 RC_SCREEN(game_activity_game_activity_second, "game_activity/game_activity_second")
 RC_SCREEN(test, "test")
 RC_SCREEN(test_zhucheng, "test_zhucheng")
+RC_SCREEN(game_gacha, "game_gacha")
+RC_SCREEN(game_gacha_gacha_pop, "game_gacha/gacha_pop")
+RC_SCREEN(equip_gacha, "equip_gacha")
+RC_SCREEN(equip_gacha_equip_gacha_pop, "equip_gacha/equip_gacha_pop")
