@@ -149,15 +149,36 @@ std::vector<std::string> battleMasterListIds(const json& table, const json& achi
   return out;
 }
 
-SkillSlot SkillSlot::read(const json& detailRow, int slot) {
+namespace {
+
+// A slot in its list form [first, second, state]; empty for anything shorter or not a list.
+SkillSlot slotOfList(const json& v) {
   SkillSlot s;
-  const json& v = field(detailRow, "skill" + std::to_string(slot));
   if (!v.is_array() || v.size() < 3) return s;
   s.empty = false;
   s.first = idText(v[0]).value_or("");
   s.second = idText(v[1]).value_or("");
   s.state = static_cast<int>(numberOf(v[2]));
   return s;
+}
+
+}  // namespace
+
+SkillSlot SkillSlot::readBaseAttack(const json& detailRow) {
+  const json& v = field(detailRow, "skill0");
+  if (v.is_array()) return slotOfList(v);
+  SkillSlot s;
+  std::string id = idText(v).value_or("");
+  if (id.empty() || id == "0") return s;
+  s.empty = false;
+  s.first = std::move(id);
+  s.state = 1;
+  return s;
+}
+
+SkillSlot SkillSlot::read(const json& detailRow, int slot) {
+  if (slot == 0) return readBaseAttack(detailRow);
+  return slotOfList(field(detailRow, "skill" + std::to_string(slot)));
 }
 
 std::vector<RowButton> summaryButtonRow(bool canStepUp, float width) {

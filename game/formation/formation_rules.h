@@ -94,7 +94,8 @@ std::vector<std::string> battleMasterListIds(const json& table, const json& achi
 
 // A card kind's skill slot as `character_detail` lists it under "skill0".."skill3": the two
 // skill ids and the state (0 locked, 1 first active, 2 second active); empty when the kind
-// has no such slot.
+// has no such slot. The base attack "skill0" may also be a single skill id (0 or "" for none):
+// readBaseAttack, which read(row, 0) is, takes both forms, an id as a slot open on that skill.
 struct SkillSlot {
   bool empty = true;
   std::string first, second;
@@ -103,6 +104,7 @@ struct SkillSlot {
   const std::string& shown() const { return state == 2 ? second : first; }
   bool locked() const { return state == 0; }
   static SkillSlot read(const json& detailRow, int slot);
+  static SkillSlot readBaseAttack(const json& detailRow);
 };
 
 // The member summary's button row: the tags of the shown buttons left to right (108 cultivate,

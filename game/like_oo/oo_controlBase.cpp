@@ -9,12 +9,19 @@
 #include "game/context.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
+#include "game/like_oo/stand_in.h"
 #include "game/shared/trackback.h"
 #include "host/anim/qx_anim_node.h"
 
 namespace game {
 
 namespace {
+
+// The declared stand-ins by control; a control's entry goes with its destructor.
+std::map<const controlBase*, std::vector<StandIn>>& standInTable() {
+  static std::map<const controlBase*, std::vector<StandIn>> table;
+  return table;
+}
 
 // Every control of an alias table, or the single control of an entry.
 template <class F>
@@ -53,7 +60,7 @@ std::string registeredNames(const ChildRegistry& registry) {
 
 }  // namespace
 
-controlBase::~controlBase() = default;
+controlBase::~controlBase() { standInTable().erase(this); }
 
 // ---- Building ------------------------------------------------------------------------------
 
@@ -317,6 +324,63 @@ bool controlBase::hasChild(std::string_view name, std::optional<int> alias) cons
   return fw.static_ghostChildren.count(name) != 0;
 }
 
+// ---- Stand-ins -----------------------------------------------------------------------------
+
+namespace {
+
+const StandIn* standInEntry(const controlBase& c, std::string_view liveName) {
+  auto it = standInTable().find(&c);
+  if (it == standInTable().end()) return nullptr;
+  for (const StandIn& s : it->second) {
+    if (s.name == liveName) return &s;
+  }
+  return nullptr;
+}
+
+// Whether a screen of exactly that name is open: the full screen, a pop-up of it or a
+// front-layer pop-up.
+bool openByName(const Framework& fw, std::string_view name) {
+  if (const ControlPtr& root = fw.static_rootControl) {
+    if (root->m_model && root->m_model->getName() == name) return true;
+    if (root->m_chilrenList.find(name) != root->m_chilrenList.end()) return true;
+  }
+  return fw.static_ghostChildren.find(name) != fw.static_ghostChildren.end();
+}
+
+// The open control standing in for the name, with its declaration, or nothing.
+std::pair<ControlPtr, const StandIn*> findStandIn(const Framework& fw, std::string_view liveName) {
+  if (standInTable().empty()) return {nullptr, nullptr};
+  auto standsIn = [&](const ControlPtr& c) -> const StandIn* {
+    return c && !c->isDestroyed() ? standInEntry(*c, liveName) : nullptr;
+  };
+  if (const ControlPtr& root = fw.static_rootControl) {
+    if (const StandIn* s = standsIn(root)) return {root, s};
+    std::pair<ControlPtr, const StandIn*> found{nullptr, nullptr};
+    for (const auto& [name, entry] : root->m_chilrenList) {
+      forEachInstance(entry, [&](const ControlPtr& c) {
+        if (found.first) return;
+        if (const StandIn* s = standsIn(c)) found = {c, s};
+      });
+      if (found.first) return found;
+    }
+  }
+  for (const auto& [name, c] : fw.static_ghostChildren) {
+    if (const StandIn* s = standsIn(c)) return {c, s};
+  }
+  return {nullptr, nullptr};
+}
+
+}  // namespace
+
+void standInFor(controlBase& control, std::string liveName, std::map<std::string, std::string, std::less<>> renames) {
+  standInTable()[&control].push_back({std::move(liveName), std::move(renames)});
+}
+
+std::vector<StandIn> standInsOf(const controlBase& control) {
+  auto it = standInTable().find(&control);
+  return it == standInTable().end() ? std::vector<StandIn>{} : it->second;
+}
+
 // ---- Messages ------------------------------------------------------------------------------
 
 void controlBase::addMsg(ScreenMessage msg) {
@@ -368,6 +432,16 @@ void controlBase::updateMsg(MsgKey msg, json data, std::string_view target,
   }
   if (auto it = fw.static_ghostChildren.find(target); it != fw.static_ghostChildren.end()) {
     it->second->addMsg({std::move(msg), std::move(data)});
+    return;
+  }
+  if (auto [standIn, declared] = findStandIn(fw, target); standIn && !openByName(fw, target)) {
+    cclog(fmt::format("----------- updateMsg to {} reaches its stand-in {}", target,
+                      standIn->m_model ? standIn->m_model->getName() : std::string()));
+    MsgKey key = std::move(msg);
+    if (const std::string* text = key.text()) {
+      if (auto r = declared->renames.find(*text); r != declared->renames.end()) key = MsgKey(r->second);
+    }
+    standIn->addMsg({std::move(key), std::move(data)});
     return;
   }
   if (target == "auto_login") {
