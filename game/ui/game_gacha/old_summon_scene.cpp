@@ -12,6 +12,7 @@
 #include "game/game_url_config.h"
 #include "game/gacha/gacha_rules.h"
 #include "game/like_oo/make_screen.h"
+#include "game/old_screens/table_frames.h"
 #include "game/shared/debug.h"
 #include "game/shared/game_util.h"
 #include "game/shared/trackback.h"
@@ -222,6 +223,14 @@ void SceneView::updateTopInfo(int count, int quality) {
     }
   }
   if (m_topLabel) m_topLabel->setString(guaranteeText(count));
+  if (!m_topIcon) {
+    // The quality's badge in the room the line leaves for it.
+    m_topIcon = engine::Sprite::create();
+    m_topIcon->setScale(0.5f);
+    m_topIcon->setPosition(kTopIconAt);
+    old_screens::showTableFrame(ctx(), m_topIcon.get(), old_screens::heroQualityFrame(quality, old_screens::HeroFrame::img1));
+    top->addChild(m_topIcon);
+  }
   if (m_bar) m_bar->setCurValue(static_cast<float>(rules::guaranteeBar(slotOf(model().responseData))));
 }
 

@@ -90,6 +90,9 @@ TEST_F(OldSummonScreens, EnteringShowsConfiguredPricesTheWholeEnergyCountAndTheL
   EXPECT_EQ(v.m_topLabel->getString(), "再抽 [color=ff00ff00]16[/color] 次必得       卡");
   ASSERT_TRUE(v.m_bar);
   EXPECT_FLOAT_EQ(v.m_bar->getCurValue(), 80);
+  ASSERT_TRUE(v.m_topIcon);
+  ASSERT_TRUE(v.m_topIcon->displayFrame()) << "the badge frame exists";
+  EXPECT_TRUE(v.m_topIcon->isFrameDisplayed(eng.frames.spriteFrameByName("icon_card_quality_5.png")));
   EXPECT_EQ(text("game_gacha", "time_label"), "--:--:--") << "first written one second after the start";
   frames(61);
   EXPECT_EQ(text("game_gacha", "time_label"), "1:2:4");
@@ -221,6 +224,8 @@ TEST_F(OldResultPop, TenCellsFlyOneAfterAnotherAndOnlyThenATouchCloses) {
     ASSERT_TRUE(cell) << i;
     EXPECT_EQ(cell->getPosition(), pop::PopView::slotOf(s, i)) << i;
     EXPECT_FLOAT_EQ(cell->getPositionY(), i <= 5 ? s.height / 4 : s.height * 3 / 4);
+    auto holder = std::dynamic_pointer_cast<host::LayoutNode>(cell)->getMember("gacha_item");
+    EXPECT_EQ(holder->getChildren().size(), i < 10 ? 1u : 0u) << "the quality's card slot; none for the unknown card";
   }
   tapAt({s.width / 2, s.height * 0.9f});
   frames(3);

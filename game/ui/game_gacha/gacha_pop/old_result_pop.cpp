@@ -10,6 +10,7 @@
 #include "game/game_data.h"
 #include "game/game_sound.h"
 #include "game/like_oo/make_screen.h"
+#include "game/old_screens/table_frames.h"
 #include "game/shared/debug.h"
 #include "game/shared/game_util.h"
 #include "game/shared/trackback.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr std::string_view kLayout = "ccb/ui_gacha_pop.ccbi";
 constexpr std::string_view kSheet = "public_res_1/public_res_1.plist";
 constexpr int kIdleTag = 11;
+constexpr int kSlotTag = 12;
 
 std::string textOf(const json& v) { return loose::idText(v).value_or(""); }
 
@@ -171,6 +173,16 @@ engine::NodePtr PopView::createOneCard(const engine::NodePtr& parent, engine::Ve
     idle->setAnchorPoint({0.5f, 0.3f});
     idle->setScale(1.4f);
     cell->addChild(idle, 1, kIdleTag);
+  }
+  if (engine::NodePtr holder = cell->getMember("gacha_item")) {
+    // The card slot of the card's quality; without a frame the cell keeps its own.
+    auto slot = engine::Sprite::create();
+    const long long quality = engine::loose::wholeNumber(loose::toNumber(loose::field(detail, "quality")).value_or(0));
+    if (old_screens::showTableFrame(cx, slot.get(), old_screens::heroQualityFrame(quality, old_screens::HeroFrame::card_img))) {
+      const engine::Size hs = holder->getContentSize();
+      slot->setPosition(hs.width / 2, hs.height / 2);
+      holder->addChild(slot, -1, kSlotTag);
+    }
   }
   shop::setText(*cell, "gacha_name", textOf(loose::field(record, "name")));
   shop::setText(*cell, "gacha_level", "Lv. " + loose::numberText(loose::toNumber(loose::field(record, "level")).value_or(0)));
