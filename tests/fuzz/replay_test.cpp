@@ -33,6 +33,7 @@ int rc_replay_skill_script_fuzz(const uint8_t*, size_t);
 int rc_replay_tmx_map_fuzz(const uint8_t*, size_t);
 int rc_replay_welfare_replies_fuzz(const uint8_t*, size_t);
 int rc_replay_old_summons_fuzz(const uint8_t*, size_t);
+int rc_replay_friends_replies_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -60,6 +61,7 @@ const Entry kTargets[] = {
     {"chat_frames", rc_replay_chat_frames_fuzz},
     {"welfare_replies", rc_replay_welfare_replies_fuzz},
     {"old_summons", rc_replay_old_summons_fuzz},
+    {"friends_replies", rc_replay_friends_replies_fuzz},
 };
 
 std::string readAll(const fs::path& p) {
