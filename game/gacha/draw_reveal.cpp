@@ -180,6 +180,7 @@ void CardSingleReveal::ended(host::qxAnimNode& node, const std::string& section)
   if (section == "impact") {
     node.playSection("impact2");
   } else if (section == "impact2") {
+    if (hooks_.turnSound) hooks_.turnSound();
     node.playSection("impact3");
     if (auto four = four_.lock()) {
       four->playSection("impact4");

@@ -99,6 +99,7 @@ class CardSingleReveal : public std::enable_shared_from_this<CardSingleReveal> {
     std::function<void(host::qxAnimNode& robot)> robotStarted;  // tint, scale
     std::function<void(host::qxAnimNode* flare)> blend;         // additive blending
     std::function<void()> startSound;                           // with each started node
+    std::function<void()> turnSound;                            // when the flare turns ("impact2" ends)
     std::function<void(host::qxAnimNode& robot)> transform;     // its sound, colour restored
     std::function<void(host::qxAnimNode* robot)> complete;      // label, badge, controls
   };

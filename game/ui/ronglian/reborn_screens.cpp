@@ -185,6 +185,28 @@ void View::refreshUi() {
   fillRules(cx, *m_layout, "3");
 }
 
+sm::RebornFacts rebornFacts(AppContext& cx, const Model& model, const View* view) {
+  sm::RebornFacts facts;
+  facts.materialId = model.materialId;
+  facts.sort = model.sort;
+  facts.affordable = view && view->previewCondition;
+  if (!sm::slotEmpty(model.materialId) && cx.game_data) {
+    if (model.sort == 1) {
+      CardEntry card = cx.game_data->getCardDataById(model.materialId);
+      facts.inTeam = cx.game_data->heroInTeamById(model.materialId);
+      facts.level = card ? num(loose::field(*card.card, "level")) : 0;
+      facts.step = card && card.detail ? num(loose::field(*card.detail, "step")) : 0;
+    } else {
+      EquipEntry piece = cx.game_data->getEquipDataById(model.materialId);
+      const std::optional<int> sort = piece && piece.info ? std::optional<int>(static_cast<int>(num(loose::field(*piece.info, "sort")))) : std::nullopt;
+      facts.worn = cx.game_data->equipInEquipPos(sort, model.materialId).worn;
+      facts.level = piece ? num(loose::field(*piece.equip, "level")) : 0;
+      facts.step = piece && piece.config ? num(loose::field(*piece.config, "step")) : 0;
+    }
+  }
+  return facts;
+}
+
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   auto model = shop::modelOf<Model>(this);
   auto view = std::dynamic_pointer_cast<View>(m_view);
@@ -205,24 +227,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "success_reborn") {
     if (view) view->playSection("impact3");
   } else if (msg == "btn_reborn") {
-    sm::RebornFacts facts;
-    facts.materialId = model->materialId;
-    facts.sort = model->sort;
-    facts.affordable = view && view->previewCondition;
-    if (!sm::slotEmpty(model->materialId) && cx.game_data) {
-      if (model->sort == 1) {
-        CardEntry card = cx.game_data->getCardDataById(model->materialId);
-        facts.inTeam = cx.game_data->heroInTeamById(model->materialId);
-        facts.level = card ? num(loose::field(*card.card, "level")) : 0;
-        facts.step = card && card.detail ? num(loose::field(*card.detail, "step")) : 0;
-      } else {
-        EquipEntry piece = cx.game_data->getEquipDataById(model->materialId);
-        const std::optional<int> sort = piece && piece.info ? std::optional<int>(static_cast<int>(num(loose::field(*piece.info, "sort")))) : std::nullopt;
-        facts.worn = cx.game_data->equipInEquipPos(sort, model->materialId).worn;
-        facts.level = piece ? num(loose::field(*piece.equip, "level")) : 0;
-        facts.step = piece && piece.config ? num(loose::field(*piece.config, "step")) : 0;
-      }
-    }
+    const sm::RebornFacts facts = rebornFacts(cx, *model, view.get());
     const sm::RebornRefusal refusal = sm::rebornCheck(facts);
     if (refusal != sm::RebornRefusal::None) {
       if (cx.game_util) cx.game_util->addMoveTips(sm::refusalText(refusal));

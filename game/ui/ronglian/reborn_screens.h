@@ -28,6 +28,7 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/shop/paged_grid.h"
+#include "game/smelting/smelting_rules.h"
 
 namespace host {
 class LayoutNode;
@@ -59,6 +60,11 @@ class View : public popBase {
  private:
   std::shared_ptr<host::qxAnimNode> m_bg;
 };
+
+// What the reborn checks read of the chosen material: its sort, whether it stands in the team
+// (cards) or is worn (pieces and modules, through equipInEquipPos), its level and step, and the
+// view's affordability flag (cost at most the coin).
+smelting::RebornFacts rebornFacts(AppContext& ctx, const Model& model, const View* view);
 
 class Control : public controlBase {
  public:

@@ -1,6 +1,9 @@
 // The result pops' reveals stepped over placeholder timelines with their anchors: the ten
 // reveal's flips by quality, controls only when the tenth flip starts, short lists, and reveals
 // whose animations cannot be built.
+#include <algorithm>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "game/gacha/draw_reveal.h"
@@ -165,6 +168,44 @@ TEST_F(DrawRevealTest, TheEquipmentFlipCompletesOnItsFlagByQuality) {
                          std::dynamic_pointer_cast<qxAnimNode>(third->getChildren().front())->getCurSectionName() == "impact2";
     EXPECT_EQ(looping, quality >= 5);
   }
+}
+
+// One section per end: each node's sections in the order they ran, recorded at every end.
+TEST_F(DrawRevealTest, TheCardSingleRunsOneSectionPerEndInTheRulesOrder) {
+  writeAnim("anim_chouka", {{"impact", 2}, {"impact2", 2}, {"impact3", 2}, {"impact4", 2}, {"impact5", 2}, {"daiji", 2}});
+  game::gacha::CardSingleReveal::Hosts hosts{engine::Node::create(), engine::Node::create(), engine::Node::create(),
+                                             engine::Node::create()};
+  for (auto& h : {hosts.first, hosts.second, hosts.third, hosts.four}) scene->addChild(h);
+  std::map<const engine::Node*, std::vector<std::string>> ended;
+  int turns = 0;
+  game::gacha::CardSingleReveal::Hooks hooks;
+  AnimMaker inner = maker();
+  hooks.make = [&](const std::string& name, SectionEnd onEnd, AnchorEvent onAnchor) {
+    return inner(name, [&ended, onEnd](qxAnimNode& n, const std::string& s) {
+      ended[&n].push_back(s);
+      onEnd(n, s);
+    }, onAnchor);
+  };
+  hooks.robotName = "robot_x";
+  hooks.turnSound = [&] { ++turns; };
+  auto r = game::gacha::CardSingleReveal::start(hosts, hooks);
+  run(1.5f);
+  auto node = [](const engine::NodePtr& host) { return host->getChildren().front().get(); };
+  auto prefix = [](const std::vector<std::string>& v, size_t n) { return std::vector<std::string>(v.begin(), v.begin() + std::min(n, v.size())); };
+  struct Case {
+    const char* holder;
+    const engine::Node* n;
+    std::vector<std::string> first;
+  };
+  for (const Case& c : {Case{"first", node(hosts.first), {"impact", "impact2", "impact3", "daiji", "daiji"}},
+                        Case{"second", node(hosts.second), {"impact5", "daiji", "daiji"}},
+                        Case{"four", node(hosts.four), {"impact4", "daiji", "daiji"}},
+                        Case{"third", node(hosts.third), {"zaiju", "bianxing", "daiji", "daiji"}}}) {
+    SCOPED_TRACE(c.holder);
+    EXPECT_EQ(prefix(ended[c.n], c.first.size()), c.first);
+  }
+  EXPECT_EQ(turns, 1) << "the flare's turn sounds once, when impact2 ends";
+  EXPECT_TRUE(r->completed());
 }
 
 }  // namespace
