@@ -231,3 +231,4 @@ RC_SCREEN(game_activity_fuli_activity_pop_game_fuli_subui_activation, "game_acti
 RC_SCREEN(game_activity, "game_activity")
 RC_SCREEN(game_activity_game_activity_second_new, "game_activity/game_activity_second_new")
 RC_SCREEN(game_activity_game_activity_second, "game_activity/game_activity_second")
+RC_SCREEN(hero_hero_info_scene, "hero/hero_info_scene")
