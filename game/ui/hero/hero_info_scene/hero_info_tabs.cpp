@@ -20,6 +20,7 @@
 #include "game/heroes/hero_screen_support.h"
 #include "game/heroes/level_up_rules.h"
 #include "game/heroes/step_up_materials.h"
+#include "game/old_screens/skill_slots.h"
 #include "game/shared/game_util.h"
 #include "game/shared/trackback.h"
 #include "game/ui/hero/hero_info_scene/hero_info_scene.h"
@@ -41,8 +42,6 @@ namespace {
 double num(const json& v) { return toNumber(v).value_or(0); }
 std::string text(const json& v) { return idText(v).value_or(""); }
 
-constexpr engine::Color3B kGrey{125, 125, 125};
-constexpr engine::Color3B kWhite{255, 255, 255};
 
 // The card_base_node of this scene: layout "ccb/ui_hero_function_<index>_new.ccbi", tag
 // index + 300, centred, alone in its container.
@@ -79,19 +78,6 @@ class CardBaseNode : public TabNode {
 
 // ---- Character tab (101) -------------------------------------------------------------------
 
-// The skill-pop message of a slot by its state; none for an unknown state.
-std::optional<std::pair<std::string, json>> skillMessage(const formation::SkillSlot& slot) {
-  if (slot.empty) return std::nullopt;
-  switch (slot.state) {
-    case 0: return std::make_pair(std::string("skill_details_pop"), json{{"skill_id", slot.first}, {"skill_open_type", 0}});
-    case 1:
-      return std::make_pair(std::string("skill_details_pop_2"),
-                            json{{"skill_id_1", slot.first}, {"skill_id_2", slot.second}, {"skill_open_type", 1}});
-    case 2: return std::make_pair(std::string("skill_details_pop"), json{{"skill_id", slot.second}, {"skill_open_type", 2}});
-    default: return std::nullopt;
-  }
-}
-
 class CardCharacter : public CardBaseNode {
  public:
   CardCharacter(std::weak_ptr<controlBase> c) : CardBaseNode(std::move(c), 1) {}
@@ -122,12 +108,12 @@ class CardCharacter : public CardBaseNode {
     const json& skills = *cx->config.getConfigTable("skill_detail");
     for (int i = 1; i <= 3; ++i) {
       const std::string k = std::to_string(i);
-      const formation::SkillSlot slot = formation::SkillSlot::read(*c.detail, i);
+      const auto shown = old_screens::shownSkill(formation::SkillSlot::read(*c.detail, i));
       auto node = m_ccb_node->getMember("skill_node_" + k);
-      if (node) node->setVisible(!slot.empty);
-      if (slot.empty) continue;
-      const json& row = field(skills, slot.shown());
-      const engine::Color3B tint = slot.locked() ? kGrey : kWhite;
+      if (node) node->setVisible(shown.has_value());
+      if (!shown) continue;
+      const json& row = field(skills, shown->id);
+      const engine::Color3B tint = shown->tint;
       auto icon = m_ccb_node->getSprite("skill_sprite_" + k);
       const std::string frame = text(field(row, "skill_icon"));
       if (icon && cx->engine.frames.hasSpriteFrame(frame)) cx->res_util.setDisplayFrame(icon.get(), frame);
@@ -183,7 +169,10 @@ class CardCharacter : public CardBaseNode {
     for (int i = 1; i <= 3; ++i) {
       auto node = m_ccb_node->getMember("skill_node_" + std::to_string(i));
       if (!node || !node->isVisible() || !holds(node, at)) continue;
-      if (auto message = skillMessage(formation::SkillSlot::read(*c.detail, i))) send(message->first, message->second);
+      if (auto message = old_screens::skillPopMessage(formation::SkillSlot::read(*c.detail, i),
+                                                      old_screens::SkillTouchScreen::heroCharacterTab)) {
+        send(message->first, message->second);
+      }
       return;
     }
   }
