@@ -11,6 +11,7 @@
 #include "game/shared/game_util_lookup.h"
 #include "game/shared/game_util.h"
 #include "game/ui/hero/hero_step_up_detail_pop/hero_step_up_detail_pop.h"
+#include "game/ui/game_captain/captain_exchange/captain_exchange.h"
 #include "game/ui/lianxie_trigger_pop/view_backup/view_backup.h"
 #include "host/anim/layout_node.h"
 #include "tests/game/heroes/hero_screen_fixture.h"
@@ -167,6 +168,92 @@ TEST_F(OldPops, TheChainPopsSecondViewShowsTheLastChainsMembersAndClosesAfterFix
     EXPECT_FALSE(isOpen(kView));
     EXPECT_EQ(ended, 1);
   }
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+namespace cx = game::ui::game_captain_captain_exchange;
+
+TEST(OldCaptainExchange, TheExchangeReplacesOnlyTheCurrentLeadersPosition) {
+  const json team = json::array({"L", "a", "0", "b", "-1", "c", "0", "-1", "-1"});
+  struct Case {
+    std::string label, leader, chosen;
+    std::optional<json> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the leader's position only", "L", "N", json::array({"N", "a", "0", "b", "-1", "c", "0", "-1", "-1"})},
+      {"no current leader: nothing", "", "N", std::nullopt},
+      {"the same card: nothing", "L", "L", std::nullopt},
+      {"a card standing elsewhere: nothing, never twice", "L", "b", std::nullopt},
+      {"a leader not in the line-up: nothing", "X", "N", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(cx::exchangedAlignment(team, c.leader, c.chosen), c.expected);
+  }
+  EXPECT_EQ(cx::alignParam(team), "L_a_-1_b_-1_c_-1_-1_-1");
+}
+
+TEST(OldCaptainExchange, TheSixValuesComeFromTheTopLevelElseFromAttrs) {
+  EXPECT_EQ(cx::exchangeValues({{"hp", 1}, {"speed", 2}, {"matk", 3}, {"mdef", 4}, {"patk", 5}, {"pdef", 6}}),
+            (std::array<double, 6>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(cx::exchangeValues({{"attrs", {{"hp", 10}, {"speed", 20}, {"atk", 30}, {"mdef", 40}, {"pdef", 60}}}}),
+            (std::array<double, 6>{10, 20, 30, 40, 30, 60}));
+}
+
+class OldCaptainScene : public HeroScreens {
+ protected:
+  OldCaptainScene() {
+    json info = *ctx->config.getConfigTable("character_info");
+    info["1"]["is_leader"] = 1;
+    info["11"]["is_leader"] = 1;
+    writeConfig("character_info", info);
+  }
+};
+
+TEST_F(OldCaptainScene, AnExchangeSendsTheNewLineUpAndTheStoreFollowsOnlyTheReply) {
+  const auto leaders = store().getAllLeaderCardsId();
+  ASSERT_GE(leaders.size(), 2u);
+  const std::string current = std::string(A);
+  ASSERT_EQ(loose::idText(field(*store().getLeaderCard().card, "id")).value_or(""), current);
+  open("game_captain/captain_exchange", game::makeParams({{"cur_leader_id", current}}));
+  frames(2);
+  auto* view = dynamic_cast<cx::game_captain_exchange_view*>(root()->m_view.get());
+  ASSERT_TRUE(view);
+  // The gallery opens on page 1; show the other leader card.
+  auto* model = dynamic_cast<cx::game_captain_exchange_model*>(root()->m_model.get());
+  std::string other;
+  for (const auto& id : leaders) {
+    bool standing = false;
+    for (const auto& e : team()) standing = standing || loose::idText(e).value_or("") == id;
+    if (!standing) other = id;
+  }
+  ASSERT_FALSE(other.empty());
+  model->m_selLeaderId = other;
+  view->fillCard(other);
+  EXPECT_TRUE(view->m_layout->getMember("btn_exchange")->isVisible());
+  const json before = team();
+  root()->updateMsg("exchange_leader");
+  frames(3);
+  ASSERT_EQ(sent("cards.set_alignment"), 1);
+  json expected = before;
+  for (auto& e : expected) {
+    if (loose::idText(e).value_or("") == current) e = other;
+  }
+  EXPECT_EQ(paramOf(0, "align"), cx::alignParam(expected));
+  // Refused: the stored line-up is as it was.
+  requests->answer(R"({"status": "1", "msg": "no"})");
+  frames(3);
+  EXPECT_EQ(team(), before);
+  // The same card as the current leader sends nothing.
+  model->m_selLeaderId = current;
+  root()->updateMsg("exchange_leader");
+  frames(3);
+  EXPECT_EQ(requests->pending.size(), 0u);
 }
 
 }  // namespace
