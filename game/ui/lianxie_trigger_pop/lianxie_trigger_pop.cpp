@@ -11,6 +11,7 @@
 #include "game/game_data.h"
 #include "game/like_oo/make_screen.h"
 #include "game/shared/game_util.h"
+#include "game/shared/game_util_lookup.h"
 #include "game/shared/trackback.h"
 #include "host/anim/layout_node.h"
 #include "host/anim/qx_anim_node.h"
@@ -104,8 +105,12 @@ void View::onEnter() {
            if (auto self = weak.lock()) self->updateMsg("back");
          }))}));
   }
+  fillChains();
+}
+
+void View::fillChains() {
   ControlPtr c = control();
-  if (!c || !c->m_model || !c->m_model->m_params) return;
+  if (!c || !c->m_model || !c->m_model->m_params || !m_layout) return;
   const ScreenParams& p = *c->m_model->m_params;
   const json& cards = p.get("card_chain_table");
   if (cards.is_array()) {
@@ -126,7 +131,7 @@ void View::fillCardChain(const std::string& id) {
   auto* m = dynamic_cast<Model*>(control()->m_model.get());
   const json& row = field(*cx.config.getConfigTable("chain"), id);
   const json& data = field(row, "data");
-  if (auto name = m_layout->getLabelTTF("chain_name")) name->setString(idText(field(row, "name")).value_or(""));
+  toolkit::setLabelText(m_layout->getMember("chain_name").get(), idText(field(row, "name")).value_or(""));
   const int n = data.is_array() ? static_cast<int>(data.size()) : 0;
   for (int i = 1; i <= 5; ++i) {
     auto holder = m_layout->getMember("node_icon_" + std::to_string(i));
@@ -152,7 +157,7 @@ void View::fillEquipChain(const std::string& cid, const std::string& id) {
   hideGroups();
   auto* m = dynamic_cast<Model*>(control()->m_model.get());
   const json& row = field(*cx.config.getConfigTable("chain"), id);
-  if (auto name = m_layout->getLabelTTF("chain_name")) name->setString(idText(field(row, "name")).value_or(""));
+  toolkit::setLabelText(m_layout->getMember("chain_name").get(), idText(field(row, "name")).value_or(""));
   for (int i = 1; i <= 5; ++i) {
     auto holder = m_layout->getMember("node_icon_" + std::to_string(i));
     if (!holder) continue;

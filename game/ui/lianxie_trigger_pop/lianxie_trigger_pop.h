@@ -50,7 +50,11 @@ class View : public popBase {
   // The chain now shown and its kind ("c" or "e").
   std::string m_shownChain, m_shownKind;
 
- private:
+ protected:
+  // Fills the chain nodes from the model's two tables: every card chain in order, then every
+  // equipment chain, each writing the same nodes, so the last one stays. `chain_name` is set
+  // through the text interface of both label kinds, so every view of the layout shares it.
+  void fillChains();
   void fillCardChain(const std::string& id);
   void fillEquipChain(const std::string& cid, const std::string& id);
   void hideGroups();

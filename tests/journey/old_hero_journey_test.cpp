@@ -1,0 +1,208 @@
+// The older hero, chain and captain screens over the town, opened by name (no live screen opens
+// them): the hero scene on its level-up tab (a tap on item 1, a hold on item 4, the commit, the
+// realm's level equal to the client's), the character tab with a skill pop, the attribute pop,
+// the step-up tab and back; a step-up of a second card through the confirmation to the success
+// pop; the card detail pop leading to the hub; the step-up detail pop; the chain pop's second
+// view; the captain exchange paged by a swipe, the realm's line-up equal to the
+// client's (the sample team holds no leader card, so the exchange sends nothing). Real touches throughout, a screenshot of each screen.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/director.h"
+#include "engine/platform/loose.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/shared/table_view_helper.h"
+#include "game/ui/game_captain/captain_exchange/captain_exchange.h"
+#include "game/ui/hero/hero_info_scene/hero_info_scene.h"
+#include "game/widget/vq_tab_bar.h"
+#include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
+#include "tests/journey/journey_runner.h"
+#include "tests/realm/realm_client.h"
+
+namespace {
+
+using journey::Journey;
+using nlohmann::json;
+namespace hs = game::ui::hero_hero_info_scene;
+namespace loose = engine::loose;
+
+constexpr const char* kTown = "game_main_scene";
+constexpr const char* kScene = "hero.hero_info_scene";
+constexpr const char* A = "1011-261201080000-a00000";
+constexpr const char* B = "1020-261202080001-a00001";
+
+engine::Vec2 worldCentre(const engine::NodePtr& n) {
+  if (!n) return {};
+  const engine::Size s = n->getContentSize();
+  return n->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+class OldHeroJourney : public ::testing::Test {
+ protected:
+  OldHeroJourney() : j({.shotDir = std::filesystem::current_path() / "journey_shots" / "old_hero", .account = journey::kSampleAccount}) {}
+
+  game::GameData& store() { return *j.ctx().game_data; }
+  void settle(int n = 4) {
+    for (int i = 0; i < n; ++i) j.frame();
+  }
+  bool idle() {
+    return j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 300, "the requests");
+  }
+  bool toTown() {
+    j.startClient();
+    const bool ok = j.waitFor([&] { return j.screen() == kTown; }, 1500, "the town");
+    settle(30);
+    return ok;
+  }
+  // Opens a screen by name from the current full screen.
+  void openByName(const char* view, json params = nullptr) {
+    game::ControlPtr root = j.ctx().framework.static_rootControl;
+    ASSERT_TRUE(root);
+    root->openView(view, params.is_null() ? nullptr : game::makeParams(params));
+    settle(6);
+  }
+  hs::heroInfoSceneView* scene() {
+    game::ControlPtr root = j.ctx().framework.static_rootControl;
+    return root ? dynamic_cast<hs::heroInfoSceneView*>(root->m_view.get()) : nullptr;
+  }
+  engine::NodePtr tabMember(const std::string& name) {
+    auto* v = scene();
+    auto layout = v ? v->tab(v->currentTab())->getContentNode() : nullptr;
+    return layout ? layout->getMember(name) : nullptr;
+  }
+  bool pressTab(int tag) {
+    auto* v = scene();
+    if (!v || !v->m_tabBar) return false;
+    for (const auto& b : v->m_tabBar->m_btnTable) {
+      if (b && b->getTag() == tag) {
+        j.tap(b);
+        settle(6);
+        j.shootNow();
+        return v->currentTab() == tag;
+      }
+    }
+    return false;
+  }
+  bool dismiss(const char* view) {
+    j.tapAt({20, 20});
+    return j.waitFor([&] { return !j.hasPop(view); }, 60, view);
+  }
+  json serverCards() {
+    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
+    return env["data"];
+  }
+
+  Journey j;
+};
+
+TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
+  ASSERT_TRUE(toTown());
+  // The hero scene on its level-up tab.
+  openByName(kScene, {{"cardId", A}, {"openType", "card_shengji"}});
+  ASSERT_EQ(j.screen(), kScene);
+  ASSERT_EQ(scene()->currentTab(), hs::kTabLevelUp);
+  j.tapAt(worldCentre(tabMember("m_material_node_1")));
+  settle(12);
+  const engine::Vec2 item4 = worldCentre(tabMember("m_material_node_4"));
+  auto& touches = j.ctx().engine.director.getTouchDispatcher();
+  touches.touchBegan(1, item4);
+  settle(40);
+  touches.touchEnded(1, item4);
+  settle(12);
+  j.shootNow();
+  j.tap(tabMember("commit_btn"));
+  settle(4);
+  ASSERT_TRUE(idle());
+  settle(20);
+  const double level = loose::toNumber((*store().getCardDataById(A).card)["level"]).value_or(0);
+  EXPECT_EQ(serverCards()["cards"][A]["level"].get<double>(), level);
+
+  // The character tab and a skill pop; the attribute pop and its close button.
+  ASSERT_TRUE(pressTab(hs::kTabCharacter));
+  j.tapAt(worldCentre(tabMember("skill_node_1")));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops/skill_details_pop") || j.hasPop("pops/skill_details_pop_2"); }, 60, "a skill pop"));
+  settle(6);
+  ASSERT_TRUE(dismiss(j.hasPop("pops/skill_details_pop") ? "pops/skill_details_pop" : "pops/skill_details_pop_2"));
+  ASSERT_TRUE(j.tap(scene()->m_layout->getMember("btn_property")));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("hero.hero_property2nd_pop"); }, 60, "the attribute pop"));
+  settle(6);
+  ASSERT_TRUE(j.touch("hero.hero_property2nd_pop", "btn_close"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("hero.hero_property2nd_pop"); }, 60, "the attribute pop closed"));
+  ASSERT_TRUE(pressTab(hs::kTabStepUp));
+  ASSERT_TRUE(j.tap(scene()->m_layout->getMember("btn_close")));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 300, "back to the town"));
+  settle(20);
+
+  // A step-up of the second card: the confirmation, "继续", the effects and the success pop.
+  openByName(kScene, {{"cardId", B}, {"openType", "card_step_up"}});
+  ASSERT_EQ(j.screen(), kScene);
+  settle(10);
+  ASSERT_TRUE(j.tap(tabMember("btn_step_up")));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("global_pop"); }, 60, "the confirmation"));
+  settle(6);
+  ASSERT_TRUE(j.press("global_pop", 2));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("game_captain_new.captain_stepup_success_pop"); }, 900, "the success pop"));
+  settle(20);
+  EXPECT_EQ(serverCards()["cards"][B]["c_id"], 1021);
+  ASSERT_TRUE(dismiss("game_captain_new.captain_stepup_success_pop"));
+  ASSERT_TRUE(j.tap(scene()->m_layout->getMember("btn_close")));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 300, "back to the town"));
+  settle(20);
+
+  // The card detail pop: its 101 opens the hub above it.
+  openByName("pops/card_detail_pop", {{"cardId", A}});
+  ASSERT_TRUE(j.hasPop("pops/card_detail_pop"));
+  ASSERT_TRUE(j.touch("pops/card_detail_pop", "btn_detail"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("hero_new/hero_info_scene"); }, 60, "the hub"));
+  settle(10);
+  j.ctx().framework.static_rootControl->closeView("hero_new/hero_info_scene");
+  settle(4);
+  ASSERT_TRUE(j.touch("pops/card_detail_pop", "btn_close"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("pops/card_detail_pop"); }, 60, "the card pop closed"));
+
+  // The step-up detail pop.
+  openByName("hero/hero_step_up_detail_pop", {{"card_id", A}});
+  ASSERT_TRUE(j.hasPop("hero/hero_step_up_detail_pop"));
+  ASSERT_TRUE(j.touch("hero/hero_step_up_detail_pop", "btn_close"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("hero/hero_step_up_detail_pop"); }, 60, "the detail pop closed"));
+
+  // The chain pop's second view closes by itself.
+  openByName("lianxie_trigger_pop.view_backup", {{"card_chain_table", json::array({"3"})}, {"equip_chain_table", json::object()}});
+  ASSERT_TRUE(j.hasPop("lianxie_trigger_pop.view_backup"));
+  j.tapAt({480, 320});
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("lianxie_trigger_pop.view_backup"); }, 400, "the chain pop closed"));
+
+  // The captain exchange: a swipe shows the next leader card. The sample team holds no leader
+  // card, so the exchange sends nothing and the line-up stays as the realm has it.
+  openByName("game_captain/captain_exchange", {{"cur_leader_id", A}});
+  ASSERT_EQ(j.screen(), "game_captain/captain_exchange");
+  game::ControlPtr exchange = j.ctx().framework.static_rootControl;
+  auto* model = dynamic_cast<game::ui::game_captain_captain_exchange::game_captain_exchange_model*>(exchange->m_model.get());
+  ASSERT_TRUE(model);
+  const auto leaders = store().getAllLeaderCardsId();
+  ASSERT_GE(leaders.size(), 2u);
+  EXPECT_EQ(model->m_selLeaderId, leaders[0]);
+  const engine::Vec2 c = worldCentre(j.member("game_captain/captain_exchange", "m_captian_node"));
+  auto& t = j.ctx().engine.director.getTouchDispatcher();
+  t.touchBegan(1, c);
+  settle(1);
+  t.touchMoved(1, {c.x - 60, c.y});
+  t.touchEnded(1, {c.x - 120, c.y});
+  settle(20);
+  j.shootNow();
+  EXPECT_EQ(model->m_selLeaderId, leaders[1]);
+  ASSERT_TRUE(j.press("game_captain/captain_exchange", 2));
+  settle(10);
+  EXPECT_FALSE(j.hasPop("small_loading_pop"));
+  EXPECT_EQ(serverCards()["alignment"], *store().getTeamData());
+  ASSERT_TRUE(j.press("game_captain/captain_exchange", 1));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 300, "back to the town"));
+}
+
+}  // namespace
