@@ -65,6 +65,9 @@ void quest_objective_met(Player& player);
 HandlerTable mission_handlers();
 // The friend list and the fuel gifts (handlers_social.cpp), merged into game_handlers().
 HandlerTable social_handlers();
+// The guild methods: listing, search and join, founding, leaving (handlers_guild.cpp), merged
+// into game_handlers().
+HandlerTable guild_handlers();
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()
