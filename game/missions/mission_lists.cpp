@@ -49,7 +49,7 @@ MissionList rowsOf(const json& result) {
     r.id = it.key();
     r.progress = engine::loose::toNumber((*it)[0]).value_or(0);
     r.target = engine::loose::toNumber((*it)[1]).value_or(0);
-    r.status = static_cast<int>(engine::loose::toNumber((*it)[2]).value_or(0));
+    r.status = engine::loose::wholeInt(engine::loose::toNumber((*it)[2]).value_or(0));
     out.push_back(std::move(r));
   }
   return out;

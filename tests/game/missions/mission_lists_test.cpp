@@ -38,6 +38,9 @@ TEST(BranchList, TheFirstUnfinishedOfEveryThousandBeforeAndAfterAClaim) {
   EXPECT_EQ(ids(missions::branchList(once)), (std::vector<std::string>{"4001", "3003", "9001"}));
   EXPECT_TRUE(missions::branchList(json::object()).empty());
   EXPECT_TRUE(missions::branchList({{"result", {{"3005", "broken"}, {"3006", {1}}}}}).empty());
+  // A status far outside int reads as 0 (in progress), not as whatever a narrowing cast makes.
+  EXPECT_EQ(missions::branchList({{"result", {{"3007", {0, 1, 7.8e24}}}}}),
+            (missions::MissionList{{"3007", 0, 1, 0}}));
 }
 
 TEST(DailyList, ClaimableThenInProgressThenTakenInTheirOrders) {
