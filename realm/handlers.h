@@ -60,11 +60,14 @@ nlohmann::json quest_record(Player& player);
 // Marks the current quest's objective met when it is in progress (status 0 -> 1); stands in for
 // the campaign's battles in tests until they report objectives themselves.
 void quest_objective_met(Player& player);
-// The branch and daily missions and the friend request (handlers_missions.cpp), merged into
-// game_handlers().
+// The branch and daily missions (handlers_missions.cpp), merged into game_handlers().
 HandlerTable mission_handlers();
-// The friend list and the fuel gifts (handlers_social.cpp), merged into game_handlers().
+// The friend methods: the list, the fuel gifts, the messages, the recommendations, the search,
+// the request and the removal (handlers_social.cpp), merged into game_handlers().
 HandlerTable social_handlers();
+// The main page's friend alerts the player's messages decide: {friend_apply (a request waits),
+// friend_action_point (a gift waits below the limit)}.
+nlohmann::json social_alerts(Player& player);
 // The guild methods: listing, search and join, founding, leaving (handlers_guild.cpp), merged
 // into game_handlers().
 HandlerTable guild_handlers();

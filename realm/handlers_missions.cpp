@@ -1,4 +1,4 @@
-// The game server's mission methods and the friend request of the town's player panel.
+// The game server's mission methods.
 //
 // The player's missions live under "missions" in its record (players/<token>.d/missions.json):
 // "once" (one-time rewards by id: level rewards below "2000", online-time rewards "2000" to
@@ -129,26 +129,6 @@ Reply reward_once_award(const Request& request, Player& player) {
   return finish(player, grant, {{"once", once_part(player)}});
 }
 
-// "friend.apply_friend" {target_id}: a player of the realm or one of the town's other players;
-// an unknown id and the player's own are refused.
-Reply apply_friend(const Request& request, Player& player) {
-  const std::string target = request.param("target_id");
-  const std::string own = text(field(user_status(player), "uid"));
-  if (target.empty() || target == own || target == player.token) {
-    return Reply::error("error_friend_target", "不能向自己发送好友申请");
-  }
-  bool known = request.world && request.world->players.contains(target);
-  const json& npcs = field(field(player.data, "town"), "npcs");
-  if (npcs.is_array()) {
-    for (const json& npc : npcs) known = known || text(field(field(npc, "user"), "uid")) == target;
-  }
-  if (!known) return Reply::error("error_friend_target", "该玩家不存在");
-  json& applied = player.data["friend_applied"];
-  if (!applied.is_array()) applied = json::array();
-  if (std::find(applied.begin(), applied.end(), json(target)) == applied.end()) applied.push_back(target);
-  return Reply::ok();
-}
-
 }  // namespace
 
 HandlerTable mission_handlers() {
@@ -157,7 +137,6 @@ HandlerTable mission_handlers() {
       {"reward.once_index", reward_once_index},
       {"reward.daily_award", reward_daily_award},
       {"reward.once_award", reward_once_award},
-      {"friend.apply_friend", apply_friend},
   };
 }
 

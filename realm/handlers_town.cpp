@@ -111,6 +111,7 @@ Reply main_page(const Request& request, Player& player) {
   std::sort(once.begin(), once.end());
 
   const json sign_alerts = sign_in_alerts(player);
+  const json friend_alerts = social_alerts(player);
   json alerts = {
       {"reward_once", std::move(once)},
       {"reward_daily", number_at(town, "daily_mission_ready")},
@@ -121,8 +122,8 @@ Reply main_page(const Request& request, Player& player) {
       {"free_card_gacha", number_at(town, "free_card_gacha")},
       {"free_equip_gacha", number_at(town, "free_equip_gacha")},
       {"notify", sign_alerts["notify"]},
-      {"friend_apply", number_at(town, "friend_apply")},
-      {"friend_action_point", number_at(town, "friend_action_point")},
+      {"friend_apply", friend_alerts["friend_apply"]},
+      {"friend_action_point", friend_alerts["friend_action_point"]},
       {"rank_down", number_at(town, "rank_down")},
       {"active_show", town.contains("active_show") ? town["active_show"] : json::array()},
       {"expedition_can_reset", number_at(town, "expedition_can_reset")},

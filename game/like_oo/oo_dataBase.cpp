@@ -110,7 +110,10 @@ void dataBase::getNetData(const std::string& url, json params,
 }
 
 void dataBase::destroy() { cclog("dataBase destroy", m_name); }
-void dataBase::onCreate() { cclog("dataBase onCreate", m_name); }
+// A model with a source overrides this and calls getData with its request URL or table. By
+// default the control is built at once without data, so a screen whose model names no source
+// of its own still opens: when this only logged, such a screen never opened and nothing said why.
+void dataBase::onCreate() { getData(); }
 void dataBase::onEnter() { cclog("dataBase onEnter", m_name); }
 
 }  // namespace game

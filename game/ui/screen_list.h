@@ -238,3 +238,6 @@ RC_SCREEN(game_union_create_union_replace_icon, "game_union/create_union/replace
 RC_SCREEN(game_union_main_union, "game_union/main_union")
 RC_SCREEN(game_union_main_union_main_manage_union, "game_union/main_union/main_manage_union")
 RC_SCREEN(game_union_main_union_leave_union, "game_union/main_union/leave_union")
+RC_SCREEN(friend_vitality_receive, "friend/vitality_receive")
+RC_SCREEN(friend_news_list, "friend/news_list")
+RC_SCREEN(friend_friend_commend, "friend/friend_commend")

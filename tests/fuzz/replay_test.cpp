@@ -32,6 +32,7 @@ int rc_replay_settings_fuzz(const uint8_t*, size_t);
 int rc_replay_skill_script_fuzz(const uint8_t*, size_t);
 int rc_replay_tmx_map_fuzz(const uint8_t*, size_t);
 int rc_replay_welfare_replies_fuzz(const uint8_t*, size_t);
+int rc_replay_friends_replies_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -58,6 +59,7 @@ const Entry kTargets[] = {
     {"world_war_map", rc_replay_world_war_map_fuzz},
     {"chat_frames", rc_replay_chat_frames_fuzz},
     {"welfare_replies", rc_replay_welfare_replies_fuzz},
+    {"friends_replies", rc_replay_friends_replies_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

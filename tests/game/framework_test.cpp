@@ -29,6 +29,36 @@ TEST_F(FrameworkTest, OpeningAScreenWithoutDataBuildsItInsideTheCall) {
   EXPECT_EQ(log.count("new ================== TestControl"), 1);
 }
 
+// A model that names no source of its own (no onCreate) still builds its control: the screen
+// opens, with no data.
+class SourcelessModel : public game::dataBase {
+ public:
+  RC_CLASS_NAME(SourcelessModel);
+};
+
+TEST_F(FrameworkTest, AModelWithoutASourceOfItsOwnStillOpensItsScreen) {
+  Journal* j = &journal;
+  for (const bool pop : {false, true}) {
+    SCOPED_TRACE(pop ? "pop-up" : "full scene");
+    const std::string name = pop ? "sourceless_pop" : "sourceless_scene";
+    ScreenSpec spec;
+    spec.pop = pop;
+    ctx->framework.registry.add(
+        name, game::ScreenFactory{[] { return game::newObject<SourcelessModel>(); },
+                                  [j, spec] { return game::newObject<TestControl>(j, spec); },
+                                  [j, spec]() -> std::shared_ptr<game::viewBase> {
+                                    if (spec.pop) return game::newObject<TestPopView>(j, spec);
+                                    return game::newObject<TestSceneView>(j, spec);
+                                  }});
+    open(name);
+    frame();
+    const bool opened = pop ? !instances(name).empty() : root() && root()->m_model->getName() == name;
+    ASSERT_TRUE(opened);
+    game::ControlPtr c = pop ? instances(name)[0] : root();
+    EXPECT_FALSE(c->m_model->m_data);
+  }
+}
+
 TEST_F(FrameworkTest, AMissingScreenOnlyLogs) {
   open("no_such_screen");
   EXPECT_FALSE(root());
