@@ -68,6 +68,9 @@ HandlerTable social_handlers();
 // The main page's friend alerts the player's messages decide: {friend_apply (a request waits),
 // friend_action_point (a gift waits below the limit)}.
 nlohmann::json social_alerts(Player& player);
+// The guild methods: listing, search and join, founding, leaving (handlers_guild.cpp), merged
+// into game_handlers().
+HandlerTable guild_handlers();
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()

@@ -47,6 +47,7 @@ HandlerTable game_handlers() {
   table.merge(gacha_handlers());
   table.merge(smelting_handlers());
   table.merge(social_handlers());
+  table.merge(guild_handlers());
   return table;
 }
 

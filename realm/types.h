@@ -97,6 +97,8 @@ struct World {
   nlohmann::json world_boss;
   // The nation war's cities, players and battles (handlers_nation.cpp): made on first use.
   nlohmann::json nation_war;
+  // The guilds of the server (handlers_guild.cpp): the sample guilds, made on first use.
+  nlohmann::json guilds;
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);
