@@ -11,7 +11,7 @@
 // The realm's nation clock is fixed for the journey and moved only by the journey, so the march
 // waits for its confirmation for as long as the journey holds the clock.
 #include <algorithm>
-#include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -199,7 +199,8 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   EXPECT_EQ(nationCalls(j.realm(), "go"), goes + 1) << "no second march while walking";
 
   // The server's clock moves the player to city 8: the next poll confirms, and leg 2 is walked.
-  const engine::Vec2 markerBefore = view.m_markers.begin()->second->getPosition();
+  std::map<std::string, engine::Vec2> markersBefore;
+  for (const auto& [id, marker] : view.m_markers) markersBefore[id] = marker->getPosition();
   clock->move(4);
   ASSERT_TRUE(j.waitFor([&] { return !control->m_march->waitingForConfirmation(); }, 200, "leg 1 confirmed"));
   ASSERT_TRUE(j.waitFor([&] { return control->m_march->isarrive; }, 900, "leg 2 walked"));
@@ -215,9 +216,12 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   const long refreshes = nationCalls(j.realm(), "whole_map");
   ASSERT_TRUE(j.waitFor([&] { return nationCalls(j.realm(), "whole_map") > refreshes + 1; }, 600, "two refreshes"));
   for (int i = 0; i < 300; ++i) j.frame();
-  bool anyMoved = false;
-  for (const auto& [id, marker] : view.m_markers) anyMoved = anyMoved || marker->getPosition() != markerBefore;
-  EXPECT_TRUE(anyMoved) << "other players walked";
+  int moved = 0;
+  for (const auto& [id, marker] : view.m_markers) {
+    auto before = markersBefore.find(id);
+    moved += before != markersBefore.end() && marker->getPosition() != before->second;
+  }
+  EXPECT_GT(moved, 0) << "other players walked as the realm's clock moved them";
 
   // Tag 8 asks the city's battle of the march's city and opens the battle pop; it closes again.
   ASSERT_TRUE(j.press(kMap, 8));

@@ -195,6 +195,7 @@ class Control : public controlBase {
   std::string selectStatus;
   std::vector<int> canAssaultCity;
   std::optional<int> tappedCity;
+  bool m_goInFlight = false;  // a march request waits for its answer
 };
 
 ScreenFactory screenFactory();

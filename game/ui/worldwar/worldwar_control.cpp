@@ -200,12 +200,17 @@ void Control::heroCanGo() {
     v->tip("人物还没到达终点！");
     return;
   }
-  if (!tappedCity) return;
+  // One march request at a time: a second press before the answer would be refused by the
+  // server (the player walks by then) and that refusal would mark the walking avatar standing.
+  if (!tappedCity || m_goInFlight) return;
   const CityRoute route = model().state.routeTo(*tappedCity);
   std::weak_ptr<controlBase> weak = weak_from_this();
+  m_goInFlight = true;
   ask(ctx(), "nation_go", {{"city_list", cityList(route.cities)}}, [weak, route](const json* data) {
     auto self = std::static_pointer_cast<Control>(weak.lock());
-    if (!self || !data || !self->m_march || self->isDestroyed()) return;
+    if (!self) return;
+    self->m_goInFlight = false;
+    if (!data || !self->m_march || self->isDestroyed()) return;
     const int could = static_cast<int>(loose::toNumber(member(*data, "could_go")).value_or(1));
     if (could == 0) {
       self->m_march->start(route);

@@ -289,8 +289,10 @@ TEST_F(MapScreen, AOneLegMarchEndsWithoutConfirmationAndAnAssaultNeedsAPlacePast
   openMap();
   control().tappedCity = 2;
   control().updateMsg("heroCanGo");
-  frames(2);
+  control().updateMsg("heroCanGo");
+  frames(4);
   ASSERT_TRUE(pendingIs("nation_go"));
+  EXPECT_EQ(fake->pending.size(), 1u) << "one march request at a time";
   EXPECT_EQ(param(pending(), "city_list"), "3_2_");
   reply({{"could_go", 0}});
   frames(2);
