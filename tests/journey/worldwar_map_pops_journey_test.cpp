@@ -8,7 +8,9 @@
 // when one is tapped; a second march queues the player again, the countdown runs out (a clash
 // and one `city_info`), and the assault marks the enemy neighbours and marches into the one
 // tapped. A duel and a watch, from the city pop's watch, are fought to their end and lead back
-// to the map. Each screen is shot.
+// to the map. The line-up (5) and the world chat (4) open over the map and close back onto it;
+// back (1) leads to the hub, and from the map opened again the arena (7) takes over. Each screen
+// is shot.
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -42,6 +44,9 @@ constexpr const char* kCityPop = "worldwar/worldpop";
 constexpr const char* kStage = "worldwar/worldstage";
 constexpr const char* kFeast = "worldwar/worldfeast";
 constexpr const char* kMiniMap = "worldwar/smallworldmap";
+constexpr const char* kLineUp = "game_formation.formation_alignment_new";
+constexpr const char* kChat = "pops.game_chat_pop";
+constexpr const char* kArena = "game_pvp_scene";
 
 // Holds the realm's nation clock: fixed at the first nation request, then moved by the journey.
 struct NationClock {
@@ -295,8 +300,35 @@ TEST(WorldWarMapPopsJourney, FromTheMapTheFeastMiniMapCityPopAndTheCityBattle) {
   EXPECT_EQ(nationCalls(j.realm(), "challenge"), 1);
   EXPECT_EQ(nationCalls(j.realm(), "watch_log"), 1);
   ASSERT_TRUE(m.idle());
+
+  // The line-up (tag 5) and the world chat (tag 4) open over the map and close back onto it.
+  ASSERT_TRUE(j.press(kMap, 5));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLineUp); }, 600, "the line-up"));
+  frames(j, 20);
+  j.shootNow();
+  ASSERT_TRUE(j.press(kLineUp, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kLineUp) && j.screen() == kMap; }, 600, "the map after the line-up"));
+  ASSERT_TRUE(m.idle());
+  ASSERT_TRUE(j.press(kMap, 4));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kChat); }, 600, "the world chat"));
+  frames(j, 20);
+  j.shootNow();
+  ASSERT_TRUE(j.press(kChat, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChat) && j.screen() == kMap; }, 600, "the map after the chat"));
+  ASSERT_TRUE(m.idle());
+
+  // Tag 1 goes back to the hub; from the map opened again, tag 7 leaves for the arena.
   ASSERT_TRUE(j.press(kMap, 1));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kHub; }, 300, "back at the hub"));
+  frames(j, 20);
+  ASSERT_TRUE(j.press(kHub, 2));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kMap && !j.hasPop("loading_pop"); }, 900, "the map again"));
+  frames(j, 10);
+  ASSERT_TRUE(m.idle());
+  ASSERT_TRUE(j.press(kMap, 7));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kArena; }, 900, "the arena"));
+  frames(j, 20);
+  j.shootNow();
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ TEST_F(GachaHandlers, TheDrawThatFillsTheSlotIsGuaranteed) {
   EXPECT_EQ(data.configs.at("character_detail")[std::to_string(record["c_id"].get<long long>())]["quality"], 5);
   EXPECT_EQ(r.data["energy_slot"], 40.0) << "0 after the guaranteed draw, then four more";
   EXPECT_EQ(r.client_cache_update["cards"]["cards"]["update"].size(), 10u) << "the delta tells every new card";
-  EXPECT_EQ(r.client_cache_update["item"]["items"]["update"]["21"], json::array({20}));
+  EXPECT_EQ(r.client_cache_update["item"]["items"]["update"]["21"], json::array({20, 5}))
+      << "the ten's 10 items come out of the first of the two stacks";
   for (const json& id : drawn) {
     const json& card = player.data["cards_open"]["cards"][id.get<std::string>()];
     EXPECT_EQ(card["level"], 1);
