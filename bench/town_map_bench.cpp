@@ -1,7 +1,10 @@
 // Path queries on the town's authored map (res/test_zhucheng_resource/main_city.tmx): corner
 // to corner across the map, and between random walkable cells (a fixed seed), per search; and
 // one frame of the town (the director's step: the screen's update, the walks, the draw on the
-// offscreen software renderer) with the avatar and 14 other players walking.
+// offscreen software renderer) with the avatar and 14 other players walking. Beside the live
+// town's random pairs: the town-map prototype's tap to path on the same map (the touched tile
+// from the touch point, its event checked, the path from it to the hero's tile, on the
+// prototype's grid where only event 1 walks).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "game/game_data.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/shared/request_layer.h"
+#include "game/town/prototype_map.h"
 #include "game/town/town_walk.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "host/anim/qx_anim_node.h"
@@ -93,6 +97,73 @@ void BM_TownPathRandomPairs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TownPathRandomPairs);
+
+// The prototype's grid and measures over the same map: only event 1 walks.
+struct PrototypeGrid {
+  game::town::TownWays ways;
+  game::town::prototype::MapGeometry geometry;
+  std::vector<int> events;  // by column * rows + row
+  std::vector<game::town::Cell> walkable;
+
+  PrototypeGrid() {
+    std::optional<host::TmxMapData> map = host::loadTmxFile(std::string(RC_RES_DIR) + "/test_zhucheng_resource/main_city.tmx");
+    if (!map) return;
+    const host::TmxLayer* layer = map->layer("event");
+    if (!layer) return;
+    geometry.tileWidth = static_cast<float>(map->tileWidth);
+    geometry.tileHeight = static_cast<float>(map->tileHeight);
+    geometry.columns = map->width;
+    geometry.rows = map->height;
+    geometry.visible = {960, 640};
+    events.resize(static_cast<size_t>(map->width) * static_cast<size_t>(map->height));
+    std::vector<std::pair<int, int>> blocked;
+    for (int x = 0; x < map->width; ++x) {
+      for (int y = 0; y < map->height; ++y) {
+        const int event = static_cast<int>(layer->tileGIDAt(x, y));
+        events[static_cast<size_t>(x) * static_cast<size_t>(map->height) + static_cast<size_t>(y)] = event;
+        if (game::town::prototype::canWalk(event)) walkable.push_back({x, y});
+        else blocked.emplace_back(x, y);
+      }
+    }
+    ways.initWay(map->width, map->height, blocked);
+  }
+  int eventAt(game::town::Cell c) const {
+    if (!geometry.inside(c)) return 0;
+    return events[static_cast<size_t>(c.x) * static_cast<size_t>(geometry.rows) + static_cast<size_t>(c.y)];
+  }
+  // The map layer's position that shows `c`'s tile at screen point `at`: the touch formula
+  // read backwards (tile centre).
+  engine::Vec2 touchOf(engine::Vec2 mapPos, game::town::Cell c) const {
+    return {mapPos.x + (static_cast<float>(c.x) + 0.5f) * geometry.tileWidth,
+            geometry.height() + mapPos.y - (static_cast<float>(c.y) + 0.5f) * geometry.tileHeight};
+  }
+};
+
+void BM_PrototypeTapToPath(benchmark::State& state) {
+  static PrototypeGrid g;
+  if (g.walkable.size() < 2) {
+    state.SkipWithError("no prototype grid");
+    return;
+  }
+  std::mt19937 rng(20261229u);
+  std::uniform_int_distribution<size_t> pick(0, g.walkable.size() - 1);
+  const engine::Vec2 mapPos{0, 0};
+  std::vector<std::pair<engine::Vec2, game::town::Cell>> taps(256);  // touch point, hero tile
+  for (auto& t : taps) t = {g.touchOf(mapPos, g.walkable[pick(rng)]), g.walkable[pick(rng)]};
+  size_t i = 0, found = 0, asked = 0;
+  for (auto _ : state) {
+    const auto& [touch, hero] = taps[i++ % taps.size()];
+    const game::town::Cell tile = g.geometry.touchedTile(mapPos, touch);
+    if (!game::town::prototype::canWalk(g.eventAt(tile))) continue;
+    auto path = g.ways.findWay(tile, hero);
+    ++asked;
+    found += path.has_value();
+    benchmark::DoNotOptimize(path);
+  }
+  state.counters["found_share"] = asked ? static_cast<double>(found) / static_cast<double>(asked) : 0;
+  state.counters["walkable_tiles"] = static_cast<double>(g.walkable.size());
+}
+BENCHMARK(BM_PrototypeTapToPath);
 
 // Answers every request at once with the data the bench set for its method (an empty object
 // for the others).
