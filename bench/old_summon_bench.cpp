@@ -20,6 +20,7 @@
 #include "game/like_oo/screen_params.h"
 #include "game/shared/request_layer.h"
 #include "game/ui/game_gacha/gacha_pop/old_result_pop.h"
+#include "bench/instant_requests.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
 
@@ -28,20 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using game::json;
 
-// Answers every request at once with the data set for its method (an empty object for others).
-class InstantRequests : public game::RequestLayer {
- public:
-  void sendHttpRequest(Callback callback, const std::string& url, const std::string&, const json&,
-                       const std::string& tag, int, bool) override {
-    json data = json::object();
-    for (const auto& [part, reply] : replies) {
-      if (url.find(part) != std::string::npos) data = reply;
-    }
-    host::util_json node(json{{"status", "0"}, {"msg", ""}, {"data", data}}.dump());
-    callback(tag, node, game::kNetOk, "0", "");
-  }
-  std::map<std::string, json> replies;
-};
+using rc_bench::InstantRequests;
 
 void BM_OlderTenRevealFrameAfterTheFlight(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);

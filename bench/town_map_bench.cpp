@@ -26,6 +26,7 @@
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "host/anim/qx_anim_node.h"
 #include "host/ui/tmx_map_data.h"
+#include "bench/instant_requests.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
 
@@ -165,21 +166,7 @@ void BM_PrototypeTapToPath(benchmark::State& state) {
 }
 BENCHMARK(BM_PrototypeTapToPath);
 
-// Answers every request at once with the data the bench set for its method (an empty object
-// for the others).
-class InstantRequests : public game::RequestLayer {
- public:
-  void sendHttpRequest(Callback callback, const std::string& url, const std::string&, const json&,
-                       const std::string& tag, int, bool) override {
-    json data = json::object();
-    for (const auto& [part, reply] : replies) {
-      if (url.find(part) != std::string::npos) data = reply;
-    }
-    host::util_json node(json{{"status", "0"}, {"msg", ""}, {"data", data}}.dump());
-    callback(tag, node, game::kNetOk, "0", "");
-  }
-  std::map<std::string, json> replies;
-};
+using rc_bench::InstantRequests;
 
 void BM_TownFrameWith14Walkers(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // the town's music needs no sound device here
