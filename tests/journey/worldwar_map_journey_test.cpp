@@ -26,6 +26,7 @@
 #include "host/ui/control_button.h"
 #include "realm/handlers.h"
 #include "tests/journey/journey_runner.h"
+#include "tests/journey/nation_clock.h"
 
 namespace {
 
@@ -37,43 +38,11 @@ constexpr const char* kTown = "game_main_scene";
 constexpr const char* kHub = "game_zhengzhan";
 constexpr const char* kMap = "worldwar";
 
-// Holds the realm's nation clock: fixed at the first nation request, then moved by the journey.
-struct NationClock {
-  std::mutex mutex;
-  bool fixed = false;
-  double pending = 0;
-  void move(double seconds) {
-    std::lock_guard<std::mutex> lock(mutex);
-    pending += seconds;
-  }
-  void apply(realm::World& world) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!fixed) {
-      realm::nation_war_fix_clock(world, 5000);
-      fixed = true;
-    }
-    if (pending != 0) realm::nation_war_advance(world, pending);
-    pending = 0;
-  }
-};
-
-long nationCalls(const realm::Realm& realm, std::string_view method) {
-  const std::vector<realm::Request> requests = realm.requests();
-  return std::count_if(requests.begin(), requests.end(), [&](const realm::Request& r) {
-    return r.server == realm::Server::nation && r.method == method;
-  });
-}
+using journey::nationCalls;
 
 TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityLegByLeg) {
   Journey j({.shotDir = journey::shotDir("worldwar_map"), .account = journey::kSampleAccount});
-  auto clock = std::make_shared<NationClock>();
-  for (const auto& [method, handler] : realm::nation_handlers()) {
-    realm::Handler inner = handler;
-    j.realm().set_handler(realm::Server::nation, method, [clock, inner](const realm::Request& r, realm::Player& p) {
-      clock->apply(*r.world);
-      return inner(r, p);
-    });
-  }
+  auto clock = journey::holdNationClock(j);
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500, "the town"));
   for (int i = 0; i < 60; ++i) j.frame();

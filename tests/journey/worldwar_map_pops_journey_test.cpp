@@ -30,6 +30,7 @@
 #include "realm/handlers.h"
 #include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
+#include "tests/journey/nation_clock.h"
 
 namespace {
 
@@ -48,32 +49,8 @@ constexpr const char* kLineUp = "game_formation.formation_alignment_new";
 constexpr const char* kChat = "pops.game_chat_pop";
 constexpr const char* kArena = "game_pvp_scene";
 
-// Holds the realm's nation clock: fixed at the first nation request, then moved by the journey.
-struct NationClock {
-  std::mutex mutex;
-  bool fixed = false;
-  double pending = 0;
-  void move(double seconds) {
-    std::lock_guard<std::mutex> lock(mutex);
-    pending += seconds;
-  }
-  void apply(realm::World& world) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!fixed) {
-      realm::nation_war_fix_clock(world, 5000);
-      fixed = true;
-    }
-    if (pending != 0) realm::nation_war_advance(world, pending);
-    pending = 0;
-  }
-};
-
-long nationCalls(const realm::Realm& realm, std::string_view method) {
-  const std::vector<realm::Request> requests = realm.requests();
-  return std::count_if(requests.begin(), requests.end(), [&](const realm::Request& r) {
-    return r.server == realm::Server::nation && r.method == method;
-  });
-}
+using journey::NationClock;
+using journey::nationCalls;
 
 std::string labelOf(Journey& j, const char* view, const char* name) {
   if (auto l = j.member<engine::LabelBMFont>(view, name)) return l->getString();
@@ -143,14 +120,7 @@ class MapPops {
 
 TEST(WorldWarMapPopsJourney, FromTheMapTheFeastMiniMapCityPopAndTheCityBattle) {
   Journey j({.shotDir = journey::shotDir("worldwar_map_pops"), .account = journey::kSampleAccount});
-  auto clock = std::make_shared<NationClock>();
-  for (const auto& [method, handler] : realm::nation_handlers()) {
-    realm::Handler inner = handler;
-    j.realm().set_handler(realm::Server::nation, method, [clock, inner](const realm::Request& r, realm::Player& p) {
-      clock->apply(*r.world);
-      return inner(r, p);
-    });
-  }
+  auto clock = journey::holdNationClock(j);
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500, "the town"));
   frames(j, 60);
