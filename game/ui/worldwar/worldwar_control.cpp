@@ -315,10 +315,11 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
         v->tip(kNotOpen);
         break;
       case 7:
+        // The tip goes up before the arena replaces the map: opening it frees this view.
         onDestory();
-        openView("game_pvp_scene");
         v->tip(kNotOpen);
-        break;
+        openView("game_pvp_scene");
+        return;
       case 8:
         openCityBattle();
         break;
