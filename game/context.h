@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/game_config.h"
 #include "game/game_sound.h"
+#include "game/guide/guide_registry.h"
 #include "game/like_oo/framework.h"
 #include "game/missions/mission_lists.h"
 #include "game/services.h"
@@ -118,6 +119,8 @@ class AppContext {
   GameButtonOpen game_button_open{*this};
   GameGuideController game_guide_controller{*this};
   TaskManager task_manager{*this};
+  // `__guidecfg`: the one-time guides shown to the account.
+  GuideRegistry guidecfg{*this};
 
   // The mission lists and fetched flags the missions and welfare screens share.
   missions::MissionLists mission_lists;

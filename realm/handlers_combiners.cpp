@@ -1,6 +1,7 @@
 // The combiner methods of the game server: synthesis from the five member pieces
 // (`combiner.synthesis_combiner`), a member's advance (`combiner.leaguer_step_up`), the quality
-// advance (`combiner.quality_up`), the fielded line-up (`combiner.set_combiner`) and the feeding
+// advance (`combiner.quality_up`), the fielded line-up (`combiner.set_combiner` {combiner_ids},
+// or the older {combiner_id} fielding that one alone) and the feeding
 // with material items (`combiner.engulf`).
 //
 // Every method runs the client's own check in the client's order and refuses with the check's
@@ -312,7 +313,10 @@ Reply quality_up(const Request& request, Player& player) {
 
 Reply set_combiner(const Request& request, Player& player) {
   json& state = player_state(player);
-  const std::string text = request.param("combiner_ids");
+  // The older form {combiner_id} fields that one combiner alone.
+  const bool single = !request.has("combiner_ids") && request.has("combiner_id");
+  const std::string text = single ? request.param("combiner_id") : request.param("combiner_ids");
+  if (single && (text.empty() || text.find('_') != std::string::npos)) return Reply::error("error_combiner", "合体Torvane不存在");
   json list = json::array();
   std::set<std::string> seen;
   std::size_t start = 0;

@@ -1,5 +1,6 @@
 // The hero growth methods of the game server: a card's level-up with the experience items 7 to
-// 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned) and
+// 10 (`cards.strengthen` with the counts used, `cards.auto_level_up` with whatever is owned), or
+// with owned cards as food (`cards.level_up` {master, materials}, the older form), and
 // its step-up into the next form (`cards.step_up` with material cards and money), and its
 // cultivation (`strengthen.index`, `strengthen.strengthen` rolls, `strengthen.confirm`).
 //
@@ -46,6 +47,8 @@ using nlohmann::json;
 constexpr std::array<int, 4> kExpItems{7, 8, 9, 10};
 // One count of item_count at most (six digits), so a request cannot overflow the sums.
 constexpr std::size_t kMaxCountDigits = 6;
+// The most cards one older level-up feeds.
+constexpr std::size_t kMaxFedCards = 64;
 
 double number_of(const json& v) {
   if (v.is_number()) return v.get<double>();
@@ -242,6 +245,60 @@ std::vector<std::string> split_ids(const std::string& text) {
   return out;
 }
 
+// The older level-up form {master, materials}: owned cards fed to the master. Each material
+// gives the feeding preview's experience, the level_up row of its own level at
+// "eaten_exp_type" + `base_type` (above 0) or "eaten_exp_quality_" + `quality` (the record's
+// fields first, else its character_detail row's), and costs that experience times the row's
+// `cost_money_base`. The master then levels by the level rule above, up to the player's level.
+// Materials stand in no team or assistant position, are not the master nor the leader card, and
+// come once each; at most kMaxFedCards. The reply's data is {<master>: record}.
+Reply level_up_by_cards(const Request& request, Player& player) {
+  json& state = player_state(player);
+  const std::string masterId = request.param("master");
+  json* master = card_of(state, masterId);
+  if (!master) return Reply::error("error_card", "卡牌不存在");
+  const std::vector<std::string> ids = split_ids(request.param("materials"));
+  if (ids.empty()) return Reply::error("error_material", "请添加材料!");
+  if (ids.size() > kMaxFedCards) return Reply::error("error_material", "材料错误");
+  const double ceiling = number_of(player.data["user_status"]["level"]);
+  if (number_of((*master)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  const json& details = table(request, "character_detail");
+  const json& levels = table(request, "level_up");
+  // The leader-mode card is no food.
+  const json& info = state.contains("leader_info") ? state["leader_info"] : json();
+  const std::string leaderCard =
+      info.is_object() && info.contains("leader_card_id") && info["leader_card_id"].is_string() ? info["leader_card_id"].get<std::string>() : "";
+  std::set<std::string> seen;
+  double gained = 0, money = 0;
+  for (const std::string& id : ids) {
+    json* m = card_of(state, id);
+    if (!m || id == masterId || id == leaderCard || !seen.insert(id).second) return Reply::error("error_material", "材料错误");
+    if (listed(state, "alignment", id) || listed(state, "assistant", id)) {
+      return Reply::error("error_material", "已上阵的角色不能作为材料");
+    }
+    const json& md = row_of(details, whole_text(number_of((*m)["c_id"])));
+    auto read = [&](const char* key) { return number_of(m->contains(key) ? (*m)[key] : md.value(key, json(0))); };
+    const double baseType = read("base_type");
+    const json& row = row_of(levels, whole_text(number_of((*m)["level"])));
+    const std::string column = baseType > 0 ? "eaten_exp_type" + whole_text(baseType) : "eaten_exp_quality_" + whole_text(read("quality"));
+    const double gain = number_of(row.value(column, json(0)));
+    gained += gain;
+    money += gain * number_of(row.value("cost_money_base", json(0)));
+  }
+  if (number_of(player.data["user_status"]["money"]) < money) return Reply::error("error_money", "金币不足");
+  json updated = *master;
+  add_experience(request, updated, gained, ceiling);
+  // One card leaf with the levelled master and the eaten materials.
+  remove_cards(player, json(ids));
+  add_or_update_cards(player, json::array({updated}));
+  shop_state::Grant grant;
+  grant.delta.merge(CacheDelta().cards(json::array({updated}), json(ids)));
+  grant.delta.merge(leader_card_levelled(player, masterId));
+  grant.money(player, -money);
+  Reply reply = Reply::ok({{masterId, *card_of(state, masterId)}});
+  return grant.finish(player, reply);
+}
+
 Reply step_up(const Request& request, Player& player) {
   if (auto leader = leader_step_up(request, player)) return *leader;
   json& state = player_state(player);
@@ -393,6 +450,7 @@ Reply strengthen_confirm(const Request& request, Player& player) {
 HandlerTable hero_handlers() {
   return {
       {"cards.strengthen", strengthen},
+      {"cards.level_up", level_up_by_cards},
       {"cards.auto_level_up", auto_level_up},
       {"cards.step_up", step_up},
       {"strengthen.index", strengthen_index},

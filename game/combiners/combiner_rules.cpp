@@ -334,17 +334,24 @@ bool entryMatches(const json& entry, const std::string& type, const std::string&
 
 }  // namespace
 
-json pieceSources(const json& itemRoad, const json& type, const json& id) {
-  json out = json::array();
-  if (!itemRoad.is_object()) return out;
+std::vector<std::string> keysInOrder(const json& table) {
   std::vector<std::string> keys;
-  for (auto it = itemRoad.begin(); it != itemRoad.end(); ++it) keys.push_back(it.key());
+  if (!table.is_object()) return keys;
+  keys.reserve(table.size());
+  for (auto it = table.begin(); it != table.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
     auto na = toNumber(std::string_view(a)), nb = toNumber(std::string_view(b));
     if (na && nb && *na != *nb) return *na < *nb;
     if (na.has_value() != nb.has_value()) return na.has_value();
     return a < b;
   });
+  return keys;
+}
+
+json pieceSources(const json& itemRoad, const json& type, const json& id) {
+  json out = json::array();
+  if (!itemRoad.is_object()) return out;
+  const std::vector<std::string> keys = keysInOrder(itemRoad);
   const std::string t = text(type), i = text(id);
   for (const std::string& k : keys) {
     const json& row = itemRoad[k];

@@ -195,6 +195,9 @@ class EngulfPreview {
 // first pair's id, 16 when absent; "atk" when the id lists none).
 std::string engulfAttrKey(const json* row);
 
+// The keys of a table in ascending order, numeric keys by value, ahead of the others (by text).
+std::vector<std::string> keysInOrder(const json& table);
+
 // The piece sources of an item: the `road` entries of every matching `item_road` row, rows in
 // ascending key order (numeric keys by value), each row's entries in order.
 json pieceSources(const json& itemRoad, const json& type, const json& id);

@@ -3,8 +3,11 @@
 // realm's level equal to the client's), the character tab with a skill pop, the attribute pop,
 // the step-up tab and back; a step-up of a second card through the confirmation to the success
 // pop; the card detail pop leading to the hub; the step-up detail pop; the chain pop's second
-// view; the captain exchange swiped on its one leader page, the realm's line-up equal to the
-// client's (the sample team holds no leader card, so the exchange sends nothing). Real touches throughout, a screenshot of each screen.
+// view; the captain exchange paged to a leader card outside the team, which takes the leader's
+// place (the realm's line-up equal to the client's);
+// from there the combiner choice pop paged to combiner 5, synthesised and fielded through its
+// guide (the realm's `combiner_in_use` equal to the client's). Real touches throughout, a
+// screenshot of each screen.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/shared/table_view_helper.h"
+#include "game/ui/game_captain/captain_combiners/captain_combiners.h"
 #include "game/ui/game_captain/captain_exchange/captain_exchange.h"
 #include "game/ui/hero/hero_info_scene/hero_info_scene.h"
 #include "game/widget/vq_tab_bar.h"
@@ -96,6 +100,22 @@ class OldHeroJourney : public ::testing::Test {
   json serverCards() {
     json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
     return env["data"];
+  }
+
+  // Swipes a gallery (one page per swipe, left for the next) until `page` shows.
+  bool swipeTo(const char* view, const char* holder, const std::function<int()>& page, int target) {
+    auto& t = j.ctx().engine.director.getTouchDispatcher();
+    for (int i = 0; i < 2 * target + 4 && page() != target; ++i) {
+      const engine::Vec2 c = worldCentre(j.member(view, holder));
+      const float dir = page() < target ? -1.0f : 1.0f;
+      t.touchBegan(1, c);
+      settle(1);
+      t.touchMoved(1, {c.x + dir * 60, c.y});
+      t.touchEnded(1, {c.x + dir * 120, c.y});
+      settle(20);
+    }
+    j.shootNow();
+    return page() == target;
   }
 
   Journey j;
@@ -178,32 +198,75 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   j.tapAt({480, 320});
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("lianxie_trigger_pop.view_backup"); }, 400, "the chain pop closed"));
 
-  // The captain exchange: the sample holds one leader card, so a swipe keeps it on its page. The
-  // sample team holds no leader card, so the exchange sends nothing and the line-up stays as the
-  // realm has it.
+  // The captain exchange {card 1}: page 3 shows a leader card outside the team, which takes the
+  // leader's place; its page then shows the mark instead of the button.
   openByName("game_captain/captain_exchange", {{"cur_leader_id", A}});
   ASSERT_EQ(j.screen(), "game_captain/captain_exchange");
+  j.shootNow();
   game::ControlPtr exchange = j.ctx().framework.static_rootControl;
   auto* model = dynamic_cast<game::ui::game_captain_captain_exchange::game_captain_exchange_model*>(exchange->m_model.get());
   ASSERT_TRUE(model);
   const auto leaders = store().getAllLeaderCardsId();
-  ASSERT_EQ(leaders.size(), 1u);
+  ASSERT_GE(leaders.size(), 3u);
   EXPECT_EQ(model->m_selLeaderId, leaders[0]);
-  const engine::Vec2 c = worldCentre(j.member("game_captain/captain_exchange", "m_captian_node"));
-  auto& t = j.ctx().engine.director.getTouchDispatcher();
-  t.touchBegan(1, c);
-  settle(1);
-  t.touchMoved(1, {c.x - 60, c.y});
-  t.touchEnded(1, {c.x - 120, c.y});
+  ASSERT_TRUE(swipeTo("game_captain/captain_exchange", "m_captian_node", [&] { return model->m_selIndex; }, 3));
+  const std::string chosen = leaders[2];
+  EXPECT_EQ(model->m_selLeaderId, chosen);
+  EXPECT_NE(loose::idText((*store().getLeaderCard().card)["id"]).value_or(""), chosen);
+  ASSERT_TRUE(j.press("game_captain/captain_exchange", 2));
+  ASSERT_TRUE(idle());
+  settle(10);
+  j.shootNow();
+  EXPECT_EQ(loose::idText((*store().getLeaderCard().card)["id"]).value_or(""), chosen);
+  EXPECT_EQ(loose::idText((*store().getTeamData())[0]).value_or(""), chosen) << "the leader stood at position 1";
+  EXPECT_EQ(serverCards()["alignment"], *store().getTeamData());
+  EXPECT_TRUE(j.member("game_captain/captain_exchange", "sprite_yichuzhan")->isVisible());
+  EXPECT_FALSE(j.member("game_captain/captain_exchange", "btn_exchange")->isVisible()) << "the leader's page has no button";
+
+  // The combiner choice pop: combiner 5 (not owned, its pieces held) synthesised, then fielded.
+  constexpr const char* kCombiners = "game_captain/captain_combiners";
+  ASSERT_TRUE(j.press("game_captain/captain_exchange", 3));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCombiners); }, 60, "the combiner pop"));
+  settle(40);
+  j.shootNow();
+  auto* pop = dynamic_cast<game::ui::game_captain_captain_combiners::game_captain_combiners_model*>(
+      j.control(kCombiners)->m_model.get());
+  auto* popView = dynamic_cast<game::ui::game_captain_captain_combiners::game_captain_combiners_view*>(
+      j.control(kCombiners)->m_view.get());
+  ASSERT_TRUE(pop && popView);
+  const auto pages = pop->getAllCombinersId();
+  const int page5 = static_cast<int>(std::find(pages.begin(), pages.end(), "5") - pages.begin()) + 1;
+  ASSERT_TRUE(swipeTo(kCombiners, "m_combiners_node", [&] { return pop->m_selIndex; }, page5));
+  ASSERT_EQ(pop->m_selCombinersId, "5");
+  settle(40);
+  j.shootNow();
+  EXPECT_TRUE(j.member(kCombiners, "btn_synthesis")->isVisible());
+  ASSERT_TRUE(j.press(kCombiners, 2));
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(j.waitFor([&] { return popView->blocked(); }, 60, "the assembly's start"));
   settle(20);
   j.shootNow();
-  EXPECT_EQ(model->m_selLeaderId, leaders[0]) << "one page: the swipe stays on it";
-  ASSERT_TRUE(j.press("game_captain/captain_exchange", 2));
+  ASSERT_TRUE(j.waitFor([&] { return !popView->blocked(); }, 900, "the assembly's end"));
   settle(10);
-  EXPECT_FALSE(j.hasPop("small_loading_pop"));
-  EXPECT_EQ(serverCards()["alignment"], *store().getTeamData());
+  ASSERT_TRUE(store().getCombinersDataById("5").first) << "the synthesis delta";
+  // The assembly's end points the fielding guide at the to-fight button; its press records it.
+  EXPECT_TRUE(j.hasPop("guide/guide_dialog_pop"));
+  j.shootNow();
+  ASSERT_TRUE(j.member(kCombiners, "btn_tofight")->isVisible());
+  ASSERT_TRUE(j.press(kCombiners, 4));
+  ASSERT_TRUE(idle());
+  settle(10);
+  j.shootNow();
+  EXPECT_FALSE(j.hasPop("guide/guide_dialog_pop"));
+  EXPECT_FALSE(j.ctx().guidecfg.needGuide("combiner_go"));
+  EXPECT_TRUE(j.member(kCombiners, "node_yichuzhan")->isVisible());
+  EXPECT_EQ(*store().getCombinersInUseData(), json::array({"5"}));
+  EXPECT_EQ(serverCards()["combiner_in_use"], *store().getCombinersInUseData());
+  ASSERT_TRUE(j.press(kCombiners, 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kCombiners); }, 60, "the combiner pop closed"));
   ASSERT_TRUE(j.press("game_captain/captain_exchange", 1));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 300, "back to the town"));
+  EXPECT_EQ(serverCards()["alignment"], *store().getTeamData());
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(LeaderMethods, TheLeaderCardsLevelUpSetsTheLeaderLevel) {
 }
 
 TEST_F(LeaderMethods, TheLeaderCardsStepUpFollowsTheLeaderRow) {
-  const std::string a = "1010-261229080041-l00041", b = "1010-261229080042-l00042", c = "1010-261207080015-a00015";
+  const std::string a = "1020-261229080041-l00041", b = "1020-261229080042-l00042", c = "1030-261229080043-l00043";
   struct Refusal {
     std::string materials;
     const char* msg;

@@ -293,8 +293,8 @@ TEST_F(LeaderScreens, StepUpSwapsPicksAndSendsTheSlots) {
   // The two cards of equal c_id and level come first, by id as text; the rest by c_id, then level.
   const std::vector<std::string> want = m->materialIdTable;
   ASSERT_GE(want.size(), 5u);
-  EXPECT_EQ(want[0], "1010-261229080041-l00041");
-  EXPECT_EQ(want[1], "1010-261229080042-l00042");
+  EXPECT_EQ(want[0], "1020-261229080041-l00041");
+  EXPECT_EQ(want[1], "1020-261229080042-l00042");
   for (std::size_t i = 1; i < want.size(); ++i) {
     const json& a = *store().getCardDataById(want[i - 1]).card;
     const json& b = *store().getCardDataById(want[i]).card;
@@ -327,7 +327,7 @@ TEST_F(LeaderScreens, StepUpSwapsPicksAndSendsTheSlots) {
 
 TEST_F(LeaderScreens, PickerCellsAndSecondAttributes) {
   json nine = json::array();
-  for (int i = 0; i < 9; ++i) nine.push_back("1010-261229080041-l00041");
+  for (int i = 0; i < 9; ++i) nine.push_back("1020-261229080041-l00041");
   open(pk::kViewName, game::makeParams({{"selIndex", 1}, {"material_id_table", nine}}));
   frames(2);
   auto picker = view<pk::View>(pk::kViewName);
