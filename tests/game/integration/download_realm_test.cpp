@@ -65,7 +65,7 @@ class SamplePlayer : public GameFixture {
 TEST_F(SamplePlayer, LogsInAndTheStoreHoldsTheWholeState) {
   logIn();
   EXPECT_EQ(store().getUserStatusDataByKey("uid"), "10001");
-  EXPECT_EQ(store().getCardsCount(), 40);  // 30 in the record, 7 in the summons' part, 3 in the leader mode's
+  EXPECT_EQ(store().getCardsCount(), 41);  // 30 in the record, 7 in the summons' part, 4 in the leader mode's
   // 20 in the record, the equipment part's two step-up materials, the workshop's one and 5 in
   // the summons' part.
   EXPECT_EQ(store().getEquipCount(), 28);
@@ -134,7 +134,7 @@ TEST_F(SamplePlayer, AFeatureReplyDeltaPatchesTheStore) {
           const std::string&) {
         // The store is refreshed before the callback runs.
         EXPECT_EQ(code, game::kNetOk);
-        EXPECT_EQ(store().getCardsCount(), 41);
+        EXPECT_EQ(store().getCardsCount(), 42);
         done = true;
       },
       realm.url(Server::game) + "/api/?method=test.grant&" + ctx->game_url->CommonQueryParams(),
@@ -148,7 +148,7 @@ TEST_F(SamplePlayer, AFeatureReplyDeltaPatchesTheStore) {
   outcomes.clear();
   ctx->game_data_download->start([this](bool ok) { outcomes.push_back(ok); });
   ASSERT_TRUE(until([this] { return !outcomes.empty(); }));
-  EXPECT_EQ(store().getCardsCount(), 41);
+  EXPECT_EQ(store().getCardsCount(), 42);
 }
 
 TEST_F(SamplePlayer, AnUnknownPlayerGetsAFailedDownloadAndTheRetryWorks) {
@@ -169,7 +169,7 @@ TEST_F(SamplePlayer, AnUnknownPlayerGetsAFailedDownloadAndTheRetryWorks) {
   outcomes.clear();
   ctx->game_url->USER_TOKEN = "10001";
   logIn();
-  EXPECT_EQ(store().getCardsCount(), 40);
+  EXPECT_EQ(store().getCardsCount(), 41);
 }
 
 }  // namespace
