@@ -66,7 +66,7 @@ std::optional<double> Model::price(double level, double quality) const {
 
 void Model::send(const std::string& key, json query, std::string kind) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
+  auto url = urlForKey(cx, key);
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(
