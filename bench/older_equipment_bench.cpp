@@ -3,11 +3,13 @@
 // - a 3 s hold on the first refine item: the soldier upgrade scene's refine panel (its own 0.1 s
 //   feed tick) and the live refine pop (its 0.05 s tick), each from the touch to the release
 //   180 frames later, with a soldier far below its caps and items enough for the whole hold;
-//   reported per feed tick (30 and 60 ticks a hold) with the levels the hold previewed;
+//   reported per feed tick (30 and 60 ticks a hold) with the units the hold fed;
 // - opening with 1,000 more pieces owned, half of them step-up candidates of e0001, to the
 //   first drawn frame: the old equipment scene "equip" on e0001's step-up tab (header, rows
 //   with their step gains, the tab's blocks and candidate walk), and the live detail pop of
-//   e0001 beside it.
+//   e0001 beside it; each also with no piece added, which shows what the 1,000 cost. Opening
+//   the scene includes decoding the sheets its layouts draw from again: the scene it replaces
+//   released them on its clean-up, as every scene does; the pop keeps its scene's sheets.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -119,7 +121,7 @@ void BM_OldRefinePanelHoldThreeSeconds(benchmark::State& state) {
   Bench b;
   namespace up = game::ui::soldier_soldier_upgrade;
   namespace cb = game::ui::soldier_combin;
-  double levels = 0;
+  double units = 0;
   for (auto _ : state) {
     state.PauseTiming();
     b.resetSoldier();
@@ -133,19 +135,20 @@ void BM_OldRefinePanelHoldThreeSeconds(benchmark::State& state) {
       return;
     }
     // A soldier far from its caps, so that the hold feeds to its end.
-    static_cast<up::Model&>(*control->m_model).m_temp_max_level = 1e9;
+    auto& model = static_cast<up::Model&>(*control->m_model);
+    model.m_temp_max_level = 1e9;
     const engine::Vec2 at = centreOf(panel->m_material_node_tab[0]);
     state.ResumeTiming();
     panel->touchBegan(at);
     for (int f = 0; f < kHoldFrames; ++f) b.frame();
     panel->touchEnded();
     state.PauseTiming();
-    levels += panel->lv - 1;
+    units += model.getSelectMaterialTab().first.at(0);
     b.ctx.framework.openView("bench_scene");
     b.frame();
     state.ResumeTiming();
   }
-  state.counters["levels_per_hold"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
+  state.counters["units_per_hold"] = benchmark::Counter(units, benchmark::Counter::kAvgIterations);
   state.counters["per_tick"] = benchmark::Counter(3.0 / cb::kRefineTick, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OldRefinePanelHoldThreeSeconds)->Unit(benchmark::kMillisecond);
@@ -154,7 +157,7 @@ void BM_LiveRefinePopHoldThreeSeconds(benchmark::State& state) {
   Bench b;
   namespace rf = game::ui::soldier_soldier_refine;
   auto root = b.ctx.framework.static_rootControl;
-  double levels = 0;
+  double units = 0;
   for (auto _ : state) {
     state.PauseTiming();
     b.resetSoldier();
@@ -174,19 +177,19 @@ void BM_LiveRefinePopHoldThreeSeconds(benchmark::State& state) {
     for (int f = 0; f < kHoldFrames; ++f) b.frame();
     view->touchEnded();
     state.PauseTiming();
-    levels += model.m_temp_level - 1;
+    units += model.usedCounts()[0];
     root->closeView(rf::kViewName);
     b.frame();
     state.ResumeTiming();
   }
-  state.counters["levels_per_hold"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
+  state.counters["units_per_hold"] = benchmark::Counter(units, benchmark::Counter::kAvgIterations);
   // The live pop feeds every 0.05 s: 60 ticks in the hold.
   state.counters["per_tick"] = benchmark::Counter(60, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LiveRefinePopHoldThreeSeconds)->Unit(benchmark::kMillisecond);
 
-void BM_OldEquipSceneToFirstFrameThousandPieces(benchmark::State& state) {
-  Bench b(1000);
+void BM_OldEquipSceneToFirstFrame(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     b.ctx.framework.openView(game::ui::equip::kViewName, game::makeParams({{"equip_id", "e0001"}, {"openType", "equip_stepup"}}));
     b.frame();
@@ -201,10 +204,10 @@ void BM_OldEquipSceneToFirstFrameThousandPieces(benchmark::State& state) {
   }
   state.counters["candidates"] = static_cast<double>(b.ctx.game_data->getEquipStepUpMaterial(game::Id("e0001")).size());
 }
-BENCHMARK(BM_OldEquipSceneToFirstFrameThousandPieces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OldEquipSceneToFirstFrame)->ArgName("extra_pieces")->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-void BM_LiveDetailPopToFirstFrameThousandPieces(benchmark::State& state) {
-  Bench b(1000);
+void BM_LiveDetailPopToFirstFrame(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
   namespace info = game::ui::equip_new_equip_info_scene;
   auto root = b.ctx.framework.static_rootControl;
   for (auto _ : state) {
@@ -220,6 +223,6 @@ void BM_LiveDetailPopToFirstFrameThousandPieces(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LiveDetailPopToFirstFrameThousandPieces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveDetailPopToFirstFrame)->ArgName("extra_pieces")->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
