@@ -34,6 +34,7 @@
 #include "host/anim/layout_node.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -41,17 +42,6 @@ namespace fs = std::filesystem;
 using game::json;
 
 constexpr int kHoldFrames = 180;  // 3 s at 60 frames a second
-
-struct Model : game::dataBase {
-  RC_CLASS_NAME(Model);
-  void onCreate() override { getData(); }
-};
-struct Control : game::controlBase {
-  RC_CLASS_NAME(Control);
-};
-struct Scene : game::sceneBase {
-  RC_CLASS_NAME(Scene);
-};
 
 void merge(json& into, const json& part) {
   if (into.is_object() && part.is_object()) {
@@ -90,7 +80,7 @@ struct Bench {
     }
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
     ctx.framework.openView("bench_scene");
     frame();
   }
