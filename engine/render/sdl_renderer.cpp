@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/platform/settings.h"
+#include "engine/render/rect_copy.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sdl_context.h"
 
@@ -83,6 +85,14 @@ void SdlRendererBase::attach(SDL_Renderer* renderer) {
     if (t == batchTexture_) flush();
   };
   updateMapping();
+  setRectCopies(Settings::shared().getBool("software_rect_copies", true));
+}
+
+void SdlRendererBase::setRectCopies(bool on) {
+  if (renderer_) flush();
+  SDL_RendererInfo info{};
+  rectCopies_ = on && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlRendererBase::detach() {
@@ -193,7 +203,15 @@ SDL_Texture* SdlRendererBase::targetTexture(Texture& texture) {
 void SdlRendererBase::drawTriangles(const Texture* texture, const Vertex* vertices,
                                     int vertexCount, const int* indices, int indexCount,
                                     BlendFunc blend, bool grey) {
-  if (vertexCount <= 0 || indexCount <= 0 || !renderer_) return;
+  if (vertexCount < 3 || indexCount < 3 || indexCount % 3 != 0 || !renderer_) return;
+  // What SDL_RenderGeometry would refuse, refused here for this call alone.
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount) return;
+  if (texture)
+    for (int i = 0; i < vertexCount; ++i) {
+      const Vec2& uv = vertices[i].uv;
+      if (uv.x < 0.0f || uv.y < 0.0f || uv.x > 1.0f || uv.y > 1.0f) return;
+    }
   const std::vector<SDL_Rect>& clips = targets_.empty() ? screenClips_ : targets_.back().clips;
   if (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0)) return;
   if (!targets_.empty() && !targets_.back().sdl) return;  // a target that could not be made
@@ -227,6 +245,8 @@ void SdlRendererBase::drawTriangles(const Texture* texture, const Vertex* vertic
     batchMode_ = mode;
   }
   const Mapping& m = targets_.empty() ? screen_ : targets_.back().mapping;
+  if (rectCopies_ && !custom)
+    return drawWithRectCopies(tex, texture, vertices, vertexCount, indices, indexCount, m);
   int base = int(verts_.size());
   verts_.resize(verts_.size() + size_t(vertexCount));
   SDL_Vertex* out = verts_.data() + base;
@@ -244,15 +264,78 @@ void SdlRendererBase::drawTriangles(const Texture* texture, const Vertex* vertic
   if (custom) flush();  // custom modes are set per draw, not kept in the batch
 }
 
+void SdlRendererBase::drawWithRectCopies(SDL_Texture* tex, const Texture* texture,
+                                         const Vertex* vertices, int vertexCount,
+                                         const int* indices, int indexCount, const Mapping& m) {
+  callVerts_.resize(size_t(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& o = callVerts_[size_t(i)];
+    o.position.x = m.offX + v.pos.x * m.scale;
+    o.position.y = m.offY + (m.height - v.pos.y) * m.scale;
+    o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+    o.tex_coord.x = v.uv.x;
+    o.tex_coord.y = v.uv.y;
+  }
+  const int texW = tex ? texture->pixelsWide() : 0, texH = tex ? texture->pixelsHigh() : 0;
+  int base = -1;  // where this call's vertices sit in the open batch, once a triangle needs them
+  walkRectCopies(
+      callVerts_.data(), indices, indexCount, tex != nullptr, texW, texH,
+      [&](const int* k) {
+        if (base < 0) {
+          base = int(verts_.size());
+          verts_.insert(verts_.end(), callVerts_.begin(), callVerts_.end());
+        }
+        indices_.insert(indices_.end(), {k[0] + base, k[1] + base, k[2] + base});
+      },
+      [&](const RectCopy& c) {
+        flushTriangles();  // the batch's triangles before this quad are drawn before it
+        base = -1;
+        ++quadsCopied_;
+        if (c.kind == RectCopy::Kind::Copy) {
+          if (!batchModeSet_) {
+            SDL_SetTextureBlendMode(tex, batchMode_);
+            batchModeSet_ = true;
+          }
+          SDL_SetTextureAlphaMod(tex, c.color.a);
+          SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+          if (c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
+          else
+            SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, 0, nullptr, c.flip);
+        } else if (c.kind == RectCopy::Kind::Fill) {
+          SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+          Uint8 r = 0, g = 0, b = 0, a = 0;
+          SDL_GetRenderDrawBlendMode(renderer_, &mode);
+          SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+          SDL_RenderFillRectF(renderer_, &c.dst);
+          SDL_SetRenderDrawBlendMode(renderer_, mode);
+          SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+          batchFilled_ = true;
+        }
+      });
+}
+
 void SdlRendererBase::flush() {
+  flushTriangles();
+  batchFilled_ = false;
+  batchModeSet_ = false;
+}
+
+void SdlRendererBase::flushTriangles() {
   if (indices_.empty()) {
     verts_.clear();
     return;
   }
-  if (batchTexture_)
+  if (batchTexture_) {
     SDL_SetTextureBlendMode(batchTexture_, batchMode_);
-  else
-    SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
+  } else {
+    // Inside one geometry call SDL draws its fills with the blending mode and leaves that mode
+    // set for the call's later flat triangles: a batch that drew a fill does the same.
+    SDL_SetRenderDrawBlendMode(renderer_, batchFilled_ ? SDL_BLENDMODE_BLEND : batchMode_);
+  }
   SDL_RenderGeometry(renderer_, batchTexture_, verts_.data(), int(verts_.size()), indices_.data(),
                      int(indices_.size()));
   verts_.clear();

@@ -10,6 +10,18 @@
 // does) gets the exact result from a CPU path: the triangles are drawn into a scratch target,
 // read back with the pixels under them, blended per pixel with the GL factors and written back.
 // That path is slow, which is fine for its users (masks drawn into render textures).
+//
+// Rect copies: on SDL's software renderer (the offscreen backend, and a window without an
+// accelerated renderer) the quads SDL would draw as rectangle copies anyway (rect_copy.h:
+// unrotated, one colour) are found by the backend and copied directly, in draw order; the
+// geometry batch is drawn up to each copy first, so the commands SDL receives, and the pixels,
+// are those of the geometry path. The "software_rect_copies" setting (on by default) and
+// setRectCopies switch it.
+//
+// Draw calls SDL would refuse as a whole (texture coordinates outside 0..1, an index outside
+// the call's vertices, an index count not a multiple of three, fewer than three vertices) are
+// dropped alone, before they join a batch: SDL refuses the whole geometry call, which would
+// take the other draws of the batch with it.
 
 #pragma once
 #include <SDL.h>
@@ -52,6 +64,13 @@ class SdlRendererBase : public Renderer {
   Vec2 pixelToDesign(Vec2 pixel) const;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
 
+  // Whether quads SDL draws as rectangle copies are copied by the backend itself; only a
+  // software SDL renderer takes it (others keep the geometry path).
+  void setRectCopies(bool on);
+  bool rectCopies() const { return rectCopies_; }
+  // The quads drawn as rectangle copies or fills by the backend so far.
+  uint64_t quadsCopied() const { return quadsCopied_; }
+
  protected:
   SdlRendererBase() = default;
   // Takes ownership of `renderer`.
@@ -75,6 +94,9 @@ class SdlRendererBase : public Renderer {
   SDL_Texture* backendTexture(const Texture& texture, bool grey);
   SDL_Texture* targetTexture(Texture& texture);
   void flush();
+  void flushTriangles();
+  void drawWithRectCopies(SDL_Texture* tex, const Texture* texture, const Vertex* vertices,
+                          int vertexCount, const int* indices, int indexCount, const Mapping& m);
   void applyClip();
   void drawWithCpuBlend(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount,
                         const int* indices, int indexCount, BlendFunc blend);
@@ -94,6 +116,14 @@ class SdlRendererBase : public Renderer {
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchMode_ = SDL_BLENDMODE_BLEND;
+  // Rect copies: on, the quads copied so far, whether the open batch drew a fill (SDL draws
+  // the batch's later flat triangles with the blending mode then), whether the batch
+  // texture's blending mode is set for its copies, and one call's vertices.
+  bool rectCopies_ = false;
+  uint64_t quadsCopied_ = 0;
+  bool batchFilled_ = false;
+  bool batchModeSet_ = false;
+  std::vector<SDL_Vertex> callVerts_;
 
   // Scratch textures of the CPU blend path.
   SDL_Texture* scratchTarget_ = nullptr;

@@ -1,0 +1,104 @@
+#include "engine/render/rect_copy.h"
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+inline bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+// Follows SDL_SW_RenderGeometryRaw (SDL 2.26, src/render/SDL_render.c) step by step, with its
+// comparisons in the same order and its float and int arithmetic in the same types, so that
+// every quad gets the decision and the rectangles SDL would give it.
+RectCopy rectCopyOf(const SDL_Vertex* v, const int prev[3], const int cur[3], bool textured,
+                    int texW, int texH) {
+  RectCopy out;
+  const int k0 = cur[0], k1 = cur[1], k2 = cur[2];
+  // The two triangles share exactly two vertices.
+  int shared = 0;
+  for (int j = 0; j < 3; ++j)
+    if (prev[j] == k0 || prev[j] == k1 || prev[j] == k2) ++shared;
+  if (shared != 2) return out;
+
+  // A: the top-left corner, B: the bottom-right one, both of the current triangle; C its
+  // third corner, C2 the previous triangle's corner that is neither A nor B.
+  float x0 = v[k0].position.x, y0 = v[k0].position.y;
+  float x1 = v[k1].position.x, y1 = v[k1].position.y;
+  float x2 = v[k2].position.x, y2 = v[k2].position.y;
+  int a, b, c, c2;
+  if (x0 <= x1 && y0 <= y1)
+    a = (x0 <= x2 && y0 <= y2) ? k0 : k2;
+  else
+    a = (x1 <= x2 && y1 <= y2) ? k1 : k2;
+  if (x0 >= x1 && y0 >= y1)
+    b = (x0 >= x2 && y0 >= y2) ? k0 : k2;
+  else
+    b = (x1 >= x2 && y1 >= y2) ? k1 : k2;
+  if (k0 != a && k0 != b)
+    c = k0;
+  else if (k1 != a && k1 != b)
+    c = k1;
+  else
+    c = k2;
+  if (prev[0] != a && prev[0] != b)
+    c2 = prev[0];
+  else if (prev[1] != a && prev[1] != b)
+    c2 = prev[1];
+  else
+    c2 = prev[2];
+
+  // A, B and C, then A, B and C2, are right angles on the axes.
+  x0 = v[a].position.x, y0 = v[a].position.y;
+  x1 = v[b].position.x, y1 = v[b].position.y;
+  x2 = v[c].position.x, y2 = v[c].position.y;
+  if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) return out;
+  x2 = v[c2].position.x, y2 = v[c2].position.y;
+  if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) return out;
+
+  // One colour at the four corners.
+  if (!sameColour(v[a].color, v[b].color) || !sameColour(v[a].color, v[c].color) ||
+      !sameColour(v[a].color, v[c2].color))
+    return out;
+
+  SDL_Rect s{};
+  if (textured) {
+    s.x = int(v[a].tex_coord.x * float(texW));
+    s.y = int(v[a].tex_coord.y * float(texH));
+    s.w = int(v[b].tex_coord.x * float(texW) - float(s.x));
+    s.h = int(v[b].tex_coord.y * float(texH) - float(s.y));
+  }
+  out.dst.x = v[a].position.x;
+  out.dst.y = v[a].position.y;
+  out.dst.w = v[b].position.x - out.dst.x;
+  out.dst.h = v[b].position.y - out.dst.y;
+  out.color = v[k0].color;
+
+  if (textured && s.w != 0 && s.h != 0) {
+    out.kind = RectCopy::Kind::Copy;
+    int flip = SDL_FLIP_NONE;
+    if (s.w < 0) {
+      flip |= SDL_FLIP_HORIZONTAL;
+      s.w = -s.w;
+      s.x -= s.w;
+    }
+    if (s.h < 0) {
+      flip |= SDL_FLIP_VERTICAL;
+      s.h = -s.h;
+      s.y -= s.h;
+    }
+    out.flip = SDL_RendererFlip(flip);
+    out.src = s;
+  } else if (out.dst.w != 0.0f && out.dst.h != 0.0f) {
+    out.kind = RectCopy::Kind::Fill;
+  } else {
+    out.kind = RectCopy::Kind::Nothing;
+  }
+  return out;
+}
+
+}  // namespace engine
