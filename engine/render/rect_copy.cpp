@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -99,6 +103,39 @@ RectCopy rectCopyOf(const SDL_Vertex* v, const int prev[3], const int cur[3], bo
     out.kind = RectCopy::Kind::Nothing;
   }
   return out;
+}
+
+void blendFill(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip,
+               SDL_Color colour) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&rect, &clip, &r)) return;
+  const unsigned a = colour.a, inva = 255 - a;
+  // Bytes of a pixel in memory: blue, green, red, alpha.
+  const unsigned add[4] = {colour.b * a / 255, colour.g * a / 255, colour.r * a / 255, a};
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* p = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch +
+                 ptrdiff_t(r.x) * 4;
+    int n = r.w;
+#if defined(__SSE2__)
+    // x / 255 for x <= 255 * 255 is (x + 1 + (x >> 8)) >> 8, exactly, in 16 bits.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i mul = _mm_set1_epi16(short(inva));
+    const __m128i plus = _mm_set_epi16(short(add[3]), short(add[2]), short(add[1]), short(add[0]),
+                                       short(add[3]), short(add[2]), short(add[1]), short(add[0]));
+    auto blend = [&](__m128i d) {
+      d = _mm_mullo_epi16(d, mul);
+      d = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(d, one), _mm_srli_epi16(d, 8)), 8);
+      return _mm_add_epi16(d, plus);
+    };
+    for (; n >= 4; n -= 4, p += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i lo = blend(_mm_unpacklo_epi8(v, zero)), hi = blend(_mm_unpackhi_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; n > 0; --n, p += 4)
+      for (int c = 0; c < 4; ++c) p[c] = uint8_t(inva * p[c] / 255 + add[c]);
+  }
 }
 
 }  // namespace engine

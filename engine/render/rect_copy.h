@@ -20,6 +20,11 @@
 // zero pixels becomes a flat fill in the vertex colour; fills always use the blending mode.
 //
 // Positions are output pixels (y down); texture coordinates 0..1 of a texture of texW x texH.
+//
+// blendFill draws a fill straight into a 32-bit ARGB surface with the arithmetic of SDL's
+// blended fill (SDL_BlendFillRect_ARGB8888), four pixels at a time where SSE2 is there: the
+// screen of the offscreen backend takes its fills this way, a large translucent layer being
+// most of a frame's cost through SDL's per-pixel loop.
 #pragma once
 #include <SDL.h>
 
@@ -40,6 +45,12 @@ struct RectCopy {
   SDL_Color color{};  // the copy's colour and alpha modulation, or the fill's colour
   SDL_RendererFlip flip = SDL_FLIP_NONE;
 };
+
+// Blends `colour` (straight alpha) over `rect` of `surface` (SDL_PIXELFORMAT_ARGB8888, not
+// RLE) clipped to `clip`, as SDL's blended fill does: the colour premultiplied by its alpha
+// a, then each channel d of a pixel, alpha included, becomes d * (255 - a) / 255 plus it.
+void blendFill(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip,
+               SDL_Color colour);
 
 // What SDL makes of triangle `cur` following triangle `prev` (vertex indices into `v`).
 // `textured` is false for flat-colour triangles (texW and texH unused then).

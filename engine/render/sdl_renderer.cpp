@@ -303,6 +303,17 @@ void SdlRendererBase::drawWithRectCopies(SDL_Texture* tex, const Texture* textur
             SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
           else
             SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, 0, nullptr, c.flip);
+        } else if (c.kind == RectCopy::Kind::Fill && targets_.empty() && screenSurface()) {
+          // SDL's rectangle of the fill (SW_QueueFillRects) and its clip (the clip rectangle
+          // within the output), drawn once SDL has drawn everything before it.
+          SDL_Surface* screen = screenSurface();
+          SDL_Rect r{int(c.dst.x), int(c.dst.y), std::max(int(c.dst.w), 1),
+                     std::max(int(c.dst.h), 1)};
+          SDL_Rect clip{0, 0, screen->w, screen->h};
+          if (!screenClips_.empty()) SDL_IntersectRect(&screenClips_.back(), &clip, &clip);
+          SDL_RenderFlush(renderer_);
+          blendFill(screen, r, clip, c.color);
+          batchFilled_ = true;
         } else if (c.kind == RectCopy::Kind::Fill) {
           SDL_BlendMode mode = SDL_BLENDMODE_NONE;
           Uint8 r = 0, g = 0, b = 0, a = 0;

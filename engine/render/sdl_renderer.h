@@ -15,8 +15,10 @@
 // accelerated renderer) the quads SDL would draw as rectangle copies anyway (rect_copy.h:
 // unrotated, one colour) are found by the backend and copied directly, in draw order; the
 // geometry batch is drawn up to each copy first, so the commands SDL receives, and the pixels,
-// are those of the geometry path. The "software_rect_copies" setting (on by default) and
-// setRectCopies switch it.
+// are those of the geometry path. The offscreen backend blends the fills of such quads into
+// its screen surface itself, with SDL's arithmetic (rect_copy.h, blendFill), after SDL has
+// drawn what it holds. The "software_rect_copies" setting (on by default) and setRectCopies
+// switch both.
 //
 // Draw calls SDL would refuse as a whole (texture coordinates outside 0..1, an index outside
 // the call's vertices, an index count not a multiple of three, fewer than three vertices) are
@@ -78,6 +80,9 @@ class SdlRendererBase : public Renderer {
   void detach();
   // Draws everything still batched.
   void flushPending();
+  // The surface the renderer draws the screen into, when the backend may write its pixels
+  // itself (blended fills); null when only SDL writes them.
+  virtual SDL_Surface* screenSurface() const { return nullptr; }
 
  private:
   struct Mapping {
@@ -155,6 +160,9 @@ class OffscreenRenderer : public SdlRendererBase {
   // and tools.
   Color4B pixel(int x, int y);
   bool savePng(const std::string& path);
+
+ protected:
+  SDL_Surface* screenSurface() const override { return surface_; }
 
  private:
   SDL_Surface* surface_ = nullptr;

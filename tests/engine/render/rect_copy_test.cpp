@@ -349,6 +349,7 @@ TEST_F(RectCopyPictureTest, SpritesLabelsLayersAndNineSlicesBetweenTurnedOnesDra
     // A render texture drawn on this renderer: copies into a target, then the target shown.
     auto content = Node::create();
     content->addChild(spriteOf(atlas, Rect(0, 0, 64, 64), {40, 40}));
+    content->addChild(LayerColor::create({250, 250, 250, 100}, 60, 90));
     auto contentTurned = spriteOf(atlas, Rect(0, 0, 32, 32), {80, 80});
     contentTurned->setRotation(60);
     content->addChild(contentTurned);
@@ -359,7 +360,7 @@ TEST_F(RectCopyPictureTest, SpritesLabelsLayersAndNineSlicesBetweenTurnedOnesDra
     return scene;
   };
   const uint64_t layers = 2, row = 6, glowGreyOdd = 3, labels = 2, panel = 9, clipped = 1,
-                 target = 2;
+                 target = 3;
   expectSameScenes("rect_copies_scene", layers + row + glowGreyOdd + labels + panel + clipped + target,
                    make);
 }
@@ -459,10 +460,25 @@ TEST_F(RectCopyPictureTest, OddlyShapedCallsDrawTheSame) {
              BlendFunc::maskReplace(), false, true);
     r.pushClip(Rect(40, 40, 300, 150));
     drawQuad(r, tex.get(), designQuad(0, 0, 400, 250, all0, all1), normal, false, true);
+    drawQuad(r, nullptr, designQuad(20.6f, 70.3f, 200.7f, 33.2f, all0, all1, {250, 240, 10, 90}),
+             normal, false, true);
     drawQuad(r, tex.get(), turnedQuad(designQuad(250, 100, 150, 150, all0, all1), 70), normal,
              false, false);
     drawQuad(r, tex.get(), designQuad(300, 60, 90, 90, all0, {0.5f, 0.5f}), normal, false, true);
     r.popClip();
+    // Fills of every alpha, at fractions of pixels, partly off the output, after copies and
+    // turned quads of the same batch.
+    for (int i = 0; i < 6; ++i) {
+      const uint8_t alpha[6] = {0, 1, 127, 128, 254, 255};
+      drawQuad(r, nullptr,
+               designQuad(380.f + float(i) * 97.3f, 20.5f + float(i) * 3.3f, 80.4f, 120.7f, all0,
+                          all1, {uint8_t(40 * i), 200, uint8_t(255 - 40 * i), alpha[i]}),
+               normal, false, true);
+    }
+    drawQuad(r, nullptr, designQuad(-50.5f, 600, 200, 80, all0, all1, {10, 250, 250, 140}),
+             normal, false, true);
+    drawQuad(r, nullptr, designQuad(900, -30, 100, 80, all0, all1, {250, 250, 10, 140}), normal,
+             false, true);
     r.endFrame();
   };
   // The count of copies is known once the calls ran.
