@@ -30,6 +30,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -40,6 +42,7 @@ namespace engine {
 namespace detail {
 struct SdlContext;
 }
+struct RectCopy;
 
 class SdlRendererBase : public Renderer {
  public:
@@ -72,6 +75,8 @@ class SdlRendererBase : public Renderer {
   bool rectCopies() const { return rectCopies_; }
   // The quads drawn as rectangle copies or fills by the backend so far.
   uint64_t quadsCopied() const { return quadsCopied_; }
+  // Of those, the scaled copies the backend blended from a stretched surface it keeps.
+  uint64_t stretchedCopies() const { return stretchedCopies_; }
 
  protected:
   SdlRendererBase() = default;
@@ -100,8 +105,12 @@ class SdlRendererBase : public Renderer {
   SDL_Texture* targetTexture(Texture& texture);
   void flush();
   void flushTriangles();
-  void drawWithRectCopies(SDL_Texture* tex, const Texture* texture, const Vertex* vertices,
-                          int vertexCount, const int* indices, int indexCount, const Mapping& m);
+  void drawWithRectCopies(SDL_Texture* tex, const Texture* texture, bool grey,
+                          const Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount, const Mapping& m);
+  bool copyScaledDirect(SDL_Texture* tex, const Texture& texture, bool grey,
+                        const RectCopy& c);
+  void forgetTexture(SDL_Texture* tex);
   void applyClip();
   void drawWithCpuBlend(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount,
                         const int* indices, int indexCount, BlendFunc blend);
@@ -125,10 +134,35 @@ class SdlRendererBase : public Renderer {
   // the batch's later flat triangles with the blending mode then), whether the batch
   // texture's blending mode is set for its copies, and one call's vertices.
   bool rectCopies_ = false;
-  uint64_t quadsCopied_ = 0;
+  uint64_t quadsCopied_ = 0, stretchedCopies_ = 0;
   bool batchFilled_ = false;
   bool batchModeSet_ = false;
   std::vector<SDL_Vertex> callVerts_;
+  // Scaled copies of the screen: SDL stretches the source into a new surface of the target
+  // size and blends that; the stretched surfaces are kept by source, version, rectangle and
+  // size, and dropped when a frame did not use them. `sdlScaled_`: the textures SDL itself
+  // has stretched at least once (SDL then blends their unscaled copies by another routine;
+  // until it has, their copies stay with SDL).
+  struct StretchKey {
+    SDL_Texture* tex;
+    uint32_t version;
+    int x, y, w, h, dw, dh;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchHash {
+    size_t operator()(const StretchKey& k) const {
+      size_t h = std::hash<const void*>()(k.tex) ^ k.version;
+      for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ size_t(unsigned(v));
+      return h;
+    }
+  };
+  struct Stretched {
+    SDL_Surface* surface = nullptr;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
+  std::unordered_set<SDL_Texture*> sdlScaled_;
+  uint64_t frame_ = 0;
 
   // Scratch textures of the CPU blend path.
   SDL_Texture* scratchTarget_ = nullptr;

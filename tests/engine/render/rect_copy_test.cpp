@@ -235,7 +235,8 @@ const OutputSize kSizes[] = {{960, 640}, {480, 400}, {1280, 854}};
 class RectCopyPictureTest : public rtest::RenderTest {
  protected:
   // Draws what `draw` draws on a renderer with the copies on and one with them off, at each
-  // output size, and expects the same pixels; `copies` is how many quads the first copies.
+  // output size, and expects the same pixels; `copies` is how many quads the first copies
+  // (some of them scaled ones from its kept stretches).
   void expectSamePictures(const std::string& name, uint64_t copies,
                           const std::function<void(OffscreenRenderer&)>& draw) {
     for (OutputSize size : kSizes) {
@@ -248,6 +249,7 @@ class RectCopyPictureTest : public rtest::RenderTest {
       draw(without);
       EXPECT_EQ(with.quadsCopied(), copies);
       EXPECT_EQ(without.quadsCopied(), 0u);
+      EXPECT_GT(with.stretchedCopies(), 0u) << "scaled copies blended from kept stretches";
       std::string diff = difference(with, without);
       EXPECT_EQ(diff, "");
       if (!diff.empty() || size.w == 960) {
