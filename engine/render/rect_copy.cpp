@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define RC_BLEND_FILL_AVX2 1
+#endif
 
 namespace engine {
 
@@ -13,6 +17,38 @@ namespace {
 inline bool sameColour(const SDL_Color& a, const SDL_Color& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+#if RC_BLEND_FILL_AVX2
+// d * inva / 255 + plus in each 16-bit lane (d <= 255).
+__attribute__((target("avx2"))) inline __m256i blendLanes(__m256i d, __m256i mul, __m256i one,
+                                                          __m256i plus) {
+  d = _mm256_mullo_epi16(d, mul);
+  d = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(d, one), _mm256_srli_epi16(d, 8)), 8);
+  return _mm256_add_epi16(d, plus);
+}
+
+// Eight pixels at a time of blendFill's row loop; returns the pixels left.
+__attribute__((target("avx2"))) int blendRowAvx2(uint8_t*& p, int n, unsigned inva,
+                                                 const unsigned add[4]) {
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  const __m256i mul = _mm256_set1_epi16(short(inva));
+  const __m256i plus =
+      _mm256_set_epi16(short(add[3]), short(add[2]), short(add[1]), short(add[0]), short(add[3]),
+                       short(add[2]), short(add[1]), short(add[0]), short(add[3]), short(add[2]),
+                       short(add[1]), short(add[0]), short(add[3]), short(add[2]), short(add[1]),
+                       short(add[0]));
+  for (; n >= 8; n -= 8, p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    // unpack and pack work within each 128-bit half, so the pixels come back in place.
+    __m256i lo = blendLanes(_mm256_unpacklo_epi8(v, zero), mul, one, plus);
+    __m256i hi = blendLanes(_mm256_unpackhi_epi8(v, zero), mul, one, plus);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+  }
+  return n;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 }  // namespace
 
@@ -116,6 +152,9 @@ void blendFill(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip,
     uint8_t* p = static_cast<uint8_t*>(surface->pixels) + ptrdiff_t(y) * surface->pitch +
                  ptrdiff_t(r.x) * 4;
     int n = r.w;
+#if RC_BLEND_FILL_AVX2
+    if (kHasAvx2) n = blendRowAvx2(p, n, inva, add);
+#endif
 #if defined(__SSE2__)
     // x / 255 for x <= 255 * 255 is (x + 1 + (x >> 8)) >> 8, exactly, in 16 bits.
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);

@@ -22,7 +22,7 @@
 // Positions are output pixels (y down); texture coordinates 0..1 of a texture of texW x texH.
 //
 // blendFill draws a fill straight into a 32-bit ARGB surface with the arithmetic of SDL's
-// blended fill (SDL_BlendFillRect_ARGB8888), four pixels at a time where SSE2 is there: the
+// blended fill (SDL_BlendFillRect_ARGB8888), eight or four pixels at a time (AVX2, SSE2): the
 // screen of the offscreen backend takes its fills this way, a large translucent layer being
 // most of a frame's cost through SDL's per-pixel loop.
 #pragma once
