@@ -489,6 +489,41 @@ TEST_F(RectCopyPictureTest, OddlyShapedCallsDrawTheSame) {
   expectSamePictures("rect_copies_calls", copies, draw);
 }
 
+// Kept stretches follow their source: a texture whose pixels change between frames is drawn
+// with its new pixels, a stretch unused for a frame is let go, and every frame equals the
+// geometry path's.
+TEST_F(RectCopyPictureTest, KeptStretchesFollowTheirSourceFromFrameToFrame) {
+  const TexturePtr tex = patterned();
+  OffscreenRenderer with(960, 640), without(960, 640);
+  with.setRectCopies(true);
+  without.setRectCopies(false);
+  auto frame = [&](OffscreenRenderer& r, float scale) {
+    r.beginFrame({20, 30, 40, 255});
+    for (int i = 0; i < 4; ++i) {
+      DesignQuad q = designQuad(50.f + float(i) * 200, 200, 64 * scale, 64 * scale, {0, 0}, {1, 1});
+      r.drawTriangles(tex.get(), q.v, 4, kQuad, 6, BlendFunc::normal(), false);
+    }
+    r.endFrame();
+  };
+  Color4B shown[4];
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE("frame " + std::to_string(step));
+    if (step == 2) {  // new pixels at the same size: a stretch kept from before shows old ones
+      SDL_FillRect(tex->surface(), nullptr, 0xc0ff8000u);
+      tex->markDirty();
+    }
+    const float scale = step == 3 ? 1.25f : 1.5f;
+    uint64_t before = with.stretchedCopies();
+    frame(with, scale);
+    frame(without, scale);
+    EXPECT_EQ(difference(with, without), "");
+    if (step > 0) EXPECT_EQ(with.stretchedCopies() - before, 4u) << "every copy from a stretch";
+    shown[step] = with.pixel(120, 400);
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_NE(shown[2], shown[1]) << "the new pixels show";
+}
+
 // SDL refuses a whole geometry call when one draw in it has texture coordinates outside 0..1
 // or an index outside its vertices: the backend drops that draw alone, so the draws batched
 // with it still show, with the copies on and off.
