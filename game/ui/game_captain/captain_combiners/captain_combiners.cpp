@@ -82,7 +82,7 @@ double game_captain_combiners_model::getItemCount(const json& entry) const {
 }
 
 void game_captain_combiners_model::combiners_synthesis(const std::string& id) {
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_synthesis_combiner") : std::nullopt;
+  auto url = urlForKey(ctx(), "combiner_synthesis_combiner");
   if (!url || id.empty()) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(*url, {{"combiner_id", id}}, [weak](TablePtr data) {
@@ -94,7 +94,7 @@ void game_captain_combiners_model::combiners_synthesis(const std::string& id) {
 }
 
 void game_captain_combiners_model::combiners_set_alignment(const std::string& id) {
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_set_combiner") : std::nullopt;
+  auto url = urlForKey(ctx(), "combiner_set_combiner");
   if (!url || id.empty()) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(*url, {{"combiner_id", id}}, [weak](TablePtr data) {
