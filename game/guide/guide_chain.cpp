@@ -277,7 +277,7 @@ std::vector<GuideScreen> buildChain() {
                        at(408, {open("game_main_scene")}, "back"),
                    }});
   chain.push_back({"equip/equip_enhance", {at(808, kOpenEnd, {show(809, "enhance_btn"), send(810)})}});
-  chain.push_back({"game_formation.formation_summary_backup",
+  chain.push_back({"game_formation/formation_summary_backup",
                    {
                        at(410, {show(411, "levelup_btn")}),
                        at(501, {dialogue(502, {show(503, "stepup_btn")})}),

@@ -166,7 +166,8 @@ TEST_F(OldFormationJourney, TheOlderSummaryAndAssistantsOverTheTown) {
   EXPECT_FALSE(j.hasPop(kSlotPicker));
   EXPECT_EQ((*store().getEquipPosData())["0"][3], "e0012");
   EXPECT_TRUE(j.member(kOld, "equip_icon_4")->isVisible());
-  EXPECT_EQ(j.member<engine::LabelTTF>(kOld, "equip_level_4")->getString(), "17");
+  EXPECT_EQ(j.member<engine::LabelTTF>(kOld, "equip_level_4")->getString(),
+            engine::loose::idText((*store().getEquipData())["e0012"]["level"]).value_or("?"));
   j.shootNow();
   expectRealmEqualsClient("after the put-on");
 

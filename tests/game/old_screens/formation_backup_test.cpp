@@ -11,6 +11,7 @@
 #include "engine/render/label_ttf.h"
 #include "engine/render/sprite.h"
 #include "game/formation/formation_rules.h"
+#include "game/guide/game_guide_controller.h"
 #include "game/old_screens/skill_slots.h"
 #include "game/shared/game_data_util.h"
 #include "game/ui/game_formation/formation_assistant_backup/formation_assistant_backup.h"
@@ -301,6 +302,53 @@ TEST_F(OldFormation, AnEquipmentChangeOpeningTwoChainsOpensOneTriggerPopAndTheNe
   screen("town")->updateMsg("showUI", "", kLive);
   frames(2);
   EXPECT_TRUE(layoutOf(kOld)->isVisible());
+}
+
+TEST_F(OldFormation, TheTutorialPointsAtTheLevelUpButtonSlotOneAndTheCloseButton) {
+  // Guide rows for the steps shown: a "show" opens its pointer only for a step with a row.
+  json guide = *ctx->config.getConfigTable("guide");
+  for (int step : {411, 709, 714}) guide["1"][std::to_string(step)] = {{"id", step}};
+  writeConfig("guide", guide);
+  auto pointed = [&]() -> engine::NodePtr {
+    auto pops = instances(game::kGuidePointerPop);
+    if (pops.empty() || !pops.back()->m_model || !pops.back()->m_model->m_params) return nullptr;
+    const auto& nodes = pops.back()->m_model->m_params->nodes;
+    auto it = nodes.find("tempNode");
+    return it == nodes.end() ? nullptr : it->second;
+  };
+  struct Case {
+    int step;
+    const char* target;  // a holder's button, a member, or "" for no pointer
+    int reached;
+  };
+  const std::vector<Case> cases = {
+      {410, "node_btn_shengji", 411},
+      {708, "equip_node_1", 709},
+      {706, "equip_node_1", 709},
+      {709, "", 709},
+      {713, "close_btn", 714},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    store().setUserStatusDataByJsonData({{"guide", {{"1", c.step}}}});
+    ctx->game_guide_controller.setGuideData(1, c.step);
+    openSummary(1, "formation_alignment_new");
+    const std::string target = c.target;
+    engine::NodePtr expected;
+    if (target.starts_with("node_btn_")) {
+      expected = member(kOld, target)->getChildren().front();
+    } else if (!target.empty()) {
+      expected = member(kOld, target);
+    }
+    EXPECT_EQ(pointed(), expected);
+    EXPECT_EQ(ctx->game_guide_controller.getIdByTeam(1), c.reached);
+    for (const char* view : {kOld, game::kGuidePointerPop}) {
+      while (auto s = screen(view)) {
+        s->closeView();
+        frames(1);
+      }
+    }
+  }
 }
 
 // ---- The older assistants ------------------------------------------------------------------

@@ -169,7 +169,8 @@ void View::onCreate() {
 }
 
 void View::checkGuide() {
-  if (m_guide) guide::runGuideRule(ctx(), kViewName, m_guide);
+  // The step chain keeps the older screens under their folder names.
+  if (m_guide) guide::runGuideRule(ctx(), "game_formation/formation_summary_backup", m_guide);
 }
 
 void View::hidePopView() {
