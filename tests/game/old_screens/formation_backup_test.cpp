@@ -425,23 +425,38 @@ TEST_F(OldAssistants, ADropMovesOrSwapsAndRedrawsOnlyTheTwoFigures) {
   EXPECT_EQ(requests->pending.size(), 0u) << "a swap sends nothing";
 }
 
-TEST_F(OldAssistants, APickIsHeardThroughTheLiveNameAndTheListKeepsOneCellPerTeamCard) {
+TEST_F(OldAssistants, APickIsHeardThroughTheLiveNameAndAnnouncesANewChainOnce) {
+  // Character 13 stands at position 1; the pick brings character 12 in: the chain "锋尘".
+  json lineUp = team();
+  lineUp[0] = "1130-261204080012-a00012";
+  store().setTeamByJsonData(lineUp);
   openAssistants();
   auto cells = [&] { return layoutOf(kOldAssist)->getScrollView("scroll_view")->getContainer()->getChildrenCount(); };
   size_t teamCards = 0;
   for (int p = 1; p <= 9; ++p) teamCards += game::formation::holdsCard(team(), p) ? 1 : 0;
   EXPECT_EQ(cells(), teamCards);
-  // The picker writes the list and answers the live name; twice, with no new chain.
+  auto label = std::dynamic_pointer_cast<engine::LabelTTF>(member(kOldAssist, "zhandouli_lb"));
+  const std::string combat = label->getString();
+  // The picker writes the list and answers the live name; meanwhile position 2's card has risen
+  // to level 60, so the recomputed combat value differs.
+  (*store().getCardDataById(team()[1].get<std::string>()).card)["level"] = 60;
   json list = assistants();
   list[3] = "1120-261203080011-a00011";
   store().setAssistantByJsonData(list);
-  for (int i = 0; i < 2; ++i) {
-    screen("game_formation")->updateMsg("pop_msg_alignmentpop", json::array({"replace"}), kLiveAssist);
-    frames(3);
-  }
+  screen("game_formation")->updateMsg("pop_msg_alignmentpop", json::array({"replace"}), kLiveAssist);
+  frames(3);
   EXPECT_TRUE(figureAt(4));
-  EXPECT_EQ(cells(), teamCards);
+  ASSERT_EQ(instances(kTrigger).size(), 1u);
+  EXPECT_EQ(instances(kTrigger)[0]->m_model->m_params->data["card_chain_table"], json::array({"10"}));
+  EXPECT_EQ(label->getString(), loose::numberText(std::floor(static_cast<double>(ctx->game_data_util->getTotalCombat()))));
+  EXPECT_NE(label->getString(), combat) << "recomputed after the pick";
+  instances(kTrigger)[0]->closeView();
+  frames(1);
+  // The same answer again: nothing new, no pop, still one cell per team card.
+  screen("game_formation")->updateMsg("pop_msg_alignmentpop", json::array({"replace"}), kLiveAssist);
+  frames(3);
   EXPECT_FALSE(isOpen(kTrigger));
+  EXPECT_EQ(cells(), teamCards);
 }
 
 TEST_F(OldAssistants, TheSaveSendsOpenSlotsAsMinusOneAndGoesBackOnlyAfterASavedReply) {

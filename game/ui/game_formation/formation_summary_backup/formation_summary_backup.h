@@ -103,6 +103,9 @@ class View : public popBase {
   void onEnter() override { checkGuide(); }
   void refreshUI(const std::string& cardId);
   void checkGuide();
+  // These hide and show the layout only: the pop stays open and registered with its full-screen
+  // touch layer claiming touches, so nothing under it is reached while a level-up pop is up.
+  // Showing redraws.
   void hidePopView() override;
   void showPopView() override;
 
