@@ -3,52 +3,28 @@
 // position in the same run, on the sample player drawn by the offscreen software renderer.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/render/sdl_renderer.h"
 #include "game/context.h"
 #include "game/game_data.h"
-#include "game/like_oo/make_screen.h"
-#include "game/like_oo/oo_controlBase.h"
-#include "game/like_oo/oo_dataBase.h"
-#include "game/like_oo/oo_viewBase.h"
+#include "bench/sample_game.h"
 #include "game/ui/game_formation/formation_summary/formation_summary.h"
 #include "game/ui/game_formation/formation_summary_backup/formation_summary_backup.h"
-#include "rc_paths.h"
-#include "tests/game/test_engine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::json;
-
-struct Model : game::dataBase {
-  RC_CLASS_NAME(Model);
-  void onCreate() override { getData(); }
-};
-struct Control : game::controlBase {
-  RC_CLASS_NAME(Control);
-};
-struct Scene : game::sceneBase {
-  RC_CLASS_NAME(Scene);
-};
 
 struct Bench {
   Bench() : renderer(960, 640) {
     engine::setLogSink([](std::string_view) {});
     eng.director.setRenderer(&renderer);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
-    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
-    json player = json::parse(in);
+    rc_bench::installSampleConfig(eng);
+    json player = rc_bench::samplePlayer();
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
     ctx.framework.openView("bench_scene");
     frame();
   }

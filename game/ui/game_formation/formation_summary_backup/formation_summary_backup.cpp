@@ -119,7 +119,7 @@ std::optional<double> Model::getMoney(int pos) const {
 
 void Model::sendEquipRequest(const char* key, std::optional<int> pos, std::function<void(bool)> done) {
   if (!pos) return;
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  auto url = urlForKey(ctx(), key);
   if (!url) return;
   // The reply's contents are not read: the store has taken its deltas before the callback.
   getNetData(*url, {{"pos", *pos - 1}}, [done = std::move(done)](TablePtr) { done(true); }, true, false);
