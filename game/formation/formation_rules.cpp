@@ -200,27 +200,45 @@ std::array<bool, 4> suitEffectSlots(const std::array<std::optional<double>, 4>& 
   return out;
 }
 
-EnhanceDecision decideOneKeyEnhance(const GameData& data, const json& slotRow,
-                                    const std::array<int, 4>& raisable, const json& levelUpTable,
-                                    double money) {
-  EnhanceDecision d;
-  std::vector<EquipEntry> worn;
+bool canStepUp(const json& detailRow) { return numberOf(field(detailRow, "step_max")) != 0; }
+
+bool holdsAnyPiece(const json& slotRow) {
+  for (int s = 1; s <= 6; ++s) {
+    const std::string id = entryAt(slotRow, s);
+    if (!id.empty() && id != "0") return true;
+  }
+  return false;
+}
+
+std::optional<double> lowestNextLevelPrice(const GameData& data, const json& slotRow, const json& levelUpTable) {
+  std::optional<double> lowest;
   for (int s = 1; s <= 6; ++s) {
     const std::string id = entryAt(slotRow, s);
     if (id.empty() || id == "0") continue;
-    if (EquipEntry e = data.getEquipDataById(id)) worn.push_back(e);
-  }
-  if (worn.empty()) return d;
-  int sum = 0;
-  for (int f : raisable) sum += f;
-  std::optional<double> lowest;
-  for (const EquipEntry& e : worn) {
+    EquipEntry e = data.getEquipDataById(id);
+    if (!e) continue;
     const double level = numberOf(field(*e.equip, "level"));
     const json& row = field(levelUpTable, engine::loose::numberText(level + 1));
     const double quality = e.config ? numberOf(field(*e.config, "quality")) : 0;
     const json& price = field(row, "strongthen_quality_" + engine::loose::numberText(quality) + "_money");
     if (auto p = toNumber(price)) lowest = lowest ? std::min(*lowest, *p) : *p;
   }
+  return lowest;
+}
+
+EnhanceDecision decideOneKeyEnhance(const GameData& data, const json& slotRow,
+                                    const std::array<int, 4>& raisable, const json& levelUpTable,
+                                    double money) {
+  EnhanceDecision d;
+  bool worn = false;
+  for (int s = 1; s <= 6 && !worn; ++s) {
+    const std::string id = entryAt(slotRow, s);
+    worn = !id.empty() && id != "0" && data.getEquipDataById(id);
+  }
+  if (!worn) return d;
+  int sum = 0;
+  for (int f : raisable) sum += f;
+  const std::optional<double> lowest = lowestNextLevelPrice(data, slotRow, levelUpTable);
   if (sum == 0 || !lowest) {
     d.kind = EnhanceDecision::maxLevel;
     return d;

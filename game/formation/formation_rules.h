@@ -120,6 +120,17 @@ std::vector<RowButton> summaryButtonRow(bool canStepUp, float width);
 // of them. `suits` holds each slot's suit, nothing for an empty slot.
 std::array<bool, 4> suitEffectSlots(const std::array<std::optional<double>, 4>& suits);
 
+// Whether a card kind can step up: the `step_max` of its character_detail row, read as a
+// number, is not 0.
+bool canStepUp(const json& detailRow);
+
+// Whether any of the six slots of a position's row holds a piece.
+bool holdsAnyPiece(const json& slotRow);
+// The lowest next-level price over the pieces of a six-slot row: a piece's price is the
+// `equip_level_up` row of its level + 1, column "strongthen_quality_<quality>_money"; a piece
+// without such a price is left out. Nothing when no piece has one.
+std::optional<double> lowestNextLevelPrice(const GameData& data, const json& slotRow, const json& levelUpTable);
+
 // What the one-key enhance does for a position's six-slot row.
 struct EnhanceDecision {
   enum Kind { noEquipment, maxLevel, send, quickBuy } kind = noEquipment;

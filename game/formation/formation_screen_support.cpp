@@ -1,5 +1,6 @@
 #include "game/formation/formation_screen_support.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/platform/loose.h"
@@ -20,6 +21,8 @@
 #include "host/anim/layout_node.h"
 #include "host/anim/qx_anim_node.h"
 #include "host/ui/control_button.h"
+#include "host/ui/rich_label.h"
+#include "host/ui/scroll_view.h"
 #include "host/ui/table_view.h"
 #include "game/shared/table_view_helper.h"
 
@@ -66,7 +69,7 @@ std::string_view formationText(AppContext& ctx, std::string_view key) {
 
 void tipByKey(AppContext& ctx, std::string_view key) { tip(ctx, std::string(formationText(ctx, key))); }
 
-void saveList(dataBase& model, ListKind kind, std::function<void()> onSaved) {
+void saveList(dataBase& model, ListKind kind, std::function<void()> onSaved, std::function<void()> onFailed) {
   AppContext& ctx = model.ctx();
   if (!ctx.game_data || !ctx.game_url) return;
   const bool lineUp = kind == ListKind::lineUp;
@@ -75,10 +78,14 @@ void saveList(dataBase& model, ListKind kind, std::function<void()> onSaved) {
   const json& list = lineUp ? *ctx.game_data->getTeamData() : *ctx.game_data->getAssistant();
   json params = {{lineUp ? "align" : "assistant", positionListWireForm(list)}};
   AppContext* cx = &ctx;
+  const bool hearFailure = static_cast<bool>(onFailed);
   model.getNetData(
       *url, std::move(params),
-      [cx, lineUp, onSaved = std::move(onSaved)](TablePtr data) {
-        if (!data) return;
+      [cx, lineUp, onSaved = std::move(onSaved), onFailed = std::move(onFailed)](TablePtr data) {
+        if (!data) {
+          if (onFailed) onFailed();
+          return;
+        }
         const char* part = lineUp ? "alignment" : "assistant";
         if (data->is_object() && data->contains(part) && cx->game_data) {
           if (lineUp) {
@@ -89,7 +96,7 @@ void saveList(dataBase& model, ListKind kind, std::function<void()> onSaved) {
         }
         if (onSaved) onSaved();
       },
-      true, false);
+      true, hearFailure);
 }
 
 std::shared_ptr<host::SortNode> cardFigure(AppContext& ctx, const std::string& cardId, engine::Size size) {
@@ -106,8 +113,8 @@ std::shared_ptr<host::SortNode> cardFigure(AppContext& ctx, const std::string& c
   return figure;
 }
 
-void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels, int n,
-                  bool cardLevels) {
+std::shared_ptr<host::SortNode> drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list,
+                                             const json& levels, int n, bool cardLevels) {
   const std::string k = std::to_string(n);
   auto node = layout.getMember("formation_pos_" + k);
   auto locked = layout.getMember("m_sprite_locked_" + k);
@@ -116,7 +123,7 @@ void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, c
   if (locked) locked->setVisible(false);
   if (selected) selected->setVisible(false);
   if (level && level->getParent()) level->getParent()->setVisible(false);
-  if (!node) return;
+  if (!node) return nullptr;
   node->removeAllChildren();
   if (isLocked(list, n)) {
     if (locked) locked->setVisible(true);
@@ -125,10 +132,11 @@ void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, c
       if (level->getParent()) level->getParent()->setVisible(true);
     }
   } else if (holdsCard(list, n)) {
-    if (auto figure = cardFigure(ctx, entryAt(list, n), node->getContentSize())) node->addChild(figure);
-    if (!cardLevels || !ctx.game_data) return;
+    auto figure = cardFigure(ctx, entryAt(list, n), node->getContentSize());
+    if (figure) node->addChild(figure);
+    if (!cardLevels || !ctx.game_data) return figure;
     CardEntry card = ctx.game_data->getCardDataById(entryAt(list, n));
-    if (!card) return;
+    if (!card) return figure;
     auto label = engine::LabelTTF::create("Lv." + idText(field(*card.card, "level")).value_or(""),
                                           std::string(game_config::TYPE_FACE_TABLE.Arial_BoldMT), 16);
     const engine::Vec2 at{node->getContentSize().width * 0.85f, node->getContentSize().height * 0.15f};
@@ -139,7 +147,9 @@ void drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list, c
     }
     label->setPosition(at);
     node->addChild(label);
+    return figure;
   }
+  return nullptr;
 }
 
 void drawPositions(AppContext& ctx, host::LayoutNode& layout, const json& list, const json& levels,
@@ -188,15 +198,143 @@ void addBackgroundLight(AppContext& ctx, const engine::NodePtr& bg) {
   }
 }
 
-void playCombatEffect(AppContext& ctx, engine::Node* box) {
+void playCombatEffect(AppContext& ctx, engine::Node* box, std::optional<engine::Vec2> at, int z) {
   if (!box || !ctx.game_util) return;
   auto effect = ctx.game_util->createAnimEffect("anim_ui_zhandouli", "anim_ui_zhandouli",
                                                 [](host::qxAnimNode& n, int, const std::string&) { n.removeFromParent(); });
   if (!effect) return;
   const engine::Size s = box->getContentSize();
-  effect->setPosition(s.width / 2, s.height / 2);
-  box->addChild(effect);
+  effect->setPosition(at.value_or(engine::Vec2{s.width / 2, s.height / 2}));
+  box->addChild(effect, z);
   effect->playSection("impact");
+}
+
+void drawSummaryFigure(AppContext& ctx, engine::Node& holder, const json& card, int tag) {
+  holder.removeChildByTag(tag);
+  auto names = ctx.game_util ? ctx.game_util->getCardAnimInfo(card) : std::nullopt;
+  if (!names || names->first.empty() || names->second.empty()) return;
+  auto anim = ctx.game_util->createSortNode(names->second + ".swf.sam", 0, names->first + ".plist");
+  if (!anim) return;
+  anim->registerScriptTapHandler([](host::qxAnimNode& n, int, const std::string&) { n.playSection("daiji"); });
+  anim->setRhythm(1);
+  anim->setAnchorPoint({0.5f, 0.3f});
+  anim->setScale(1.3f);
+  anim->setPosition(holder.getContentSize().width / 2, holder.getContentSize().height / 2);
+  holder.addChild(anim, 0, tag);
+  anim->playSection("daiji");
+}
+
+void drawChainNodes(AppContext& ctx, host::LayoutNode& layout, const CardEntry& card, const std::string& cardId) {
+  constexpr int kChainLabelTag = 6;
+  std::vector<ChainEntry> chains =
+      ctx.game_util && card ? ctx.game_util->cardChainByCfg(card.info, cardId) : std::vector<ChainEntry>{};
+  for (int i = 1; i <= 6; ++i) {
+    auto node = layout.getMember("chain_node_" + std::to_string(i));
+    if (!node) continue;
+    node->removeChildByTag(kChainLabelTag);
+    const bool shown = i <= static_cast<int>(chains.size());
+    node->setVisible(shown);
+    if (!shown) continue;
+    RichLabelParams p;
+    p.text = chains[i - 1].name;
+    p.fontSize = 20;
+    p.dimensions = engine::Size{node->getContentSize().width, 35};
+    p.textAlignment = engine::TextHAlignment::Left;
+    if (auto label = ctx.game_util->createRichLabelTTF(p)) {
+      label->setAnchorPoint({0, 0});
+      node->addChild(label, 0, kChainLabelTag);
+    }
+  }
+}
+
+EquipEntry drawEquipSlot(AppContext& ctx, host::LayoutNode& layout, const json& slotRow, int slot,
+                         const SlotMembers& names) {
+  using game_config::HERO_QUALITY_COLOR_TABLE;
+  auto icon = layout.getSprite(names.icon);
+  auto frame = layout.getSprite(names.frame);
+  auto level = layout.getLabelTTF(names.level);
+  auto sortPicture = layout.getMember(names.sortPicture);
+  auto addMark = layout.getMember(names.addMark);
+  const bool soldier = slot > 4;
+  EquipEntry e = ctx.game_data->getEquipDataById(entryAt(slotRow, slot));
+  if (!e) {
+    if (icon) icon->setVisible(false);
+    if (level) level->setVisible(false);
+    if (sortPicture) sortPicture->setVisible(true);
+    if (soldier) {
+      if (frame) frame->setVisible(false);
+    } else if (frame) {
+      frame->setVisible(true);
+      if (const auto* empty = HERO_QUALITY_COLOR_TABLE.find(1)) {
+        ctx.res_util.setDisplayFrame(frame.get(), std::string(empty->quality_small_with_metalbg));
+      }
+    }
+    if (addMark) addMark->setVisible(hasSparePieceForSlot(*ctx.game_data, slot));
+    return e;
+  }
+  if (sortPicture) sortPicture->setVisible(false);
+  if (addMark) addMark->setVisible(false);
+  const json config = e.config ? *e.config : json::object();
+  if (icon) {
+    icon->setVisible(true);
+    ctx.res_util.setTexture(icon.get(), "equip/equip_" + idText(field(config, "image")).value_or("") + ".png");
+    icon->setScale(soldier ? 1.0f : 0.3f);
+  }
+  if (frame) {
+    frame->setVisible(true);
+    const auto quality = engine::loose::toNumber(field(config, "quality")).value_or(0);
+    if (const auto* q = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality))) {
+      ctx.res_util.setDisplayFrame(frame.get(), std::string(q->quality_small_with_metalbg));
+    }
+  }
+  if (level) {
+    const double lv = engine::loose::toNumber(field(*e.equip, "level")).value_or(0);
+    level->setVisible(true);
+    level->setString(soldier ? (lv - 1 > 0 ? engine::loose::numberText(lv - 1) : "") : engine::loose::numberText(lv));
+  }
+  return e;
+}
+
+void fillChainList(AppContext& ctx, host::ScrollView& scroll, const std::vector<std::string>& cardIds) {
+  if (!ctx.game_util || !ctx.game_data) return;
+  auto container = scroll.getContainer();
+  container->removeAllChildren();
+  const float width = scroll.getViewSize().width;
+  float height = 0;
+  for (const std::string& id : cardIds) {
+    CardEntry card = ctx.game_data->getCardDataById(id);
+    if (!card) continue;
+    auto cell = host::LayoutNode::create("ccb/ui_formation_assistant_chain_cell.ccbi");
+    if (!cell) continue;
+    if (auto name = cell->getLabelTTF("card_name_label")) name->setString(idText(field(*card.card, "name")).value_or(""));
+    auto holder = cell->getMember("card_chain_add_label");
+    auto info = cell->getMember("chain_info_node");
+    const float lineWidth = holder ? holder->getContentSize().width : width;
+    float lines = 0;
+    for (const ChainEntry& entry : ctx.game_util->cardChainByCfg(card.info, id)) {
+      RichLabelParams p;
+      p.text = entry.detail;
+      p.fontSize = 18;
+      p.color = engine::Color3B{255, 255, 255};
+      p.dimensions = engine::Size{lineWidth, 0};
+      p.textAlignment = engine::TextHAlignment::Left;
+      auto label = ctx.game_util->createRichLabelTTF(p);
+      if (!label || !holder) continue;
+      label->setAnchorPoint({0, 0});
+      label->setPosition(0, lines);
+      holder->addChild(label);
+      lines += label->getContentSize().height;
+    }
+    const float fixed = (info ? info->getContentSize().height : cell->getContentSize().height) -
+                        (holder ? holder->getContentSize().height : 0);
+    if (auto bg = cell->getScale9Sprite("chain_bg")) bg->setContentSize({bg->getContentSize().width, fixed + lines});
+    cell->setPosition(0, height);
+    container->addChild(cell);
+    height += fixed + lines;
+  }
+  const float viewHeight = scroll.getViewSize().height;
+  scroll.setContainerSize({width, std::max(height, viewHeight)});
+  scroll.setContentOffset({0, viewHeight - std::max(height, viewHeight)});
 }
 
 }  // namespace game::formation

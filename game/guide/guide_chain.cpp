@@ -279,11 +279,11 @@ std::vector<GuideScreen> buildChain() {
   chain.push_back({"equip/equip_enhance", {at(808, kOpenEnd, {show(809, "enhance_btn"), send(810)})}});
   chain.push_back({"game_formation/formation_summary_backup",
                    {
-                       at(410, {show(411, "guide_node")}),
-                       at(501, {dialogue(502, {show(503, "guide_node")})}),
-                       at(703, {dialogue(704, {show(705, "guide_node")})}),
-                       at(706, 708, {show(709, "guide_node")}),
-                       at(713, {show(714, "guide_node")}),
+                       at(410, {show(411, "levelup_btn")}),
+                       at(501, {dialogue(502, {show(503, "stepup_btn")})}),
+                       at(703, {dialogue(704, {show(705, "equip_slot_1")})}),
+                       at(706, 708, {show(709, "equip_slot_1")}),
+                       at(713, {show(714, "close_btn")}),
                    }});
   chain.push_back({"pops/equip_overview_pop", {at(807, kOpenEnd, {show(808, "guide_node")})}});
   chain.push_back({"game_captain_new.captain_stepup",

@@ -248,43 +248,7 @@ std::vector<std::string> View::chainMembers() const {
 }
 
 void View::updateChainView() {
-  AppContext& cx = ctx();
-  auto scroll = m_layout->getScrollView("scroll_view");
-  if (!scroll || !cx.game_util) return;
-  auto container = scroll->getContainer();
-  container->removeAllChildren();
-  const float width = scroll->getViewSize().width;
-  float height = 0;
-  for (const std::string& id : chainMembers()) {
-    CardEntry card = cx.game_data->getCardDataById(id);
-    auto cell = host::LayoutNode::create("ccb/ui_formation_assistant_chain_cell.ccbi");
-    if (!cell) continue;
-    if (auto name = cell->getLabelTTF("card_name_label")) name->setString(idText(field(*card.card, "name")).value_or(""));
-    auto holder = cell->getMember("card_chain_add_label");
-    const float lineWidth = holder ? holder->getContentSize().width : width;
-    float lines = 0;
-    for (const ChainEntry& entry : cx.game_util->cardChainByCfg(card.info, id)) {
-      RichLabelParams p;
-      p.text = entry.detail;
-      p.fontSize = 18;
-      p.color = engine::Color3B{255, 255, 255};
-      p.dimensions = engine::Size{lineWidth, 0};
-      p.textAlignment = engine::TextHAlignment::Left;
-      auto label = cx.game_util->createRichLabelTTF(p);
-      if (!label || !holder) continue;
-      label->setAnchorPoint({0, 0});
-      label->setPosition(0, lines);
-      holder->addChild(label);
-      lines += label->getContentSize().height;
-    }
-    const float fixed = cell->getContentSize().height;
-    if (auto bg = cell->getScale9Sprite("chain_bg")) bg->setContentSize({bg->getContentSize().width, fixed + lines});
-    cell->setPosition(0, height);
-    container->addChild(cell);
-    height += fixed + lines;
-  }
-  scroll->setContainerSize({width, std::max(height, scroll->getViewSize().height)});
-  scroll->setContentOffset({0, scroll->getViewSize().height - std::max(height, scroll->getViewSize().height)});
+  if (auto scroll = m_layout->getScrollView("scroll_view")) f::fillChainList(ctx(), *scroll, chainMembers());
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {

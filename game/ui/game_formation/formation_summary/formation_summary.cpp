@@ -35,7 +35,6 @@ namespace {
 constexpr engine::Color3B kGrey{125, 125, 125};
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr int kPortraitTag = 5;
-constexpr int kChainLabelTag = 6;
 
 double num(const json& v) { return toNumber(v).value_or(0); }
 std::string text(const json& v) { return idText(v).value_or(""); }
@@ -160,21 +159,7 @@ void View::drawHeader() {
   const json info = card.info ? *card.info : json::object();
 
   // 1. The portrait animation, idling for ever.
-  if (auto node = m_layout->getMember("card_anim_node")) {
-    node->removeChildByTag(kPortraitTag);
-    auto names = cx.game_util ? cx.game_util->getCardAnimInfo(*card.card) : std::nullopt;
-    if (names && !names->first.empty() && !names->second.empty()) {
-      if (auto anim = cx.game_util->createSortNode(names->second + ".swf.sam", 0, names->first + ".plist")) {
-        anim->registerScriptTapHandler([](host::qxAnimNode& n, int, const std::string&) { n.playSection("daiji"); });
-        anim->setRhythm(1);
-        anim->setAnchorPoint({0.5f, 0.3f});
-        anim->setScale(1.3f);
-        anim->setPosition(node->getContentSize().width / 2, node->getContentSize().height / 2);
-        node->addChild(anim, 0, kPortraitTag);
-        anim->playSection("daiji");
-      }
-    }
-  }
+  if (auto node = m_layout->getMember("card_anim_node")) f::drawSummaryFigure(cx, *node, *card.card, kPortraitTag);
   // 2. Header.
   const long long profession = static_cast<long long>(num(field(info, "profession")));
   if (auto row = game_config::PROFESSION_CARD_TABLE.find(profession)) {
@@ -237,80 +222,25 @@ void View::drawHeader() {
     if (label) label->setColor(c);
   }
   // 5. Chains, one a node, at most six.
-  std::vector<ChainEntry> chains = cx.game_util ? cx.game_util->cardChainByCfg(card.info, m->card_id) : std::vector<ChainEntry>{};
-  for (int i = 1; i <= 6; ++i) {
-    auto node = m_layout->getMember("chain_node_" + std::to_string(i));
-    if (!node) continue;
-    node->removeChildByTag(kChainLabelTag);
-    const bool shown = i <= static_cast<int>(chains.size());
-    node->setVisible(shown);
-    if (!shown) continue;
-    RichLabelParams p;
-    p.text = chains[i - 1].name;
-    p.fontSize = 20;
-    p.dimensions = engine::Size{node->getContentSize().width, 35};
-    p.textAlignment = engine::TextHAlignment::Left;
-    if (auto label = cx.game_util->createRichLabelTTF(p)) {
-      label->setAnchorPoint({0, 0});
-      node->addChild(label, 0, kChainLabelTag);
-    }
-  }
+  f::drawChainNodes(cx, *m_layout, card, m->card_id);
 }
 
 void View::drawSlots() {
   AppContext& cx = ctx();
   const json row = slotRow();
   const double playerLevel = num(cx.game_data->getUserStatusDataByKey("level"));
-  const auto* emptyFrame = HERO_QUALITY_COLOR_TABLE.find(1);
   for (int s = 1; s <= 6; ++s) {
     const std::string k = std::to_string(s);
-    auto icon = m_layout->getSprite("equip_icon_" + k);
-    auto frame = m_layout->getSprite("equip_frame_" + k);
-    auto level = m_layout->getLabelTTF("equip_level_" + k);
-    auto placeholder = m_layout->getMember("equip_type_" + k);
-    auto plus = m_layout->getMember("equip_plus_" + k);
-    EquipEntry e = cx.game_data->getEquipDataById(f::entryAt(row, s));
-    const bool soldier = s > 4;
-    if (!e) {
-      if (icon) icon->setVisible(false);
-      if (level) level->setVisible(false);
-      if (placeholder) placeholder->setVisible(true);
-      if (soldier) {
-        if (frame) frame->setVisible(false);
-      } else if (frame && emptyFrame) {
-        frame->setVisible(true);
-        cx.res_util.setDisplayFrame(frame.get(), std::string(emptyFrame->quality_small_with_metalbg));
-      }
-      if (plus) plus->setVisible(f::hasSparePieceForSlot(*cx.game_data, s));
-      continue;
-    }
-    if (placeholder) placeholder->setVisible(false);
-    if (plus) plus->setVisible(false);
-    const json config = e.config ? *e.config : json::object();
-    if (icon) {
-      icon->setVisible(true);
-      cx.res_util.setTexture(icon.get(), "equip/equip_" + text(field(config, "image")) + ".png");
-      icon->setScale(soldier ? 1.0f : 0.3f);
-    }
-    if (frame) {
-      frame->setVisible(true);
-      if (auto q = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(config, "quality"))))) {
-        cx.res_util.setDisplayFrame(frame.get(), std::string(q->quality_small_with_metalbg));
-      }
-    }
-    const double lv = num(field(*e.equip, "level"));
-    if (level) {
-      level->setVisible(true);
-      level->setString(soldier ? (lv - 1 > 0 ? engine::loose::numberText(lv - 1) : "") : engine::loose::numberText(lv));
-    }
-    if (!soldier) isEquipMaxLevelTip[s - 1] = playerLevel > lv ? 1 : 0;
+    EquipEntry e = f::drawEquipSlot(cx, *m_layout, row, s,
+                                    {"equip_frame_" + k, "equip_icon_" + k, "equip_level_" + k, "equip_type_" + k, "equip_plus_" + k});
+    if (e && s <= 4) isEquipMaxLevelTip[s - 1] = playerLevel > num(field(*e.equip, "level")) ? 1 : 0;
   }
 }
 
 void View::drawButtons() {
   Model* m = model();
   CardEntry card = ctx().game_data->getCardDataById(m->card_id);
-  const bool canStepUp = card && card.detail && num(field(*card.detail, "step_max")) != 0;
+  const bool canStepUp = card && card.detail && f::canStepUp(*card.detail);
   auto rowNode = m_layout->getMember("btn_row_node");
   const float width = rowNode ? rowNode->getContentSize().width : 0;
   if (auto stepUp = m_layout->getControlButton("summary_btn_jinjie")) stepUp->setVisible(canStepUp);
