@@ -51,6 +51,18 @@ void BM_JsonDecodeConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonDecodeConfig)->Unit(benchmark::kMillisecond);
 
+// The same, the tree freed by jsonRelease (as the reply and config documents free theirs).
+void BM_JsonDecodeConfigReleased(benchmark::State& state) {
+  const std::string& text = configText();
+  for (auto _ : state) {
+    std::optional<nlohmann::json> value = engine::jsonDecode(text);
+    benchmark::DoNotOptimize(value);
+    if (value) engine::jsonRelease(*value);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonDecodeConfigReleased)->Unit(benchmark::kMillisecond);
+
 // The same, with the release of the decoded tree left out of the timing (a config table is
 // decoded once and kept).
 void BM_JsonDecodeConfigKept(benchmark::State& state) {

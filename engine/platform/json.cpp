@@ -1,7 +1,11 @@
 #include "engine/platform/json.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -9,64 +13,243 @@ namespace engine {
 
 namespace {
 
+// One member of an object being built: its key, the key's first eight bytes as a big-endian
+// number (so most key compares are one integer compare), and its value on simdjson's tape.
+struct Member {
+  std::string_view key;
+  std::uint64_t prefix;
+  simdjson::dom::element value;
+  std::uint32_t textIndex;  // its place among the object's members in the text
+};
+
+std::uint32_t load32(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+  return v;
+}
+
+// Reads only the key's own bytes, in fixed-size loads (overlapping ones for short keys), so
+// the number is ready without a store to memory and a wider load back.
+std::uint64_t keyPrefix(std::string_view key) {
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  if (n >= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+  }
+  if (n >= 4) {
+    // Bytes 0-3 and n-4..n-1; the bytes both loads hold are the same in each.
+    return (std::uint64_t{load32(p)} << 32) | (std::uint64_t{load32(p + n - 4)} << (64 - 8 * n));
+  }
+  if (n == 0) return 0;
+  const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+  return (byte(0) << 56) | (byte(n / 2) << (56 - 8 * (n / 2))) | (byte(n - 1) << (56 - 8 * (n - 1)));
+}
+
+// The order of std::string's operator< (bytes compared unsigned, then length). Prefixes that
+// differ order the keys as their first differing byte does (a shorter key's missing bytes
+// count as zero, which sorts it first or leaves the prefixes equal); equal prefixes fall back
+// to the whole keys.
+bool keyLess(const Member& a, const Member& b) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  return a.key < b.key;
+}
+
+// Sorts one object's members by key, stable so that of repeated keys the last stays last.
+// Rows of config tables come in key order, so the check usually ends it; small objects take
+// an insertion sort.
+void sortMembers(Member* first, Member* last) {
+  if (std::is_sorted(first, last, keyLess)) return;
+  if (last - first > 24) {
+    std::stable_sort(first, last, keyLess);
+    return;
+  }
+  for (Member* i = first + 1; i < last; ++i) {
+    Member m = *i;
+    Member* j = i;
+    for (; j > first && keyLess(m, *(j - 1)); --j) *j = *(j - 1);
+    *j = m;
+  }
+}
+
+// The keys of an object seen more than once (the rows of a config table, the cards of a
+// reply): their order in the text and their empty std::map in key order. An object of the same
+// keys in the same text order copies that map, which costs no key compare and no rebalancing,
+// then fills its values in place.
+struct Shape {
+  std::uint64_t signature = 0;  // of the keys below; 0 for an empty slot
+  std::uint64_t seenOnce = 0;   // a signature met once, not yet worth a template
+  int inUse = 0;                // objects being filled from this shape (it is not replaced then)
+  std::vector<std::uint64_t> prefixes;  // per key in text order
+  std::vector<std::string> keys;        // per key in text order
+  std::vector<std::uint32_t> textIndex;  // per member in key order, its place in the text
+  nlohmann::json::object_t members;      // the keys, each with a null value
+};
+
+// Objects of more members than this are built key by key (a shape is for rows, not tables).
+constexpr std::size_t kShapeMaxMembers = 32;
+constexpr int kShapeSlotBits = 6;
+
+struct ShapeCache {
+  std::array<Shape, std::size_t{1} << kShapeSlotBits> slots;
+};
+
 // The tree of a parsed document, built straight from simdjson's tape: one pass, no tokens.
 // It matches what nlohmann's own parser builds: non-negative integers are unsigned, negative
 // ones signed, the rest double; of repeated keys the last one wins. `depth` counts the arrays
 // and objects open around the element: one more than kJsonMaxDepth refuses the whole text (the
 // builder is where the depth is counted, so the text is not scanned a second time for it).
-bool build(simdjson::dom::element element, nlohmann::json& out, int depth) {
-  using Type = simdjson::dom::element_type;
-  const Type type = element.type();
-  if ((type == Type::OBJECT || type == Type::ARRAY) && ++depth > kJsonMaxDepth) return false;
-  switch (type) {
-    case Type::OBJECT: {
-      out = nlohmann::json::object();
-      auto& members = out.get_ref<nlohmann::json::object_t&>();
-      for (simdjson::dom::key_value_pair field : simdjson::dom::object(element)) {
-        // Rows of config tables come in key order, so the hint mostly inserts in O(1). A key
-        // seen before gets the later value, as nlohmann's parser does.
-        auto it = members.emplace_hint(members.end(), std::string(field.key), nullptr);
-        if (!build(field.value, it->second, depth)) return false;
+//
+// An object's members are gathered first. A shape met before gives its map whole; otherwise
+// the members are sorted and appended to the std::map in key order, each insertion at the end
+// costing one compare and no search. `scratch` holds the members of every object open on the
+// way down, each level above the ones of its parent.
+class TreeBuilder {
+ public:
+  TreeBuilder(std::vector<Member>& scratch, ShapeCache& shapes)
+      : scratch_(scratch), shapes_(shapes) {}
+
+  bool build(simdjson::dom::element element, nlohmann::json& out, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+      case Type::OBJECT:
+        return ++depth <= kJsonMaxDepth && buildObject(simdjson::dom::object(element), out, depth);
+      case Type::ARRAY: {
+        if (++depth > kJsonMaxDepth) return false;
+        out = nlohmann::json::array();
+        auto& items = out.get_ref<nlohmann::json::array_t&>();
+        simdjson::dom::array array(element);
+        items.reserve(array.size());
+        for (simdjson::dom::element item : array) {
+          if (!build(item, items.emplace_back(), depth)) return false;
+        }
+        return true;
       }
-      break;
-    }
-    case Type::ARRAY: {
-      out = nlohmann::json::array();
-      auto& items = out.get_ref<nlohmann::json::array_t&>();
-      simdjson::dom::array array(element);
-      items.reserve(array.size());
-      for (simdjson::dom::element item : array) {
-        if (!build(item, items.emplace_back(), depth)) return false;
+      case Type::STRING:
+        out = std::string_view(element);
+        return true;
+      case Type::INT64: {
+        const auto n = int64_t(element);
+        if (n >= 0) {
+          out = static_cast<std::uint64_t>(n);
+        } else {
+          out = n;
+        }
+        return true;
       }
-      break;
+      case Type::UINT64:
+        out = uint64_t(element);
+        return true;
+      case Type::DOUBLE:
+        out = double(element);
+        return true;
+      case Type::BOOL:
+        out = bool(element);
+        return true;
+      case Type::NULL_VALUE:
+        out = nullptr;
+        return true;
     }
-    case Type::STRING:
-      out = std::string(std::string_view(element));
-      break;
-    case Type::INT64: {
-      const auto n = int64_t(element);
-      if (n >= 0) {
-        out = static_cast<std::uint64_t>(n);
-      } else {
-        out = n;
-      }
-      break;
-    }
-    case Type::UINT64:
-      out = uint64_t(element);
-      break;
-    case Type::DOUBLE:
-      out = double(element);
-      break;
-    case Type::BOOL:
-      out = bool(element);
-      break;
-    case Type::NULL_VALUE:
-      out = nullptr;
-      break;
+    return true;
   }
-  return true;
-}
+
+ private:
+  bool buildObject(simdjson::dom::object object, nlohmann::json& out, int depth) {
+    const std::size_t base = scratch_.size();
+    std::uint64_t signature = 0x9E3779B97F4A7C15ull;
+    std::uint32_t index = 0;
+    for (simdjson::dom::key_value_pair field : object) {
+      const std::uint64_t prefix = keyPrefix(field.key);
+      signature = (signature ^ prefix) * 0xFF51AFD7ED558CCDull;
+      signature = (signature ^ field.key.size()) * 0xC4CEB9FE1A85EC53ull;
+      scratch_.push_back(Member{field.key, prefix, field.value, index++});
+    }
+    signature |= 1;
+    const std::size_t end = scratch_.size();
+    const std::size_t count = end - base;
+    out = nlohmann::json::object();
+    auto& members = out.get_ref<nlohmann::json::object_t&>();
+    bool ok = true;
+
+    Shape* shape = nullptr;
+    if (count > 0 && count <= kShapeMaxMembers) {
+      Shape& slot = shapes_.slots[signature >> (64 - kShapeSlotBits)];
+      if (slot.signature == signature && sameKeys(slot, base, count)) shape = &slot;
+    }
+    if (shape != nullptr) {
+      ++shape->inUse;
+      members = shape->members;
+      auto textIndex = shape->textIndex.begin();
+      for (auto& member : members) {
+        const Member m = scratch_[base + *textIndex++];
+        if (!build(m.value, member.second, depth)) {
+          ok = false;
+          break;
+        }
+      }
+      --shape->inUse;
+      scratch_.resize(base);
+      return ok;
+    }
+
+    sortMembers(scratch_.data() + base, scratch_.data() + end);
+    bool repeated = false;
+    for (std::size_t i = base; i < end && ok; ++i) {
+      // Of a run of equal keys only the last (the latest in the text) is kept.
+      if (i + 1 < end && scratch_[i + 1].key == scratch_[i].key) {
+        repeated = true;
+        continue;
+      }
+      const Member m = scratch_[i];  // the children below push onto scratch_ and may move it
+      auto it = members.emplace_hint(members.end(), m.key, nullptr);
+      ok = build(m.value, it->second, depth);
+    }
+    if (ok && !repeated && count > 0 && count <= kShapeMaxMembers) remember(signature, base, count);
+    scratch_.resize(base);
+    return ok;
+  }
+
+  bool sameKeys(const Shape& shape, std::size_t base, std::size_t count) const {
+    if (shape.keys.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Member& m = scratch_[base + i];
+      if (m.prefix != shape.prefixes[i] || m.key.size() != shape.keys[i].size()) return false;
+      if (m.key.size() > 8 && m.key.substr(8) != std::string_view(shape.keys[i]).substr(8)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Keeps the shape of the object just built (its members still in scratch_, in key order) once
+  // its keys have been met twice in a row in its slot.
+  void remember(std::uint64_t signature, std::size_t base, std::size_t count) {
+    Shape& slot = shapes_.slots[signature >> (64 - kShapeSlotBits)];
+    if (slot.inUse > 0 || slot.signature == signature) return;
+    if (slot.seenOnce != signature) {
+      slot.seenOnce = signature;
+      return;
+    }
+    slot.signature = signature;
+    slot.prefixes.assign(count, 0);
+    slot.keys.assign(count, std::string());
+    slot.textIndex.clear();
+    slot.members.clear();
+    for (std::size_t i = base; i < base + count; ++i) {
+      const Member& m = scratch_[i];
+      slot.prefixes[m.textIndex] = m.prefix;
+      slot.keys[m.textIndex] = std::string(m.key);
+      slot.textIndex.push_back(m.textIndex);
+      slot.members.emplace_hint(slot.members.end(), m.key, nullptr);
+    }
+  }
+
+  std::vector<Member>& scratch_;
+  ShapeCache& shapes_;
+};
 
 // nlohmann's parser: the reference for everything simdjson declines (numbers outside 64 bits,
 // and every invalid text, which it refuses too).
@@ -78,7 +261,34 @@ std::optional<nlohmann::json> decodeSlow(std::string_view text) {
   return value;
 }
 
+// Empties the arrays and objects below `value`, children first, so that each container's
+// own clear() meets only leaves and empty containers.
+void releaseChildren(nlohmann::json& value, int depth) {
+  if (value.is_object()) {
+    auto& members = value.get_ref<nlohmann::json::object_t&>();
+    if (depth < kJsonMaxDepth) {
+      for (auto& member : members) {
+        if (member.second.is_structured()) releaseChildren(member.second, depth + 1);
+      }
+    }
+    members.clear();
+  } else if (value.is_array()) {
+    auto& items = value.get_ref<nlohmann::json::array_t&>();
+    if (depth < kJsonMaxDepth) {
+      for (auto& item : items) {
+        if (item.is_structured()) releaseChildren(item, depth + 1);
+      }
+    }
+    items.clear();
+  }
+}
+
 }  // namespace
+
+void jsonRelease(nlohmann::json& value) {
+  releaseChildren(value, 0);
+  value = nullptr;
+}
 
 bool jsonDepthWithin(std::string_view text, int maxDepth) {
   int depth = 0;
@@ -113,8 +323,11 @@ std::optional<nlohmann::json> jsonDecode(std::string_view text) {
       simdjson::SUCCESS) {
     return decodeSlow(text);
   }
+  thread_local std::vector<Member> scratch;
+  thread_local ShapeCache shapes;
+  scratch.clear();
   nlohmann::json value;
-  if (!build(root, value, 0)) return std::nullopt;
+  if (!TreeBuilder(scratch, shapes).build(root, value, 0)) return std::nullopt;
   return value;
 }
 

@@ -26,6 +26,12 @@ bool jsonDepthWithin(std::string_view text, int maxDepth = kJsonMaxDepth);
 // deep).
 std::optional<nlohmann::json> jsonDecode(std::string_view text);
 
+// Frees everything `value` holds and leaves it null, as assigning null would, but in one pass
+// from the leaves up: nlohmann's destructor first moves every child of every array and object
+// onto a stack of its own, which doubles the walk over a large tree. Trees nested deeper than
+// kJsonMaxDepth are freed as usual below that depth (the destructor needs no recursion).
+void jsonRelease(nlohmann::json& value);
+
 // The value of `text`; throws nlohmann::json::parse_error when it is not valid JSON.
 nlohmann::json jsonDecodeOrThrow(std::string_view text);
 

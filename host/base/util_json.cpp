@@ -14,9 +14,19 @@ const std::string kNoKey;
 
 std::int64_t truncateToInt(double d) { return engine::loose::wholeNumber(d); }
 
+// A document whose tree is freed leaves first (engine::jsonRelease), faster than the value's
+// own destructor, when its last handle goes.
+template <typename Doc>
+std::shared_ptr<Doc> newDocument() {
+  return std::shared_ptr<Doc>(new Doc(), [](Doc* doc) {
+    engine::jsonRelease(doc->root);
+    delete doc;
+  });
+}
+
 }  // namespace
 
-util_json::util_json(std::string_view text) : doc_(std::make_shared<Document>()) {
+util_json::util_json(std::string_view text) : doc_(newDocument<Document>()) {
   std::optional<nlohmann::json> value = engine::jsonDecode(text);
   if (!value) {
     doc_->root = nullptr;
@@ -28,7 +38,7 @@ util_json::util_json(std::string_view text) : doc_(std::make_shared<Document>())
 }
 
 util_json util_json::fromValue(nlohmann::json value) {
-  auto doc = std::make_shared<Document>();
+  auto doc = newDocument<Document>();
   doc->root = std::move(value);
   const nlohmann::json* root = &doc->root;
   return util_json(std::move(doc), root, nullptr);
@@ -120,7 +130,7 @@ std::string util_json::getFormatBuffer() const {
 void util_json::release() {
   if (doc_) {
     doc_->alive = false;
-    nlohmann::json().swap(doc_->root);  // free the members now, not when the last handle goes
+    engine::jsonRelease(doc_->root);  // free the members now, not when the last handle goes
   }
   doc_.reset();
   value_ = nullptr;

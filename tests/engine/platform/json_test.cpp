@@ -52,30 +52,125 @@ TEST(JsonEncode, ReplacesInvalidUtf8InsteadOfThrowing) {
   EXPECT_EQ(text, "\"ok\xEF\xBF\xBD\"");
 }
 
+// What nlohmann's own parser gives for `text`, with the nesting bound every decoder applies.
+std::optional<nlohmann::json> referenceDecode(const std::string& text) {
+  if (!engine::jsonDepthWithin(text)) return std::nullopt;
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+void expectSameTreeAsReference(const std::string& text) {
+  const std::optional<nlohmann::json> reference = referenceDecode(text);
+  const std::optional<nlohmann::json> decoded = engine::jsonDecode(text);
+  ASSERT_EQ(decoded.has_value(), reference.has_value());
+  if (decoded) {
+    EXPECT_EQ(*decoded, *reference);
+    EXPECT_EQ(decoded->dump(), reference->dump()) << "same types, same key order";
+  }
+}
+
 // The decoder must build the very tree nlohmann's own parser builds (the value type's rules
-// hold for every caller), on every shipped table and file, and on the cases where the two
-// parsers part ways inside.
+// hold for every caller), on every shipped table and file, every reply fixture and fuzz seed
+// (of every target: text that is not JSON must be refused as the reference refuses it), and on
+// the cases where the two parsers part ways inside.
 TEST(JsonDecode, BuildsTheSameTreeAsTheReferenceParserOnEveryShippedFile) {
   namespace fs = std::filesystem;
-  int files = 0;
-  for (const char* root : {RC_SOURCE_DIR "/realm/data", RC_SOURCE_DIR "/res"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+  struct Root {
+    const char* path;
+    bool jsonFilesOnly;
+  };
+  const Root roots[] = {{RC_SOURCE_DIR "/realm/data", true},
+                        {RC_SOURCE_DIR "/res", true},
+                        {RC_SOURCE_DIR "/tests", true},
+                        {RC_SOURCE_DIR "/fuzz/corpus", false}};
+  for (const Root& root : roots) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root.path)) {
       const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".json" && ext != ".config")) continue;
+      if (!entry.is_regular_file()) continue;
+      if (root.jsonFilesOnly && ext != ".json" && ext != ".config") continue;
       std::ifstream in(entry.path(), std::ios::binary);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       SCOPED_TRACE(entry.path().string());
-      const nlohmann::json reference = nlohmann::json::parse(text, nullptr, false);
-      const std::optional<nlohmann::json> decoded = engine::jsonDecode(text);
-      ASSERT_EQ(decoded.has_value(), !reference.is_discarded());
-      if (decoded) {
-        EXPECT_EQ(*decoded, reference);
-        EXPECT_EQ(decoded->dump(), reference.dump()) << "same types, same key order";
-      }
+      expectSameTreeAsReference(text);
       ++files;
     }
+    EXPECT_GT(files, 5) << root.path;
   }
-  EXPECT_GT(files, 20);
+}
+
+// Objects of keys met before take their keys from a kept shape; these are the ways a shape can
+// be right for one object and wrong for the next.
+TEST(JsonDecode, ObjectsOfRepeatedKeysComeOutAsTheReferenceHasThem) {
+  // `n` copies of `row`, comma-separated (each case's text is an array of these).
+  const auto rows = [](int n, const std::string& row) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + row;
+    return out;
+  };
+  struct Case {
+    const char* label;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"rows of one shape", rows(50, R"({"id":1,"name":"a","desc":"b","atk":2,"skills":[1,2]})")},
+      {"the same keys in other orders, interleaved",
+       rows(20, R"({"b":1,"a":2,"c":3},{"a":4,"b":5,"c":6},{"c":7,"b":8,"a":9})")},
+      {"a repeated key after the shape is known",
+       rows(10, R"({"a":1,"b":2})") + R"(,{"a":1,"b":2,"a":3})"},
+      {"rows that repeat a key each time", rows(10, R"({"a":1,"b":2,"a":[3]})")},
+      {"objects of the shape nested in each other", rows(10, R"({"a":{"a":{"a":1}},"b":{"a":2}})")},
+      {"long keys differing after their eighth byte",
+       rows(10, R"({"abcdefgh_1":1,"abcdefgh_2":2})") + R"(,{"abcdefgh_1":1,"abcdefgh_3":2})"},
+      {"short keys, empty keys and keys holding zero bytes",
+       rows(10, R"({"a":1,"a\u0000":2,"":3,"\u0000":4,"ab":5})")},
+      {"keys of high bytes sort after ASCII", rows(10, R"({"é":1,"z":2,"钢铁":3,"Z":4})")},
+      {"the same key count and prefixes, different lengths",
+       rows(10, R"({"abc":1,"abcd":2})") + "," + rows(10, R"({"abc":1,"abce":2})")},
+      {"more shapes than are kept, each met twice", [] {
+         std::string out;
+         for (int round = 0; round < 3; ++round) {
+           for (int k = 0; k < 300; ++k) {
+             out += (out.empty() ? "" : ",") + std::string("{\"k") + std::to_string(k) +
+                    "\":1,\"v\":[" + std::to_string(round) + "]}";
+           }
+         }
+         return out;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string text = "[" + c.text + "]";
+    ASSERT_TRUE(engine::jsonDecode(text).has_value());
+    expectSameTreeAsReference(text);
+    // Decoding again (the shapes now known from the first time) gives the same tree.
+    expectSameTreeAsReference(text);
+  }
+  // A table wider than any kept shape, rows given out of key order.
+  std::string table = "{";
+  for (int id = 500; id > 0; --id) {
+    table += (id != 500 ? "," : "") + ("\"" + std::to_string(id) + "\":{\"id\":") +
+             std::to_string(id) + ",\"open\":" + (id % 2 ? "true" : "false") + "}";
+  }
+  expectSameTreeAsReference(table + "}");
+}
+
+TEST(JsonRelease, FreesEveryKindOfTreeAndLeavesNull) {
+  // Nested far deeper than decoded text may be: freed without recursion past the bound.
+  nlohmann::json deep = 1;
+  for (int i = 0; i < 20000; ++i) {
+    deep = i % 2 ? nlohmann::json::array({std::move(deep), "x"})
+                 : nlohmann::json{{"k", std::move(deep)}, {"s", std::string(40, 'y')}};
+  }
+  std::optional<nlohmann::json> decoded =
+      engine::jsonDecode(R"({"rows":{"1":{"a":[1,{"b":"long text of many bytes"}]}},"n":null})");
+  ASSERT_TRUE(decoded.has_value());
+  nlohmann::json scalar = "text";
+  for (nlohmann::json* value : {&deep, &*decoded, &scalar}) {
+    engine::jsonRelease(*value);
+    EXPECT_TRUE(value->is_null());
+  }
 }
 
 TEST(JsonDecode, NumbersRepeatedKeysAndEscapesComeOutAsTheReferenceHasThem) {
