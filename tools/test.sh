@@ -13,7 +13,11 @@ jobs=$(nproc)
 half=$(( jobs > 2 ? jobs / 2 : 1 ))
 third=$(( jobs > 3 ? jobs / 3 : 1 ))
 
-cmake --preset release >/dev/null
+# A release tree configured here from cold (as on the CI machine, which has no compiler cache)
+# takes the precompiled header; a tree that already exists keeps its own settings.
+release_args=()
+[ -f build/release/CMakeCache.txt ] || release_args=(-DRC_PCH=ON)
+cmake --preset release "${release_args[@]}" >/dev/null
 cmake --preset asan >/dev/null
 fuzz_configured=1
 cmake --preset fuzz >/dev/null || fuzz_configured=0
