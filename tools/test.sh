@@ -28,7 +28,7 @@ cmake --build --preset release -j "$half" &
 rel=$!
 cmake --build --preset asan -j "$half" &
 asn=$!
-# The fuzz tree is clang's build of the whole project: a failure there is reported loudly, and
+# The fuzz tree is clang's build of the libraries: a failure there is reported loudly, and
 # the fuzz runs are skipped, but it does not fail the run while the gcc trees are the ones every
 # change is built with before it lands.
 if [ $fuzz_configured = 1 ]; then
