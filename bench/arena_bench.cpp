@@ -17,6 +17,7 @@
 #include "host/ui/table_view.h"
 #include "tests/game/game_fixture.h"
 #include "rc_paths.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -29,12 +30,8 @@ struct Bench {
     eng.director.setRenderer(&renderer);
     eng.files.addResourcePath(RC_RES_DIR);
     eng.files.addResourcePath(RC_GEN_RES_DIR);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
-    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
-    json player = json::parse(in);
+    rc_bench::installSampleConfig(eng);
+    json player = rc_bench::samplePlayer();
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
     ctx.game_guide_controller.setGuideFlag(false);

@@ -21,6 +21,7 @@
 #include "game/ui/battle/battle.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -56,10 +57,7 @@ struct Bench {
     eng.director.setRenderer(&renderer);
     eng.files.addResourcePath(RC_RES_DIR);
     eng.files.addResourcePath(RC_GEN_RES_DIR);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
+    rc_bench::installSampleConfig(eng);
     reply = std::make_shared<TeamsReply>();
     const char* looks[] = {"hadrune", "jorvinne", "kruskad", "soldier_wulidps", "soldier_fashidps", "soldier_wulit"};
     json cards = json::object(), team = json::array(), defenders = json::object();

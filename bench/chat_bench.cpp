@@ -19,6 +19,7 @@
 #include "game/ui/pops/game_chat_pop/chat_tabs/chat_tabs.h"
 #include "rc_paths.h"
 #include "tests/game/game_fixture.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -90,10 +91,7 @@ struct TabBench {
     eng.director.setRenderer(&renderer);
     eng.files.addResourcePath(RC_RES_DIR);
     eng.files.addResourcePath(RC_GEN_RES_DIR);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
+    rc_bench::installSampleConfig(eng);
     ctx.game_guide_controller.setGuideFlag(false);
     ctx.framework.openView("first_scene");
     eng.director.step(1.0f / 60);

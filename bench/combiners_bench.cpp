@@ -17,6 +17,7 @@
 #include "game/ui/game_heti_scene/game_heti_scene.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -29,12 +30,8 @@ struct Bench {
   Bench() : renderer(960, 640) {
     engine::setLogSink([](std::string_view) {});
     eng.director.setRenderer(&renderer);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
-    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
-    json player = json::parse(in);
+    rc_bench::installSampleConfig(eng);
+    json player = rc_bench::samplePlayer();
     // 50 listed combiners, copies of combiner 1 and its rows; the even ones owned.
     json& rows = *ctx.config.getConfigTable("combiner");
     json& advanced = *ctx.config.getConfigTable("combiner_advanced");

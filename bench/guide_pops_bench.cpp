@@ -16,21 +16,12 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/ui/guide/drama_dialog_pop/drama_dialog_pop.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
 using game::json;
 
-struct Model : game::dataBase {
-  RC_CLASS_NAME(Model);
-  void onCreate() override { getData(); }
-};
-struct Control : game::controlBase {
-  RC_CLASS_NAME(Control);
-};
-struct Scene : game::sceneBase {
-  RC_CLASS_NAME(Scene);
-};
 struct Pop : game::popBase {
   RC_CLASS_NAME(Pop);
 };
@@ -44,8 +35,8 @@ struct Bench {
     for (int i = 0; i < 20; ++i) lines.push_back({"第" + std::to_string(i) + "句台词", "雷娜", "1001", i % 2});
     writeConfig("guide", {{"1", {{"5", {{"id", 5}}}}}});
     writeConfig("drama", {{"d20", {{"mission_board", 0}, {"drama_detail", lines}}}});
-    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
-    ctx.framework.registry.add("pops/bench_pop", game::makeScreen<Model, Control, Pop>());
+    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
+    ctx.framework.registry.add("pops/bench_pop", game::makeScreen<rc_bench::BareModel, rc_bench::BareControl, Pop>());
     ctx.framework.openView("bench_scene");
     eng.director.step(kDt);
     target = std::make_shared<engine::Node>();

@@ -23,22 +23,12 @@
 #include "host/anim/layout_node.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::json;
-
-struct Model : game::dataBase {
-  RC_CLASS_NAME(Model);
-  void onCreate() override { getData(); }
-};
-struct Control : game::controlBase {
-  RC_CLASS_NAME(Control);
-};
-struct Scene : game::sceneBase {
-  RC_CLASS_NAME(Scene);
-};
 
 constexpr const char* A = "1011-261201080000-a00000";
 
@@ -46,12 +36,8 @@ struct Bench {
   explicit Bench(int extraCards = 0) : renderer(960, 640) {
     engine::setLogSink([](std::string_view) {});
     eng.director.setRenderer(&renderer);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
-    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
-    json player = json::parse(in);
+    rc_bench::installSampleConfig(eng);
+    json player = rc_bench::samplePlayer();
     player["user_status"]["level"] = 60;
     player["cards_open"]["items"]["7"] = json::array({100000});
     // Copies of an unplaced card of the sample, each its own id.
@@ -64,7 +50,7 @@ struct Bench {
     }
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
     ctx.framework.openView("bench_scene");
     frame();
   }

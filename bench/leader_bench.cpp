@@ -25,22 +25,12 @@
 #include "realm/data.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::json;
-
-struct Model : game::dataBase {
-  RC_CLASS_NAME(Model);
-  void onCreate() override { getData(); }
-};
-struct Control : game::controlBase {
-  RC_CLASS_NAME(Control);
-};
-struct Scene : game::sceneBase {
-  RC_CLASS_NAME(Scene);
-};
 
 constexpr const char* kLeaderCard = "3001-261229080040-l00040";
 
@@ -58,7 +48,7 @@ struct Bench {
     player["cards_open"]["items"]["7"] = json::array({100000});
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
     ctx.framework.openView("bench_scene");
     frame();
   }

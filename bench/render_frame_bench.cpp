@@ -1,6 +1,8 @@
 // One frame (update + visit + draw) of a busy scene: 2,000 sprites of one atlas under 200
 // container nodes, half of them running actions, drawn by the null backend and by the offscreen
-// software backend at 960 x 640.
+// software backend at 960 x 640, the latter with its rect copies off (every quad through
+// SDL_RenderGeometry) and on (rect_copies:0 / 1); the same with no sprite turning, where every
+// quad is a copy.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -22,7 +24,7 @@ constexpr int kGroups = 200;
 constexpr int kPerGroup = 10;
 constexpr int kSprites = kGroups * kPerGroup;
 
-std::shared_ptr<Scene> busyScene() {
+std::shared_ptr<Scene> busyScene(bool turning = true) {
   // A 128 x 128 atlas of sixteen 32 x 32 frames in different colours.
   auto atlas = std::make_shared<Texture>(128, 128);
   for (int i = 0; i < 16; ++i) {
@@ -44,7 +46,7 @@ std::shared_ptr<Scene> busyScene() {
       if ((g * kPerGroup + i) % 2 == 0) {
         s->runAction(RepeatForever::create(Sequence::create(
             {MoveBy::create(0.5f, {12, 6}), MoveBy::create(0.5f, {-12, -6})})));
-        s->runAction(RepeatForever::create(RotateBy::create(2.f, 360)));
+        if (turning) s->runAction(RepeatForever::create(RotateBy::create(2.f, 360)));
       }
       group->addChild(s);
     }
@@ -52,10 +54,10 @@ std::shared_ptr<Scene> busyScene() {
   return scene;
 }
 
-void runFrames(benchmark::State& state, Renderer& renderer) {
+void runFrames(benchmark::State& state, Renderer& renderer, bool turning = true) {
   Director director;
   director.setRenderer(&renderer);
-  director.runWithScene(busyScene());
+  director.runWithScene(busyScene(turning));
   director.step(1.f / 60);  // enter the scene, upload the atlas
   for (auto _ : state) director.step(1.f / 60);
   state.counters["per_sprite"] =
@@ -71,8 +73,24 @@ BENCHMARK(BM_FrameNullBackend)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOffscreenSoftware960x640(benchmark::State& state) {
   OffscreenRenderer renderer(960, 640);
+  renderer.setRectCopies(state.range(0) != 0);
   runFrames(state, renderer);
 }
-BENCHMARK(BM_FrameOffscreenSoftware960x640)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOffscreenSoftware960x640)
+    ->ArgName("rect_copies")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOffscreenUnturned960x640(benchmark::State& state) {
+  OffscreenRenderer renderer(960, 640);
+  renderer.setRectCopies(state.range(0) != 0);
+  runFrames(state, renderer, false);
+}
+BENCHMARK(BM_FrameOffscreenUnturned960x640)
+    ->ArgName("rect_copies")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,22 +28,12 @@
 #include "host/base/util_json.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::json;
-
-struct Model : game::dataBase {
-  RC_CLASS_NAME(Model);
-  void onCreate() override { getData(); }
-};
-struct Control : game::controlBase {
-  RC_CLASS_NAME(Control);
-};
-struct Scene : game::sceneBase {
-  RC_CLASS_NAME(Scene);
-};
 
 // Answers every request at once with the reply given for its method.
 struct Answers : game::RequestLayer {
@@ -106,7 +96,7 @@ struct Bench {
     answers->replies["commander.index"] =
         R"({"status": "0", "msg": "", "data": {"cmdr_energy_max": 30, "cmdr_energy_update_left": 125, "protect_expire": 0}})";
     ctx.network = answers;
-    ctx.framework.registry.add("bench_scene", game::makeScreen<Model, Control, Scene>());
+    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
     ctx.framework.openView("bench_scene");
     frame();
   }

@@ -19,6 +19,7 @@
 #include "game/ui/game_main_scene/game_main_scene.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -57,12 +58,8 @@ struct Bench {
     eng.director.setRenderer(&renderer);
     eng.files.addResourcePath(RC_RES_DIR);
     eng.files.addResourcePath(RC_GEN_RES_DIR);
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config")) {
-      fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
-    }
-    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
-    player = json::parse(in);
+    rc_bench::installSampleConfig(eng);
+    player = rc_bench::samplePlayer();
     std::ifstream townPart(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.d/town.json");
     npcs = json::parse(townPart)["town"]["npcs"];
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);

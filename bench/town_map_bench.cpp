@@ -29,6 +29,7 @@
 #include "bench/instant_requests.h"
 #include "rc_paths.h"
 #include "tests/game/test_engine.h"
+#include "bench/sample_game.h"
 
 namespace {
 
@@ -176,13 +177,10 @@ void BM_TownFrameWith14Walkers(benchmark::State& state) {
   eng.director.setRenderer(&renderer);
   eng.files.addResourcePath(RC_RES_DIR);
   eng.files.addResourcePath(RC_GEN_RES_DIR);
-  fs::create_directories(eng.dir.file("writable/config"));
-  for (const auto& entry : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config"))
-    fs::copy_file(entry.path(), eng.dir.file("writable/config/" + entry.path().filename().string()));
+  rc_bench::installSampleConfig(eng);
   {
     game::AppContext ctx{eng.services()};
-    std::ifstream in(std::string(RC_SOURCE_DIR) + "/realm/data/players/10001.json");
-    const json player = json::parse(in);
+    const json player = rc_bench::samplePlayer();
     ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
     ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
     auto requests = std::make_shared<InstantRequests>();

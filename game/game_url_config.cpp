@@ -5,6 +5,7 @@
 
 #include "engine/platform/loose.h"
 #include "engine/platform/settings.h"
+#include "game/context.h"
 #include "game/game_version_config.h"
 #include "game/shared/debug.h"
 #include "host/base/url_encoding.h"
@@ -317,6 +318,10 @@ std::optional<std::string> GameUrl::getNationWarForKey(std::string_view key) con
   }
   cclog("urliserror:::" + std::string(key));
   return std::nullopt;
+}
+
+std::optional<std::string> urlForKey(const AppContext& ctx, std::string_view key) {
+  return ctx.game_url ? ctx.game_url->getUrlForKey(key) : std::nullopt;
 }
 
 }  // namespace game

@@ -99,4 +99,9 @@ class GameUrl {
   DeviceInfo device_;
 };
 
+class AppContext;
+// The full URL of request `key` through the context's URL table: nothing for a key no table
+// holds, or while the context has no table yet.
+std::optional<std::string> urlForKey(const AppContext& ctx, std::string_view key);
+
 }  // namespace game

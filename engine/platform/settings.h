@@ -11,7 +11,8 @@
 // $XDG_DATA_HOME/robot_cards, else $HOME/.local/share/robot_cards.
 // No other module reads the environment.
 //
-// Keys: writable_dir, window_width, window_height, headless (see res/settings.json).
+// Keys: writable_dir, window_width, window_height, headless, software_rect_copies (the SDL
+// backends read it) and the others of res/settings.json.
 #pragma once
 #include <map>
 #include <string>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/platform/settings.h"
+#include "engine/render/rect_copy.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sdl_context.h"
 
@@ -81,11 +83,35 @@ void SdlRendererBase::attach(SDL_Renderer* renderer) {
   context_->renderer = renderer;
   context_->beforeDestroy = [this](SDL_Texture* t) {
     if (t == batchTexture_) flush();
+    forgetTexture(t);
   };
   updateMapping();
+  setRectCopies(Settings::shared().getBool("software_rect_copies", true));
+}
+
+void SdlRendererBase::setRectCopies(bool on) {
+  if (renderer_) flush();
+  SDL_RendererInfo info{};
+  rectCopies_ = on && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlRendererBase::forgetTexture(SDL_Texture* tex) {
+  sdlScaled_.erase(tex);
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    if (it->first.tex == tex) {
+      SDL_FreeSurface(it->second.surface);
+      it = stretched_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlRendererBase::detach() {
+  for (auto& entry : stretched_) SDL_FreeSurface(entry.second.surface);
+  stretched_.clear();
+  sdlScaled_.clear();
   if (!renderer_) return;
   // Textures see the context expire and leave their backend copies alone: destroying the
   // renderer frees them.
@@ -144,6 +170,16 @@ void SdlRendererBase::beginFrame(Color4B clear) {
   updateMapping();
   screenClips_.clear();
   applyClip();
+  // Stretched copies the last frame did not use are dropped.
+  ++frame_;
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    if (it->second.frame + 1 < frame_) {
+      SDL_FreeSurface(it->second.surface);
+      it = stretched_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
 }
@@ -177,6 +213,7 @@ SDL_Texture* SdlRendererBase::targetTexture(Texture& texture) {
   Texture::Slot& slot = texture.slotFor(context_);
   if (slot.texture && !slot.target) {
     if (slot.texture == batchTexture_) flush();
+    forgetTexture(slot.texture);
     SDL_DestroyTexture(slot.texture);
     slot.texture = nullptr;
   }
@@ -193,7 +230,15 @@ SDL_Texture* SdlRendererBase::targetTexture(Texture& texture) {
 void SdlRendererBase::drawTriangles(const Texture* texture, const Vertex* vertices,
                                     int vertexCount, const int* indices, int indexCount,
                                     BlendFunc blend, bool grey) {
-  if (vertexCount <= 0 || indexCount <= 0 || !renderer_) return;
+  if (vertexCount < 3 || indexCount < 3 || indexCount % 3 != 0 || !renderer_) return;
+  // What SDL_RenderGeometry would refuse, refused here for this call alone.
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount) return;
+  if (texture)
+    for (int i = 0; i < vertexCount; ++i) {
+      const Vec2& uv = vertices[i].uv;
+      if (uv.x < 0.0f || uv.y < 0.0f || uv.x > 1.0f || uv.y > 1.0f) return;
+    }
   const std::vector<SDL_Rect>& clips = targets_.empty() ? screenClips_ : targets_.back().clips;
   if (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0)) return;
   if (!targets_.empty() && !targets_.back().sdl) return;  // a target that could not be made
@@ -227,6 +272,8 @@ void SdlRendererBase::drawTriangles(const Texture* texture, const Vertex* vertic
     batchMode_ = mode;
   }
   const Mapping& m = targets_.empty() ? screen_ : targets_.back().mapping;
+  if (rectCopies_ && !custom)
+    return drawWithRectCopies(tex, texture, grey, vertices, vertexCount, indices, indexCount, m);
   int base = int(verts_.size());
   verts_.resize(verts_.size() + size_t(vertexCount));
   SDL_Vertex* out = verts_.data() + base;
@@ -244,15 +291,169 @@ void SdlRendererBase::drawTriangles(const Texture* texture, const Vertex* vertic
   if (custom) flush();  // custom modes are set per draw, not kept in the batch
 }
 
+void SdlRendererBase::drawWithRectCopies(SDL_Texture* tex, const Texture* texture, bool grey,
+                                         const Vertex* vertices, int vertexCount,
+                                         const int* indices, int indexCount, const Mapping& m) {
+  callVerts_.resize(size_t(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& o = callVerts_[size_t(i)];
+    o.position.x = m.offX + v.pos.x * m.scale;
+    o.position.y = m.offY + (m.height - v.pos.y) * m.scale;
+    o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+    o.tex_coord.x = v.uv.x;
+    o.tex_coord.y = v.uv.y;
+  }
+  const int texW = tex ? texture->pixelsWide() : 0, texH = tex ? texture->pixelsHigh() : 0;
+  int base = -1;  // where this call's vertices sit in the open batch, once a triangle needs them
+  walkRectCopies(
+      callVerts_.data(), indices, indexCount, tex != nullptr, texW, texH,
+      [&](const int* k) {
+        if (base < 0) {
+          base = int(verts_.size());
+          verts_.insert(verts_.end(), callVerts_.begin(), callVerts_.end());
+        }
+        indices_.insert(indices_.end(), {k[0] + base, k[1] + base, k[2] + base});
+      },
+      [&](const RectCopy& c) {
+        flushTriangles();  // the batch's triangles before this quad are drawn before it
+        base = -1;
+        ++quadsCopied_;
+        if (c.kind == RectCopy::Kind::Copy) {
+          if (!batchModeSet_) {
+            SDL_SetTextureBlendMode(tex, batchMode_);
+            batchModeSet_ = true;
+          }
+          SDL_SetTextureAlphaMod(tex, c.color.a);
+          SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+          if (c.flip == SDL_FLIP_NONE && copyScaledDirect(tex, *texture, grey, c))
+            ;  // drawn
+          else if (c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
+          else
+            SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, 0, nullptr, c.flip);
+        } else if (c.kind == RectCopy::Kind::Fill && targets_.empty() && screenSurface()) {
+          // SDL's rectangle of the fill (SW_QueueFillRects) and its clip (the clip rectangle
+          // within the output), drawn once SDL has drawn everything before it.
+          SDL_Surface* screen = screenSurface();
+          SDL_Rect r{int(c.dst.x), int(c.dst.y), std::max(int(c.dst.w), 1),
+                     std::max(int(c.dst.h), 1)};
+          SDL_Rect clip{0, 0, screen->w, screen->h};
+          if (!screenClips_.empty()) SDL_IntersectRect(&screenClips_.back(), &clip, &clip);
+          SDL_RenderFlush(renderer_);
+          blendFill(screen, r, clip, c.color);
+          batchFilled_ = true;
+        } else if (c.kind == RectCopy::Kind::Fill) {
+          SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+          Uint8 r = 0, g = 0, b = 0, a = 0;
+          SDL_GetRenderDrawBlendMode(renderer_, &mode);
+          SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+          SDL_RenderFillRectF(renderer_, &c.dst);
+          SDL_SetRenderDrawBlendMode(renderer_, mode);
+          SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+          batchFilled_ = true;
+        }
+      });
+}
+
+// A scaled copy onto the screen, done here as SDL's software renderer does it (SDL_RenderCopyF,
+// SW_QueueCopy, SW_RunCommandQueue, SDL_PrivateUpperBlitScaled and SDL_PrivateLowerBlitScaled
+// of SDL 2.26, with their arithmetic): the source rectangle within the texture, the target
+// rectangle truncated to pixels and clipped with the source adjusted in doubles and rounded,
+// the source stretched (linear) into a surface of the target size, and that surface blended
+// with the copy's colour and alpha modulation and blending mode. The stretched surface is kept
+// for the next copies of the same source and size. False when SDL must draw the copy: not the
+// screen, a render target's texture, an unscaled copy, a target rectangle over the output's
+// edge (SDL takes another route there), a blend mode without blending, or a texture SDL has
+// not yet stretched itself (see sdlScaled_).
+bool SdlRendererBase::copyScaledDirect(SDL_Texture* tex, const Texture& texture, bool grey,
+                                       const RectCopy& c) {
+  SDL_Surface* screen = targets_.empty() ? screenSurface() : nullptr;
+  if (!screen || (batchMode_ != SDL_BLENDMODE_BLEND && batchMode_ != SDL_BLENDMODE_ADD))
+    return false;
+  const int texW = texture.pixelsWide(), texH = texture.pixelsHigh();
+  SDL_Rect src{0, 0, texW, texH};
+  if (!SDL_IntersectRect(&c.src, &src, &src)) return true;  // SDL draws nothing
+  SDL_FRect view{0, 0, float(screen->w), float(screen->h)};
+  if (!SDL_HasIntersectionF(&c.dst, &view)) return true;
+  SDL_Rect dst{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
+  if (src.w == dst.w && src.h == dst.h) return false;
+  if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > screen->w || dst.y + dst.h > screen->h)
+    return false;
+  if (dst.w > 65535 || dst.h > 65535 || src.w > 65535 || src.h > 65535) return false;
+  if (texture.slotFor(context_).target && !grey) return false;
+
+  SDL_Rect clip{0, 0, screen->w, screen->h};
+  if (!screenClips_.empty()) SDL_IntersectRect(&screenClips_.back(), &clip, &clip);
+  const double scaleW = double(dst.w) / src.w, scaleH = double(dst.h) / src.h;
+  double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+  double dx0 = dst.x, dy0 = dst.y, dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
+  dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+  if (dx0 < 0) sx0 -= dx0 / scaleW, dx0 = 0;
+  if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scaleW, dx1 = clip.w;
+  if (dy0 < 0) sy0 -= dy0 / scaleH, dy0 = 0;
+  if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleH, dy1 = clip.h;
+  dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+  SDL_Rect fs{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)),
+              int(std::round(sy1 - sy0))};
+  SDL_Rect fd{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)),
+              int(std::round(dy1 - dy0))};
+  SDL_Rect whole{0, 0, texW, texH};
+  SDL_IntersectRect(&whole, &fs, &fs);
+  SDL_IntersectRect(&clip, &fd, &fd);
+  const bool draws = fd.w != 0 && fd.h != 0 && fs.w > 0 && fs.h > 0;
+  if (!sdlScaled_.count(tex)) {
+    // SDL's first stretch of a texture marks its source for good, which picks another routine
+    // for the texture's later unscaled copies (one giving the same pixels on x86): SDL draws
+    // that first stretch, so its state follows the geometry path's.
+    if (draws) sdlScaled_.insert(tex);
+    return false;
+  }
+  if (!draws) return true;
+
+  Texture::Slot& slot = texture.slotFor(context_);
+  StretchKey key{tex, grey ? slot.greyVersion : slot.version, fs.x, fs.y, fs.w, fs.h, fd.w, fd.h};
+  Stretched& entry = stretched_[key];
+  if (!entry.surface) {
+    SDL_Surface* source = grey ? texture.greySurface() : texture.surface();
+    entry.surface = SDL_CreateRGBSurfaceWithFormat(0, fd.w, fd.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!entry.surface || SDL_SoftStretchLinear(source, &fs, entry.surface, nullptr) != 0) {
+      if (entry.surface) SDL_FreeSurface(entry.surface);
+      stretched_.erase(key);
+      return false;
+    }
+  }
+  entry.frame = frame_;
+  SDL_SetSurfaceColorMod(entry.surface, c.color.r, c.color.g, c.color.b);
+  SDL_SetSurfaceAlphaMod(entry.surface, c.color.a);
+  SDL_SetSurfaceBlendMode(entry.surface, batchMode_);
+  SDL_RenderFlush(renderer_);  // what SDL holds is drawn first
+  SDL_Rect from{0, 0, fd.w, fd.h};
+  SDL_LowerBlit(entry.surface, &from, screen, &fd);
+  ++stretchedCopies_;
+  return true;
+}
+
 void SdlRendererBase::flush() {
+  flushTriangles();
+  batchFilled_ = false;
+  batchModeSet_ = false;
+}
+
+void SdlRendererBase::flushTriangles() {
   if (indices_.empty()) {
     verts_.clear();
     return;
   }
-  if (batchTexture_)
+  if (batchTexture_) {
     SDL_SetTextureBlendMode(batchTexture_, batchMode_);
-  else
-    SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
+  } else {
+    // Inside one geometry call SDL draws its fills with the blending mode and leaves that mode
+    // set for the call's later flat triangles: a batch that drew a fill does the same.
+    SDL_SetRenderDrawBlendMode(renderer_, batchFilled_ ? SDL_BLENDMODE_BLEND : batchMode_);
+  }
   SDL_RenderGeometry(renderer_, batchTexture_, verts_.data(), int(verts_.size()), indices_.data(),
                      int(indices_.size()));
   verts_.clear();

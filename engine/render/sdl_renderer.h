@@ -10,12 +10,28 @@
 // does) gets the exact result from a CPU path: the triangles are drawn into a scratch target,
 // read back with the pixels under them, blended per pixel with the GL factors and written back.
 // That path is slow, which is fine for its users (masks drawn into render textures).
+//
+// Rect copies: on SDL's software renderer (the offscreen backend, and a window without an
+// accelerated renderer) the quads SDL would draw as rectangle copies anyway (rect_copy.h:
+// unrotated, one colour) are found by the backend and copied directly, in draw order; the
+// geometry batch is drawn up to each copy first, so the commands SDL receives, and the pixels,
+// are those of the geometry path. The offscreen backend blends the fills of such quads into
+// its screen surface itself, with SDL's arithmetic (rect_copy.h, blendFill), after SDL has
+// drawn what it holds. The "software_rect_copies" setting (on by default) and setRectCopies
+// switch both.
+//
+// Draw calls SDL would refuse as a whole (texture coordinates outside 0..1, an index outside
+// the call's vertices, an index count not a multiple of three, fewer than three vertices) are
+// dropped alone, before they join a batch: SDL refuses the whole geometry call, which would
+// take the other draws of the batch with it.
 
 #pragma once
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -26,6 +42,7 @@ namespace engine {
 namespace detail {
 struct SdlContext;
 }
+struct RectCopy;
 
 class SdlRendererBase : public Renderer {
  public:
@@ -52,6 +69,15 @@ class SdlRendererBase : public Renderer {
   Vec2 pixelToDesign(Vec2 pixel) const;
   SDL_Renderer* sdlRenderer() const { return renderer_; }
 
+  // Whether quads SDL draws as rectangle copies are copied by the backend itself; only a
+  // software SDL renderer takes it (others keep the geometry path).
+  void setRectCopies(bool on);
+  bool rectCopies() const { return rectCopies_; }
+  // The quads drawn as rectangle copies or fills by the backend so far.
+  uint64_t quadsCopied() const { return quadsCopied_; }
+  // Of those, the scaled copies the backend blended from a stretched surface it keeps.
+  uint64_t stretchedCopies() const { return stretchedCopies_; }
+
  protected:
   SdlRendererBase() = default;
   // Takes ownership of `renderer`.
@@ -59,6 +85,9 @@ class SdlRendererBase : public Renderer {
   void detach();
   // Draws everything still batched.
   void flushPending();
+  // The surface the renderer draws the screen into, when the backend may write its pixels
+  // itself (blended fills); null when only SDL writes them.
+  virtual SDL_Surface* screenSurface() const { return nullptr; }
 
  private:
   struct Mapping {
@@ -75,6 +104,13 @@ class SdlRendererBase : public Renderer {
   SDL_Texture* backendTexture(const Texture& texture, bool grey);
   SDL_Texture* targetTexture(Texture& texture);
   void flush();
+  void flushTriangles();
+  void drawWithRectCopies(SDL_Texture* tex, const Texture* texture, bool grey,
+                          const Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount, const Mapping& m);
+  bool copyScaledDirect(SDL_Texture* tex, const Texture& texture, bool grey,
+                        const RectCopy& c);
+  void forgetTexture(SDL_Texture* tex);
   void applyClip();
   void drawWithCpuBlend(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount,
                         const int* indices, int indexCount, BlendFunc blend);
@@ -94,6 +130,39 @@ class SdlRendererBase : public Renderer {
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchMode_ = SDL_BLENDMODE_BLEND;
+  // Rect copies: on, the quads copied so far, whether the open batch drew a fill (SDL draws
+  // the batch's later flat triangles with the blending mode then), whether the batch
+  // texture's blending mode is set for its copies, and one call's vertices.
+  bool rectCopies_ = false;
+  uint64_t quadsCopied_ = 0, stretchedCopies_ = 0;
+  bool batchFilled_ = false;
+  bool batchModeSet_ = false;
+  std::vector<SDL_Vertex> callVerts_;
+  // Scaled copies of the screen: SDL stretches the source into a new surface of the target
+  // size and blends that; the stretched surfaces are kept by source, version, rectangle and
+  // size, and dropped when a frame did not use them. `sdlScaled_`: the textures SDL itself
+  // has stretched at least once (SDL then blends their unscaled copies by another routine;
+  // until it has, their copies stay with SDL).
+  struct StretchKey {
+    SDL_Texture* tex;
+    uint32_t version;
+    int x, y, w, h, dw, dh;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchHash {
+    size_t operator()(const StretchKey& k) const {
+      size_t h = std::hash<const void*>()(k.tex) ^ k.version;
+      for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ size_t(unsigned(v));
+      return h;
+    }
+  };
+  struct Stretched {
+    SDL_Surface* surface = nullptr;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
+  std::unordered_set<SDL_Texture*> sdlScaled_;
+  uint64_t frame_ = 0;
 
   // Scratch textures of the CPU blend path.
   SDL_Texture* scratchTarget_ = nullptr;
@@ -125,6 +194,9 @@ class OffscreenRenderer : public SdlRendererBase {
   // and tools.
   Color4B pixel(int x, int y);
   bool savePng(const std::string& path);
+
+ protected:
+  SDL_Surface* screenSurface() const override { return surface_; }
 
  private:
   SDL_Surface* surface_ = nullptr;

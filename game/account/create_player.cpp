@@ -14,7 +14,7 @@ namespace game {
 void createPlayer(controlBase& control, const std::string& account, const std::string& server,
                   int role, const std::string& name) {
   AppContext& ctx = control.ctx();
-  std::optional<std::string> url = ctx.game_url ? ctx.game_url->getUrlForKey("create_user") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx, "create_user");
   if (!url || !control.m_model) {
     cclog("create player: no URL for create_user");
     return;

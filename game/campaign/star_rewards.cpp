@@ -25,7 +25,7 @@ void mergeChapterClaim(json& record, const std::string& chapterId, const json& r
 void claimReward(dataBase& model, const std::string& key, const std::string& rewardId,
                  std::function<void(const json& reply)> done) {
   AppContext& ctx = model.ctx();
-  std::optional<std::string> url = ctx.game_url ? ctx.game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx, key);
   if (!url) return;
   model.getNetData(*url, {{"reward_id", rewardId}}, [done = std::move(done)](TablePtr reply) {
     if (reply && done) done(*reply);

@@ -255,6 +255,30 @@ std::string earlierLevelGainText(const json& ability, double level) {
   return "+" + numberText(std::ceil(*six[static_cast<size_t>(id - 1)]));
 }
 
+std::string earlierStepGainText(const std::array<std::optional<double>, 6>& gains, int id) {
+  if (id < 1 || id > 6) return "";
+  return "+" + numberText(std::ceil(gains[static_cast<size_t>(id - 1)].value_or(0)));
+}
+
+std::vector<float> earlierBonusLineHeights(size_t n) {
+  switch (n) {
+    case 0:
+      return {};
+    case 1:
+      return {0.5f};
+    case 2:
+      return {0.8f, 0.2f};
+    case 3:
+      return {0.8f, 0.6f, 0.4f};
+    case 4:
+      return {0.8f, 0.6f, 0.4f, 0.2f};
+    case 5:
+      return {1.0f, 0.8f, 0.6f, 0.4f, 0.2f};
+    default:
+      return {1.0f, 0.85f, 0.7f, 0.55f, 0.4f, 0.25f};
+  }
+}
+
 std::vector<engine::Vec2> chainPlaces(size_t n) {
   switch (n) {
     case 1:

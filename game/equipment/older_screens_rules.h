@@ -21,6 +21,7 @@
 //
 // Nothing here fails: a missing row or value is a decision of its own (no row, no value).
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,12 +136,19 @@ std::string overviewBonusText(int attr, double value);
 std::string earlierValueText(const json& ability, double level);
 // The earlier enhance node's gain: "+" and (L - 1) x growth rounded up for ids 1 to 6.
 std::string earlierLevelGainText(const json& ability, double level);
+// The earlier step-up node's gain for ability id `id` from previewEquipStepUpChange's six
+// values: "+" and the gain rounded up ("+0" without one, as at the top step); "" for ids above 6.
+std::string earlierStepGainText(const std::array<std::optional<double>, 6>& gains, int id);
+// The heights (fractions of the item's height) of the earlier suit node's bonus lines for n
+// entries, one a line; entries past the sixth have no line.
+std::vector<float> earlierBonusLineHeights(size_t n);
 // The places of n chain labels (fractions of the holder), 1 to 4; nothing for more.
 std::vector<engine::Vec2> chainPlaces(size_t n);
 // The chain label's markup: the name in yellow, a colon and the description.
 std::string chainMarkup(std::string_view name, std::string_view des);
 // The earlier step-up node's item line: shown only for `material_type` 2 with a need_item
-// entry; "owned/needed" and whether it is short.
+// entry; "owned/needed" and whether it is short. `owned` is the item's summed count over its
+// stacks (not its first stack alone, which understated a player holding several).
 struct ItemNeed {
   bool shown = false;
   std::string itemId;

@@ -177,7 +177,7 @@ void GameGuideController::openDialogue(const std::string& team, int step, const 
 
 void GameGuideController::report(const std::string& team, int step, int loadingKind, bool notifyOnError,
                                  std::function<void(const json* data)> onReply) {
-  std::optional<std::string> url = ctx_.game_url ? ctx_.game_url->getUrlForKey("user_guide") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx_, "user_guide");
   if (!url || !ctx_.network) {
     cclog("user_guide has no URL or no request layer; step not reported", team, step);
     if (notifyOnError) onReply(nullptr);

@@ -14,8 +14,7 @@
 namespace game::guild {
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 void setLabel(host::LayoutNode& layout, std::string_view member, const std::string& text) {

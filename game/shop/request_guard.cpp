@@ -23,7 +23,7 @@ bool sendGuarded(controlBase& control, InFlight& guard, std::string action, std:
     return false;
   }
   AppContext& ctx = control.ctx();
-  std::optional<std::string> url = ctx.game_url ? ctx.game_url->getUrlForKey(urlKey) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx, urlKey);
   if (!url || !control.m_model) {
     cclog("no request for " + std::string(urlKey));
     return false;

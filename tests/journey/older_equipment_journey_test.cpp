@@ -6,7 +6,9 @@
 // level), the step-up tab's picker answers the scene and the step-up makes the piece 2141, and
 // the suit tab's first slot opens the detail pop. Then the soldier upgrade scene of e0006: a tap
 // and a hold feed its refine items, the refine matches the preview, and the advance tab's picker
-// and step-up move the soldier on. Each screen is photographed; rows, money, kinds, levels and
+// and step-up move the soldier on. The earlier scene "equip_old": on e0007 its suit tab turns
+// `up_btn` off; on e0001's step-up tab its folder's pop, opened by name, answers it with a
+// touched pick; the folder's own tab nodes are built in it. Each screen is photographed; rows, money, kinds, levels and
 // item counts are checked against the realm's state.
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "game/like_oo/oo_dataBase.h"
 #include "game/shared/table_view_helper.h"
 #include "game/ui/equip/equip.h"
+#include "game/ui/equip/equip_description/equip_description.h"
 #include "game/ui/equip/equip_step_up/equip_step_up.h"
 #include "game/ui/equip_old/equip_old.h"
 #include "game/ui/soldier/combin/modules_node.h"
@@ -49,6 +52,7 @@ constexpr const char* kScene = "equip";
 constexpr const char* kDetail = "pops.equip_detail_pop";
 constexpr const char* kPicker = "equip.equip_step_up_pop";
 constexpr const char* kSoldier = "soldier/soldier_upgrade";
+constexpr const char* kFolderPop = "equip_old.equip_step_up_pop";
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
@@ -141,6 +145,55 @@ TEST_F(OlderEquipmentJourney, OverviewOldEquipmentSceneAndSoldierUpgrade) {
   j.shootNow();
   j.control(kSlotPicker)->closeView();
   settle(4);
+
+  // The earlier scene on e0001's step-up tab (candidates e0021 and e0022), and its folder's pop
+  // opened by name with the candidates as its parameter: a touched cell answers the scene, whose
+  // slot shows the pick.
+  openByName("equip_old", {{"equip_id", "e0001"}, {"openType", "equip_stepup"}});
+  auto earlier = std::dynamic_pointer_cast<game::ui::equip_old::View>(j.control("equip_old")->m_view);
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->curBtntag, 202);
+  j.shootNow();
+  auto oldStep = std::dynamic_pointer_cast<game::ui::equip::equip_step_up::Node>(earlier->m_right_nodes[2]);
+  ASSERT_TRUE(oldStep);
+  const std::vector<std::string> list = oldStep->candidates();
+  ASSERT_GE(list.size(), 2u) << "a pick other than the slot's first candidate";
+  EXPECT_EQ(oldStep->temp, list.front());
+  openByName(kFolderPop, json(list));
+  j.shootNow();
+  ASSERT_TRUE(tapCell(kFolderPop, static_cast<int>(list.size()) - 1));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kFolderPop); }, 120, "the folder's pop closing"));
+  settle(6);
+  EXPECT_EQ(oldStep->temp, list.back()) << "the answer to the parent reached the scene";
+  j.shootNow();
+
+  // The folder's own tab nodes, which no scene loads: each built in the earlier scene.
+  auto earlierControl = j.control("equip_old");
+  auto variants = game::ui::equip::makeTabNodes(earlierControl, true);
+  for (int tab : {202, 201, 200}) {
+    SCOPED_TRACE(tab);
+    auto& shown = earlier->m_right_nodes[static_cast<size_t>(earlier->curBtntag - 200)];
+    if (shown) shown->destroy();
+    auto& node = variants[static_cast<size_t>(tab - 200)];
+    ASSERT_TRUE(node->createNode(earlier->m_layout->getMember("m_add_node")));
+    node->updateContent(earlier->m_equid, std::to_string(tab));
+    settle(4);
+    j.shootNow();
+    auto layout = node->getContentNode();
+    if (tab == 202) {
+      EXPECT_TRUE(layout->getMember("equip_property_node_3")->isVisible()) << "the step's gain row";
+    } else if (tab == 201) {
+      const double P = engine::loose::toNumber((*store().getUserStatusData())["level"]).value_or(0);
+      auto after = std::dynamic_pointer_cast<engine::LabelTTF>(layout->getMember("after_level_label"));
+      EXPECT_EQ(after->getString(), "Lv. " + engine::loose::numberText(P)) << "the player's level";
+    } else {
+      auto suit = std::dynamic_pointer_cast<game::ui::equip::equip_description::Node>(node);
+      ASSERT_TRUE(suit && suit->m_tableView && !suit->m_levels.empty());
+      auto item = suit->m_tableView->cellAtIndex(0)->getChildByTag(game::ui::equip::equip_description::kItemTag);
+      EXPECT_FLOAT_EQ(item->getPositionY(), suit->heightOf(0) - 90) << "the item at its height - 90";
+    }
+    node->destroy();
+  }
 
   // From the bag's side: the level-up button opens the old equipment scene on its enhance tab.
   openByName(kOverview, {{"equipId", "e0001"}, {"index", 1}, {"pos", 1}, {"openType", "pack_open"}});
@@ -276,7 +329,7 @@ TEST_F(OlderEquipmentJourney, OverviewOldEquipmentSceneAndSoldierUpgrade) {
   auto up = j.member<host::ControlButton>("equip_old", "up_btn");
   ASSERT_TRUE(up);
   EXPECT_FALSE(up->isEnabled());
-  auto earlier = std::dynamic_pointer_cast<game::ui::equip_old::View>(j.control("equip_old")->m_view);
+  earlier = std::dynamic_pointer_cast<game::ui::equip_old::View>(j.control("equip_old")->m_view);
   ASSERT_TRUE(earlier && tapTabBar(earlier->m_tabBar, 1));
   settle(6);
   j.shootNow();
@@ -285,6 +338,7 @@ TEST_F(OlderEquipmentJourney, OverviewOldEquipmentSceneAndSoldierUpgrade) {
   EXPECT_TRUE(enhance->getMember("enhance_describ")->isVisible()) << "at the player's level";
   EXPECT_FALSE(enhance->getMember("enhance_btn_node")->isVisible());
   EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelTTF>(enhance->getMember("before_level_label"))->getString(), "Lv. 12");
+
 }
 
 }  // namespace

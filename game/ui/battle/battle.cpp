@@ -405,7 +405,7 @@ void Control::playCombinerAni(const std::string& name, std::function<void()> end
 }
 
 void Control::sendEndRequest(const gb::BattleRequest& request, std::function<void(int, const json&)> done) {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(request.key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), request.key);
   if (!url || !ctx().network) {
     engine::logFmt("battle: the end request {} has no URL", request.key);
     done(-3, nullptr);

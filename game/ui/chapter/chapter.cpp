@@ -39,7 +39,7 @@ void Model::onCreate() {
     return;
   }
   RequestLayer* network = m_netWork();
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("chapter_info") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "chapter_info");
   if (!network || !url) return;
   ModelPtr self = shared_from_this();
   network->sendHttpRequest(

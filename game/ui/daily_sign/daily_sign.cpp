@@ -42,7 +42,7 @@ void writeDot(AppContext& cx, const char* sub, bool on) {
 // ---- Model ---------------------------------------------------------------------------------
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("daily_award_all_reward") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "daily_award_all_reward");
   getData(url.value_or(""), json::object());
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/platform/loose.h"
+#include "engine/render/label_bmfont.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "game/context.h"
@@ -66,7 +67,7 @@ std::optional<double> Model::price(double level, double quality) const {
 
 void Model::send(const std::string& key, json query, std::string kind) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
+  auto url = urlForKey(cx, key);
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(
@@ -98,11 +99,6 @@ Model* equip_base_node::model() const {
   return c ? dynamic_cast<Model*>(c->m_model.get()) : nullptr;
 }
 
-bool equip_base_node::earlier() const {
-  Model* m = model();
-  return m && !m->m_playsEffects;
-}
-
 TabNodeLayout equip_base_node::layout() const {
   TabNodeLayout l;
   l.file = "ccb/ui_equip_function_" + std::to_string(m_index) + ".ccbi";
@@ -111,9 +107,30 @@ TabNodeLayout equip_base_node::layout() const {
   return l;
 }
 
-std::array<std::shared_ptr<equip_base_node>, 3> makeTabNodes(const std::shared_ptr<controlBase>& control) {
-  return {TabNode::make<equip_description::Node>(control, 1), TabNode::make<equip_enhance::Node>(control, 2),
-          TabNode::make<equip_step_up::Node>(control, 3)};
+std::array<std::shared_ptr<equip_base_node>, 3> makeTabNodes(const std::shared_ptr<controlBase>& control,
+                                                             bool folderVariant) {
+  return {TabNode::make<equip_description::Node>(control, 1, folderVariant),
+          TabNode::make<equip_enhance::Node>(control, 2, folderVariant),
+          TabNode::make<equip_step_up::Node>(control, 3, folderVariant)};
+}
+
+void fillNameValueRow(const engine::NodePtr& row, std::string_view name, std::string_view value) {
+  if (!row) return;
+  row->removeAllChildren();
+  const engine::Size rs = row->getContentSize();
+  if (auto l = engine::LabelBMFont::create(std::string(name), "font/comm_literal.fnt", engine::TextHAlignment::Right)) {
+    l->setScale(0.7f);
+    l->setAnchorPoint({1, 0.5f});
+    l->setPosition(rs.width * 0.35f, rs.height / 2);
+    row->addChild(l, 0, 1);
+  }
+  if (auto l = engine::LabelBMFont::create(std::string(value), "font/comm_literal.fnt")) {
+    l->setScale(0.7f);
+    l->setAnchorPoint({0, 0.5f});
+    l->setPosition(rs.width * 0.5f, rs.height / 2);
+    row->addChild(l, 0, 2);
+  }
+  row->setVisible(true);
 }
 
 // ---- View --------------------------------------------------------------------------------

@@ -88,17 +88,24 @@ class RefreshesByReply {
   virtual void refreshViewByNetData(std::string_view kind, const json& data = nullptr) = 0;
 };
 
-// The tab-node base: index 1 suit, 2 enhance, 3 step-up.
+// The tab-node base: index 1 suit, 2 enhance, 3 step-up. Both older scenes load the nodes
+// plain. `folderVariant` makes a node the earlier folder's own version of it, which no scene
+// loads: six part slots and bonus lines on the suit tab, tips in place of the quick buy and six
+// gain rows on the enhance tab, the item panel, six gain rows and always the first candidate on
+// the step-up tab (each node's header says what differs).
 class equip_base_node : public TabNode {
  public:
-  using TabNode::TabNode;
+  equip_base_node(std::weak_ptr<controlBase> control, int index, bool folderVariant = false)
+      : TabNode(std::move(control), index), m_folderVariant(folderVariant) {}
   // The scene's model, or nothing once the control is gone.
   Model* model() const;
-  // Whether the node was built by the earlier scene "equip_old" (its variants differ).
-  bool earlier() const;
+  bool folderVariant() const { return m_folderVariant; }
 
  protected:
   TabNodeLayout layout() const override;
+
+ private:
+  bool m_folderVariant;
 };
 
 class View : public sceneBase, public RefreshesByReply {
@@ -137,7 +144,14 @@ class Control : public controlBase {
 
 ScreenFactory screenFactory();
 
-// The three tab nodes, made for a scene's control (shared with "equip_old").
-std::array<std::shared_ptr<equip_base_node>, 3> makeTabNodes(const std::shared_ptr<controlBase>& control);
+// One row of the earlier panels (the scene "equip_old"'s attributes, the folder variants' gain
+// rows): the row's children give way to a name label right-aligned at 0.35 of its width (tag 1)
+// and a value label from its middle (tag 2), both "font/comm_literal.fnt" at 0.7; the row shows.
+void fillNameValueRow(const engine::NodePtr& row, std::string_view name, std::string_view value);
+
+// The three tab nodes, made for a scene's control (shared with "equip_old"); with
+// `folderVariant` the earlier folder's versions of them.
+std::array<std::shared_ptr<equip_base_node>, 3> makeTabNodes(const std::shared_ptr<controlBase>& control,
+                                                             bool folderVariant = false);
 
 }  // namespace game::ui::equip

@@ -115,25 +115,9 @@ void View::refreshEquipDetail() {
   const int n = abilitys.is_array() ? static_cast<int>(abilitys.size()) : 0;
   const std::vector<int> rows = old::earlierRows(n);
   for (size_t i = 0; i < rows.size(); ++i) {
-    auto row = m_layout->getMember("equip_attr_node_" + std::to_string(rows[i]));
-    if (!row) continue;
-    row->removeAllChildren();
-    const engine::Size rs = row->getContentSize();
     const json& a = abilitys[i];
-    if (auto name = engine::LabelBMFont::create(std::string(old::earlierAttrName(static_cast<int>(num(eq::listItem(a, 0))))),
-                                                "font/comm_literal.fnt", engine::TextHAlignment::Right)) {
-      name->setScale(0.7f);
-      name->setAnchorPoint({1, 0.5f});
-      name->setPosition(rs.width * 0.35f, rs.height / 2);
-      row->addChild(name, 0, 1);
-    }
-    if (auto value = engine::LabelBMFont::create(old::earlierValueText(a, L), "font/comm_literal.fnt")) {
-      value->setScale(0.7f);
-      value->setAnchorPoint({0, 0.5f});
-      value->setPosition(rs.width * 0.5f, rs.height / 2);
-      row->addChild(value, 0, 2);
-    }
-    row->setVisible(true);
+    equip::fillNameValueRow(m_layout->getMember("equip_attr_node_" + std::to_string(rows[i])),
+                            old::earlierAttrName(static_cast<int>(num(eq::listItem(a, 0)))), old::earlierValueText(a, L));
   }
   eq::setText(*m_layout, "equip_level", "Lv. " + numberText(L));
 }

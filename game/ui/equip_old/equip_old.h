@@ -1,11 +1,14 @@
 // The earlier equipment scene "equip_old": one owned piece {equip_id, openType} with the old
-// scene's three tab nodes (suit, enhance, step-up; game/ui/equip/) and model, but its own
+// scene's three tab nodes as that scene loads them (suit, enhance, step-up; game/ui/equip/; the
+// folder's own versions of them are options of those nodes that no scene loads) and model, but its own
 // control and view: a six-row attribute panel whose values come from the config
 // (base + (L - 1) x growth rounded up, ids 1 to 6; no gains), the piece's chains (rich labels
 // reused by tag 100 + i at fixed places) and story in the header, a plain tab bar, the
 // "move_up" timeline once on entering, no success effects, and `up_btn`, enabled by every
 // successful reply and disabled by "NoEquipSuit" (the suit tab's 0). The header is drawn on
-// entering only. It stands in for the live "equip_new.equip_step_up" as the old scene does.
+// entering only. It stands in for the live "equip_new.equip_step_up" as the old scene does, and
+// takes the answer of its folder's pop "equip_old.equip_step_up_pop" (sent to "parent") the same
+// way: "EquipStepUpMaterialPop" {mat} puts the piece in the step-up node's slot.
 #pragma once
 #include <memory>
 #include <string>

@@ -18,7 +18,7 @@ using ::game::gacha::TwinInfo;
 
 void PanelModel::onCreate() {
   std::optional<std::string> url =
-      ctx().game_url ? ctx().game_url->getUrlForKey(std::string(m_twin.allRequest)) : std::nullopt;
+      urlForKey(ctx(), std::string(m_twin.allRequest));
   getData(url.value_or(""), json::object());
 }
 

@@ -138,7 +138,7 @@ void CountdownTicker::stop() {
 void sendDraw(dataBase& model, const TwinInfo& twin, const std::string& type, std::function<void(const json&)> onReply) {
   if (type.empty()) return;
   AppContext& cx = model.ctx();
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(std::string(twin.drawRequest)) : std::nullopt;
+  std::optional<std::string> url = urlForKey(cx, std::string(twin.drawRequest));
   if (!url) return;
   model.getNetData(
       *url, {{"gacha_type", type}},

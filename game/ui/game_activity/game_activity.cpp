@@ -38,7 +38,7 @@ constexpr int kIconSlots = 4;
 void Model::onCreate() {
   AppContext& cx = ctx();
   if (cx.game_data) cx.game_data->clearCacheNetData(std::string(rules::kActivityDataKey));
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey("active_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(cx, "active_index");
   getData(url.value_or(""), json::object());
 }
 

@@ -60,7 +60,7 @@ std::string guaranteeText(int count) {
 // ---- Model ---------------------------------------------------------------------------------
 
 void SceneModel::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("gacha_get_all_gacha") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "gacha_get_all_gacha");
   if (!url) {
     cclog("old summon: no request for gacha_get_all_gacha");
     return;
@@ -84,7 +84,7 @@ const json* SceneModel::rowOf(const std::string& type) const {
 
 void SceneModel::startGacha(const std::string& type, int tag) {
   if (type.empty()) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("gacha_get_gacha") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "gacha_get_gacha");
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(

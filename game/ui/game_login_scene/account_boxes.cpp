@@ -37,7 +37,7 @@ std::shared_ptr<host::EditBox> addAccountBox(AppContext& ctx, host::LayoutNode& 
 void sendAccountRequest(controlBase& control, dataBase& model, const std::string& key,
                         const std::string& account, const std::string& passwd) {
   AppContext& ctx = control.ctx();
-  std::optional<std::string> url = ctx.game_url ? ctx.game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx, key);
   if (!url) {
     cclog("account pop: no URL for", key);
     return;

@@ -39,7 +39,7 @@ void Model::tellControl(const std::string& msg, json data) {
 
 void Model::masterRequest(const std::string& key, json params,
                           std::function<void(TablePtr)> callback, const std::string& method) {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), key);
   if (!url) {
     cclog("login: no URL for", key);
     callback(nullptr);

@@ -20,7 +20,7 @@ json firstRow(AppContext& ctx, std::string_view table) {
 }  // namespace
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("user_npc_info") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "user_npc_info");
   if (!url) {
     cclog("town: no request for user_npc_info");
     getData();

@@ -132,7 +132,7 @@ void Control::arrivedNPC() {
   const bool done = quests.current() == TaskManager::kDone;
   if ((!ready && !done) || !quests.taskid()) return;
   const char* key = ready ? "active_mission" : "misson_reward";
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), key);
   if (!url) {
     cclog("town: no request for", key);
     return;

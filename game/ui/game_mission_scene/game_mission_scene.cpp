@@ -156,7 +156,7 @@ void TabControl::fetch() {
     return;
   }
   const char* key = m_daily ? "reward_index" : "reward_once_index";
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), key);
   if (!url || !ctx().network) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   ctx().network->sendHttpRequest(
@@ -190,7 +190,7 @@ void TabControl::onHandle(const MsgKey& msg, const json& data) {
 
 void TabControl::claim(const std::string& id) {
   const char* key = m_daily ? "reward_daily_award" : "reward_once_award";
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), key);
   if (!url || !ctx().network) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   ctx().network->sendHttpRequest(

@@ -27,8 +27,7 @@ namespace {
 double num(const json& object, std::string_view key) { return loose::toNumber(loose::field(object, key)).value_or(0); }
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 // A countdown label in the holder (its old children gone), calling onEnd at zero; nothing for

@@ -129,7 +129,7 @@ void Control::versionCheck() {
         }));
   }
   std::optional<std::string> url =
-      ctx().game_url ? ctx().game_url->getUrlForKey("loading_for_test") : std::nullopt;
+      urlForKey(ctx(), "loading_for_test");
   if (!url || !ctx().network) {
     cclog("download: no request for loading_for_test");
     return;
@@ -195,7 +195,7 @@ void Control::downloadTable(int position) {
   Model& m = model();
   if (position < 1 || position > static_cast<int>(m.m_list.size())) return;
   const std::string name = m.m_list[static_cast<size_t>(position - 1)];
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("all_config") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "all_config");
   if (!url || !ctx().network) {
     cclog("download: no request for all_config");
     return;

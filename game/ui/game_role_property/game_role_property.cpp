@@ -237,7 +237,7 @@ void Control::buy() {
     auto self = std::static_pointer_cast<Control>(weak.lock());
     if (!self || self->isDestroyed() || !self->m_model) return;
     std::optional<std::string> url =
-        self->ctx().game_url ? self->ctx().game_url->getUrlForKey("buy_point") : std::nullopt;
+        urlForKey(self->ctx(), "buy_point");
     if (!url) return;
     self->m_model->getNetData(*url, nullptr, [weak](TablePtr reply) {
       auto again = std::static_pointer_cast<Control>(weak.lock());

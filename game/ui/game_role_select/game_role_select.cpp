@@ -54,7 +54,7 @@ void setVisible(host::LayoutNode& layout, const std::string& name, bool visible)
 
 void Model::onCreate() {
   std::optional<std::string> url =
-      ctx().game_url ? ctx().game_url->getUrlForKey("user_get_head_status") : std::nullopt;
+      urlForKey(ctx(), "user_get_head_status");
   if (!url) {
     cclog("game_role_select: no URL for user_get_head_status");
     return;
@@ -324,7 +324,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
 }
 
 void Control::select() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("user_set_head") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "user_set_head");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(*url, {{"icon_id", model().m_selected}}, [weak](TablePtr) {
@@ -335,7 +335,7 @@ void Control::select() {
 }
 
 void Control::activate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("user_active_head") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "user_active_head");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(*url, {{"icon_id", model().m_selected}}, [weak](TablePtr data) {

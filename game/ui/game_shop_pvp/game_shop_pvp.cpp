@@ -51,7 +51,7 @@ class Control : public shop::SlotShopControl {
 }  // namespace
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey(shop::kHonourShop.openKey) : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), shop::kHonourShop.openKey);
   getData(url.value_or(""), json::object());
 }
 

@@ -22,8 +22,7 @@ namespace arena = game::arena;
 namespace {
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 int intOf(const json& v) { return loose::wholeInt(loose::toNumber(v).value_or(0)); }

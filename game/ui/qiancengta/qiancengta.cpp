@@ -64,7 +64,7 @@ void Model::onCreate() {
     getData();
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("expedition_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "expedition_index");
   if (!url) return;
   m_fetched = true;
   getData(*url, {{"stage_info", 1}});

@@ -522,7 +522,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
   } else if (msg == "confirm") {
     AppContext& cx = ctx();
     const bool card = model->sort == 1;
-    std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(card ? "cards_reborn" : "equip_reborn") : std::nullopt;
+    std::optional<std::string> url = urlForKey(cx, card ? "cards_reborn" : "equip_reborn");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     model->getNetData(

@@ -616,7 +616,7 @@ void TabControl::recombine() {
 void TabControl::send() {
   auto model = shop::modelOf<TabModel>(this);
   AppContext& cx = ctx();
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(m_kind.request) : std::nullopt;
+  std::optional<std::string> url = urlForKey(cx, m_kind.request);
   if (!model || !url) return;
   std::string materials;
   for (const std::string& s : model->m_material_id_table) materials += (materials.empty() ? "" : "_") + s;

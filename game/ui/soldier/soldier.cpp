@@ -64,7 +64,7 @@ const json* configRow(AppContext& ctx, std::string_view table, const std::string
 // ---- Model ----
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("commander_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "commander_index");
   if (url) {
     getData(*url);
   } else {
@@ -400,7 +400,7 @@ void Control::showTab(int tab) {
 void Control::synthesise() {
   Model& m = model();
   if (m_is_combining || !m.m_cur_sel_soldier) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("commander_synthesis") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "commander_synthesis");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   const std::string key = *m.m_cur_sel_soldier;
@@ -422,7 +422,7 @@ void Control::activateShield() {
     if (ctx().game_util) ctx().game_util->quick_to_buy_common_func({{"openType", kViewName}, {"buy_type", 2}});
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("commander_protect") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "commander_protect");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   model().getNetData(*url, json::object(), [weak](TablePtr data) {
@@ -448,7 +448,7 @@ void Control::tapModule(int slot) {
 }
 
 void Control::refreshSceneData() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("commander_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "commander_index");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   model().getNetData(*url, json::object(), [weak](TablePtr data) {

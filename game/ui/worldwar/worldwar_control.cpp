@@ -28,7 +28,7 @@ std::size_t listSize(const json& v) { return v.is_array() ? v.size() : 0; }
 // Sends a nation-server request with the small loading pop; `done` gets the reply's data part,
 // or nothing on a failure (the request layer has shown its alert).
 void ask(AppContext& cx, std::string_view key, json params, std::function<void(const json* data)> done) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
+  std::optional<std::string> url = urlForKey(cx, key);
   if (!url || !cx.network) {
     done(nullptr);
     return;

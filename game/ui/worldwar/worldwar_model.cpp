@@ -46,7 +46,7 @@ void Model::onCreate() {
     }
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("whole_map") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "whole_map");
   RequestLayer* network = m_netWork();
   if (!url || !network) {
     cclog("worldwar: no nation server to ask");

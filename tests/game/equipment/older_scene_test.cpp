@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/label_bmfont.h"
+#include "engine/render/label_ttf.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frame_cache.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
@@ -14,6 +17,7 @@
 #include "game/ui/equip/equip_enhance/equip_enhance.h"
 #include "game/ui/equip/equip_step_up/equip_step_up.h"
 #include "game/ui/equip_old/equip_old.h"
+#include "game/ui/equip_old/equip_step_up_pop/equip_step_up_pop.h"
 #include "game/ui/pops/equip_overview_pop/equip_overview_pop.h"
 #include "tests/game/equipment/equipment_screen_fixture.h"
 
@@ -408,6 +412,25 @@ class EarlierScene : public OlderEquipScene {
     auto c = screen(kEarlier);
     return c ? std::dynamic_pointer_cast<eo::View>(c->m_view) : nullptr;
   }
+  // The folder's variant of a tab's node in the scene's place for it, as a scene loading the
+  // folder's modules would hold it: built, and filled when its tab is the current one; the
+  // scene's refreshes then reach it.
+  std::shared_ptr<sc::equip_base_node> useVariant(int tab) {
+    auto v = view();
+    auto& slot = v->m_right_nodes[static_cast<size_t>(tab - 200)];
+    if (slot) slot->destroy();
+    slot = sc::makeTabNodes(screen(kEarlier), true)[static_cast<size_t>(tab - 200)];
+    if (v->curBtntag == tab) {
+      slot->createNode(member(kEarlier, "m_add_node"));
+      slot->updateContent(v->m_equid, std::to_string(tab));
+    }
+    return slot;
+  }
+  bool showsFrame(const engine::NodePtr& n, const std::string& frame) {
+    auto s = std::dynamic_pointer_cast<engine::Sprite>(n);
+    auto f = eng.frames.spriteFrameByName(frame);
+    return s && f && s->isFrameDisplayed(f);
+  }
   std::string rowValue(int row) {
     auto n = member(kEarlier, "equip_attr_node_" + std::to_string(row));
     auto l = n ? std::dynamic_pointer_cast<engine::LabelBMFont>(n->getChildByTag(2)) : nullptr;
@@ -462,27 +485,238 @@ TEST_F(EarlierScene, ConfigRowsChainsAndTheUpButton) {
   EXPECT_EQ(member(kEarlier, "anim_node_2")->getChildren().size(), 0u) << "no effects in the earlier scene";
 }
 
-TEST_F(EarlierScene, EnhanceShortMoneyIsATipAndStepUpUsesTheFirstCandidate) {
-  setStatus("money", 0);
-  openEarlier("e0001", "equip_levelup");
-  tap(view()->m_right_nodes[1]->getContentNode()->getMember("equip_enhance_btn"));
+TEST_F(EarlierScene, TheScenesNodesArePlainAndTheFolderVariantsTipAndSendTheFirstCandidate) {
+  // The scene loads the old scene's nodes: short money opens the quick buy, the pick is sent.
+  // The folder's variants built in the same scene: a tip, and always the first candidate.
+  for (const bool variant : {false, true}) {
+    SCOPED_TRACE(variant ? "folder variant" : "the scene's node");
+    setStatus("money", 0);
+    piece("e0001")["level"] = 6;
+    openEarlier("e0001", "equip_levelup");
+    if (variant) useVariant(201);
+    tap(view()->m_right_nodes[1]->getContentNode()->getMember("equip_enhance_btn"));
+    frames(2);
+    EXPECT_EQ(sceneShows("Quorath币不足，请充值!!!"), variant);
+    EXPECT_EQ(isOpen(kQuickMoney), !variant);
+    closeAllOf(kQuickMoney);
+
+    setStatus("money", 99999);
+    piece("e0001")["level"] = 10;
+    openEarlier("e0001", "equip_stepup");
+    if (variant) useVariant(202);
+    auto node = std::dynamic_pointer_cast<sc::equip_step_up::Node>(view()->m_right_nodes[2]);
+    ASSERT_TRUE(node);
+    const auto candidates = node->candidates();
+    ASSERT_EQ(candidates.size(), 2u);
+    const std::string pick = candidates.back();
+    screen(kEarlier)->updateMsg("EquipStepUpMaterialPop", {{"mat", pick}}, "equip_new.equip_step_up");
+    frames(3);
+    const std::string expected = variant ? candidates.front() : pick;
+    EXPECT_EQ(node->temp, expected) << "the slot";
+    tap(view()->m_right_nodes[2]->getContentNode()->getMember("step_up_btn"));
+    frames(2);
+    ASSERT_EQ(sent("equip.step_up"), 1);
+    EXPECT_EQ(paramOf(0, "material"), expected) << "the piece sent";
+    requests->pending.clear();
+  }
+}
+
+TEST_F(EarlierScene, FolderSuitVariantHasSixSlotsAndListsBonusesOneALine) {
+  json suits = *ctx->config.getConfigTable("equip_suit");
+  suits["1"]["part"] = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {1, 5}, {2, 5}};
+  suits["1"]["effect_2"] = {{3, 7}};
+  suits["1"]["effect_3"] = json::array();
+  suits["1"]["effect_4"] = json::array();
+  suits["1"]["effect_5"] = json::array();
+  suits["1"]["effect_6"] = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {16, 10}, {19, 3}};
+  writeConfig("equip_suit", suits);
+  openEarlier("e0001", "equip_detail");
+  auto tabShown = [&](const std::string& name) {
+    auto n = view()->m_right_nodes[0]->getContentNode()->getMember(name);
+    return n && n->isVisible();
+  };
+  EXPECT_TRUE(tabShown("eqiup_suit_node_4"));
+  EXPECT_FALSE(tabShown("eqiup_suit_node_5")) << "the scene's node has four slots";
+
+  auto node = std::dynamic_pointer_cast<sc::equip_description::Node>(useVariant(200));
+  ASSERT_TRUE(node);
+  for (int i = 1; i <= 6; ++i) EXPECT_TRUE(tabShown("eqiup_suit_node_" + std::to_string(i))) << i;
+  auto layout = node->getContentNode();
+  EXPECT_TRUE(showsFrame(layout->getMember("equip_function_qualityIcon_5"), "zhuangbei_bg_pinzhi_5.png"));
+  auto picture = layout->getMember("equip_function_equipIcon_1")->getChildren();
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_FLOAT_EQ(picture[0]->getScaleX(), 0.4f);
+  // Slot 6 (button 606) opens the detail pop for its part.
+  tap(layout->getMember("slot_btn_6"));
   frames(2);
-  EXPECT_TRUE(sceneShows("Quorath币不足，请充值!!!"));
-  EXPECT_FALSE(isOpen(kQuickMoney));
-  setStatus("money", 99999);
-  piece("e0001")["level"] = 10;
+  ASSERT_TRUE(isOpen(kDetail));
+  EXPECT_EQ(screen(kDetail)->m_model->m_params->get("equip_id"), "2");
+  EXPECT_EQ(screen(kDetail)->m_model->m_params->get("id"), "e0001");
+  closeAllOf(kDetail);
+
+  // Counts 2 and 6: one line at half the height; six lines down to 0.25, the folder's names.
+  ASSERT_EQ(node->m_levels, (std::vector<int>{2, 6}));
+  struct Line {
+    size_t cell;
+    size_t line;
+    const char* name;
+    const char* value;
+    float height;  // of the item's height
+  } lines[] = {
+      {0, 0, "能力防御", "+7", 0.5f},
+      {1, 0, "攻击力", "+5", 1.0f},
+      {1, 4, "攻击加成", "+10%", 0.4f},
+      {1, 5, "生命加成", "+3%", 0.25f},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.name);
+    auto cell = node->m_tableView->cellAtIndex(static_cast<int>(l.cell));
+    ASSERT_TRUE(cell);
+    auto item = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildByTag(sc::equip_description::kItemTag));
+    ASSERT_TRUE(item);
+    const float h = node->heightOf(static_cast<int>(l.cell));
+    EXPECT_FLOAT_EQ(item->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(item->getPositionY(), h - 90);
+    const auto& children = item->getMember("equip_suit_node")->getChildren();
+    ASSERT_EQ(children.size(), 2 * (l.cell == 0 ? 1u : 6u)) << "a name and a value a line";
+    auto name = std::dynamic_pointer_cast<engine::LabelTTF>(children[2 * l.line]);
+    auto value = std::dynamic_pointer_cast<engine::LabelBMFont>(children[2 * l.line + 1]);
+    ASSERT_TRUE(name && value);
+    EXPECT_EQ(name->getString(), l.name);
+    EXPECT_EQ(value->getString(), l.value);
+    EXPECT_FLOAT_EQ(name->getPositionY(), h * l.height);
+    EXPECT_FLOAT_EQ(name->getPositionX(), item->getContentSize().width * 0.2f);
+    EXPECT_FLOAT_EQ(value->getPositionX(), item->getContentSize().width * 0.6f);
+  }
+  // Filled again, an item drops its old lines.
+  node->m_tableView->reloadData();
+  auto again = std::dynamic_pointer_cast<host::LayoutNode>(node->m_tableView->cellAtIndex(0)->getChildByTag(sc::equip_description::kItemTag));
+  EXPECT_EQ(again->getMember("equip_suit_node")->getChildren().size(), 2u);
+}
+
+TEST_F(EarlierScene, FolderEnhanceVariantLabelsAndSixGainRowsAfterALevelUp) {
+  // Three abilities: the enhance variant's rows 1, 3 and 5.
+  json kinds = *ctx->config.getConfigTable("equip");
+  kinds["2140"]["abilitys"] = {{1, 100, 12}, {3, 10, 0.5}, {8, 3, 1}};
+  writeConfig("equip", kinds);
+  piece("e0001")["level"] = 5;
+  setStatus("level", 20);
+  setStatus("money", 999999);
+  reach(808);
+  openEarlier("e0001", "equip_detail");
+  auto node = useVariant(201);
+  view()->initTag(201);
+  EXPECT_EQ(ctx->game_guide_controller.getIdByTeam(1), 808) << "the variant asks no tutorial step (the node asks 809, 810)";
+  auto layout = node->getContentNode();
+  EXPECT_EQ(labelText(layout->getMember("before_level_label")), "Lv. 5");
+  EXPECT_EQ(labelText(layout->getMember("after_level_label")), "Lv. 20") << "the player's level";
+  EXPECT_EQ(labelText(layout->getMember("cost_money")), "0");
+  EXPECT_FALSE(layout->getMember("equip_attr_node_1")->isVisible()) << "no gain rows before a level-up";
+
+  tap(layout->getMember("equip_enhance_btn"));
+  frames(2);
+  ASSERT_EQ(sent("equip.level_up"), 1);
+  piece("e0001")["level"] = 6;
+  answer();
+  frames(2);
+  auto row = [&](int r, int tag) {
+    auto l = std::dynamic_pointer_cast<engine::LabelBMFont>(layout->getMember("equip_attr_node_" + std::to_string(r))->getChildByTag(tag));
+    return l ? l->getString() : "<none>";
+  };
+  EXPECT_EQ(row(1, 1), "攻击力");
+  EXPECT_EQ(row(1, 2), "+60");
+  EXPECT_EQ(row(3, 1), "能力防御");
+  EXPECT_EQ(row(3, 2), "+3") << "5 x 0.5, rounded up";
+  EXPECT_EQ(row(5, 1), "格挡");
+  EXPECT_EQ(row(5, 2), "") << "ids above 6 have no gain";
+  for (int r : {2, 4, 6}) EXPECT_FALSE(layout->getMember("equip_attr_node_" + std::to_string(r))->isVisible()) << r;
+  EXPECT_EQ(labelText(layout->getMember("before_level_label")), "Lv. 6");
+  EXPECT_EQ(labelText(layout->getMember("cost_money")), engine::loose::numberText(priceOf(6)));
+
+}
+
+TEST_F(EarlierScene, FolderStepUpVariantItemPanelFramesAndGainRows) {
+  // 2140 -> 2141 at level 6: (44.5 - 40) + 5 x (9.2 - 8) = 10.5, shown "+11" in row 3.
+  json kinds = *ctx->config.getConfigTable("equip");
+  kinds["2141"]["abilitys"] = {{1, 44.5, 9.2}};
+  writeConfig("equip", kinds);
+  piece("e0001")["level"] = 6;
+  ASSERT_EQ(store().getItemCountByCid("101"), 139) << "the sample holds item 101 as 99 + 40";
+  const json steps = *ctx->config.getConfigTable("equip_step_up");
+  struct Case {
+    const char* name;
+    json materialType, needItem;
+    bool shown;
+    const char* text;
+    bool grey;
+  } cases[] = {
+      {"enough over both stacks", 2, {{3, 101, 120}}, true, "139/120", false},
+      {"short", 2, {{3, 101, 140}}, true, "139/140", true},
+      {"material type 1", 1, {{3, 101, 120}}, false, "", false},
+      {"no need_item", 2, json::array(), false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json rows = steps;
+    rows["2140"]["material_type"] = c.materialType;
+    rows["2140"]["need_item"] = c.needItem;
+    writeConfig("equip_step_up", rows);
+    openEarlier("e0001", "equip_stepup");
+    auto layout = useVariant(202)->getContentNode();
+    auto panel = layout->getMember("item_node");
+    EXPECT_EQ(panel->isVisible(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(labelText(layout->getMember("item_count")), c.text);
+      EXPECT_EQ(panel->isGrey(), c.grey);
+    }
+    auto name = std::dynamic_pointer_cast<engine::LabelBMFont>(layout->getMember("equip_property_node_3")->getChildByTag(1));
+    auto gain = std::dynamic_pointer_cast<engine::LabelBMFont>(layout->getMember("equip_property_node_3")->getChildByTag(2));
+    ASSERT_TRUE(name && gain);
+    EXPECT_EQ(name->getString(), "攻击力");
+    EXPECT_EQ(gain->getString(), "+11");
+    EXPECT_FALSE(layout->getMember("equip_property_node_2")->isVisible());
+  }
+  // The slot: the first candidate at 0.4 in its quality frame; no candidate, the blue frame.
   openEarlier("e0001", "equip_stepup");
-  screen(kEarlier)->updateMsg("EquipStepUpMaterialPop", {{"mat", "e0022"}}, "equip_new.equip_step_up");
-  frames(3);
-  auto node = std::dynamic_pointer_cast<sc::equip_step_up::Node>(view()->m_right_nodes[2]);
-  EXPECT_EQ(node->temp, "e0022") << "the pick shows in the slot";
-  tap(view()->m_right_nodes[2]->getContentNode()->getMember("step_up_btn"));
+  auto layout = useVariant(202)->getContentNode();
+  EXPECT_TRUE(showsFrame(layout->getMember("equip_quality"), "zhuangbei_bg_pinzhi_4.png"));
+  ASSERT_EQ(layout->getMember("equip_node")->getChildren().size(), 1u);
+  EXPECT_FLOAT_EQ(layout->getMember("equip_node")->getChildren()[0]->getScaleX(), 0.4f);
+  piece("e0021")["c_id"] = 2130;
+  piece("e0022")["c_id"] = 2730;
+  openEarlier("e0001", "equip_stepup");
+  layout = useVariant(202)->getContentNode();
+  EXPECT_TRUE(showsFrame(layout->getMember("equip_quality"), "icon_frame_equip_blue.png"));
+  EXPECT_TRUE(layout->getMember("equip_node")->getChildren().empty());
+}
+
+TEST_F(EarlierScene, FolderPopTakesTheListItselfAndAnswersTheScene) {
+  namespace fp = game::ui::equip_old_equip_step_up_pop;
+  openEarlier("e0001", "equip_stepup");
+  open(fp::kViewName, game::makeParams(json::array({"e0022", "e0021"})));
   frames(2);
-  ASSERT_EQ(sent("equip.step_up"), 1);
-  const auto candidates = node->candidates();
-  ASSERT_FALSE(candidates.empty());
-  ASSERT_NE(candidates.front(), "e0022");
-  EXPECT_EQ(paramOf(0, "material"), candidates.front()) << "the earlier scene sends the first candidate";
+  ASSERT_TRUE(isOpen(fp::kViewName));
+  auto* model = dynamic_cast<fp::Model*>(screen(fp::kViewName)->m_model.get());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->m_showHeroTable, (std::vector<std::string>{"e0022", "e0021"})) << "the list is the parameter";
+  auto v = std::dynamic_pointer_cast<fp::View>(screen(fp::kViewName)->m_view);
+  ASSERT_TRUE(v && v->m_tableView) << "the live picker's gallery";
+  screen(fp::kViewName)->updateMsg("selCard", {{"selEquipId", "e0022"}});
+  frames(3);
+  EXPECT_FALSE(isOpen(fp::kViewName));
+  auto node = std::dynamic_pointer_cast<sc::equip_step_up::Node>(view()->m_right_nodes[2]);
+  EXPECT_EQ(node->temp, "e0022") << "the scene behind the pop put the pick in its slot";
+
+  // An empty list: a pick does nothing; button 1 closes.
+  open(fp::kViewName, game::makeParams(json::array()));
+  frames(2);
+  screen(fp::kViewName)->updateMsg("selCard", {{"selEquipId", "e0021"}});
+  frames(3);
+  EXPECT_TRUE(isOpen(fp::kViewName));
+  EXPECT_EQ(node->temp, "e0022");
+  screen(fp::kViewName)->updateMsg(1);
+  frames(2);
+  EXPECT_FALSE(isOpen(fp::kViewName));
 }
 
 }  // namespace

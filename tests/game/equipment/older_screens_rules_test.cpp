@@ -244,4 +244,24 @@ TEST(OlderEquipmentRules, EarlierSceneValuesChainsAndItemLine) {
   EXPECT_FALSE(old::earlierItemNeed({{"material_type", 2}, {"need_item", json::array()}}, 0).shown);
 }
 
+TEST(OlderEquipmentRules, EarlierFolderBonusLinesAndStepGains) {
+  const std::vector<std::vector<float>> heights = {
+      {},
+      {0.5f},
+      {0.8f, 0.2f},
+      {0.8f, 0.6f, 0.4f},
+      {0.8f, 0.6f, 0.4f, 0.2f},
+      {1.0f, 0.8f, 0.6f, 0.4f, 0.2f},
+      {1.0f, 0.85f, 0.7f, 0.55f, 0.4f, 0.25f},
+  };
+  for (size_t n = 0; n < heights.size(); ++n) EXPECT_EQ(old::earlierBonusLineHeights(n), heights[n]) << n;
+  EXPECT_EQ(old::earlierBonusLineHeights(8), heights[6]) << "entries past the sixth have no line";
+  const std::array<std::optional<double>, 6> gains = {10.5, std::nullopt, 2.0, std::nullopt, std::nullopt, 0.1};
+  EXPECT_EQ(old::earlierStepGainText(gains, 1), "+11");
+  EXPECT_EQ(old::earlierStepGainText(gains, 2), "+0") << "no gain, as at the top step";
+  EXPECT_EQ(old::earlierStepGainText(gains, 3), "+2");
+  EXPECT_EQ(old::earlierStepGainText(gains, 6), "+1");
+  EXPECT_EQ(old::earlierStepGainText(gains, 7), "") << "ids above 6";
+}
+
 }  // namespace

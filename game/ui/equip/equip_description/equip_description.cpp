@@ -45,7 +45,8 @@ void Node::onUpdateContent(const json& data, std::string_view) {
   if (!c || !m || !m_ccb_node) return;
   AppContext& cx = c->ctx();
   equipId = text(data);
-  for (int i = 1; i <= kSlots; ++i) eq::setShown(*m_ccb_node, slotName("eqiup_suit_node_", i), true);
+  const int slotCount = slots();
+  for (int i = 1; i <= slotCount; ++i) eq::setShown(*m_ccb_node, slotName("eqiup_suit_node_", i), true);
   EquipEntry piece = cx.game_data ? cx.game_data->getEquipDataById(equipId) : EquipEntry{};
   const std::string suit = piece && piece.config ? text(field(*piece.config, "suit")) : "";
   if (suit.empty() || suit == "0") {
@@ -57,7 +58,7 @@ void Node::onUpdateContent(const json& data, std::string_view) {
   m_suit = m->equipSuit ? field(*m->equipSuit, suit) : json();
   eq::setText(*m_ccb_node, "suit_name", text(field(m_suit, "name")));
   const json& parts = field(m_suit, "part");
-  const int n = parts.is_array() ? static_cast<int>(std::min<size_t>(parts.size(), kSlots)) : 0;
+  const int n = parts.is_array() ? static_cast<int>(std::min<size_t>(parts.size(), static_cast<size_t>(slotCount))) : 0;
   equipIdTab.fill("");
   unique_id.fill("");
   for (int i = 1; i <= n; ++i) {
@@ -66,18 +67,20 @@ void Node::onUpdateContent(const json& data, std::string_view) {
     const double quality = num(eq::listItem(part, 1));
     const json& info = m->equipInfo ? field(*m->equipInfo, family) : json();
     eq::setText(*m_ccb_node, slotName("equip_function_name_", i), text(field(info, "name")));
-    if (cx.game_util) {
-      cx.game_util->setSpriteDisplayFrameBySpriteName(
-          m_ccb_node->getMember(slotName("equip_function_qualityIcon_", i)).get(),
-          "zhuangbei_bg_pinzhi_" + loose::numberText(quality) + ".png");
+    const engine::NodePtr frame = m_ccb_node->getMember(slotName("equip_function_qualityIcon_", i));
+    if (folderVariant()) {
+      old_screens::showTableFrame(cx, dynamic_cast<engine::Sprite*>(frame.get()),
+                                  old_screens::equipFrame(static_cast<long long>(quality), old_screens::EquipFrame::quality_bg));
+    } else if (cx.game_util) {
+      cx.game_util->setSpriteDisplayFrameBySpriteName(frame.get(), "zhuangbei_bg_pinzhi_" + loose::numberText(quality) + ".png");
     }
     const std::string kind = m->equipData ? old::matchedKind(*m->equipData, family, quality) : "";
     equipIdTab[static_cast<size_t>(i - 1)] = family;
     unique_id[static_cast<size_t>(i - 1)] = kind;
     const json& row = m->equipData && !kind.empty() ? field(*m->equipData, kind) : json();
-    eq::showPicture(cx, m_ccb_node->getMember(slotName("equip_function_equipIcon_", i)), row, 0.6f);
+    eq::showPicture(cx, m_ccb_node->getMember(slotName("equip_function_equipIcon_", i)), row, folderVariant() ? 0.4f : 0.6f);
   }
-  for (int i = n + 1; i <= kSlots; ++i) eq::setShown(*m_ccb_node, slotName("eqiup_suit_node_", i), false);
+  for (int i = n + 1; i <= slotCount; ++i) eq::setShown(*m_ccb_node, slotName("eqiup_suit_node_", i), false);
 
   m_levels = eq::listedEffects(m_suit);
   if (m_tableView) {
@@ -113,7 +116,13 @@ void Node::onUpdateContent(const json& data, std::string_view) {
     const float height = self->heightOf(index);
     if (item) {
       item->setContentSize({size.width, height});
-      self->fillItem(*item, self->m_levels[static_cast<size_t>(index)], {size.width, height});
+      const int count = self->m_levels[static_cast<size_t>(index)];
+      if (self->folderVariant()) {
+        item->setPosition(0, height - 90);
+        self->fillItemByLines(*item, count, {size.width, height});
+      } else {
+        self->fillItem(*item, count, {size.width, height});
+      }
     }
     return cell;
   };
@@ -155,9 +164,32 @@ void Node::fillItem(host::LayoutNode& item, int count, engine::Size size) {
   }
 }
 
+void Node::fillItemByLines(host::LayoutNode& item, int count, engine::Size size) {
+  eq::setText(item, "equip_count", std::to_string(count));
+  auto holder = item.getMember("equip_suit_node");
+  if (!holder) return;
+  holder->removeAllChildren();
+  const json& list = field(m_suit, "effect_" + std::to_string(count));
+  if (!list.is_array()) return;
+  const std::vector<float> heights = old::earlierBonusLineHeights(list.size());
+  for (size_t i = 0; i < heights.size(); ++i) {
+    const int index = static_cast<int>(num(eq::listItem(list[i], 0)));
+    const double value = num(eq::listItem(list[i], 1));
+    auto name = engine::LabelTTF::create(std::string(old::earlierAttrName(index, true)), "Helvetica", 20);
+    name->setAnchorPoint({0, 0.5f});
+    name->setPosition(size.width * 0.2f, size.height * heights[i]);
+    holder->addChild(name);
+    if (auto v = engine::LabelBMFont::create(eq::effectValueText(index, value), "font/comm_literal.fnt")) {
+      v->setAnchorPoint({0, 0.5f});
+      v->setPosition(size.width * 0.6f, size.height * heights[i]);
+      holder->addChild(v);
+    }
+  }
+}
+
 bool Node::btnPressed(int tag) {
   const int k = tag - kFirstSlotTag + 1;
-  if (k < 1 || k > kSlots) return true;
+  if (k < 1 || k > slots()) return true;
   auto c = control();
   if (!c) return true;
   AppContext& cx = c->ctx();

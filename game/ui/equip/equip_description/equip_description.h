@@ -8,6 +8,12 @@
 // suit sends the number 0 to the scene's control and draws nothing else. Slots 601 to 604: an
 // empty slot gives the tip "该装备不存在!", a filled one opens "pops.equip_detail_pop" {id = the
 // piece, equip_id = the part's family, equipId = its matched kind}.
+//
+// The earlier folder's variant (`folderVariant`) has six part slots (601 to 606) with their
+// frames from the quality table's `quality_bg` and pictures at 0.4, and lists each count's
+// bonuses one a line (the name in "Helvetica" 20 at 0.2 of the width, the value at 0.6, at the
+// heights of earlierBonusLineHeights), its item placed at x 0 and its own height - 90, with the
+// folder's names (19, "能力防御" as 3).
 #pragma once
 #include <array>
 #include <memory>
@@ -23,6 +29,7 @@ namespace game::ui::equip::equip_description {
 
 inline constexpr int kFirstSlotTag = 601;
 inline constexpr int kSlots = 4;
+inline constexpr int kVariantSlots = 6;
 inline constexpr int kItemTag = 10;
 inline constexpr const char* kDetailPop = "pops.equip_detail_pop";
 
@@ -31,13 +38,15 @@ class Node : public equip_base_node {
   using equip_base_node::equip_base_node;
 
   std::string equipId;
-  std::array<std::string, kSlots> equipIdTab{};  // slot -> the part's family ("" none)
-  std::array<std::string, kSlots> unique_id{};   // slot -> the matched kind
+  std::array<std::string, kVariantSlots> equipIdTab{};  // slot -> the part's family ("" none)
+  std::array<std::string, kVariantSlots> unique_id{};   // slot -> the matched kind
   std::shared_ptr<host::EventListView> m_tableView;
   std::vector<int> m_levels;  // the part counts listed
   json m_suit;
   // The height of cell `index` by its entry count.
   float heightOf(int index) const;
+  // The part slots this node has: 4, the folder variant 6.
+  int slots() const { return folderVariant() ? kVariantSlots : kSlots; }
 
  protected:
   void onCreate(const engine::NodePtr& parent) override;
@@ -47,6 +56,7 @@ class Node : public equip_base_node {
 
  private:
   void fillItem(host::LayoutNode& item, int count, engine::Size size);
+  void fillItemByLines(host::LayoutNode& item, int count, engine::Size size);
 };
 
 }  // namespace game::ui::equip::equip_description

@@ -20,7 +20,6 @@ using loose::field;
 using loose::numberText;
 
 namespace {
-std::string text(const json& v) { return loose::idText(v).value_or(""); }
 double num(const json& v) { return loose::toNumber(v).value_or(0); }
 }  // namespace
 
@@ -56,7 +55,32 @@ void Node::display() {
   eq::setText(*m_ccb_node, "cost_money", price ? numberText(*price) : "");
 }
 
-void Node::onUpdateContent(const json&, std::string_view) {
+void Node::variantLabels(bool afterLevelUp) {
+  auto c = control();
+  Model* m = model();
+  if (!c || !m || !m_ccb_node) return;
+  eq::PieceNow p = eq::pieceNow(c->ctx(), m_equid);
+  if (!p) return;
+  eq::setText(*m_ccb_node, "before_level_label", "Lv. " + numberText(p.level));
+  eq::setText(*m_ccb_node, "after_level_label", "Lv. " + numberText(p.playerLevel));
+  if (!afterLevelUp) {
+    eq::setText(*m_ccb_node, "cost_money", "0");
+    return;
+  }
+  const std::optional<double> price = m->price(p.level, p.quality);
+  eq::setText(*m_ccb_node, "cost_money", price ? numberText(*price) : "");
+  const json& abilitys = p.entry.config ? field(*p.entry.config, "abilitys") : json();
+  const int n = abilitys.is_array() ? static_cast<int>(abilitys.size()) : 0;
+  const std::vector<int> rows = old::earlierEnhanceRows(n);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const json& a = abilitys[i];
+    fillNameValueRow(m_ccb_node->getMember("equip_attr_node_" + std::to_string(rows[i])),
+                     old::earlierAttrName(static_cast<int>(num(eq::listItem(a, 0))), true),
+                     old::earlierLevelGainText(a, p.level));
+  }
+}
+
+void Node::onUpdateContent(const json&, std::string_view kind) {
   auto c = control();
   if (!c || !m_ccb_node) return;
   AppContext& cx = c->ctx();
@@ -73,7 +97,10 @@ void Node::onUpdateContent(const json&, std::string_view) {
     const json& kind = p.entry.config ? *p.entry.config : json();
     for (const char* n : {"equip_icon_1", "equip_icon_2"}) eq::showPicture(cx, m_ccb_node->getMember(n), kind, 1);
   }
-  if (earlier()) return;
+  if (folderVariant()) {
+    variantLabels(kind == "equipLevelUp");
+    return;
+  }
   const json team = 1;
   if (cx.game_guide_controller.getIdByTeam(team) >= kGuideFrom) {
     auto params = makeParams();
@@ -98,12 +125,12 @@ bool Node::btnPressed(int tag) {
       break;
     case eq::LevelUpAction::TipLevelMax:
       if (cx.game_util) {
-        cx.game_util->addMoveTips(std::string(tag == kTagToMax && !earlier() ? old::kTipToMaxLevelMax : old::kTipOneLevelMax));
+        cx.game_util->addMoveTips(std::string(tag == kTagToMax && !folderVariant() ? old::kTipToMaxLevelMax : old::kTipOneLevelMax));
       }
       break;
     case eq::LevelUpAction::QuickBuy:
       if (!cx.game_util) break;
-      if (earlier()) {
+      if (folderVariant()) {
         cx.game_util->addMoveTips(std::string(old::kTipShortMoney));
       } else {
         cx.game_util->quick_to_buy_common_func({{"openType", kQuickBuyTarget}, {"buy_type", 6}, {"count", d.count}});

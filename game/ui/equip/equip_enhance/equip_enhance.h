@@ -6,8 +6,14 @@
 // Both buttons test and buy price(L), the price shown (the live pop's rule): the piece at the
 // player's level gives the tip, money short of price(L) the money quick buy reporting to
 // "equip_new.equip_enhance". A level without a price row shows no price and its buttons do
-// nothing. In the earlier scene "equip_old" short money gives the tip "Quorath币不足，请充值!!!"
-// instead and there is no tutorial step.
+// nothing.
+//
+// The earlier folder's variant (`folderVariant`): short money gives the tip "Quorath币不足，请充值!!!"
+// instead of the quick buy, both buttons' level tip is "已达到最高级，不能再升级了!!!", and there
+// is no tutorial step. Its labels read "Lv. " with the piece's level and with the player's, and
+// the cost "0"; after a level-up ("equipLevelUp") it fills the gain rows `equip_attr_node_1..6`
+// (earlierEnhanceRows) with the folder's names and "+" (L - 1) x growth rounded up, and the
+// cost shows price(L).
 //
 // Tutorial: from step 808 of team 1 each update asks for step 809 on `equip_enhance_btn`, then
 // records 810.
@@ -35,6 +41,7 @@ class Node : public equip_base_node {
 
  private:
   void display();
+  void variantLabels(bool afterLevelUp);
 };
 
 }  // namespace game::ui::equip::equip_enhance

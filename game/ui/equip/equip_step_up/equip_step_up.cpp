@@ -8,6 +8,7 @@
 #include "game/game_data.h"
 #include "game/old_screens/table_frames.h"
 #include "game/shared/game_util.h"
+#include "game/shared/res_util.h"
 #include "host/anim/layout_node.h"
 
 namespace game::ui::equip::equip_step_up {
@@ -48,17 +49,21 @@ void Node::putMaterial(const std::string& id) {
   AppContext& cx = c->ctx();
   EquipEntry piece = id.empty() || !cx.game_data ? EquipEntry{} : cx.game_data->getEquipDataById(id);
   auto frame = m_ccb_node->getMember("equip_quality");
+  const bool variant = folderVariant();
   if (!piece || !piece.config) {
     if (auto holder = m_ccb_node->getMember("equip_node")) holder->removeAllChildren();
-    if (cx.game_util) cx.game_util->setSpriteDisplayFrameBySpriteName(frame.get(), kEmptyFrame);
+    if (cx.game_util) cx.game_util->setSpriteDisplayFrameBySpriteName(frame.get(), variant ? kVariantEmptyFrame : kEmptyFrame);
     temp.clear();
     return;
   }
-  if (cx.game_util) {
-    cx.game_util->setSpriteDisplayFrameBySpriteName(
-        frame.get(), "zhuangbei_bg_pinzhi_" + numberText(num(field(*piece.config, "quality"))) + ".png");
+  const double quality = num(field(*piece.config, "quality"));
+  if (variant) {
+    old_screens::showTableFrame(cx, dynamic_cast<engine::Sprite*>(frame.get()),
+                                old_screens::equipFrame(static_cast<long long>(quality), old_screens::EquipFrame::quality_bg));
+  } else if (cx.game_util) {
+    cx.game_util->setSpriteDisplayFrameBySpriteName(frame.get(), "zhuangbei_bg_pinzhi_" + numberText(quality) + ".png");
   }
-  putImage(cx, m_ccb_node->getMember("equip_node"), *piece.config, 0.6f);
+  putImage(cx, m_ccb_node->getMember("equip_node"), *piece.config, variant ? 0.4f : 0.6f);
   temp = id;
 }
 
@@ -121,7 +126,48 @@ void Node::onUpdateContent(const json& data, std::string_view kind) {
     putMaterial("");
     temp = kept;
   }
-  if (kind == "selectEquip") putMaterial(text(data));
+  if (kind == "selectEquip" && !folderVariant()) putMaterial(text(data));
+  if (folderVariant()) drawVariantParts();
+}
+
+void Node::drawVariantParts() {
+  auto c = control();
+  Model* m = model();
+  if (!c || !m || !m_ccb_node) return;
+  AppContext& cx = c->ctx();
+  EquipEntry piece = cx.game_data ? cx.game_data->getEquipDataById(equipId) : EquipEntry{};
+  if (!piece || !piece.config) return;
+  const std::string cid = text(field(*piece.equip, "c_id"));
+  const double L = num(field(*piece.equip, "level"));
+  const json& row = m->equip_step_up ? field(*m->equip_step_up, cid) : json();
+  // The item the step needs, counted over all its stacks.
+  const json& items = field(row, "need_item");
+  const std::string itemId = items.is_array() && !items.empty() ? text(eq::listItem(items[0], 1)) : "";
+  const old::ItemNeed need = old::earlierItemNeed(row, itemId.empty() ? 0 : cx.game_data->getItemCountByCid(itemId));
+  eq::setShown(*m_ccb_node, "item_node", need.shown);
+  if (need.shown) {
+    TablePtr itemTable = cx.config.getConfigTable("item");
+    const json& item = itemTable ? field(*itemTable, need.itemId) : json();
+    old_screens::showTableFrame(
+        cx, m_ccb_node->getSprite("item_quality").get(),
+        old_screens::equipFrame(static_cast<long long>(num(field(item, "quality"))), old_screens::EquipFrame::quality_bg));
+    if (auto icon = m_ccb_node->getSprite("item_icon")) {
+      cx.res_util.setDisplayFrame(icon.get(), "item_" + text(field(item, "icon")) + ".png", "item/item.plist");
+      icon->setScale(0.4f);
+    }
+    eq::setText(*m_ccb_node, "item_count", need.text);
+    if (auto panel = m_ccb_node->getMember("item_node")) panel->setGrey(need.shortOf);
+  }
+  // The gain rows of the next step at the piece's level.
+  const json& abilitys = field(*piece.config, "abilitys");
+  const int n = abilitys.is_array() ? static_cast<int>(abilitys.size()) : 0;
+  const std::vector<int> rows = old::earlierRows(n);
+  const auto gains = cx.game_util ? cx.game_util->previewEquipStepUpChange(Id(cid), L) : std::array<std::optional<double>, 6>{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int id = static_cast<int>(num(eq::listItem(abilitys[i], 0)));
+    fillNameValueRow(m_ccb_node->getMember("equip_property_node_" + std::to_string(rows[i])), old::earlierAttrName(id),
+                     old::earlierStepGainText(gains, id));
+  }
 }
 
 bool Node::btnPressed(int tag) {
@@ -146,7 +192,7 @@ bool Node::btnPressed(int tag) {
   const double money = num(cx.game_data->getUserStatusDataByKey("money"));
   const eq::StepUpAction a = old::decideOldStepUp(row, num(field(*piece.equip, "level")), money, !list.empty());
   if (a == eq::StepUpAction::Send) {
-    m->stepupEquip(equipId, earlier() ? list.front() : temp);
+    m->stepupEquip(equipId, folderVariant() ? list.front() : temp);
   } else if (cx.game_util) {
     cx.game_util->addMoveTips(std::string(old::stepUpTip(a)));
   }

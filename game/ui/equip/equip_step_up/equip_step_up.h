@@ -10,8 +10,15 @@
 // material picker "equip.equip_step_up_pop" {data = the candidates, flag = false}; its answer
 // reaches the scene (a stand-in for "equip_new.equip_step_up"), which updates this node with
 // "selectEquip". Every update puts the first candidate in the slot (none: the empty frame), then
-// the picked one for "selectEquip". In the earlier scene "equip_old" the request always uses
-// the first candidate.
+// the picked one for "selectEquip", and the step-up sends the piece in the slot.
+//
+// The earlier folder's variant (`folderVariant`) always shows and sends the first candidate (a
+// pick changes neither), frames the slot from the quality table's `quality_bg` (empty:
+// "icon_frame_equip_blue.png") with pictures at 0.4, shows the item panel `item_node` for a
+// step of `material_type` 2 (the first `need_item` entry: its picture, "owned/needed" with the
+// owned count summed over the item's stacks, greyed when short) and fills the gain rows
+// `equip_property_node_1..6` (earlierRows) with "+" and previewEquipStepUpChange's gain rounded
+// up.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,6 +31,7 @@ inline constexpr int kTagStepUp = 1040;
 inline constexpr int kTagSlot = 15;
 inline constexpr const char* kPicker = "equip.equip_step_up_pop";
 inline constexpr const char* kEmptyFrame = "zhuangbei_bg_pinzhi_0.png";
+inline constexpr const char* kVariantEmptyFrame = "icon_frame_equip_blue.png";
 
 class Node : public equip_base_node {
  public:
@@ -42,6 +50,7 @@ class Node : public equip_base_node {
  private:
   void putMaterial(const std::string& id);
   void drawBlocks();
+  void drawVariantParts();
 };
 
 }  // namespace game::ui::equip::equip_step_up

@@ -17,15 +17,18 @@ namespace game::ui::equip_equip_step_up_pop {
 using engine::loose::field;
 using engine::loose::idText;
 
+void Model::copyList(const json& list) {
+  m_showHeroTable.clear();
+  if (!list.is_array()) return;
+  for (const json& id : list) {
+    if (auto t = idText(id)) m_showHeroTable.push_back(*t);
+  }
+}
+
 void Model::onEnter() {
   m_showHeroTable.clear();
   if (!m_params) return;
-  const json& data = m_params->get("data");
-  if (data.is_array()) {
-    for (const json& id : data) {
-      if (auto t = idText(id)) m_showHeroTable.push_back(*t);
-    }
-  }
+  copyList(m_params->get("data"));
   flag = m_params->get("flag") == true;
 }
 
@@ -95,8 +98,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     closeView();
   } else if (msg == "selCard") {
     if (m->m_showHeroTable.empty()) return;
-    updateMsg("EquipStepUpMaterialPop", {{"mat", field(data, "selEquipId")}},
-              m->flag ? "soldier.step_up" : "equip_new.equip_step_up");
+    updateMsg("EquipStepUpMaterialPop", {{"mat", field(data, "selEquipId")}}, answerTarget(*m));
     closeView();
   }
 }

@@ -33,6 +33,9 @@ class Model : public dataBase {
   void onCreate() override { getData(); }
   void onEnter() override;
 
+  // The candidates from a parameter list (ids as text; other entries are skipped).
+  void copyList(const nlohmann::json& list);
+
   std::vector<std::string> m_showHeroTable;
   bool flag = false;
 };
@@ -55,6 +58,10 @@ class Control : public controlBase {
   RC_CLASS_NAME(equip_step_up_pop_control);
   void onEnter() override;
   void onHandle(const MsgKey& msg, const nlohmann::json& data) override;
+
+ protected:
+  // Where a pick is answered: by `flag` here; the earlier folder's pop answers "parent".
+  virtual std::string answerTarget(const Model& m) const { return m.flag ? "soldier.step_up" : "equip_new.equip_step_up"; }
 };
 
 ScreenFactory screenFactory();

@@ -55,7 +55,7 @@ std::optional<double> Model::getMoney(double level, double quality) const {
 
 void Model::levelUpEquip(const std::string& id, int toMax) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("equip_level_up") : std::nullopt;
+  auto url = urlForKey(cx, "equip_level_up");
   if (id.empty() || !url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(

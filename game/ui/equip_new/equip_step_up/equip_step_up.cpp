@@ -58,7 +58,7 @@ const json& Model::stepUpRow(const std::string& cid) const {
 
 void Model::stepupEquip(const std::string& master, const std::string& material) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("equip_step_up") : std::nullopt;
+  auto url = urlForKey(cx, "equip_step_up");
   if (master.empty() || material.empty() || !url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(

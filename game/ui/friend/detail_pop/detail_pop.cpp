@@ -29,8 +29,7 @@ constexpr int kCancel = 11;
 json paramsOf(const dataBase& model) { return model.m_params ? model.m_params->data : json::object(); }
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 // Binds the layout's callback to messages of the pressed button's tag.

@@ -27,8 +27,7 @@ constexpr const char* kBoxFrame = "youxiang_bg_textbox.png";
 constexpr float kPlaceholderSize = 14;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ constexpr int kListTouchPriority = 2;
 constexpr int kGiveAll = 1;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 Model* modelOf(const std::shared_ptr<viewBase>& v) {

@@ -22,8 +22,7 @@ namespace rules = game::friends;
 namespace {
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 // The request at `index` of the page data now, or null.
@@ -37,7 +36,7 @@ json requestAt(const Model& m, const json& index) {
 // Sends `friend_read_message` with `params`; the reply replaces the data, the red point goes
 // and the scene is told, then `over` (with `data`) reaches the page.
 void answer(Model& model, json params, const char* over, json data) {
-  std::optional<std::string> url = model.ctx().game_url ? model.ctx().game_url->getUrlForKey("friend_read_message") : std::nullopt;
+  std::optional<std::string> url = urlForKey(model.ctx(), "friend_read_message");
   if (!url) return;
   std::weak_ptr<dataBase> weak = model.weak_from_this();
   model.getNetData(*url, std::move(params), [weak, over, data](TablePtr reply) {

@@ -23,8 +23,7 @@ namespace rules = game::friends;
 namespace {
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 // The gift at `index` of the page data now, or null.

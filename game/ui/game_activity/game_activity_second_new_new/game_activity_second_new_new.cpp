@@ -61,7 +61,7 @@ void Model::onCreate() {
     cclog("activity " + m_key + " has no chapter: nothing opens");
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("active_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "active_index");
   getData(url.value_or(""), json{{"chapter", *chapter}});
 }
 

@@ -25,7 +25,7 @@ namespace {
 constexpr int kBossTag = 77;
 
 std::optional<std::string> bossUrl(AppContext& cx) {
-  return cx.game_url ? cx.game_url->getUrlForKey("activity_world_boss") : std::nullopt;
+  return urlForKey(cx, "activity_world_boss");
 }
 
 std::string cacheKey() { return std::string(rules::kWorldBossCacheKey); }

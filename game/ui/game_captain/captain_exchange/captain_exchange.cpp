@@ -332,7 +332,7 @@ void game_captain_exchange_control::exchange() {
     return;
   }
   const auto next = exchangedAlignment(*cx.game_data->getTeamData(), current, m->m_selLeaderId);
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("card_set_alignment") : std::nullopt;
+  auto url = urlForKey(cx, "card_set_alignment");
   if (!next || !url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m->getNetData(

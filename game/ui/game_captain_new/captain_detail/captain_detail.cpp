@@ -300,7 +300,7 @@ void View::playActivation() {
 }
 
 void Control::send(const char* key, const std::string& leaderId, bool activation) {
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  auto url = urlForKey(ctx(), key);
   if (!url || !m_model) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(

@@ -356,7 +356,7 @@ bool sendLevelUp(controlBase& control, Model& model, const std::shared_ptr<Confi
     control.openView("pops/tip_pop", makeParams({{"text", "请选择升级材料"}}));
     return false;
   }
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("cards_strengthen") : std::nullopt;
+  auto url = urlForKey(cx, "cards_strengthen");
   if (!url) return false;
   gate->pending = true;
   model.getNetData(

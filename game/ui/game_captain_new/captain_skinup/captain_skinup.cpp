@@ -216,7 +216,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
       if (cx.game_util) cx.game_util->addMoveTips(*refusal);
       return;
     }
-    auto url = cx.game_url ? cx.game_url->getUrlForKey("cards_leader_evolution") : std::nullopt;
+    auto url = urlForKey(cx, "cards_leader_evolution");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(*url, {{"leader", v->state().m_leader_id}}, [weak](TablePtr) {

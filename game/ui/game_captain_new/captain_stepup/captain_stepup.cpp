@@ -362,7 +362,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       if (cx.game_util) cx.game_util->addMoveTips("进阶材料不足！");
       return;
     }
-    auto url = cx.game_url ? cx.game_url->getUrlForKey("card_step_up") : std::nullopt;
+    auto url = urlForKey(cx, "card_step_up");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(*url, {{"master", text(field(m->m_leader_info, "leader_card_id"))}, {"materials", materials}},

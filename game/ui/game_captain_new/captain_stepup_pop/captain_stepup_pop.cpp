@@ -158,7 +158,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       if (cx.game_util) cx.game_util->addMoveTips("进阶材料不足！");
       return;
     }
-    auto url = cx.game_url ? cx.game_url->getUrlForKey("card_step_up") : std::nullopt;
+    auto url = urlForKey(cx, "card_step_up");
     if (!url) return;
     model->getNetData(*url, {{"master", master}, {"materials", materials}}, [cxp](TablePtr) {
       if (ControlPtr root = cxp->framework.static_rootControl) root->updateMsg("stepup_confirm_playAnim", "", st::kViewName);

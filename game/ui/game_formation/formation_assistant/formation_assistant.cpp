@@ -322,7 +322,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       f::tipByKey(ctx(), "unlocked_active");
       return;
     }
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("cards_active_assistant") : std::nullopt;
+    auto url = urlForKey(ctx(), "cards_active_assistant");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(

@@ -126,7 +126,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
       f::tipByKey(ctx(), "text2");
       return;
     }
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("cards_change_leader") : std::nullopt;
+    auto url = urlForKey(ctx(), "cards_change_leader");
     if (!url) return;
     const std::string leader = *m->m_selLeaderId;
     std::weak_ptr<controlBase> weak = weak_from_this();

@@ -392,7 +392,7 @@ void Control::oneKeyEnhance() {
     case f::EnhanceDecision::send:
       break;
   }
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("equip_auto_level_up") : std::nullopt;
+  auto url = urlForKey(cx, "equip_auto_level_up");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(
@@ -482,7 +482,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "quick_buy_callback") {
     v->refreshUI();
   } else if (msg == "equip_putOn_yijian") {
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("equip_auto_put_on") : std::nullopt;
+    auto url = urlForKey(ctx(), "equip_auto_put_on");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(

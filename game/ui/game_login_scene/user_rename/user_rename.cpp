@@ -79,7 +79,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
 void Control::sendName() {
   const std::string name = model().m_name;
   if (name.empty()) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("user_rename") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "user_rename");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(*url, {{"show_name", name}}, [weak](TablePtr) {

@@ -104,7 +104,7 @@ void Control::send() {
     if (ctx().game_util) ctx().game_util->addMoveTips(std::string(kEnterName));
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("user_rename") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "user_rename");
   if (!url) {
     cclog("rename pop: no request for user_rename");
     return;

@@ -52,7 +52,7 @@ missions::MissionList& Control::rows() const {
 void Control::onEnter() { fetch(); }
 
 void Control::fetch() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("reward_once_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "reward_once_index");
   if (!url || !ctx().network) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   ctx().network->sendHttpRequest(
@@ -75,7 +75,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
 }
 
 void Control::claim(const std::string& id) {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("reward_once_award") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "reward_once_award");
   if (!url || !ctx().network) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   ctx().network->sendHttpRequest(

@@ -26,7 +26,7 @@ json giftConfig(AppContext& ctx) {
 }  // namespace
 
 void reward_daily_model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("server_daily_award_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "server_daily_award_index");
   if (!url) return;
   getData(*url);
 }
@@ -40,7 +40,7 @@ void reward_daily_model::buildRows(const json& data) {
 void reward_daily_model::getDailyReward(int position) {
   // One claim at a time, with the small loading pop and the error pop of a failure.
   if (m_claiming) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("get_server_daily_award") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "get_server_daily_award");
   if (!url) return;
   m_claiming = true;
   std::weak_ptr<dataBase> weak = weak_from_this();

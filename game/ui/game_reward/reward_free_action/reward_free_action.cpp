@@ -23,7 +23,7 @@ constexpr float kFloatSeconds = 1.5f;
 }  // namespace
 
 void reward_free_action_model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("get_gift_award") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "get_gift_award");
   if (!url) return;
   getData(*url);
 }
@@ -35,7 +35,7 @@ void reward_free_action_model::readGift(const json& data) {
 }
 
 void reward_free_action_model::refreshNetData() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("get_gift_award") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "get_gift_award");
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(*url, json::object(), [weak](TablePtr data) {
@@ -49,7 +49,7 @@ void reward_free_action_model::refreshNetData() {
 
 void reward_free_action_model::getGiftAward() {
   if (m_claiming) return;  // one claim at a time
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("gift_award") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "gift_award");
   if (!url) return;
   m_claiming = true;
   std::weak_ptr<dataBase> weak = weak_from_this();

@@ -42,13 +42,13 @@ void showClaimable(host::LayoutNode& item, bool claimable) {
 }  // namespace
 
 void reward_online_model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("reward_once_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "reward_once_index");
   if (!url) return;
   getData(*url);
 }
 
 void reward_online_model::getOnceReward(const std::string& id) {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("reward_once_award") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "reward_once_award");
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(

@@ -134,7 +134,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
   if (msg == kClose) {
     closeView();
   } else if (msg == kConfirm) {
-    std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("user_set_head") : std::nullopt;
+    std::optional<std::string> url = urlForKey(ctx(), "user_set_head");
     if (!url) return;
     const std::string selected = static_cast<Model&>(*m_model).m_selected;
     std::weak_ptr<controlBase> weak = weak_from_this();

@@ -86,7 +86,7 @@ void fillShopCell(AppContext& ctx, host::LayoutNode& cell, const CellLook& look)
 }
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("shop_shop_open") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "shop_shop_open");
   getData(url.value_or(""), json::object());
 }
 

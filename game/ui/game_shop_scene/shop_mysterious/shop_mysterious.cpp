@@ -39,7 +39,7 @@ class Control : public shop::SlotShopControl {
 
 void Model::onCreate() {
   std::optional<std::string> url =
-      ctx().game_url ? ctx().game_url->getUrlForKey(shop::kMysteriousShop.openKey) : std::nullopt;
+      urlForKey(ctx(), shop::kMysteriousShop.openKey);
   getData(url.value_or(""), json::object());
 }
 

@@ -180,7 +180,7 @@ void Control::finish() {
   } else if (board != 0 && info.is_object()) {
     // Reports the step that opened the dialogue; the completion pop shows what it earned.
     AppContext* c = &ctx();
-    std::optional<std::string> url = c->game_url ? c->game_url->getUrlForKey("user_guide") : std::nullopt;
+    std::optional<std::string> url = urlForKey(*c, "user_guide");
     if (url && c->network) {
       c->network->sendHttpRequest(
           [c, end](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {

@@ -86,7 +86,7 @@ void heroInfoSceneModel::initLevelMaterials() {
 
 void heroInfoSceneModel::strengthen(const std::array<double, 4>& consumed, double startlv) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("cards_strengthen") : std::nullopt;
+  auto url = urlForKey(cx, "cards_strengthen");
   if (!url || m_selHeroId.empty()) return;
   std::string counts;
   for (double c : consumed) counts += (counts.empty() ? "" : "_") + numberText(c);
@@ -113,7 +113,7 @@ void heroInfoSceneModel::strengthen(const std::array<double, 4>& consumed, doubl
 
 void heroInfoSceneModel::stepUpCard(const std::string& master, const std::vector<std::string>& materials) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("card_step_up") : std::nullopt;
+  auto url = urlForKey(cx, "card_step_up");
   if (master.empty() || materials.empty() || !url) return;
   std::string joined;
   for (const std::string& id : materials) joined += (joined.empty() ? "" : "_") + id;
@@ -135,7 +135,7 @@ void heroInfoSceneModel::stepUpCard(const std::string& master, const std::vector
 
 void heroInfoSceneModel::levelupCard(const std::string& master, const std::vector<std::string>& materials) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("card_level_up") : std::nullopt;
+  auto url = urlForKey(cx, "card_level_up");
   if (master.empty() || !url) return;
   std::string joined;
   for (const std::string& id : materials) joined += (joined.empty() ? "" : "_") + id;

@@ -420,7 +420,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   }
   std::weak_ptr<controlBase> weak = weak_from_this();
   auto send = [&](const char* key, json params, double startLevel) {
-    auto url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
+    auto url = urlForKey(cx, key);
     if (!url) return;
     m_model->getNetData(
         *url, std::move(params),

@@ -61,7 +61,7 @@ void Model::onEnter() {
 
 void Model::stepUpCard(const std::vector<std::string>& materials) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("card_step_up") : std::nullopt;
+  auto url = urlForKey(cx, "card_step_up");
   if (masterId.empty() || materials.empty() || !url) return;
   std::string joined;
   for (const std::string& id : materials) joined += (joined.empty() ? "" : "_") + id;

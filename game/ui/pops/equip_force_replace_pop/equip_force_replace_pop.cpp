@@ -25,7 +25,7 @@ void Model::onEnter() {
 
 void Model::forceReplaceEquip(const std::string& equipId, int position, int force) {
   AppContext& cx = ctx();
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("equip_put_on") : std::nullopt;
+  auto url = urlForKey(cx, "equip_put_on");
   if (equipId.empty() || position < 1 || !url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(

@@ -28,7 +28,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
   }
   auto model = shop::modelOf<Model>(this);
   if (!(msg == 1) || !model || !m_model) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("notify_read") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "notify_read");
   if (!url || !m_reads.begin("read")) return;
   const std::string openType = m_model->m_params ? loose::idText(loose::field(m_model->m_params->data, "openType")).value_or("") : "";
   std::weak_ptr<controlBase> weak = weak_from_this();

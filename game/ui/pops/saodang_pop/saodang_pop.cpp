@@ -21,7 +21,7 @@ namespace cp = game::campaign;
 namespace loose = engine::loose;
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("forward_sweep") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "forward_sweep");
   if (!url) return;
   getData(*url, m_params ? m_params->data : json::object());
 }

@@ -33,7 +33,7 @@ void ResetControl::onHandle(const MsgKey& msg, const json&) {
     return;
   }
   if (msg != 5) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("expedition_reset") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "expedition_reset");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(*url, json::object(), [weak](TablePtr reply) {

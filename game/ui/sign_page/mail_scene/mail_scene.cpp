@@ -10,7 +10,7 @@
 namespace game::ui::sign_page_mail_scene {
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("notify_messages") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "notify_messages");
   getData(url.value_or(""), json::object());
 }
 

@@ -123,7 +123,7 @@ void Model::refineSoldier() {
     c->updateMsg("not_sel_levelup_material");
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("equip_level_up") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "equip_level_up");
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(*url, {{"equip_id", m_equipId}, {"materials", sr::materialsParam(used)}}, [weak](TablePtr data) {

@@ -47,7 +47,7 @@ std::string textOf(const json& row, std::string_view key) { return loose::idText
 
 void Model::onCreate() {
   m_item_id = m_params ? loose::idText(m_params->get("item_id")).value_or("") : "";
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("commander_search") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "commander_search");
   if (url) {
     getData(*url, {{"item_id", m_item_id}});
   } else {
@@ -84,7 +84,7 @@ RobRate Model::getRobRate(const json& uid) const {
 }
 
 void Model::resfreshData() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("commander_search") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "commander_search");
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(*url, {{"item_id", m_item_id}}, [weak](TablePtr data) {

@@ -133,7 +133,7 @@ void Model::refineSoldier() {
     c->updateMsg("not_sel_levelup_material");
     return;
   }
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("equip_level_up") : std::nullopt;
+  auto url = urlForKey(ctx(), "equip_level_up");
   if (!url) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(*url, {{"equip_id", m_equipId}, {"materials", up::materialsParam(fed)}}, [weak](TablePtr data) {
@@ -152,7 +152,7 @@ bool Model::advanceSoldier() {
     c->updateMsg("not_sel_setup_material");
     return false;
   }
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("equip_step_up") : std::nullopt;
+  auto url = urlForKey(ctx(), "equip_step_up");
   if (!url) return false;
   std::weak_ptr<dataBase> weak = weak_from_this();
   getNetData(

@@ -98,7 +98,7 @@ void Model::advanceSoldier() {
     c->updateMsg("not_sel_setup_material");
     return;
   }
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("equip_step_up") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "equip_step_up");
   if (!url) return;
   static_cast<Control&>(*c).m_isAdvance_ing = true;
   std::weak_ptr<dataBase> weak = weak_from_this();

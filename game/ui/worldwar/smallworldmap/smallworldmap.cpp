@@ -31,8 +31,7 @@ constexpr const char* kSheet = "world_war/ui_world_war.plist";
 constexpr int kFrameZ = 10;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 double num(const json& v, double fallback = 0) { return loose::toNumber(v).value_or(fallback); }

@@ -12,7 +12,7 @@ namespace game::ui::worldwar_worldfeast {
 namespace loose = engine::loose;
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("get_feats") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "get_feats");
   getData(url.value_or(""));
 }
 

@@ -22,8 +22,7 @@ constexpr const char* kSheet = "ccbResources/ui_world_war.plist";
 constexpr const char* kBattlePop = "worldwar/worldstage";
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 bool held(const json& q) { return q.is_array() && !q.empty(); }

@@ -29,8 +29,7 @@ constexpr int kRowsInView = 6;
 constexpr int kRowTag = 1;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 std::string textOf(const json& v) { return loose::idText(v).value_or(""); }

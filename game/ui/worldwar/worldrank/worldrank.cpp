@@ -140,8 +140,7 @@ namespace {
 constexpr float kRowsInView = 3;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 std::string textOf(const json& v) { return loose::idText(v).value_or(""); }

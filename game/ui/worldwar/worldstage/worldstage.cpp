@@ -38,8 +38,7 @@ constexpr float kRowFont = 10;
 constexpr int kRowsInView = 6;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 const json& queueOf(const json& record, const char* side) {

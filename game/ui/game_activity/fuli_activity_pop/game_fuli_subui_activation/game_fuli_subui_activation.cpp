@@ -15,7 +15,7 @@ namespace game::ui::game_activity_fuli_activity_pop_game_fuli_subui_activation {
 namespace loose = engine::loose;
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("code_index") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "code_index");
   getData(url.value_or(""), json::object());
 }
 

@@ -18,7 +18,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
     return;
   }
   if (!(msg == kTagRevive) || m_sending || !m_model) return;
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("activity_world_boss_relive") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "activity_world_boss_relive");
   if (!url) return;
   m_sending = true;
   std::weak_ptr<controlBase> weak = weak_from_this();

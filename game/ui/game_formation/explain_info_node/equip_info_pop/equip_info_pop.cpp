@@ -117,7 +117,7 @@ void Control::onEnter() {
 }
 
 void Control::send(const char* key, json params, const char* toSummary, json summaryData) {
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey(key) : std::nullopt;
+  auto url = urlForKey(ctx(), key);
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(

@@ -275,7 +275,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
     openView(c::kSkillPop, makeParams({{"skill_id", skills[static_cast<std::size_t>(place - 1)]}, {"pos", data.value("pos", json::array())}}));
   } else if (msg == kTagConfirm) {
     updateMsg("close", nullptr, c::kGuidePop);
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_set_combiner") : std::nullopt;
+    auto url = urlForKey(ctx(), "combiner_set_combiner");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(*url, {{"combiner_ids", m->order->wire()}}, [weak](TablePtr reply) {

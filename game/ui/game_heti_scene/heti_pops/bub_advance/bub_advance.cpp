@@ -242,7 +242,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
       }
       return;
     }
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_leaguer_step_up") : std::nullopt;
+    auto url = urlForKey(ctx(), "combiner_leaguer_step_up");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(*url, {{"combiner_id", m->m_combiner_id}, {"leaguer_id", m->m_bub_id}}, [weak](TablePtr reply) {

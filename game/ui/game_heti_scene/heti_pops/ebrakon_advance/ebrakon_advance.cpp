@@ -264,7 +264,7 @@ void Control::onHandle(const MsgKey& msg, const json&) {
       if (ctx().game_util) ctx().game_util->quick_to_buy_common_func({{"openType", kQuickBuyOpenType}, {"buy_type", 6}, {"count", cost}});
       return;
     }
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_quality_up") : std::nullopt;
+    auto url = urlForKey(ctx(), "combiner_quality_up");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(*url, {{"combiner_id", m->m_combiner_id}}, [weak](TablePtr reply) {

@@ -33,7 +33,7 @@ void Model::onCreate() {
     getData();
     return;
   }
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("chapter_info") : std::nullopt;
+  auto url = urlForKey(ctx(), "chapter_info");
   if (url) {
     getData(*url, {{"request_chapter", 0}});
   } else {

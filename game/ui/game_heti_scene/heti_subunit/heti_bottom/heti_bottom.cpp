@@ -176,7 +176,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   if (msg == "check_guide") {
     checkGuide();
   } else if (msg == kTagSynthesize) {
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_synthesis_combiner") : std::nullopt;
+    auto url = urlForKey(ctx(), "combiner_synthesis_combiner");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     const std::string id = m->m_heti_id;

@@ -323,7 +323,7 @@ void Control::onHandle(const MsgKey& msg, const json&) {
       if (ctx().game_util) ctx().game_util->addMoveTips("Quorath币不足，请充值!");
       return;
     }
-    auto url = ctx().game_url ? ctx().game_url->getUrlForKey("combiner_engulf") : std::nullopt;
+    auto url = urlForKey(ctx(), "combiner_engulf");
     if (!url) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
     m_model->getNetData(*url, {{"combiner_id", m->combineId}, {"materials", materials}}, [weak](TablePtr) {

@@ -48,7 +48,7 @@ void setText(host::LayoutNode& layout, const std::string& name, const std::strin
 
 void Model::onCreate() {
   hero_id = m_params ? text(m_params->get("card_id")) : "";
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("strengthen_index") : std::nullopt;
+  auto url = urlForKey(ctx(), "strengthen_index");
   // Without a card there is nothing to cultivate: the pop does not open.
   if (hero_id.empty() || !url) return;
   getData(*url, {{"card_id", hero_id}});
@@ -286,7 +286,7 @@ void Control::roll(int n) {
     case h::RollDecision::send:
       break;
   }
-  auto url = cx.game_url ? cx.game_url->getUrlForKey("strengthen") : std::nullopt;
+  auto url = urlForKey(cx, "strengthen");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(
@@ -307,7 +307,7 @@ void Control::roll(int n) {
 
 void Control::confirm() {
   auto* m = dynamic_cast<Model*>(m_model.get());
-  auto url = ctx().game_url ? ctx().game_url->getUrlForKey("strengthen_confirm") : std::nullopt;
+  auto url = urlForKey(ctx(), "strengthen_confirm");
   if (!url) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(

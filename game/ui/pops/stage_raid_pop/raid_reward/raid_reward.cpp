@@ -30,7 +30,7 @@ void setText(host::LayoutNode& layout, std::string_view name, const std::string&
 }  // namespace
 
 void Model::onCreate() {
-  std::optional<std::string> url = ctx().game_url ? ctx().game_url->getUrlForKey("forward_sweep") : std::nullopt;
+  std::optional<std::string> url = urlForKey(ctx(), "forward_sweep");
   if (!url) return;
   getData(*url, m_params ? m_params->data : json::object());
 }

@@ -30,8 +30,7 @@ const json kNoTable;
 constexpr int kCloseTag = 99999;
 
 std::string urlOf(AppContext& cx, std::string_view key) {
-  std::optional<std::string> url = cx.game_url ? cx.game_url->getUrlForKey(key) : std::nullopt;
-  return url.value_or("");
+  return urlForKey(cx, key).value_or("");
 }
 
 json configTable(AppContext& cx, std::string_view name) {
