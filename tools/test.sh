@@ -11,24 +11,28 @@ bash tools/setup.sh
 
 jobs=$(nproc)
 half=$(( jobs > 2 ? jobs / 2 : 1 ))
-third=$(( jobs > 3 ? jobs / 3 : 1 ))
 
-cmake --preset release >/dev/null
+# A release tree configured here from cold (as on the CI machine, which has no compiler cache)
+# takes the precompiled header; a tree that already exists keeps its own settings.
+release_args=()
+[ -f build/release/CMakeCache.txt ] || release_args=(-DRC_PCH=ON)
+cmake --preset release "${release_args[@]}" >/dev/null
 cmake --preset asan >/dev/null
 fuzz_configured=1
 cmake --preset fuzz >/dev/null || fuzz_configured=0
 
-# The three trees build at once when the machine has the cores for it; the fuzz tree (the
-# libraries and the fuzz programs, no tests) is the smallest.
-cmake --build --preset release -j "$half" &
+# The three trees build at once. Each may use every core while the load stays below the number
+# of cores (ninja -l), so a tree that finishes early leaves its cores to the others; the fuzz
+# tree (the libraries and the fuzz programs, no tests) is the smallest.
+cmake --build --preset release -j "$jobs" -- -l "$jobs" &
 rel=$!
-cmake --build --preset asan -j "$half" &
+cmake --build --preset asan -j "$jobs" -- -l "$jobs" &
 asn=$!
-# The fuzz tree is clang's build of the whole project: a failure there is reported loudly, and
+# The fuzz tree is clang's build of the libraries: a failure there is reported loudly, and
 # the fuzz runs are skipped, but it does not fail the run while the gcc trees are the ones every
 # change is built with before it lands.
 if [ $fuzz_configured = 1 ]; then
-  cmake --build --preset fuzz -j "$third" >build/fuzz_build.log 2>&1 &
+  cmake --build --preset fuzz -j "$half" -- -l "$jobs" >build/fuzz_build.log 2>&1 &
 else
   echo "fuzz preset did not configure" >build/fuzz_build.log
   false &
