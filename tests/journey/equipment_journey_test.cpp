@@ -26,6 +26,7 @@
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 
@@ -88,20 +89,9 @@ class EquipmentJourney : public ::testing::Test {
     }
     return out;
   }
-  game::Gallery* galleryOf(const char* view) {
-    game::ControlPtr c = j.control(view);
-    game::Gallery* found = nullptr;
-    if (!c || !c->m_view) return nullptr;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (auto g = dynamic_cast<game::Gallery*>(n.get())) found = g;
-      for (auto& ch : n->getChildren()) walk(ch);
-    };
-    walk(c->m_view->getRootView());
-    return found;
-  }
   // Taps a cell of the first page of a picker's gallery.
   bool tapCell(const char* view, int index) {
-    game::Gallery* g = galleryOf(view);
+    game::Gallery* g = journey::galleryOf(j, view);
     if (!g) return false;
     auto v = g->getView();
     auto cell = v ? v->cellAtIndex(index) : nullptr;

@@ -24,6 +24,7 @@
 #include "game/shared/table_view_helper.h"
 #include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
 #include "host/ui/table_view.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 
@@ -86,50 +87,6 @@ class FormationJourney : public ::testing::Test {
       EXPECT_EQ((*it)["level"], (*store().getEquipData())[it.key()]["level"]) << it.key();
     }
   }
-  game::Gallery* galleryOf(const char* view) {
-    game::ControlPtr c = j.control(view);
-    game::Gallery* found = nullptr;
-    if (!c || !c->m_view) return nullptr;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (auto g = dynamic_cast<game::Gallery*>(n.get())) found = g;
-      for (auto& ch : n->getChildren()) walk(ch);
-    };
-    walk(c->m_view->getRootView());
-    return found;
-  }
-  // Swipes the picker's gallery to the page of the cell and taps the cell.
-  bool tapCell(const char* view, int index) {
-    game::Gallery* g = galleryOf(view);
-    if (!g) return false;
-    auto& touches = j.ctx().engine.director.getTouchDispatcher();
-    const int page = index / 8 + 1;
-    for (int guard = 0; g->getPage() < page && guard < 10; ++guard) {
-      auto v = g->getView();
-      engine::Vec2 c = v->convertToWorldSpace({v->getContentSize().width / 2, v->getContentSize().height / 2});
-      touches.touchBegan(2, c);
-      // A little downwards too: the grid takes a touch that never passes its vertical drag
-      // threshold for a tap on the cell it began on.
-      for (int s = 1; s <= 5; ++s) {
-        touches.touchMoved(2, {c.x - 40.0f * s, c.y - 3.0f * s});
-        j.frame();
-      }
-      touches.touchEnded(2, {c.x - 200, c.y - 15});
-      settle(30);
-      g = galleryOf(view);
-      if (!g) return false;
-    }
-    auto v = g->getView();
-    for (const auto& child : v->getContainer()->getChildren()) {
-      auto cell = std::dynamic_pointer_cast<host::TableViewCell>(child);
-      if (!cell || cell->getIdx() != index % 8) continue;
-      engine::Vec2 at = cell->convertToWorldSpace({v->getContentSize().width / 8, v->getContentSize().height / 4});
-      touches.touchBegan(1, at);
-      touches.touchEnded(1, at);
-      settle();
-      return true;
-    }
-    return false;
-  }
   // The chain the trigger pop shows, then waits for it to close itself.
   std::string announced() {
     if (!j.waitFor([&] { return j.hasPop(kTrigger); }, 300, "the chain trigger pop")) return "";
@@ -169,7 +126,7 @@ TEST_F(FormationJourney, FromTheTownThroughEveryFormationScreenAndBack) {
   settle(10);
   std::optional<int> index = store().getIndexByCardId("1110-261202080010-a00010");
   ASSERT_TRUE(index);
-  ASSERT_TRUE(tapCell(kPicker, *index));
+  ASSERT_TRUE(journey::tapGalleryCell(j, kPicker, *index));
   EXPECT_EQ(announced(), "空陆");
   ASSERT_TRUE(idle());
   EXPECT_FALSE(j.hasPop(kPicker));
@@ -192,7 +149,7 @@ TEST_F(FormationJourney, FromTheTownThroughEveryFormationScreenAndBack) {
       j.control(kSlotPicker)->m_model);
   auto at = std::find(picker->m_candidates.begin(), picker->m_candidates.end(), "e0009");
   ASSERT_NE(at, picker->m_candidates.end());
-  ASSERT_TRUE(tapCell(kSlotPicker, static_cast<int>(at - picker->m_candidates.begin()) + 1));
+  ASSERT_TRUE(journey::tapGalleryCell(j, kSlotPicker, static_cast<int>(at - picker->m_candidates.begin()) + 1));
   EXPECT_EQ(announced(), "坚甲");
   ASSERT_TRUE(idle());
   const double pdefNow = j.ctx().game_data_util->getCardAttrsById(card2).get("pdef");
@@ -263,7 +220,7 @@ TEST_F(FormationJourney, FromTheTownThroughEveryFormationScreenAndBack) {
   settle(10);
   std::optional<int> free = store().getIndexByCardId("1120-261203080011-a00011");
   ASSERT_TRUE(free);
-  ASSERT_TRUE(tapCell(kAssistPicker, *free));
+  ASSERT_TRUE(journey::tapGalleryCell(j, kAssistPicker, *free));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kAssistPicker); }, 120, "the assistant picker closing"));
   EXPECT_EQ((*store().getAssistant())[3], "1120-261203080011-a00011");
   ASSERT_TRUE(j.press(kAssist, 20));
@@ -293,7 +250,7 @@ TEST_F(FormationJourney, FromTheTownThroughEveryFormationScreenAndBack) {
   settle(10);
   std::optional<int> other = store().getIndexByCardId("1130-261204080012-a00012");
   ASSERT_TRUE(other);
-  ASSERT_TRUE(tapCell(kPicker, *other));
+  ASSERT_TRUE(journey::tapGalleryCell(j, kPicker, *other));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPicker) && !j.hasPop(kSummary); }, 600, "the picker and summary closing"));
   EXPECT_EQ(team()[0], "1130-261204080012-a00012");
   settle(6);

@@ -24,6 +24,7 @@
 #include "game/ui/game_formation/formation_summary_backup/formation_summary_backup.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/table_view.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 
@@ -53,6 +54,12 @@ class OldFormationJourney : public ::testing::Test {
   game::GameData& store() { return *j.ctx().game_data; }
   void settle(int n = 4) {
     for (int i = 0; i < n; ++i) j.frame();
+  }
+  // Swipes a picker's gallery to the page of the cell, shoots it and taps the cell.
+  bool tapCell(const char* view, int index) {
+    if (!journey::swipeGalleryToCell(j, view, index)) return false;
+    j.shootNow();
+    return journey::tapGalleryCell(j, view, index);
   }
   bool idle() {
     return j.waitFor([&] { return j.ctx().network && !j.hasPop("small_loading_pop"); }, 300, "the requests");
@@ -93,49 +100,6 @@ class OldFormationJourney : public ::testing::Test {
     for (auto it = s["equip"].begin(); it != s["equip"].end(); ++it) {
       EXPECT_EQ((*it)["level"], (*store().getEquipData())[it.key()]["level"]) << it.key();
     }
-  }
-  game::Gallery* galleryOf(const char* view) {
-    game::ControlPtr c = j.control(view);
-    game::Gallery* found = nullptr;
-    if (!c || !c->m_view) return nullptr;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (auto g = dynamic_cast<game::Gallery*>(n.get())) found = g;
-      for (auto& ch : n->getChildren()) walk(ch);
-    };
-    walk(c->m_view->getRootView());
-    return found;
-  }
-  // Swipes a picker's gallery to the page of the cell and taps the cell.
-  bool tapCell(const char* view, int index) {
-    game::Gallery* g = galleryOf(view);
-    if (!g) return false;
-    auto& touches = j.ctx().engine.director.getTouchDispatcher();
-    const int page = index / 8 + 1;
-    for (int guard = 0; g->getPage() < page && guard < 10; ++guard) {
-      auto v = g->getView();
-      engine::Vec2 c = v->convertToWorldSpace({v->getContentSize().width / 2, v->getContentSize().height / 2});
-      touches.touchBegan(2, c);
-      for (int s = 1; s <= 5; ++s) {
-        touches.touchMoved(2, {c.x - 40.0f * s, c.y - 3.0f * s});
-        j.frame();
-      }
-      touches.touchEnded(2, {c.x - 200, c.y - 15});
-      settle(30);
-      g = galleryOf(view);
-      if (!g) return false;
-    }
-    auto v = g->getView();
-    for (const auto& child : v->getContainer()->getChildren()) {
-      auto cell = std::dynamic_pointer_cast<host::TableViewCell>(child);
-      if (!cell || cell->getIdx() != index % 8) continue;
-      j.shootNow();
-      engine::Vec2 at = cell->convertToWorldSpace({v->getContentSize().width / 8, v->getContentSize().height / 4});
-      touches.touchBegan(1, at);
-      touches.touchEnded(1, at);
-      settle();
-      return true;
-    }
-    return false;
   }
 
   Journey j;

@@ -34,6 +34,7 @@
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 
@@ -92,19 +93,8 @@ class OlderEquipmentJourney : public ::testing::Test {
   bool tapTabBar(const std::shared_ptr<game::VQTabBar>& bar, size_t i) {
     return bar && i < bar->m_btnTable.size() && j.tap(bar->m_btnTable[i]);
   }
-  game::Gallery* galleryOf(const char* view) {
-    game::ControlPtr c = j.control(view);
-    game::Gallery* found = nullptr;
-    if (!c || !c->m_view) return nullptr;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (auto g = dynamic_cast<game::Gallery*>(n.get())) found = g;
-      for (auto& ch : n->getChildren()) walk(ch);
-    };
-    walk(c->m_view->getRootView());
-    return found;
-  }
   bool tapCell(const char* view, int index) {
-    game::Gallery* g = galleryOf(view);
+    game::Gallery* g = journey::galleryOf(j, view);
     auto v = g ? g->getView() : nullptr;
     auto cell = v ? v->cellAtIndex(index) : nullptr;
     if (!cell) return false;
