@@ -82,26 +82,23 @@ double game_captain_combiners_model::getItemCount(const json& entry) const {
 }
 
 void game_captain_combiners_model::combiners_synthesis(const std::string& id) {
-  auto url = urlForKey(ctx(), "combiner_synthesis_combiner");
-  if (!url || id.empty()) return;
-  std::weak_ptr<dataBase> weak = weak_from_this();
-  getNetData(*url, {{"combiner_id", id}}, [weak](TablePtr data) {
-    auto self = weak.lock();
-    auto control = self ? self->m_control.lock() : nullptr;
-    if (!data || !control || control->isDestroyed()) return;
-    control->updateMsg("callback_combiners_synthesis");
-  }, true, false);
+  sendCombinerRequest("combiner_synthesis_combiner", id, "callback_combiners_synthesis");
 }
 
 void game_captain_combiners_model::combiners_set_alignment(const std::string& id) {
-  auto url = urlForKey(ctx(), "combiner_set_combiner");
+  sendCombinerRequest("combiner_set_combiner", id, "callback_combiners_set_alignment");
+}
+
+void game_captain_combiners_model::sendCombinerRequest(std::string_view key, const std::string& id,
+                                                       const char* answer) {
+  auto url = urlForKey(ctx(), key);
   if (!url || id.empty()) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
-  getNetData(*url, {{"combiner_id", id}}, [weak](TablePtr data) {
+  getNetData(*url, {{"combiner_id", id}}, [weak, answer](TablePtr data) {
     auto self = weak.lock();
     auto control = self ? self->m_control.lock() : nullptr;
     if (!data || !control || control->isDestroyed()) return;
-    control->updateMsg("callback_combiners_set_alignment");
+    control->updateMsg(answer);
   }, true, false);
 }
 

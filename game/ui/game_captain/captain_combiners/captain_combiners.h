@@ -23,6 +23,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -67,6 +68,11 @@ class game_captain_combiners_model : public dataBase {
 
   std::string m_selCombinersId;
   int m_selIndex = 1;
+
+ private:
+  // Sends request `key` for combiner `id` (nothing without a URL or an id); a reply with data
+  // sends `answer` to the control while it lives.
+  void sendCombinerRequest(std::string_view key, const std::string& id, const char* answer);
 };
 
 class game_captain_combiners_view : public popBase {
