@@ -26,11 +26,8 @@ using game::json;
 
 constexpr int kListed = 50;
 
-struct Bench {
-  Bench() : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    rc_bench::installSampleConfig(eng);
+struct Bench : rc_bench::OffscreenGame {
+  Bench() {
     json player = rc_bench::samplePlayer();
     // 50 listed combiners, copies of combiner 1 and its rows; the even ones owned.
     json& rows = *ctx.config.getConfigTable("combiner");
@@ -53,20 +50,14 @@ struct Bench {
     }
     player["cards_open"]["combiner"] = owned;
     player["cards_open"]["combiner_in_use"] = json::array();
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
+    loadPlayer(player);
     ctx.framework.openView("game_heti_scene");
     for (int i = 0; i < 3; ++i) frame();
   }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
   game::ui::game_heti_scene::View& view() {
     return static_cast<game::ui::game_heti_scene::View&>(*ctx.framework.static_rootControl->m_view);
   }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 void refreshLoop(benchmark::State& state, int position) {

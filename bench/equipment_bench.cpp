@@ -27,11 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using game::json;
 
-struct Bench {
-  explicit Bench(int extraPieces = 0) : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    rc_bench::installSampleConfig(eng);
+struct Bench : rc_bench::OffscreenGame {
+  explicit Bench(int extraPieces = 0) {
     json player = rc_bench::samplePlayer();
     // Unworn pieces: even ones purple step-0 weapons (candidates), odd ones armour.
     for (int i = 0; i < extraPieces; ++i) {
@@ -40,23 +37,15 @@ struct Bench {
       player["cards_open"]["equip"][id] = {{"id", id},       {"c_id", weapon ? 2740 : 2240}, {"equip_id", weapon ? 7 : 2},
                                            {"level", 1 + i % 12}, {"pos", -1},                 {"equips_hist", json::array()}};
     }
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
+    loadPlayer(player);
+    openBareScreen();
   }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
   game::ControlPtr pop(const char* name) {
     auto root = ctx.framework.static_rootControl;
     auto it = root->m_chilrenList.find(name);
     return it == root->m_chilrenList.end() ? nullptr : std::get<game::ControlPtr>(it->second);
   }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 void BM_StepUpRedrawThousandPieces(benchmark::State& state) {

@@ -26,11 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using game::json;
 
-struct Bench {
-  explicit Bench(int extraCards = 0) : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    rc_bench::installSampleConfig(eng);
+struct Bench : rc_bench::OffscreenGame {
+  explicit Bench(int extraCards = 0) {
     json player = rc_bench::samplePlayer();
     json& cards = player["cards_open"]["cards"];
     const json model = cards.begin().value();
@@ -42,18 +39,10 @@ struct Bench {
       c["character_id"] = 1 + i % 15;
       cards[c["id"].get<std::string>()] = c;
     }
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
+    loadPlayer(player);
+    openBareScreen();
   }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 void BM_LineUpFullRefreshToFrame(benchmark::State& state) {

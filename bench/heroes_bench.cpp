@@ -32,11 +32,8 @@ using game::json;
 
 constexpr const char* A = "1011-261201080000-a00000";
 
-struct Bench {
-  explicit Bench(int extraCards = 0) : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    rc_bench::installSampleConfig(eng);
+struct Bench : rc_bench::OffscreenGame {
+  explicit Bench(int extraCards = 0) {
     json player = rc_bench::samplePlayer();
     player["user_status"]["level"] = 60;
     player["cards_open"]["items"]["7"] = json::array({100000});
@@ -48,18 +45,10 @@ struct Bench {
       card["id"] = id;
       player["cards_open"]["cards"][id] = std::move(card);
     }
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
+    loadPlayer(player);
+    openBareScreen();
   }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 void BM_LevelUpHoldSlot1ThreeSeconds(benchmark::State& state) {

@@ -16,20 +16,12 @@ namespace {
 
 using game::json;
 
-struct Bench {
-  Bench() : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    rc_bench::installSampleConfig(eng);
+struct Bench : rc_bench::OffscreenGame {
+  Bench() {
     json player = rc_bench::samplePlayer();
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
+    loadPlayer(player);
+    openBareScreen();
   }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
   // Opens a summary of position 1 and gives its view.
   template <class View>
   std::shared_ptr<View> open(const char* name) {
@@ -41,9 +33,6 @@ struct Bench {
     return std::dynamic_pointer_cast<View>(std::get<game::ControlPtr>(it->second)->m_view);
   }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 void BM_OldSummaryRefreshToFrame(benchmark::State& state) {

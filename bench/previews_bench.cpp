@@ -25,20 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using game::json;
 
-struct Bench {
-  Bench() : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    rc_bench::installSampleConfig(eng);
+struct Bench : rc_bench::OffscreenGame {
+  Bench() {
     json player = rc_bench::samplePlayer();
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
+    loadPlayer(player);
+    openBareScreen();
   }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
 
   // Opens the pop, draws one frame, closes it and lets the close run.
   void openDrawClose(const std::string& view, const json& params, benchmark::State& state) {
@@ -58,9 +50,6 @@ struct Bench {
     }
   }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 void BM_CardPreviewToFirstFrame(benchmark::State& state) {

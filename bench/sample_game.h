@@ -6,6 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/sdl_renderer.h"
+#include "game/context.h"
+#include "game/game_data.h"
 #include "game/like_oo/make_screen.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
@@ -44,5 +49,34 @@ struct BareScene : game::sceneBase {
 
 // The bare screen's registry entry.
 inline auto bareScreen() { return game::makeScreen<BareModel, BareControl, BareScene>(); }
+
+// A game of its own drawn offscreen at 960 x 640, its log silenced, over the sample configs.
+struct OffscreenGame {
+  OffscreenGame() : renderer(960, 640) {
+    engine::setLogSink([](std::string_view) {});
+    eng.director.setRenderer(&renderer);
+    installSampleConfig(eng);
+  }
+  ~OffscreenGame() { engine::setLogSink({}); }
+  OffscreenGame(const OffscreenGame&) = delete;
+  OffscreenGame& operator=(const OffscreenGame&) = delete;
+
+  // A player's status and cards into the state.
+  void loadPlayer(const game::json& player) {
+    ctx.game_data->setUserStatusDataByJsonData(player.at("user_status"));
+    ctx.game_data->updateCardsOpenByJsonData(player.at("cards_open"));
+  }
+  // Opens the bare screen as "bench_scene" and draws its first frame.
+  void openBareScreen() {
+    ctx.framework.registry.add("bench_scene", bareScreen());
+    ctx.framework.openView("bench_scene");
+    frame();
+  }
+  void frame() { eng.director.step(1.0f / 60); }
+
+  game_test::TestEngine eng;
+  engine::OffscreenRenderer renderer;
+  game::AppContext ctx{eng.services()};
+};
 
 }  // namespace rc_bench
