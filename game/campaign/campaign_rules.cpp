@@ -60,10 +60,10 @@ WorldProgress worldProgress(const json& record) {
   WorldProgress p;
   const double stars = num(record, "cur_star_count");
   const double total = num(record, "config_star_count");
-  p.stars = static_cast<int>(stars);
+  p.stars = loose::wholeInt(stars);
   // A campaign offering no stars has no progress to divide: the floor stands.
   const double percent = total > 0 ? std::floor(stars * 100 / total) : 0;
-  p.percent = std::max(kWorldProgressFloor, static_cast<int>(std::min(percent, 1e9)));
+  p.percent = std::max(kWorldProgressFloor, loose::wholeInt(std::min(percent, 1e9)));
   const json& claimed = member(record, "world_reward");
   if (claimed.is_array()) p.claimed = claimed;
   return p;
@@ -206,11 +206,11 @@ int attemptsLeft(const json& stageRow, const json& difficulties) {
       if (n >= 0) used += n;
     }
   }
-  return static_cast<int>(num(stageRow, "max_sweep") - used);
+  return loose::wholeInt(num(stageRow, "max_sweep") - used);
 }
 
 int resetsBought(const json& entry, const std::string& stageId) {
-  return static_cast<int>(numOf(member(member(entry, "clear_sweep_log"), stageId)));
+  return loose::wholeInt(numOf(member(member(entry, "clear_sweep_log"), stageId)));
 }
 
 json resetPrices(const json& payTable) {
@@ -253,7 +253,7 @@ std::string fightRefusal(int attempts, const std::string& status, double energy,
 }
 
 int sweepEnergyBound(double energy, double needEnergy) {
-  return static_cast<int>(std::floor(energy / std::max(needEnergy, 1.0)));
+  return loose::wholeInt(std::floor(energy / std::max(needEnergy, 1.0)));
 }
 
 int sweepOpeningCount(int tickets, int lastTimes, int energyBound) {
@@ -272,7 +272,7 @@ Refusal sweepOneMore(int count, int tickets, int lastTimes, int energyBound) {
 int resetPrice(const json& prices, int clearTime) {
   if (!prices.is_array() || prices.empty()) return kDefaultResetPrice;
   const size_t n = std::min<size_t>(static_cast<size_t>(std::max(clearTime, 0)) + 1, prices.size());
-  return static_cast<int>(numOf(prices[n - 1], kDefaultResetPrice));
+  return loose::wholeInt(numOf(prices[n - 1], kDefaultResetPrice));
 }
 
 SweepRowMoney sweepRowMoney(const json& bundle, const json& battleRow) {
@@ -326,7 +326,7 @@ std::vector<ExpFill> expFills(const json& rewardExpPlayer) {
     if (!level.is_array() || level.size() < 2) break;
     const double maximum = numOf(level[1]);
     if (maximum <= 0) break;
-    fills.push_back({static_cast<int>(numOf(level[0])), maximum, start, std::min(rest, maximum)});
+    fills.push_back({loose::wholeInt(numOf(level[0])), maximum, start, std::min(rest, maximum)});
     rest -= maximum;
     start = 0;
     if (rest <= 0) break;
@@ -370,7 +370,7 @@ int profileDifficulty(const json& difficulties, int count) {
 int profileAttemptsLeft(const json& sweep, const json& difficulties, int d) {
   const double allowance = sweep.is_array() && d >= 1 && static_cast<size_t>(d) <= sweep.size() ? numOf(sweep[static_cast<size_t>(d - 1)]) : 0;
   const double used = std::max(0.0, num(difficulties, std::to_string(d - 1)));
-  return static_cast<int>(allowance - used);
+  return loose::wholeInt(allowance - used);
 }
 
 std::vector<ExpFill> olderExpFills(const json& rewardExpPlayer) {
@@ -384,7 +384,7 @@ std::vector<ExpFill> olderExpFills(const json& rewardExpPlayer) {
     if (!level.is_array() || level.size() < 2) break;
     const double maximum = numOf(level[1]);
     if (maximum <= 0) break;
-    fills.push_back({static_cast<int>(numOf(level[0])), maximum, 0, std::min(value, maximum)});
+    fills.push_back({loose::wholeInt(numOf(level[0])), maximum, 0, std::min(value, maximum)});
     rest -= maximum;
     if (rest <= 0) break;
     value = rest;

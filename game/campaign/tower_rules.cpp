@@ -37,7 +37,7 @@ int towerBlockStatus(const json& stageTable, const std::string& current, const s
 std::vector<std::pair<std::string, int>> bonusColumns(const json& buffRow) {
   std::vector<std::pair<std::string, int>> out;
   for (const char* key : {"atk", "hp", "mdef", "pdef"}) {
-    const int v = static_cast<int>(num(buffRow, key));
+    const int v = loose::wholeInt(num(buffRow, key));
     if (v != 0 && out.size() < 2) out.emplace_back(key, v);
   }
   return out;
@@ -71,7 +71,7 @@ BezierPoints routeDots(BezierPoint a, BezierPoint b, std::mt19937& rng) {
   const double dx = std::floor(b.x - a.x), dy = std::floor(b.y - a.y);
   // A whole number of size up to `limit`, with the sign of its span.
   auto draw = [&rng](double limit) {
-    const int bound = static_cast<int>(std::fabs(limit));
+    const int bound = loose::wholeInt(std::fabs(limit));
     const int r = bound > 0 ? std::uniform_int_distribution<int>(0, bound)(rng) : 0;
     return limit < 0 ? -r : r;
   };

@@ -197,6 +197,15 @@ TEST(ResetPrice, TheNextElementOrTheLastOrOneHundred) {
   EXPECT_EQ(cp::resetPrices({{"11", {{"coin", prices}}}}), prices);
 }
 
+// Numbers of a reply or table that no int can hold read as 0 rather than overflowing.
+TEST(CampaignNumbers, ValuesOutsideTheIntRangeReadAsZero) {
+  EXPECT_EQ(cp::resetPrice(json::array({2e107, 50}), 0), 0);
+  EXPECT_EQ(cp::sweepEnergyBound(1e300, 1), 0);
+  EXPECT_EQ(cp::worldProgress({{"cur_star_count", -1e300}, {"config_star_count", 10}}).stars, 0);
+  EXPECT_EQ(cp::worldProgress({{"cur_star_count", -1e300}, {"config_star_count", 10}}).percent,
+            cp::kWorldProgressFloor);
+}
+
 TEST(SweepResult, RowsFallBackAndGroupItems) {
   const json battle = {{"reward_money", 300}, {"reward_role_exp", 40}};
   cp::SweepRowMoney m = cp::sweepRowMoney({{"money", 120}, {"exp", 9}}, battle);
