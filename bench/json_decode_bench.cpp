@@ -1,7 +1,8 @@
 // Decoding a config-sized JSON object (about 5 MB: rows keyed by id text, mixed numeric, text,
 // list and switch fields, Chinese texts) into nlohmann values through jsonDecode, beside
 // nlohmann's own parser and, as references on the same bytes, simdjson's and RapidJSON's
-// documents.
+// documents. The host's util_json documents (replies, config tables) of some size lie in a heap
+// arena; the size sweep compares them with the usual heap's decode and release.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <simdjson.h>
 
 #include "engine/platform/json.h"
+#include "game/game_config.h"
 #include "host/base/util_json.h"
 
 namespace {
@@ -35,6 +37,13 @@ const std::string& configText() {
     return out;
   }();
   return text;
+}
+
+// The first rows of the table, about `bytes` long.
+std::string tableOf(std::size_t bytes) {
+  const std::string& all = configText();
+  const std::size_t cut = all.find("},\"", bytes);
+  return cut == std::string::npos ? all : all.substr(0, cut + 1) + "}";
 }
 
 void BM_JsonDecodeConfig(benchmark::State& state) {
@@ -78,7 +87,8 @@ void BM_JsonDecodeConfigKept(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonDecodeConfigKept)->Unit(benchmark::kMillisecond);
 
-// The game's decode through the reply and config road (host util_json), freeing included.
+// The game's decode through the reply and config road (host util_json), freeing included: the
+// document lies in a heap arena, freed at once.
 void BM_UtilJsonDecodeConfig(benchmark::State& state) {
   const std::string& text = configText();
   for (auto _ : state) {
@@ -88,6 +98,48 @@ void BM_UtilJsonDecodeConfig(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_UtilJsonDecodeConfig)->Unit(benchmark::kMillisecond);
+
+// Documents of several sizes, through util_json (an arena from engine::kJsonArenaMinBytes up)
+// and through jsonDecode and jsonRelease in the usual heap.
+void BM_UtilJsonDecodeSized(benchmark::State& state) {
+  const std::string text = tableOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    host::util_json node(text);
+    benchmark::DoNotOptimize(node.isEmpty());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_UtilJsonDecodeSized)->Arg(2000)->Arg(16000)->Arg(256000)->Arg(1000000);
+
+void BM_JsonDecodeReleasedSized(benchmark::State& state) {
+  const std::string text = tableOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::optional<nlohmann::json> value = engine::jsonDecode(text);
+    benchmark::DoNotOptimize(value);
+    if (value) engine::jsonRelease(*value);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonDecodeReleasedSized)->Arg(2000)->Arg(16000)->Arg(256000)->Arg(1000000);
+
+// A config table's first read through the game's config store: the file's node decoded, and the
+// table the store keeps for its callers made from it (then dropped, so every read is a first).
+void BM_ConfigStoreFirstTableRead(benchmark::State& state) {
+  const std::string& text = configText();
+  game::ConfigStore store([&text](const std::string&, bool flag) {
+    return flag ? host::util_json() : host::util_json(text);
+  });
+  for (auto _ : state) {
+    game::TablePtr table = store.getConfigTable("hero");
+    benchmark::DoNotOptimize(table->size());
+    state.PauseTiming();
+    store.deleteConfigData("hero");
+    table.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ConfigStoreFirstTableRead)->Unit(benchmark::kMillisecond);
 
 // nlohmann's own parser into the same value type: what decoding cost before.
 void BM_NlohmannParseConfig(benchmark::State& state) {

@@ -38,7 +38,7 @@ TablePtr ConfigStore::getConfigTable(std::string_view name) {
   if (auto it = tables_.find(name); it != tables_.end()) return it->second;
   host::util_json node = load(name);
   if (!node || node.value().is_discarded()) return nullptr;
-  auto table = std::make_shared<json>(node.value());
+  auto table = std::make_shared<json>(node.takeValue());  // the node is not kept: no copy
   tables_.emplace(std::string(name), table);
   return table;
 }
@@ -51,7 +51,8 @@ TablePtr ConfigStore::getTableConfig(std::string_view name) {
   cclog(fmt::format("tableconfig config file {}", name));
   TablePtr table;
   if (host::util_json node = getConfig(name)) {
-    table = std::make_shared<json>(node.value());
+    deleteConfigData(name);  // dropped from the node cache first, so the tree moves, not copies
+    table = std::make_shared<json>(node.takeValue());
     kept_.emplace(std::string(name), table);
   }
   deleteConfigData(name);

@@ -5,9 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include <simdjson.h>
+
+#include "engine/platform/heap_arena.h"
 
 namespace engine {
 
@@ -107,10 +111,13 @@ struct ShapeCache {
 // the members are sorted and appended to the std::map in key order, each insertion at the end
 // costing one compare and no search. `scratch` holds the members of every object open on the
 // way down, each level above the ones of its parent.
+//
+// Built inside a heap arena, the tree's blocks come from the arena; the scratch members and the
+// shapes, kept for the next document, are grown outside it.
 class TreeBuilder {
  public:
-  TreeBuilder(std::vector<Member>& scratch, ShapeCache& shapes)
-      : scratch_(scratch), shapes_(shapes) {}
+  TreeBuilder(std::vector<Member>& scratch, ShapeCache& shapes, HeapArena* arena)
+      : scratch_(scratch), shapes_(shapes), arena_(arena) {}
 
   bool build(simdjson::dom::element element, nlohmann::json& out, int depth) {
     using Type = simdjson::dom::element_type;
@@ -165,6 +172,10 @@ class TreeBuilder {
       const std::uint64_t prefix = keyPrefix(field.key);
       signature = (signature ^ prefix) * 0xFF51AFD7ED558CCDull;
       signature = (signature ^ field.key.size()) * 0xC4CEB9FE1A85EC53ull;
+      if (scratch_.size() == scratch_.capacity()) {
+        HeapArena::Outside outside(arena_);
+        scratch_.reserve(std::max<std::size_t>(64, 2 * scratch_.capacity()));
+      }
       scratch_.push_back(Member{field.key, prefix, field.value, index++});
     }
     signature |= 1;
@@ -233,6 +244,7 @@ class TreeBuilder {
       slot.seenOnce = signature;
       return;
     }
+    HeapArena::Outside outside(arena_);  // the shape outlives the document
     slot.signature = signature;
     slot.prefixes.assign(count, 0);
     slot.keys.assign(count, std::string());
@@ -249,6 +261,7 @@ class TreeBuilder {
 
   std::vector<Member>& scratch_;
   ShapeCache& shapes_;
+  HeapArena* arena_;
 };
 
 // nlohmann's parser: the reference for everything simdjson declines (numbers outside 64 bits,
@@ -283,11 +296,68 @@ void releaseChildren(nlohmann::json& value, int depth) {
   }
 }
 
+// The parser and the builder's buffers of this thread, kept between documents (the parser's
+// sized by the largest one).
+struct DecoderState {
+  simdjson::dom::parser parser;
+  std::vector<Member> scratch;
+  ShapeCache shapes;
+};
+
+DecoderState& decoderState() {
+  thread_local DecoderState state;
+  return state;
+}
+
+// Decodes with every block of the tree allocated in `arena` when one is given. The parse, and
+// any growth of the kept buffers, happen outside it; nlohmann's parser, for the rare texts
+// simdjson declines, runs inside, its temporaries freed before it returns.
+std::optional<nlohmann::json> decode(std::string_view text, HeapArena* arena) {
+  // simdjson walks nesting without recursion, and refuses text deeper than its own bound
+  // (which is above ours); the builder refuses what is deeper than ours.
+  static_assert(kJsonMaxDepth < simdjson::DEFAULT_MAX_DEPTH);
+  DecoderState& state = decoderState();
+  simdjson::dom::element root;
+  if (state.parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root) !=
+      simdjson::SUCCESS) {
+    if (arena == nullptr) return decodeSlow(text);
+    HeapArena::Inside inside(*arena);
+    return decodeSlow(text);
+  }
+  state.scratch.clear();
+  std::optional<HeapArena::Inside> inside;
+  if (arena != nullptr) inside.emplace(*arena);
+  nlohmann::json value;
+  if (!TreeBuilder(state.scratch, state.shapes, arena).build(root, value, 0)) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::vector<const void*> jsonDecoderBlocksForTest() {
+  DecoderState& state = decoderState();
+  std::vector<const void*> blocks;
+  if (state.scratch.capacity() > 0) blocks.push_back(state.scratch.data());
+  for (const Shape& shape : state.shapes.slots) {
+    if (shape.signature == 0) continue;
+    blocks.push_back(shape.prefixes.data());
+    blocks.push_back(shape.keys.data());
+    blocks.push_back(shape.textIndex.data());
+    for (const std::string& key : shape.keys) blocks.push_back(key.data());
+    for (const auto& member : shape.members) blocks.push_back(&member);
+  }
+  return blocks;
+}
 
 void jsonRelease(nlohmann::json& value) {
   releaseChildren(value, 0);
   value = nullptr;
+}
+
+void jsonAbandon(nlohmann::json& value) {
+  // The value's storage is reused for a null without its destructor running: nothing it held
+  // is touched.
+  new (&value) nlohmann::json();
 }
 
 bool jsonDepthWithin(std::string_view text, int maxDepth) {
@@ -312,23 +382,10 @@ bool jsonDepthWithin(std::string_view text, int maxDepth) {
   return true;
 }
 
-std::optional<nlohmann::json> jsonDecode(std::string_view text) {
-  // One parser per thread keeps its buffers between documents (sized by the largest one).
-  // simdjson walks nesting without recursion, and refuses text deeper than its own bound
-  // (which is above ours); the builder refuses what is deeper than ours.
-  static_assert(kJsonMaxDepth < simdjson::DEFAULT_MAX_DEPTH);
-  thread_local simdjson::dom::parser parser;
-  simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root) !=
-      simdjson::SUCCESS) {
-    return decodeSlow(text);
-  }
-  thread_local std::vector<Member> scratch;
-  thread_local ShapeCache shapes;
-  scratch.clear();
-  nlohmann::json value;
-  if (!TreeBuilder(scratch, shapes).build(root, value, 0)) return std::nullopt;
-  return value;
+std::optional<nlohmann::json> jsonDecode(std::string_view text) { return decode(text, nullptr); }
+
+std::optional<nlohmann::json> jsonDecodeInto(HeapArena& arena, std::string_view text) {
+  return decode(text, &arena);
 }
 
 nlohmann::json jsonDecodeOrThrow(std::string_view text) {

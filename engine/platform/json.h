@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,21 @@ std::optional<nlohmann::json> jsonDecode(std::string_view text);
 // onto a stack of its own, which doubles the walk over a large tree. Trees nested deeper than
 // kJsonMaxDepth are freed as usual below that depth (the destructor needs no recursion).
 void jsonRelease(nlohmann::json& value);
+
+class HeapArena;
+
+// The value of `text` as jsonDecode gives it, with every block of the tree allocated in `arena`
+// and nothing else of the decode left in it. The tree must then be left with jsonAbandon before
+// the arena goes (or freed as usual where the arena cannot free it: HeapArena's rules).
+std::optional<nlohmann::json> jsonDecodeInto(HeapArena& arena, std::string_view text);
+
+// Leaves `value` null without freeing or touching anything it held: for a tree that its heap
+// arena frees.
+void jsonAbandon(nlohmann::json& value);
+
+// The addresses of the blocks the decoder keeps on this thread between documents (its buffers
+// and the row shapes it has learnt), for tests that check where they lie.
+std::vector<const void*> jsonDecoderBlocksForTest();
 
 // The value of `text`; throws nlohmann::json::parse_error when it is not valid JSON.
 nlohmann::json jsonDecodeOrThrow(std::string_view text);

@@ -14,33 +14,20 @@ const std::string kNoKey;
 
 std::int64_t truncateToInt(double d) { return engine::loose::wholeNumber(d); }
 
-// A document whose tree is freed leaves first (engine::jsonRelease), faster than the value's
-// own destructor, when its last handle goes.
-template <typename Doc>
-std::shared_ptr<Doc> newDocument() {
-  return std::shared_ptr<Doc>(new Doc(), [](Doc* doc) {
-    engine::jsonRelease(doc->root);
-    delete doc;
-  });
-}
-
 }  // namespace
 
-util_json::util_json(std::string_view text) : doc_(newDocument<Document>()) {
-  std::optional<nlohmann::json> value = engine::jsonDecode(text);
-  if (!value) {
-    doc_->root = nullptr;
+util_json::util_json(std::string_view text) : doc_(std::make_shared<Document>()) {
+  if (!doc_->tree.decode(text)) {
     doc_->alive = false;  // nothing to reach: the handle tests false and reads as empty
     return;
   }
-  doc_->root = std::move(*value);
-  value_ = &doc_->root;
+  value_ = &doc_->tree.root();
 }
 
 util_json util_json::fromValue(nlohmann::json value) {
-  auto doc = newDocument<Document>();
-  doc->root = std::move(value);
-  const nlohmann::json* root = &doc->root;
+  auto doc = std::make_shared<Document>();
+  doc->tree.adopt(std::move(value));
+  const nlohmann::json* root = &doc->tree.root();
   return util_json(std::move(doc), root, nullptr);
 }
 
@@ -127,10 +114,28 @@ std::string util_json::getFormatBuffer() const {
   return engine::jsonEncode(*v);
 }
 
+nlohmann::json util_json::takeValue() {
+  const nlohmann::json* v = get();
+  nlohmann::json out;
+  if (v != nullptr) {
+    if (doc_.use_count() == 1 && v == &doc_->tree.root()) {
+      out = doc_->tree.take();
+      doc_->alive = false;
+    } else {
+      out = *v;
+    }
+  }
+  doc_.reset();
+  value_ = nullptr;
+  key_ = nullptr;
+  cursorValid_ = false;
+  return out;
+}
+
 void util_json::release() {
   if (doc_) {
     doc_->alive = false;
-    engine::jsonRelease(doc_->root);  // free the members now, not when the last handle goes
+    doc_->tree.release();  // free the tree now, not when the last handle goes
   }
   doc_.reset();
   value_ = nullptr;

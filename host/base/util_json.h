@@ -10,7 +10,8 @@
 // counts are 0 and values read as 0 / "".
 //
 // Ownership: release() frees the whole document at once (the request layer does that as soon
-// as a reply's callback returns). Every handle of that document, the root and all children
+// as a reply's callback returns; a document of some size lies in a heap arena of its own, which
+// frees the tree without walking it: engine/platform/json_document.h). Every handle of that document, the root and all children
 // taken from it, then reads as nothing: no handle can reach freed memory. Dropping the last
 // handle frees the document as well.
 //
@@ -24,6 +25,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/json_document.h"
 
 namespace host {
 
@@ -64,6 +67,11 @@ class util_json {
   std::string getFormatBuffer() const;
   // Frees the whole document; every handle of it reads as nothing afterwards.
   void release();
+  // The value, for a caller that keeps or changes it; this handle then holds nothing. When the
+  // handle is its document's only one and stands at the root, the tree itself is moved out
+  // (no copy, engine::JsonDocument::take); otherwise it is a copy and the document stays as it
+  // is for its other handles. A null value for nothing.
+  nlohmann::json takeValue();
 
   // The value itself, for C++ readers that want the decoded JSON without a text round trip.
   // A null JSON value for nothing. Valid while the document is neither released nor dropped.
@@ -71,7 +79,7 @@ class util_json {
 
  private:
   struct Document {
-    nlohmann::json root;
+    engine::JsonDocument tree;
     bool alive = true;
   };
 

@@ -17,6 +17,18 @@ constexpr const char* kReply = R"({
   "s_num": "12", "s_float": " 7.9 ", "s_word": "abc", "t": true, "f": false, "z": null
 })";
 
+// kReply with a table beside it: a document large enough to be decoded into an arena of its own
+// where the allocator has them.
+std::string largeReply() {
+  std::string rows = ",\"table\":{";
+  for (int i = 0; i < 400; ++i) {
+    rows += (i ? "," : "") + ("\"" + std::to_string(1000 + i) + "\":{\"id\":") + std::to_string(i) +
+            ",\"desc\":\"" + std::string(30, 'x') + "\"}";
+  }
+  std::string text = kReply;
+  return text.insert(text.rfind('}'), rows + "}");
+}
+
 // A node reached by a chain of keys (text) and indexes (digits).
 util_json walk(const util_json& root, const std::vector<std::string>& path) {
   util_json n = root;
@@ -165,25 +177,29 @@ TEST(UtilJson, FormatBufferIsTheSubtreeAsJsonText) {
 }
 
 TEST(UtilJson, ReleaseFreesTheDocumentForEveryHandle) {
-  util_json root(kReply);
-  util_json copy = root;
-  util_json data = root.getNodeWithKey("data");
-  util_json alpha = data.getNodeWithKey("alpha");
-  util_json member = data.getNodeAt(1);
-  ASSERT_TRUE(alpha);
+  for (const std::string& text : {std::string(kReply), largeReply()}) {
+    SCOPED_TRACE(text.size());
+    util_json root(text);
+    ASSERT_EQ(root.getNodeWithKey("table").getNodeCount(), text.size() > 1000 ? 400 : 0);
+    util_json copy = root;
+    util_json data = root.getNodeWithKey("data");
+    util_json alpha = data.getNodeWithKey("alpha");
+    util_json member = data.getNodeAt(1);
+    ASSERT_TRUE(alpha);
 
-  root.release();
-  for (const util_json* n : {&root, &copy, &data, &alpha, &member}) {
-    EXPECT_FALSE(*n);
-    EXPECT_TRUE(n->isEmpty());
-    EXPECT_EQ(n->getNodeCount(), 0);
-    EXPECT_EQ(n->getKey(), "");
-    EXPECT_EQ(n->toStr(), "");
-    EXPECT_FALSE(n->getNodeAt(0));
-    EXPECT_FALSE(n->getNodeWithKey("k"));
-    EXPECT_TRUE(n->value().is_null());
+    root.release();
+    for (const util_json* n : {&root, &copy, &data, &alpha, &member}) {
+      EXPECT_FALSE(*n);
+      EXPECT_TRUE(n->isEmpty());
+      EXPECT_EQ(n->getNodeCount(), 0);
+      EXPECT_EQ(n->getKey(), "");
+      EXPECT_EQ(n->toStr(), "");
+      EXPECT_FALSE(n->getNodeAt(0));
+      EXPECT_FALSE(n->getNodeWithKey("k"));
+      EXPECT_TRUE(n->value().is_null());
+    }
+    root.release();  // twice is harmless
   }
-  root.release();  // twice is harmless
 }
 
 TEST(UtilJson, ReleasingAChildFreesItsWholeDocument) {
@@ -195,14 +211,48 @@ TEST(UtilJson, ReleasingAChildFreesItsWholeDocument) {
 }
 
 TEST(UtilJson, ChildrenKeepTheirDocumentWhenTheRootHandleGoes) {
-  util_json mid;
-  {
-    util_json root(kReply);
-    mid = root.getNodeWithKey("data").getNodeWithKey("mid");
+  for (const std::string& text : {std::string(kReply), largeReply()}) {
+    SCOPED_TRACE(text.size());
+    util_json mid;
+    {
+      util_json root(text);
+      mid = root.getNodeWithKey("data").getNodeWithKey("mid");
+    }
+    ASSERT_TRUE(mid);
+    EXPECT_EQ(mid.getKey(), "mid");
+    EXPECT_EQ(mid.getNodeWithKey("k").toStr(), "v");
   }
-  ASSERT_TRUE(mid);
-  EXPECT_EQ(mid.getKey(), "mid");
-  EXPECT_EQ(mid.getNodeWithKey("k").toStr(), "v");
+}
+
+// The document's only handle at its root gives its tree away; any other handle copies, and the
+// document stays for the rest.
+TEST(UtilJson, TakeValueMovesTheTreeOnlyFromTheSoleRootHandle) {
+  for (const std::string& text : {std::string(kReply), largeReply()}) {
+    SCOPED_TRACE(text.size());
+    const nlohmann::json expected = nlohmann::json::parse(text);
+    {
+      util_json root(text);
+      const void* tree = &root.value().get_ref<const nlohmann::json::object_t&>();
+      nlohmann::json taken = root.takeValue();
+      EXPECT_EQ(&taken.get_ref<nlohmann::json::object_t&>(), tree) << "moved, not copied";
+      EXPECT_EQ(taken, expected);
+      EXPECT_FALSE(root);
+    }
+    {
+      util_json root(text);
+      util_json other = root;
+      nlohmann::json taken = root.takeValue();
+      EXPECT_EQ(taken, expected);
+      EXPECT_FALSE(root);
+      ASSERT_TRUE(other);
+      EXPECT_EQ(other.value(), expected) << "the other handle still reads the document";
+      util_json data = other.getNodeWithKey("data");
+      EXPECT_EQ(data.takeValue(), expected["data"]);
+      EXPECT_EQ(other.getNodeWithKey("data").value(), expected["data"]);
+    }
+  }
+  EXPECT_TRUE(util_json().takeValue().is_null());
+  EXPECT_TRUE(util_json("not json").takeValue().is_null());
 }
 
 TEST(UtilJson, FromValueWrapsADecodedValue) {
