@@ -10,27 +10,35 @@ namespace {
 
 constexpr int kFromStart = INT_MIN;
 
-GuideAction show(int step, std::string_view target) { return {GuideOp::Show, step, target}; }
-GuideAction send(int step) { return {GuideOp::Send, step}; }
+// One action of the given kind (the other fields stay at their defaults).
+GuideAction action(GuideOp op, int step = 0, std::string_view target = {}) {
+  GuideAction a;
+  a.op = op;
+  a.step = step;
+  a.target = target;
+  return a;
+}
+GuideAction show(int step, std::string_view target) { return action(GuideOp::Show, step, target); }
+GuideAction send(int step) { return action(GuideOp::Send, step); }
 GuideAction dialogue(int step, std::vector<GuideAction> then = {}) {
-  GuideAction a{GuideOp::Dialogue, step};
+  GuideAction a = action(GuideOp::Dialogue, step);
   a.then = std::move(then);
   return a;
 }
-GuideAction board(int row) { return {GuideOp::Board, row}; }
+GuideAction board(int row) { return action(GuideOp::Board, row); }
 GuideAction walk(int a, int b, int c, std::string_view target, int boardRow) {
-  GuideAction w{GuideOp::Walk};
+  GuideAction w = action(GuideOp::Walk);
   w.walk = GuideWalk{a, b, c, target, boardRow};
   return w;
 }
-GuideAction lock() { return {GuideOp::Lock}; }
-GuideAction open(std::string_view view) { return {GuideOp::Open, 0, view}; }
+GuideAction lock() { return action(GuideOp::Lock); }
+GuideAction open(std::string_view view) { return action(GuideOp::Open, 0, view); }
 GuideAction message(std::string_view text, std::string_view target) {
-  GuideAction a{GuideOp::Message, 0, target};
+  GuideAction a = action(GuideOp::Message, 0, target);
   a.text = text;
   return a;
 }
-GuideAction pointer(std::string_view target) { return {GuideOp::Pointer, 0, target}; }
+GuideAction pointer(std::string_view target) { return action(GuideOp::Pointer, 0, target); }
 
 GuideRule at(int from, int to, std::vector<GuideAction> actions, std::string_view when = kOnEnter,
              std::string_view condition = {}) {
