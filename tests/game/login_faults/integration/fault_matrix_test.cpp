@@ -8,6 +8,7 @@
 // tells the player, and the road stays where it was). No case may hang or leave a screen
 // without a way on. The table is also the documentation of the road's faults.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -215,7 +216,21 @@ std::string buttonTitle(Journey& j, int tag) {
 // A port nothing listens on (the discard port): a request there is refused.
 constexpr const char* kDeadServer = "http://127.0.0.1:9";
 
-class FaultMatrix : public ::testing::Test {
+// A share of one request's cases: those whose place among the request's cases is `part` modulo
+// `parts` (the config download's cases, each on a new phone, are the slowest and run in shares).
+struct Share {
+  Step step;
+  int part = 0;
+  int parts = 1;
+};
+
+journey::Options quietPhone() {
+  journey::Options options;
+  options.render = false;
+  return options;
+}
+
+class FaultMatrix : public ::testing::TestWithParam<Share> {
  protected:
   // The client's reads time out after a second, and the update address is recorded instead of
   // being opened.
@@ -329,28 +344,29 @@ void playOnce(Journey& j) {
 
 constexpr const char* kTownMissing = "-------------- not find game_main_scene";
 
-TEST_F(FaultMatrix, EveryRequestOfTheRoadAgainstEveryFault) {
-  Journey known({.render = false});
-  playOnce(known);
-  if (HasFatalFailure()) return;
-
+// One request of the road (the test's parameter) against every fault of the matrix: one test
+// per request (or share of its cases), so that they run side by side.
+TEST_P(FaultMatrix, EveryFaultOfOneRequestOfTheRoad) {
+  const Share share = GetParam();
+  const Step step = share.step;
   // Player creation and the config download happen on a phone that never played, each case
-  // on a new one; the other cases on the phone that played once. The known phone's cases come
-  // first: a journey reads the log only while it is the newest.
-  std::vector<Case> order;
-  auto onNewPhone = [](const Case& c) { return c.step == Step::createPlayer || c.step == Step::configTables; };
-  for (const Case& c : matrix())
-    if (!onNewPhone(c)) order.push_back(c);
-  for (const Case& c : matrix())
-    if (onNewPhone(c)) order.push_back(c);
+  // on a new one; the other requests' cases on the phone that played once.
+  const bool newPhone = step == Step::createPlayer || step == Step::configTables;
+  std::optional<Journey> known;
+  if (!newPhone) {
+    known.emplace(quietPhone());
+    playOnce(*known);
+    if (HasFatalFailure()) return;
+  }
 
-  for (const Case& c : order) {
+  int place = -1;
+  for (const Case& c : matrix()) {
+    if (c.step != step || ++place % share.parts != share.part) continue;
     SCOPED_TRACE(testing::Message() << stepName(c.step) << " x " << faultName(c.fault));
     opened.clear();
-    const bool newPhone = onNewPhone(c);
     std::optional<Journey> fresh;
-    if (newPhone) fresh.emplace(journey::Options{.render = false});
-    Journey& j = newPhone ? *fresh : known;
+    if (newPhone) fresh.emplace(quietPhone());
+    Journey& j = newPhone ? *fresh : *known;
     j.realm().clear_scripts();
     j.realm().clear_requests();
     const int townBefore = j.logCount(kTownMissing);
@@ -420,5 +436,20 @@ TEST_F(FaultMatrix, EveryRequestOfTheRoadAgainstEveryFault) {
     j.stopClient();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Road, FaultMatrix,
+                         ::testing::Values(Share{Step::serverList}, Share{Step::createPlayer},
+                                           Share{Step::versionMap}, Share{Step::configTables, 0, 4},
+                                           Share{Step::configTables, 1, 4}, Share{Step::configTables, 2, 4},
+                                           Share{Step::configTables, 3, 4}, Share{Step::cardsOpen}),
+                         [](const ::testing::TestParamInfo<Share>& info) {
+                           // As a test name: "server_list", "config_tables_2of4".
+                           std::string name = stepName(info.param.step);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           if (info.param.parts > 1)
+                             name += "_" + std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
+                           return name;
+                         });
 
 }  // namespace
