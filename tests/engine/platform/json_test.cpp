@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/json_document.h"
 #include "rc_paths.h"
 
 namespace {
@@ -60,13 +61,18 @@ std::optional<nlohmann::json> referenceDecode(const std::string& text) {
   return value;
 }
 
+// Both decoders of the value type: jsonDecode, and the documents of replies and config tables
+// (of some size in a heap arena).
 void expectSameTreeAsReference(const std::string& text) {
   const std::optional<nlohmann::json> reference = referenceDecode(text);
   const std::optional<nlohmann::json> decoded = engine::jsonDecode(text);
   ASSERT_EQ(decoded.has_value(), reference.has_value());
+  engine::JsonDocument document;
+  ASSERT_EQ(document.decode(text), reference.has_value());
   if (decoded) {
     EXPECT_EQ(*decoded, *reference);
     EXPECT_EQ(decoded->dump(), reference->dump()) << "same types, same key order";
+    EXPECT_EQ(document.root().dump(), reference->dump());
   }
 }
 
