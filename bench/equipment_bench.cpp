@@ -40,12 +40,6 @@ struct Bench : rc_bench::OffscreenGame {
     loadPlayer(player);
     openBareScreen();
   }
-  game::ControlPtr pop(const char* name) {
-    auto root = ctx.framework.static_rootControl;
-    auto it = root->m_chilrenList.find(name);
-    return it == root->m_chilrenList.end() ? nullptr : std::get<game::ControlPtr>(it->second);
-  }
-
 };
 
 void BM_StepUpRedrawThousandPieces(benchmark::State& state) {
@@ -69,20 +63,8 @@ BENCHMARK(BM_StepUpRedrawThousandPieces)->Unit(benchmark::kMicrosecond);
 
 void BM_DetailPopToFirstFrame(benchmark::State& state) {
   Bench b;
-  namespace info = game::ui::equip_new_equip_info_scene;
-  auto root = b.ctx.framework.static_rootControl;
-  for (auto _ : state) {
-    b.ctx.framework.openView(info::kViewName, game::makeParams({{"equipId", "e0001"}, {"openType", "bench_scene"}}));
-    b.frame();
-    state.PauseTiming();
-    if (!b.pop(info::kViewName)) {
-      state.SkipWithError("the detail pop did not open");
-      return;
-    }
-    root->closeView(info::kViewName);
-    b.frame();
-    state.ResumeTiming();
-  }
+  rc_bench::timePopToFirstFrame(state, b, game::ui::equip_new_equip_info_scene::kViewName,
+                                {{"equipId", "e0001"}, {"openType", "bench_scene"}});
 }
 BENCHMARK(BM_DetailPopToFirstFrame)->Unit(benchmark::kMicrosecond);
 

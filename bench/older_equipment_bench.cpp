@@ -12,14 +12,9 @@
 //   released them on its clean-up, as every scene does; the pop keeps its scene's sheets.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
-#include "engine/core/director.h"
-#include "engine/platform/log.h"
-#include "engine/render/sdl_renderer.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/like_oo/make_screen.h"
@@ -32,43 +27,17 @@
 #include "game/ui/soldier/soldier_refine/soldier_refine.h"
 #include "game/ui/soldier/soldier_upgrade/soldier_upgrade.h"
 #include "host/anim/layout_node.h"
-#include "rc_paths.h"
-#include "tests/game/test_engine.h"
 #include "bench/sample_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::json;
 
 constexpr int kHoldFrames = 180;  // 3 s at 60 frames a second
 
-void merge(json& into, const json& part) {
-  if (into.is_object() && part.is_object()) {
-    for (auto it = part.begin(); it != part.end(); ++it) merge(into[it.key()], *it);
-  } else {
-    into = part;
-  }
-}
-
-struct Bench {
-  explicit Bench(int extraPieces = 0) : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    const fs::path data = fs::path(RC_SOURCE_DIR) / "realm/data";
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(data / "config")) {
-      json table = json::parse(std::ifstream(entry.path()));
-      const std::string name = entry.path().stem().string();
-      if (fs::is_directory(data / "config.d" / name)) {
-        for (const auto& part : fs::directory_iterator(data / "config.d" / name)) merge(table, json::parse(std::ifstream(part.path())));
-      }
-      std::ofstream(eng.dir.file("writable/config/" + entry.path().filename().string())) << table.dump();
-    }
-    json player = json::parse(std::ifstream(data / "players/10001.json"));
-    for (const char* part : {"equip.json", "soldier.json", "older_equip.json"}) {
-      merge(player, json::parse(std::ifstream(data / "players/10001.d" / part)));
-    }
+struct Bench : rc_bench::OffscreenGame {
+  explicit Bench(int extraPieces = 0) : OffscreenGame(/*areaRows=*/true) {
+    json player = rc_bench::samplePlayer({"equip.json", "soldier.json", "older_equip.json"});
     player["user_status"]["level"] = 60;
     for (const char* item : {"29", "31", "32"}) player["cards_open"]["items"][item] = json::array({100000});
     // Unworn pieces: even ones purple step-0 weapons (candidates of e0001), odd ones armour.
@@ -78,18 +47,8 @@ struct Bench {
       player["cards_open"]["equip"][id] = {{"id", id},       {"c_id", weapon ? 2740 : 2240}, {"equip_id", weapon ? 7 : 2},
                                            {"level", 1 + i % 12}, {"pos", -1},                 {"equips_hist", json::array()}};
     }
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
-  }
-  ~Bench() { engine::setLogSink({}); }
-  void frame() { eng.director.step(1.0f / 60); }
-  game::ControlPtr pop(const char* name) {
-    auto root = ctx.framework.static_rootControl;
-    auto it = root->m_chilrenList.find(name);
-    return it == root->m_chilrenList.end() ? nullptr : std::get<game::ControlPtr>(it->second);
+    loadPlayer(player);
+    openBareScreen();
   }
   bool rootIs(const char* name) { return ctx.framework.static_rootControl->m_model->getName() == name; }
   void resetSoldier() {
@@ -97,10 +56,6 @@ struct Bench {
     soldier["level"] = 1;
     soldier["exp"] = 0;
   }
-
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
 };
 
 engine::Vec2 centreOf(const engine::NodePtr& n) {
@@ -198,20 +153,8 @@ BENCHMARK(BM_OldEquipSceneToFirstFrame)->ArgName("extra_pieces")->Arg(1000)->Arg
 
 void BM_LiveDetailPopToFirstFrame(benchmark::State& state) {
   Bench b(static_cast<int>(state.range(0)));
-  namespace info = game::ui::equip_new_equip_info_scene;
-  auto root = b.ctx.framework.static_rootControl;
-  for (auto _ : state) {
-    b.ctx.framework.openView(info::kViewName, game::makeParams({{"equipId", "e0001"}, {"openType", "bench_scene"}}));
-    b.frame();
-    state.PauseTiming();
-    if (!b.pop(info::kViewName)) {
-      state.SkipWithError("the detail pop did not open");
-      return;
-    }
-    root->closeView(info::kViewName);
-    b.frame();
-    state.ResumeTiming();
-  }
+  rc_bench::timePopToFirstFrame(state, b, game::ui::equip_new_equip_info_scene::kViewName,
+                                {{"equipId", "e0001"}, {"openType", "bench_scene"}});
 }
 BENCHMARK(BM_LiveDetailPopToFirstFrame)->ArgName("extra_pieces")->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
 

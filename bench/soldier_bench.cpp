@@ -11,9 +11,6 @@
 #include <map>
 #include <string>
 
-#include "engine/core/director.h"
-#include "engine/platform/log.h"
-#include "engine/render/sdl_renderer.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
@@ -27,7 +24,6 @@
 #include "host/anim/layout_node.h"
 #include "host/base/util_json.h"
 #include "rc_paths.h"
-#include "tests/game/test_engine.h"
 #include "bench/sample_game.h"
 
 namespace {
@@ -50,65 +46,30 @@ struct Answers : game::RequestLayer {
   std::map<std::string, std::string> replies;
 };
 
-void merge(json& into, const json& part) {
-  if (into.is_object() && part.is_object()) {
-    for (auto it = part.begin(); it != part.end(); ++it) merge(into[it.key()], *it);
-  } else {
-    into = part;
-  }
-}
-
-struct Bench {
-  Bench() : renderer(960, 640) {
-    engine::setLogSink([](std::string_view) {});
-    eng.director.setRenderer(&renderer);
-    const fs::path data = fs::path(RC_SOURCE_DIR) / "realm/data";
-    fs::create_directories(eng.dir.file("writable/config"));
-    for (const auto& entry : fs::directory_iterator(data / "config")) {
-      std::ifstream in(entry.path());
-      json table = json::parse(in);
-      const std::string name = entry.path().stem().string();
-      if (fs::is_directory(data / "config.d" / name)) {
-        for (const auto& part : fs::directory_iterator(data / "config.d" / name)) {
-          std::ifstream p(part.path());
-          merge(table, json::parse(p));
-        }
-      }
-      std::ofstream(eng.dir.file("writable/config/" + entry.path().filename().string())) << table.dump();
-    }
+struct Bench : rc_bench::OffscreenGame {
+  Bench() : OffscreenGame(/*areaRows=*/true) {
     // 30 recipes: the sample's and copies of Dravvik 2530 under keys of their own.
-    json recipes = json::parse(std::ifstream(data / "config/QZ_recipe.config"));
+    json recipes = json::parse(std::ifstream(fs::path(RC_SOURCE_DIR) / "realm/data/config/QZ_recipe.config"));
     for (int i = 0; recipes.size() < 30; ++i) {
       json row = recipes["2530"];
       row["sort"] = 1 + i % 3;
       recipes[std::to_string(5000 + 10 * i)] = row;
     }
     std::ofstream(eng.dir.file("writable/config/QZ_recipe.config")) << recipes.dump();
-    json player = json::parse(std::ifstream(data / "players/10001.json"));
-    merge(player, json::parse(std::ifstream(data / "players/10001.d/soldier.json")));
+    json player = rc_bench::samplePlayer({"soldier.json"});
     player["user_status"]["level"] = 60;
     player["cards_open"]["items"]["29"] = json::array({100000});
-    ctx.game_data->setUserStatusDataByJsonData(player["user_status"]);
-    ctx.game_data->updateCardsOpenByJsonData(player["cards_open"]);
+    loadPlayer(player);
     ctx.game_url = std::make_shared<game::GameUrl>(eng.settings);
     ctx.game_url->LOGIC_URL = "http://bench.test";
     answers = std::make_shared<Answers>();
     answers->replies["commander.index"] =
         R"({"status": "0", "msg": "", "data": {"cmdr_energy_max": 30, "cmdr_energy_update_left": 125, "protect_expire": 0}})";
     ctx.network = answers;
-    ctx.framework.registry.add("bench_scene", rc_bench::bareScreen());
-    ctx.framework.openView("bench_scene");
-    frame();
+    openBareScreen();
   }
-  ~Bench() {
-    ctx.network.reset();
-    engine::setLogSink({});
-  }
-  void frame() { eng.director.step(1.0f / 60); }
+  ~Bench() { ctx.network.reset(); }
 
-  game_test::TestEngine eng;
-  engine::OffscreenRenderer renderer;
-  game::AppContext ctx{eng.services()};
   std::shared_ptr<Answers> answers;
 };
 

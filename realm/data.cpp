@@ -31,7 +31,8 @@ void for_each_file(const std::filesystem::path& dir, std::string_view extension,
   }
 }
 
-// Objects merge member by member (recursively); any other value replaces the earlier one.
+}  // namespace
+
 void merge_into(nlohmann::json& into, const nlohmann::json& part) {
   if (into.is_object() && part.is_object()) {
     for (const auto& [key, value] : part.items()) merge_into(into[key], value);
@@ -39,8 +40,6 @@ void merge_into(nlohmann::json& into, const nlohmann::json& part) {
     into = part;
   }
 }
-
-}  // namespace
 
 RealmData load_data(const std::filesystem::path& dir) {
   if (!std::filesystem::is_directory(dir)) {

@@ -22,4 +22,8 @@ struct RealmData {
 // naming the file.
 RealmData load_data(const std::filesystem::path& dir);
 
+// Merges a part into a record as the folder's parts are: objects member by member
+// (recursively), any other value replaces the earlier one.
+void merge_into(nlohmann::json& into, const nlohmann::json& part);
+
 }  // namespace realm

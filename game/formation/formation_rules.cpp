@@ -189,6 +189,19 @@ std::vector<RowButton> summaryButtonRow(bool canStepUp, float width) {
   return out;
 }
 
+const char* summaryButtonMessage(int tag) {
+  switch (tag) {
+    case 102: return "enter_levelup";
+    case 103: return "enter_stepup";
+    case 104: return "equip_levelup_yijian";
+    case 105: return "replace_pop";
+    case 106: return "equip_putOn_yijian";
+    case 107: return "enter_equip_master_pop";
+    case 108: return "enter_cultivate";
+    default: return nullptr;
+  }
+}
+
 std::array<bool, 4> suitEffectSlots(const std::array<std::optional<double>, 4>& suits) {
   std::array<bool, 4> out{};
   for (int i = 0; i < 4; ++i) {

@@ -115,6 +115,10 @@ struct RowButton {
   float centre;
 };
 std::vector<RowButton> summaryButtonRow(bool canStepUp, float width);
+// The message a member summary's button sends itself, by tag (102 level up, 103 step up, 104
+// one-key enhance, 105 replace, 106 one-key wear, 107 equipment master, 108 cultivate);
+// nothing for any other tag.
+const char* summaryButtonMessage(int tag);
 
 // The filled equipment slots 1..4 whose piece shares a non-zero suit with another filled one
 // of them. `suits` holds each slot's suit, nothing for an empty slot.

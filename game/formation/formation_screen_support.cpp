@@ -113,6 +113,18 @@ std::shared_ptr<host::SortNode> cardFigure(AppContext& ctx, const std::string& c
   return figure;
 }
 
+void moveDragCopy(engine::Node& copy, engine::Node& layer, engine::Vec2 world) {
+  const engine::Vec2 offset = copy.getChildren().empty() ? engine::Vec2{} : copy.getChildren().front()->getPosition();
+  copy.setPosition(layer.convertToNodeSpace(world) - offset);
+  copy.setVisible(true);
+}
+
+void markDropTarget(host::LayoutNode& layout, std::optional<int> over, std::optional<int> origin) {
+  for (int n = 1; n <= kPositions; ++n) {
+    if (auto s = layout.getMember("m_sprite_selected_" + std::to_string(n))) s->setVisible(over == n && n != origin);
+  }
+}
+
 std::shared_ptr<host::SortNode> drawPosition(AppContext& ctx, host::LayoutNode& layout, const json& list,
                                              const json& levels, int n, bool cardLevels) {
   const std::string k = std::to_string(n);

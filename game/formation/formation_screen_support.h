@@ -75,6 +75,13 @@ std::optional<int> positionAt(host::LayoutNode& layout, engine::Vec2 world);
 // Whether the world point lies inside a node's box.
 bool nodeHolds(const engine::NodePtr& node, engine::Vec2 world);
 
+// While a figure is dragged over the positions: its copy (a holder whose first child is the
+// figure) is put under the finger in `layer` and shown.
+void moveDragCopy(engine::Node& copy, engine::Node& layer, engine::Vec2 world);
+// Shows "m_sprite_selected_<n>" on the position `over` (unless it is the drag's `origin`) and
+// hides it on the others.
+void markDropTarget(host::LayoutNode& layout, std::optional<int> over, std::optional<int> origin);
+
 // The line-up's chain check: the open chains now against `before`, which takes the new map.
 ChainDiff chainCheck(AppContext& ctx, OpenedChainMap& before);
 // The parameters of the chain trigger pop for a diff.

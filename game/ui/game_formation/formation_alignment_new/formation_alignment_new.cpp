@@ -36,11 +36,6 @@ using game_config::HERO_QUALITY_COLOR_TABLE;
 
 namespace {
 
-// Where the dragged figure stands in its holder, so the holder puts it under the finger.
-engine::Vec2 dragOffset(const engine::NodePtr& holder) {
-  return holder->getChildren().empty() ? engine::Vec2{} : holder->getChildren().front()->getPosition();
-}
-
 constexpr int kDragFigureZ = 100;
 constexpr engine::Color3B kGrey{125, 125, 125};
 constexpr engine::Color3B kGreen{0, 255, 0};
@@ -142,14 +137,8 @@ bool View::onTouch(int event, engine::Vec2 world) {
     case engine::TouchEvent::Moved: {
       if (f::pastDragDistance(start_, world, f::kLineUpDragDistance)) dragging_ = true;
       if (dragging_ && dragFigure_) {
-        dragFigure_->setPosition(layer->convertToNodeSpace(world) - dragOffset(dragFigure_));
-        dragFigure_->setVisible(true);
-        const std::optional<int> over = f::positionAt(*m_layout, world);
-        for (int n = 1; n <= f::kPositions; ++n) {
-          if (auto s = m_layout->getMember("m_sprite_selected_" + std::to_string(n))) {
-            s->setVisible(n != touched_ && over == n);
-          }
-        }
+        f::moveDragCopy(*dragFigure_, *layer, world);
+        f::markDropTarget(*m_layout, f::positionAt(*m_layout, world), touched_);
       }
       return true;
     }

@@ -34,10 +34,6 @@ using engine::loose::toNumber;
 
 namespace {
 
-// Where the dragged figure stands in its holder, so the holder puts it under the finger.
-engine::Vec2 dragOffset(const engine::NodePtr& holder) {
-  return holder->getChildren().empty() ? engine::Vec2{} : holder->getChildren().front()->getPosition();
-}
 constexpr int kDragZ = 100;
 constexpr int kRewardIconTag = 77;
 double num(const json& v) { return toNumber(v).value_or(0); }
@@ -132,14 +128,8 @@ bool View::onTouch(engine::TouchEvent e, engine::Vec2 world) {
     case engine::TouchEvent::Moved:
       if (f::pastDragDistance(startPoint_, world, f::kAssistantDragDistance)) moved_ = true;
       if (moved_) {
-        if (dragCopy_) {
-          dragCopy_->setPosition(layer->convertToNodeSpace(world) - dragOffset(dragCopy_));
-          dragCopy_->setVisible(true);
-        }
-        const std::optional<int> over = f::positionAt(*m_layout, world);
-        for (int n = 1; n <= f::kPositions; ++n) {
-          if (auto s = m_layout->getMember("m_sprite_selected_" + std::to_string(n))) s->setVisible(over == n && n != start_);
-        }
+        if (dragCopy_) f::moveDragCopy(*dragCopy_, *layer, world);
+        f::markDropTarget(*m_layout, f::positionAt(*m_layout, world), start_);
       }
       return true;
     case engine::TouchEvent::Ended:

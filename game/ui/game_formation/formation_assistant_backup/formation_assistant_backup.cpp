@@ -147,16 +147,8 @@ bool View::onTouch(engine::TouchEvent e, engine::Vec2 world) {
     case engine::TouchEvent::Moved: {
       if (f::pastDragDistance(startPoint_, world, f::kAssistantDragDistance)) dragging_ = true;
       if (!dragging_) return true;
-      if (dragImage_) {
-        const engine::Vec2 offset =
-            dragImage_->getChildren().empty() ? engine::Vec2{} : dragImage_->getChildren().front()->getPosition();
-        dragImage_->setPosition(layer->convertToNodeSpace(world) - offset);
-        dragImage_->setVisible(true);
-      }
-      const std::optional<int> over = f::positionAt(*m_layout, world);
-      for (int n = 1; n <= f::kPositions; ++n) {
-        if (auto s = m_layout->getMember("m_sprite_selected_" + std::to_string(n))) s->setVisible(over == n && n != origin_);
-      }
+      if (dragImage_) f::moveDragCopy(*dragImage_, *layer, world);
+      f::markDropTarget(*m_layout, f::positionAt(*m_layout, world), origin_);
       return true;
     }
     case engine::TouchEvent::Ended:

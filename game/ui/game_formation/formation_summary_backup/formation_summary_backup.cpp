@@ -401,13 +401,9 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
         updateMsg("formation_summary_close", nullptr, "parent");
         updateMsg("back");
         return;
-      case 102: updateMsg("enter_levelup"); return;
-      case 103: updateMsg("enter_stepup"); return;
-      case 104: updateMsg("equip_levelup_yijian"); return;
-      case 105: updateMsg("replace_pop"); return;
-      case 106: updateMsg("equip_putOn_yijian"); return;
-      case 107: updateMsg("enter_equip_master_pop"); return;
-      default: return;
+      default:
+        if (const char* sent = f::summaryButtonMessage(*tag)) updateMsg(sent);
+        return;
     }
   }
   if (msg == "back") {
