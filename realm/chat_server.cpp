@@ -76,6 +76,7 @@ struct ChatServer::Impl {
     bool closing = false;  // close once `out` is written
   };
 
+  PlayerOf player_of;
   GuildOf guild_of;
   int listen_fd = -1;
   int wake[2] = {-1, -1};
@@ -89,10 +90,11 @@ struct ChatServer::Impl {
   std::vector<std::string> lines;
   std::chrono::steady_clock::time_point refuse_until{};
   bool stopping = false;
+  bool keep = false;  // keep `relays` and `lines` for the test hooks
 
   void note(std::string line) {
     std::fprintf(stderr, "realm chat: %s\n", line.c_str());
-    lines.push_back(std::move(line));
+    if (keep) lines.push_back(std::move(line));
   }
 
   void poke() {
@@ -106,8 +108,16 @@ struct ChatServer::Impl {
     c.fd = -1;
   }
 
+  // Queues output for a peer; a peer that has left more than kChatMaxQueued unread is dropped
+  // (it would hold the server's memory without bound).
   void queue(Connection& c, std::string_view bytes) {
-    if (c.fd >= 0) c.out.append(bytes);
+    if (c.fd < 0) return;
+    if (c.out.size() + bytes.size() > kChatMaxQueued) {
+      c.out.clear();
+      drop(c, fmt::format("over {} bytes of output unread", kChatMaxQueued));
+      return;
+    }
+    c.out.append(bytes);
   }
 
   // Relays a stamped record to its receivers; gives how many got it.
@@ -120,6 +130,7 @@ struct ChatServer::Impl {
       note(fmt::format("frame of \"{}\" dropped: no text or more than {} characters", uid, kChatMaxText));
       return 0;
     }
+    record.erase("user_token");
     record["uid"] = uid;
     record["name"] = name;
     std::vector<Connection*> to;
@@ -148,7 +159,7 @@ struct ChatServer::Impl {
     }
     const std::string text = frame_text(record);
     for (Connection* c : to) queue(*c, text);
-    relays.push_back(ChatRelay{std::move(record), to.size()});
+    if (keep) relays.push_back(ChatRelay{std::move(record), to.size()});
     return to.size();
   }
 
@@ -165,15 +176,15 @@ struct ChatServer::Impl {
         note("frame before the hello dropped");
         return;
       }
-      const auto uid = record.find("uid");
-      const std::string id = uid == record.end() ? "" : uid_text(*uid);
-      if (id.empty()) {
-        note("hello without a uid dropped");
+      const auto token = record.find("user_token");
+      const std::string key = token != record.end() && token->is_string() ? token->get<std::string>() : "";
+      std::optional<ChatPlayer> who = key.empty() || !player_of ? std::nullopt : player_of(key);
+      if (!who || who->uid.empty()) {
+        note(key.empty() ? "hello without a token dropped" : "hello with an unknown token dropped");
         return;
       }
-      const auto name = record.find("name");
-      c.uid = id;
-      c.name = name != record.end() && name->is_string() ? name->get<std::string>() : "";
+      c.uid = std::move(who->uid);
+      c.name = std::move(who->name);
       c.registered = true;
       nlohmann::json greeting = {{"pzrFlag", "system"}, {"name", "系统"}, {"uid", "0"},
                                  {"msg", std::string(kChatGreeting)}};
@@ -250,9 +261,10 @@ struct ChatServer::Impl {
 
   void read_from(Connection& c) {
     char buf[16 * 1024];
-    for (;;) {
+    for (std::size_t taken = 0; taken < kChatReadPerRound;) {
       const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
       if (n > 0) {
+        taken += static_cast<std::size_t>(n);
         c.in.append(buf, static_cast<std::size_t>(n));
         if (c.in.size() > kChatMaxWaiting + kChatMaxFrame + sizeof buf) {
           // Far past both bounds: cut what there is now before reading on.
@@ -326,7 +338,8 @@ struct ChatServer::Impl {
   }
 };
 
-ChatServer::ChatServer(GuildOf guild_of) : impl_(std::make_unique<Impl>()) {
+ChatServer::ChatServer(PlayerOf player_of, GuildOf guild_of) : impl_(std::make_unique<Impl>()) {
+  impl_->player_of = std::move(player_of);
   impl_->guild_of = std::move(guild_of);
 }
 
@@ -413,6 +426,11 @@ void ChatServer::close_all() {
 void ChatServer::refuse_for(std::chrono::milliseconds period) {
   std::lock_guard lock(impl_->mutex);
   impl_->refuse_until = std::chrono::steady_clock::now() + period;
+}
+
+void ChatServer::keep_records(bool on) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->keep = on;
 }
 
 std::vector<ChatRelay> ChatServer::relayed() const {

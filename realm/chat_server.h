@@ -1,30 +1,35 @@
 // The realm's chat server: TCP on 127.0.0.1 beside the HTTP servers, speaking the chat frames
 // "<xml><content>" + JSON + "</content></xml>" in both directions.
 //
-// A connection registers with its hello (`pzrFlag` "first"), whose `uid` and `name` it keeps;
-// frames before the hello are dropped. The server stamps the hello's `uid` and `name` on every
-// frame it relays, so no connection speaks as another player. The frames carry no credential:
-// the hello's uid is believed as it stands, which is all this format allows. After each hello
-// the connection gets a "system" greeting.
+// A connection registers with its hello (`pzrFlag` "first"), which names its player by the
+// player's secret token (`user_token`); the server looks the token up and keeps the player's
+// public id and name. Frames before the hello, and a hello whose token names no player, are
+// dropped. The server stamps that public id and name on every frame it relays, and never
+// relays a `user_token`, so no connection speaks as another player and no token leaves the
+// server. After each hello the connection gets a "system" greeting.
 //
 // Relaying: "world" to every registered connection (the sender too), "friend" to the
 // connections of `sendToUid` and back to the sender, "gonghui" to the connections whose player
 // is in the sender's guild (none when the sender has none). A `msg` that is not a text of at
 // most 100 characters, a frame that does not decode, is no object or names another channel
 // is dropped with a log line, and the connection lives on. Bounds per connection: at most
-// 64 KiB waiting without a whole frame, at most 8 KiB in one frame; past either the connection
-// is closed with a log line. Text outside frames is dropped.
+// 64 KiB waiting without a whole frame, at most 8 KiB in one frame, at most 1 MiB of output
+// the peer has not read yet; past any of them the connection is closed with a log line. One
+// round of the server reads at most 64 KiB from each connection, so a fast sender cannot hold
+// up the others. Text outside frames is dropped.
 //
 // Test hooks: raw bytes to the connections of a uid, a frame relayed as a given player, close
 // every connection, refuse connections for a while (each one is accepted and closed at once),
-// and the log of relayed frames. Everything is served by one thread of the server's own; the
-// hooks may be called from any thread.
+// and, once a test asks for them (keep_records), the log of relayed frames and the server's
+// log lines; otherwise neither is kept (the lines still go to stderr). Everything is served by
+// one thread of the server's own; the hooks may be called from any thread.
 #pragma once
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,8 @@ namespace realm {
 inline constexpr std::size_t kChatMaxWaiting = 64 * 1024;
 inline constexpr std::size_t kChatMaxFrame = 8 * 1024;
 inline constexpr std::size_t kChatMaxText = 100;  // characters of a `msg`
+inline constexpr std::size_t kChatMaxQueued = 1024 * 1024;  // output a peer has not read yet
+inline constexpr std::size_t kChatReadPerRound = 64 * 1024;  // read from one peer per round
 inline constexpr std::string_view kChatGreeting = "欢迎来到机甲世界聊天频道!";
 
 // One relayed frame: who sent it (the stamped record) and to how many connections it went.
@@ -43,11 +50,19 @@ struct ChatRelay {
   std::size_t receivers = 0;
 };
 
+// The player a hello's token names: public id and display name.
+struct ChatPlayer {
+  std::string uid;
+  std::string name;
+};
+
 class ChatServer {
  public:
-  // `guild_of(uid)`: the guild of a player, "" for none. Called on the server's thread.
+  // `guild_of(uid)`: the guild of a player, "" for none. `player_of(token)`: the player of a
+  // token, nothing for an unknown one. Both are called on the server's thread.
   using GuildOf = std::function<std::string(const std::string& uid)>;
-  explicit ChatServer(GuildOf guild_of = {});
+  using PlayerOf = std::function<std::optional<ChatPlayer>(const std::string& token)>;
+  ChatServer(PlayerOf player_of, GuildOf guild_of = {});
   ~ChatServer();
   ChatServer(const ChatServer&) = delete;
   ChatServer& operator=(const ChatServer&) = delete;
@@ -67,11 +82,15 @@ class ChatServer {
   void close_all();
   // Accepts and at once closes every connection for the next `period`.
   void refuse_for(std::chrono::milliseconds period);
-  // Every relayed frame, in order; and the number of registered connections.
+  // From now on (or no longer), keep every relayed frame and every log line for the two
+  // readers below; off until a test asks.
+  void keep_records(bool on = true);
+  // Every relayed frame, in order, since records were kept; and the number of registered
+  // connections.
   std::vector<ChatRelay> relayed() const;
   void clear_relayed();
   std::size_t registered() const;
-  // The server's log lines (also written to stderr).
+  // The server's log lines since records were kept (every line also goes to stderr).
   std::vector<std::string> log() const;
 
  private:

@@ -1,6 +1,9 @@
 // The realm's data folder:
-//   players/<user_token>.json   one sample player each: a JSON object, the player's record
-//   players/<user_token>.d/*.json  parts of that record kept by area, merged into it in file-name
+//   players/<id>.json           one sample player each: a JSON object, the player's record, by
+//                               its public id; the record's `token` is the player's secret
+//                               token (the realm keys its players by it; without one, the file
+//                               name serves)
+//   players/<id>.d/*.json       parts of that record kept by area, merged into it in file-name
 //                               order (objects member by member, other values replace)
 //   config/<name>.config        one config table each: a JSON object whose keys are row ids
 //   config.d/<name>/*.json      rows of that table kept by area, merged into it the same way
@@ -13,7 +16,7 @@
 namespace realm {
 
 struct RealmData {
-  std::map<std::string, Player, std::less<>> players;  // by token
+  std::map<std::string, Player, std::less<>> players;  // by file name (the public id)
   ConfigTables configs;                                 // by table name
 };
 

@@ -133,7 +133,7 @@ json& fighter_of(Player& player) {
 std::string player_name(Player& player) {
   std::string name = text(field(player.data, "name"));
   if (name.empty()) name = text(field(user_status(player), "show_name"));
-  return name.empty() ? player.token : name;
+  return name.empty() ? text(field(user_status(player), "uid")) : name;
 }
 
 double revive_left(Player& player) { return std::max(0.0, std::ceil(number(field(fighter_of(player), "revive_until")) - wall_clock())); }

@@ -2,8 +2,10 @@
 //
 // The realm has one game server, id "1". An account is made by the platform road the first
 // time its server list is asked for (no password), or by "register" (with one); its player on
-// the game server is made by "new_user". The player ids given out are numbers counting up
-// from World::next_uid, skipping any id the data folder already holds.
+// the game server is made by "new_user". Each player gets two names: a public id, a number
+// counting up from World::next_uid (skipping any id the data folder already holds), which
+// other players see; and a token, an opaque random secret that only its own client is given
+// (as the server list's and "new_user"'s `uid`) and that every game request carries.
 //
 // Config versions: each table's version is a hash of its JSON text, so a table whose content
 // changes gets a new version and one that stays the same keeps it.
@@ -162,7 +164,9 @@ Reply get_server_list(const Request& request, Player&) {
 }
 
 // "new_user" (key create_user) {account, server_name, role = "1", show_name = ""}: the
-// account's player on that server, made when it has none; data {uid}.
+// account's player on that server, made when it has none; data {uid}, where `uid` is the
+// player's token (the client sends it back as "user_token"). The token is an opaque random
+// secret; the public id other players see is the record's `user_status.uid`.
 Reply create_user(const Request& request, Player&) {
   const std::string& name = request.param("account");
   if (name.empty()) return no_account();
@@ -176,11 +180,12 @@ Reply create_user(const Request& request, Player&) {
     std::string uid;
     do {
       uid = std::to_string(world.next_uid++);
-    } while (world.players.count(uid) != 0);
+    } while (world.by_uid(uid) != nullptr);
     const std::string& role_text = request.param("role");
     const int role = role_text == "2" ? 2 : 1;
-    world.player(uid).data = new_player(uid, role, request.param("show_name"));
-    it->second = uid;
+    const std::string token = world.new_token();
+    world.player(token).data = new_player(uid, role, request.param("show_name"));
+    it->second = token;
     account.current_server = kServerId;
   }
   return Reply::ok({{"uid", it->second}});
@@ -209,12 +214,17 @@ Reply login_user(const Request& request, Player&) {
   return Reply::ok(list_reply(world, it->second));
 }
 
-// "clear_user" {account}: forgets the account and its players.
+// "clear_user" {account, passwd}: forgets the account and its players. Only the account's
+// owner may: the password must match (an account of the platform kit has none, so it cannot
+// be cleared this way).
 Reply clear_user(const Request& request, Player&) {
   World& world = *request.world;
   auto it = world.accounts.find(request.param("account"));
   if (it == world.accounts.end()) return Reply::error("error_account", "账号不存在");
-  for (const auto& [server, uid] : it->second.uids) world.players.erase(uid);
+  if (!check_password(it->second.passwd, request.param("passwd"))) {
+    return Reply::error("error_login", "账号或密码错误");
+  }
+  for (const auto& [server, token] : it->second.uids) world.players.erase(token);
   world.accounts.erase(it);
   return Reply::ok();
 }

@@ -49,10 +49,8 @@ json& social_of(Player& player) {
   return social;
 }
 
-std::string own_uid(Player& player) {
-  const std::string uid = text(field(shop_state::user_status(player), "uid"));
-  return uid.empty() ? player.token : uid;
-}
+// The player's public id; "" for a record without one (never the token, which is a secret).
+std::string own_uid(Player& player) { return text(field(shop_state::user_status(player), "uid")); }
 
 json* friend_entry(Player& player, const std::string& uid) {
   for (json& entry : social_of(player)["friends"]) {
@@ -76,13 +74,12 @@ json record_of_player(Player& other) {
 
 Player* realm_player(const Request& request, const std::string& uid) {
   if (!request.world || uid.empty()) return nullptr;
-  auto it = request.world->players.find(uid);
-  return it == request.world->players.end() ? nullptr : &it->second;
+  return request.world->by_uid(uid);
 }
 
 // The user record of a known player other than this one, or null.
 json find_player(const Request& request, Player& player, const std::string& uid) {
-  if (uid.empty() || uid == own_uid(player) || uid == player.token) return nullptr;
+  if (uid.empty() || uid == own_uid(player)) return nullptr;
   json& social = social_of(player);
   for (const json& entry : social["friends"]) {
     if (text(field(field(entry, "user"), "uid")) == uid) return field(entry, "user");
@@ -298,7 +295,7 @@ Reply search(const Request& request, Player& player) {
 // player's own are refused. A request to a realm player is filed at that player, once.
 Reply apply_friend(const Request& request, Player& player) {
   const std::string target = request.param("target_id");
-  if (target.empty() || target == own_uid(player) || target == player.token) {
+  if (target.empty() || target == own_uid(player)) {
     return Reply::error("error_friend_target", "不能向自己发送好友申请");
   }
   if (find_player(request, player, target).is_null()) return Reply::error("error_friend_target", "该玩家不存在");

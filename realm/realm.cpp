@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <openssl/rand.h>
 
 #include "realm/data.h"
 #include "realm/handlers.h"
@@ -154,8 +155,25 @@ struct Realm::Listener {
 
 Realm::Realm(const std::filesystem::path& data_dir)
     : handlers_{master_handlers(), game_handlers(), nation_handlers()} {
+  // A hello names its player by token; the chat knows the player by its public id and name.
   // A guild channel reaches the players of the sender's guild ("guild" of the player record).
-  chat_ = std::make_unique<ChatServer>([this](const std::string& uid) -> std::string {
+  auto player_of = [this](const std::string& token) -> std::optional<ChatPlayer> {
+    std::lock_guard lock(mutex_);
+    auto it = world_.players.find(token);
+    if (it == world_.players.end()) return std::nullopt;
+    const nlohmann::json& data = it->second.data;
+    const nlohmann::json& status = data.value("user_status", nlohmann::json::object());
+    const auto uid = status.find("uid");
+    if (uid == status.end() || !uid->is_string()) return std::nullopt;
+    auto text_of = [](const nlohmann::json& object, const char* key) {
+      const auto at = object.find(key);
+      return at != object.end() && at->is_string() ? at->get<std::string>() : std::string();
+    };
+    std::string name = text_of(status, "show_name");
+    if (name.empty()) name = text_of(data, "name");
+    return ChatPlayer{uid->get<std::string>(), std::move(name)};
+  };
+  chat_ = std::make_unique<ChatServer>(std::move(player_of), [this](const std::string& uid) -> std::string {
     std::lock_guard lock(mutex_);
     for (const auto& [token, player] : world_.players) {
       const nlohmann::json& status = player.data.value("user_status", nlohmann::json::object());
@@ -170,7 +188,17 @@ Realm::Realm(const std::filesystem::path& data_dir)
   });
   if (!data_dir.empty()) {
     RealmData data = load_data(data_dir);
-    world_.players = std::move(data.players);
+    // The players by token: a sample player's is its record's `token`, so that its public id
+    // (the file name) never works as one.
+    for (auto& [id, player] : data.players) {
+      const auto token = player.data.find("token");
+      if (token != player.data.end() && token->is_string() && !token->get_ref<const std::string&>().empty()) {
+        player.token = token->get<std::string>();
+      }
+      player.data.erase("token");
+      std::string key = player.token;
+      world_.players.insert_or_assign(std::move(key), std::move(player));
+    }
     configs_ = std::move(data.configs);
     // A sample player that names its platform account can be logged in as a returning player.
     for (const auto& [token, player] : world_.players) {
@@ -321,6 +349,29 @@ Player& World::player(const std::string& token) {
   auto [it, inserted] = players.try_emplace(token);
   if (inserted) it->second.token = token;
   return it->second;
+}
+
+Player* World::by_uid(std::string_view uid) {
+  if (uid.empty()) return nullptr;
+  for (auto& [token, player] : players) {
+    const auto status = player.data.find("user_status");
+    if (status == player.data.end() || !status->is_object()) continue;
+    const auto id = status->find("uid");
+    if (id != status->end() && id->is_string() && id->get_ref<const std::string&>() == uid) {
+      return &player;
+    }
+  }
+  return nullptr;
+}
+
+std::string World::new_token() {
+  for (;;) {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("realm: no random bytes");
+    std::string token;
+    for (unsigned char b : bytes) token += fmt::format("{:02x}", b);
+    if (players.count(token) == 0) return token;
+  }
 }
 
 void Realm::seed(std::uint32_t value) {

@@ -67,7 +67,8 @@ struct Reply {
   static Reply error(std::string status, std::string msg);
 };
 
-// A player's state, kept in memory for the realm's lifetime and keyed by "user_token".
+// A player's state, kept in memory for the realm's lifetime and keyed by "user_token". The
+// token is the player's secret: other players see only the public id (`user_status.uid`).
 struct Player {
   std::string token;
   // The sample player's record from the data folder, or {} for a token the realm did not know.
@@ -78,7 +79,7 @@ struct Player {
 // platform login kit), its player on each game server, and the server it played on last.
 struct Account {
   PasswordHash passwd;
-  std::map<std::string, std::string, std::less<>> uids;  // server id -> player id
+  std::map<std::string, std::string, std::less<>> uids;  // server id -> player token
   std::string current_server;
 };
 
@@ -102,6 +103,11 @@ struct World {
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);
+  // The player whose public id (`user_status.uid`) is `uid`, or nullptr.
+  Player* by_uid(std::string_view uid);
+  // A fresh opaque token: 128 random bits from the system's entropy source as hex, never a
+  // token already given. Tokens are secrets, so they do not come from the seeded draws.
+  std::string new_token();
 };
 
 // Handlers run one at a time (the realm serialises them), so they may change the player freely.

@@ -182,7 +182,7 @@ ChatSender::ChatSender() {
 
 std::string ChatSender::compose(const json* user, const std::optional<std::string>& channel,
                                 const std::optional<std::string>& text, const json& toUid,
-                                const std::optional<std::string>& toName) {
+                                const std::optional<std::string>& toName, std::string_view token) {
   const json empty = json::object();
   const json& status = user && user->is_object() ? *user : empty;
   auto from = [&](const char* key) -> const json* {
@@ -208,7 +208,9 @@ std::string ChatSender::compose(const json* user, const std::optional<std::strin
   if (!toUid.is_null()) record_["sendToUid"] = toUid;
   if (toName) record_["toName"] = *toName;
   if (text) record_["msg"] = *text;
+  if (!channel && !token.empty()) record_["user_token"] = std::string(token);
   std::string frame = encodeFrame(record_);
+  record_.erase("user_token");
   record_.erase("sendToUid");
   record_.erase("toName");
   record_.erase("msg");

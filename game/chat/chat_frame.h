@@ -88,11 +88,14 @@ class ChatSender {
  public:
   ChatSender();
   // The frame of one message on `channel` (nothing: a hello, "first") from the player record
-  // `user` (may be null); `toUid` (null: none) as given. The per-send fields are gone again
-  // afterwards.
+  // `user` (may be null); `toUid` (null: none) as given. A hello also carries the player's
+  // `token` as "user_token" (when one is given): the chat server knows the player by it and
+  // stamps the player's public id on what it relays; no other frame carries it. The per-send
+  // fields are gone again afterwards.
   std::string compose(const json* user, const std::optional<std::string>& channel,
                       const std::optional<std::string>& text,
-                      const json& toUid, const std::optional<std::string>& toName);
+                      const json& toUid, const std::optional<std::string>& toName,
+                      std::string_view token = {});
   // The record as it stands between sends.
   const json& record() const { return record_; }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/settings.h"
 #include "game/context.h"
 #include "game/game_data.h"
+#include "game/game_url_config.h"
 #include "game/shared/debug.h"
 #include "game/shared/trackback.h"
 
@@ -70,7 +71,9 @@ void ChatModel::startUp() {
 void ChatModel::sendMsg(const std::optional<std::string>& channel, const std::optional<std::string>& text,
                         const json& toUid, const std::optional<std::string>& toName) {
   JsonPtr user = ctx_.game_data ? ctx_.game_data->getUserStatusData() : nullptr;
-  std::string frame = sender_.compose(user.get(), channel, text, toUid, toName);
+  const std::string_view token = !channel && ctx_.game_url ? std::string_view(ctx_.game_url->USER_TOKEN)
+                                                            : std::string_view();
+  std::string frame = sender_.compose(user.get(), channel, text, toUid, toName, token);
   if (socket_ && socket_->isConnected()) socket_->send(frame);
 }
 

@@ -327,7 +327,10 @@ TEST_F(LoginSceneTest, TheResetSwitchDeletesTheTestAccountAndResetsThePlatformUs
         const bool login = it->url.find("method=login&") != std::string::npos;
         if (!clear && !login) continue;
         road.push_back(clear ? "clear_user" : "login_user");
-        if (clear) EXPECT_EQ(it->params, json({{"account", "tester"}}));
+        if (clear) {
+          EXPECT_EQ(it->params, json({{"account", "tester"}, {"passwd", "pw"}}));
+          EXPECT_EQ(it->method, "POST") << "the password travels in the body";
+        }
         auto answer = std::move(*it);
         fake->pending.erase(it);
         if (clear && !c.cleared) {

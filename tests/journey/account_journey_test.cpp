@@ -193,7 +193,9 @@ TEST(AccountJourney, TheScreensNoScreenOpensWorkWhenOpenedByName) {
   EXPECT_EQ(made[0].param("role"), "2");
   EXPECT_EQ(made[0].param("account"), "by-name-1");
   EXPECT_FALSE(made[0].param("show_name").empty()) << "the random name";
-  EXPECT_EQ(j.ctx().game_url->USER_TOKEN, j.ctx().game_data->getUserStatusDataByKey("uid").get<std::string>());
+  // The token the master gave is the player's secret, apart from the public id in its state.
+  EXPECT_FALSE(j.ctx().game_url->USER_TOKEN.empty());
+  EXPECT_NE(j.ctx().game_url->USER_TOKEN, j.ctx().game_data->getUserStatusDataByKey("uid").get<std::string>());
 
   // The other faction screens, to the town.
   j.ctx().framework.openView("create_camp", game::makeParams({{"server", "1"}, {"account", "by-name-2"}}));

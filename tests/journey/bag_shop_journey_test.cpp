@@ -25,6 +25,7 @@
 #include "host/ui/control_button.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     p.data["user_status"]["level"] = 14;
     return realm::Reply::ok();
   });
-  ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=test.level&user_token=10001"))
+  ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=test.level&user_token=") + rc_test::kSampleToken))
                 .value("status", ""),
             "0");
   BagWalk walk(j);

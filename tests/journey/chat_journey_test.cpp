@@ -1,6 +1,6 @@
 // The chat from the game's real road: the returning sample player opens the chat with the
 // town's chat button; the realm's greeting shows in the world tab; a line typed and sent comes
-// back as the realm's echo. A scripted TCP peer, player 10002, says hello and sends a world
+// back as the realm's echo. A scripted TCP peer, player 10020, says hello and sends a world
 // line and a private line; its world row, tapped, opens the stranger card "friend.vip_pop";
 // the card's private chat switches the chat to the private tab, which shows the peer's
 // private line, and a reply goes to the peer; tab 102 from world chat refuses with the tip;
@@ -28,6 +28,7 @@
 #include "host/ui/table_view.h"
 #include "realm/realm.h"
 #include "tests/journey/journey_runner.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ struct Peer {
 
 TEST(ChatJourney, WorldAndPrivateChatWithAPeer) {
   Journey j({.shotDir = journey::shotDir("chat"), .account = journey::kSampleAccount});
+  j.realm().chat().keep_records();
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500, "the town"));
   for (int i = 0; i < 60; ++i) j.frame();
@@ -121,11 +123,11 @@ TEST(ChatJourney, WorldAndPrivateChatWithAPeer) {
   ASSERT_NE(scene, nullptr);
   EXPECT_TRUE(showsText(scene->shared_from_this(), "请选择一个私聊对象!"));
 
-  // Player 10002 joins and speaks in both channels.
+  // Player 10020 joins (its hello names it by its token) and speaks in both channels.
   Peer peer(j.realm().chat_port());
   auto tickPeer = [&] { peer.client.tick(); };
   ASSERT_TRUE(j.waitFor([&] { tickPeer(); return peer.client.isConnected(); }, 300, "the peer's connection"));
-  peer.client.send(game::chat::encodeFrame(json{{"pzrFlag", "first"}, {"uid", "10002"}, {"name", "雷霆"}, {"lv", 20}, {"head_icon", 2}}));
+  peer.client.send(game::chat::encodeFrame(json{{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}, {"lv", 20}, {"head_icon", 2}}));
   peer.client.send(game::chat::encodeFrame(json{{"pzrFlag", "world"}, {"msg", "有人组队吗"}, {"lv", 20}, {"head_icon", 2}, {"combat", 9000}}));
   peer.client.send(game::chat::encodeFrame(json{{"pzrFlag", "friend"}, {"sendToUid", "10001"}, {"msg", "私聊你一下"}}));
   ASSERT_TRUE(j.waitFor([&] { tickPeer(); return rows(j, kWorld) == 3; }, 600, "the peer's world line"));
@@ -140,16 +142,16 @@ TEST(ChatJourney, WorldAndPrivateChatWithAPeer) {
   ASSERT_TRUE(cell);
   ASSERT_TRUE(j.tap(cell->getChildByTag(1)));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("friend.vip_pop"); }, 120, "the stranger card"));
-  EXPECT_EQ(j.control("friend.vip_pop")->m_model->m_params->data.value("uid", ""), "10002");
+  EXPECT_EQ(j.control("friend.vip_pop")->m_model->m_params->data.value("uid", ""), "10020");
   auto nameLabel = j.member<engine::LabelTTF>("friend.vip_pop", "player_name_label");
   ASSERT_TRUE(nameLabel);
-  EXPECT_EQ(nameLabel->getString(), "雷霆");
+  EXPECT_EQ(nameLabel->getString(), "新手指挥官");
   j.shootNow();
 
   // The card's private chat switches the open chat pop to the private tab.
   ASSERT_TRUE(j.press("friend.vip_pop", 3));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPersonal) && !j.hasPop(kWorld) && !j.hasPop("friend.vip_pop"); }, 120, "the private tab"));
-  EXPECT_EQ(chatModel(j).friend_uid, "10002");
+  EXPECT_EQ(chatModel(j).friend_uid, "10020");
   EXPECT_EQ(bar.getCurrentTag(), game::chat::kPersonalTag);
   ASSERT_TRUE(j.waitFor([&] { return rows(j, kPersonal) == 1; }, 120, "the private line"));
   EXPECT_EQ(rowText(j, kPersonal, 0), "私聊你一下");

@@ -38,6 +38,7 @@
 #include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class CombinerJourney : public ::testing::Test {
   }
   // The server's state of the player (cards_open with user_status beside it).
   json server() {
-    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
+    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken));
     json out = env["data"];
     out["user_status"] = env["user_status"];
     return out;

@@ -29,6 +29,7 @@
 #include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class EquipmentJourney : public ::testing::Test {
   }
   double money() { return engine::loose::toNumber((*store().getUserStatusData())["money"]).value_or(-1); }
   json server() {
-    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
+    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken));
     return env["data"];
   }
   // The values of the detail pop's rows, top first.

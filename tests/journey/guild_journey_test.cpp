@@ -29,6 +29,7 @@
 #include "realm/realm.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(GuildJourney, ListSearchJoinLeaveAndFoundFromTheTown) {
     p.data["user_status"]["level"] = 15;
     return realm::Reply::ok();
   });
-  ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=test.level&user_token=10001"))
+  ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=test.level&user_token=") + rc_test::kSampleToken))
                 .value("status", ""),
             "0");
   j.startClient();

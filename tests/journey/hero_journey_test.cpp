@@ -30,6 +30,7 @@
 #include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class HeroJourney : public ::testing::Test {
     return j.waitFor([&] { return j.ctx().network && !j.hasPop("small_loading_pop"); }, 300, "the requests");
   }
   json serverCard(const std::string& id) {
-    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
+    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken));
     return env["data"]["cards"][id];
   }
   std::shared_ptr<game::ui::hero_new_card_level_up::View> levelUp() {

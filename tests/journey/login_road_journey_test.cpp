@@ -115,7 +115,10 @@ TEST(LoginRoadJourney, ANewAccountReachesTheFirstBattleAndTheSamePhoneThenTheTow
   ASSERT_TRUE(j.waitFor([&] { return reached(j, "battle"); }, 600, "the first battle"));
   std::vector<std::string> game = methods(j.realm(), realm::Server::game);
   EXPECT_EQ(game, std::vector<std::string>{"cards.open"});
-  EXPECT_EQ(j.ctx().game_data->getUserStatusDataByKey("uid"), json(uid));
+  // The state carries the player's public id, never its token.
+  const json publicId = j.ctx().game_data->getUserStatusDataByKey("uid");
+  EXPECT_TRUE(publicId.is_string() && !publicId.get<std::string>().empty());
+  EXPECT_NE(publicId, json(uid));
   if (j.ctx().framework.registry.find("battle")) {
     EXPECT_EQ(j.ctx().framework.static_rootControl->m_model->m_params->data,
               json({{"battle_type", 1}, {"stage_name", "短兵相接"}}));

@@ -27,6 +27,7 @@
 #include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class OldFormationJourney : public ::testing::Test {
     return h && !h->getChildren().empty() ? h->getChildren().front() : nullptr;
   }
   json server() {
-    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
+    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken));
     return env["data"];
   }
   void expectRealmEqualsClient(const char* when) {

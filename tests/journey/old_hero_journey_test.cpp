@@ -28,6 +28,7 @@
 #include "host/ui/control_button.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class OldHeroJourney : public ::testing::Test {
     return j.waitFor([&] { return !j.hasPop(view); }, 60, view);
   }
   json serverCards() {
-    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, "/api/?method=cards.open&user_token=10001"));
+    json env = realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken));
     return env["data"];
   }
 

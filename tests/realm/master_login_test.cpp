@@ -8,6 +8,7 @@
 
 #include "realm/realm.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -48,14 +49,40 @@ TEST_F(MasterLogin, APlatformAccountGetsAServerThenAPlayerThere) {
   EXPECT_EQ(call("/login/?method=new_user", {{"account", "phone-1"}, {"server_name", "1"}})["data"]["uid"], uid);
   EXPECT_NE(call("/login/?method=new_user", {{"account", "phone-2"}, {"server_name", "1"}})["data"]["uid"], uid);
 
-  // The game server knows the new player: the post-login download holds its state.
+  // The game server knows the new player by that token: the post-login download holds its
+  // state, under a public id of its own.
   json open = envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=" + uid));
   ASSERT_EQ(open["status"], "0");
-  EXPECT_EQ(open["user_status"]["uid"], uid);
+  ASSERT_TRUE(open["user_status"]["uid"].is_string());
+  const std::string publicId = open["user_status"]["uid"];
+  EXPECT_NE(publicId, uid) << "the public id is not the token";
   EXPECT_EQ(open["user_status"]["role"], 1);
   EXPECT_EQ(open["user_status"]["show_name"], "");
   for (const char* member : {"assistant", "alignment", "equip_pos", "leader_card_id", "assis_active"}) {
     EXPECT_TRUE(open["data"].contains(member)) << member;
+  }
+}
+
+// What other players see (the public id on the nation map, in ranks and in chat) never works
+// as a token: tokens are random secrets, and the sample players' are their records' own.
+TEST_F(MasterLogin, TokensAreRandomSecretsApartFromThePublicIds) {
+  std::vector<std::string> tokens;
+  for (const char* account : {"phone-a", "phone-b"}) {
+    tokens.push_back(call("/login/?method=new_user", {{"account", account}, {"server_name", "1"}})["data"]["uid"]);
+    EXPECT_EQ(tokens.back().size(), 32u) << "128 bits as hex";
+  }
+  EXPECT_NE(tokens[0], tokens[1]);
+  json own = envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=" + tokens[0]));
+  const std::string publicId = own["user_status"]["uid"];
+  // The sample player logs in by its account and gets its record's token, not its id.
+  const std::string sample = serverList("sample_10001")["data"]["server_list"][0]["uid"];
+  EXPECT_EQ(sample, rc_test::kSampleToken);
+  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=" + sample))["user_status"]["uid"],
+            "10001");
+  for (const std::string& id : {publicId, std::string("10001")}) {
+    SCOPED_TRACE(id);
+    json byId = envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=" + id));
+    EXPECT_NE(byId["user_status"]["uid"], id) << "a public id opens no player's record";
   }
 }
 
@@ -97,7 +124,14 @@ TEST_F(MasterLogin, RegisteredAccountsLogInWithTheirPasswordAndCanBeCleared) {
   serverList("carol");
   EXPECT_EQ(call("/login/?method=login", {{"account", "carol"}, {"passwd", ""}})["status"], "error_login");
 
-  EXPECT_EQ(call("/login/?method=clear_user", {{"account", "bob"}})["status"], "0");
+  // Clearing takes the account's password; refused, the account stays.
+  for (const Pairs& refused : {Pairs{{"account", "bob"}}, Pairs{{"account", "bob"}, {"passwd", "wrong"}}}) {
+    EXPECT_EQ(call("/login/?method=clear_user", refused)["status"], "error_login");
+    EXPECT_EQ(call("/login/?method=login", {{"account", "bob"}, {"passwd", "p&=1"}})["status"], "0");
+  }
+  EXPECT_EQ(call("/login/?method=clear_user", {{"account", "carol"}, {"passwd", ""}})["status"], "error_login")
+      << "a platform account has no password to clear it with";
+  EXPECT_EQ(call("/login/?method=clear_user", {{"account", "bob"}, {"passwd", "p&=1"}})["status"], "0");
   EXPECT_EQ(call("/login/?method=login", {{"account", "bob"}, {"passwd", "p&=1"}})["status"], "error_login");
   json gone = envelope(get(realm, Server::game,
                            "/api/?method=cards.open&user_token=" + made["data"]["uid"].get<std::string>()));

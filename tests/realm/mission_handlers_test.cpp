@@ -6,6 +6,7 @@
 
 #include "realm/realm.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class MissionHandlers : public ::testing::Test {
  protected:
   void SetUp() override { realm.start(); }
   json call(const std::string& method, Pairs params = {}) {
-    params.push_back({"user_token", "10001"});
+    params.push_back({"user_token", rc_test::kSampleToken});
     return envelope(get(realm, Server::game, "/api/?method=" + method + "&" + form(params)));
   }
   Realm realm{RC_REALM_DATA_DIR};

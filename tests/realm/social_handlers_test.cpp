@@ -9,6 +9,7 @@
 
 #include "realm/realm.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using realm::Server;
 class SocialHandlers : public ::testing::Test {
  protected:
   void SetUp() override { realm.start(); }
-  json call(const std::string& method, Pairs params = {}, const std::string& token = "10001") {
+  json call(const std::string& method, Pairs params = {}, const std::string& token = rc_test::kSampleToken) {
     params.push_back({"user_token", token});
     return envelope(get(realm, Server::game, "/api/?method=" + method + "&" + form(params)));
   }
@@ -30,7 +31,7 @@ class SocialHandlers : public ::testing::Test {
     }
     return out;
   }
-  bool isFriend(const std::string& uid, const std::string& token = "10001") {
+  bool isFriend(const std::string& uid, const std::string& token = rc_test::kSampleToken) {
     const json list = call("friend.friends", {}, token)["data"]["friends"];
     return std::any_of(list.begin(), list.end(), [&](const json& e) { return e["user"]["uid"] == uid; });
   }
@@ -149,16 +150,16 @@ TEST_F(SocialHandlers, ASearchFindsAKnownPlayerByUidOnly) {
 TEST_F(SocialHandlers, ARequestToARealmPlayerIsFiledThereOnceAndAgreeingMakesFriendsBothWays) {
   ASSERT_EQ(call("friend.apply_friend", {{"target_id", "10020"}})["status"], "0");
   ASSERT_EQ(call("friend.apply_friend", {{"target_id", "10020"}})["status"], "0");
-  json inbox = call("friend.messages", {}, "10020");
+  json inbox = call("friend.messages", {}, rc_test::kSampleToken10020);
   ASSERT_EQ(inbox["status"], "0");
   ASSERT_EQ(ids(inbox, "add_friend").size(), 1u);
   const json& request = inbox["data"]["messages"][0];
   EXPECT_EQ(request["send_uid"], "10001");
   EXPECT_EQ(request["send_name"], "机甲新兵");
   EXPECT_EQ(request["is_friend"], false);
-  ASSERT_EQ(call("friend.read_message", {{"agree_friend", "1"}, {"message_id", request["id"].dump()}}, "10020")["status"], "0");
-  EXPECT_TRUE(isFriend("10001", "10020"));
-  EXPECT_TRUE(isFriend("10020", "10001"));
+  ASSERT_EQ(call("friend.read_message", {{"agree_friend", "1"}, {"message_id", request["id"].dump()}}, rc_test::kSampleToken10020)["status"], "0");
+  EXPECT_TRUE(isFriend("10001", rc_test::kSampleToken10020));
+  EXPECT_TRUE(isFriend("10020"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "realm/realm.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class TownHandlers : public ::testing::Test {
  protected:
   void SetUp() override { realm.start(); }
   json call(const std::string& method, Pairs params = {}) {
-    params.push_back({"user_token", "10001"});
+    params.push_back({"user_token", rc_test::kSampleToken});
     return envelope(get(realm, Server::game, "/api/?method=" + method + "&" + form(params)));
   }
   std::string shownName() { return call("cards.open")["user_status"].value("show_name", ""); }

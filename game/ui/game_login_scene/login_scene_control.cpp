@@ -136,12 +136,15 @@ void Control::testLogin() {
   // The test account starts over: the master server forgets it, the native side its platform
   // user ("resetUser", only once the account is gone); the test login follows either way.
   std::weak_ptr<controlBase> weak = weak_from_this();
-  model().masterRequest("clear_user", {{"account", test.USER_ACCOUNT}}, [weak](TablePtr data) {
-    auto self = std::static_pointer_cast<Control>(weak.lock());
-    if (!self || self->isDestroyed()) return;
-    if (data) self->ctx().native_helper.sendMessage("resetUser");
-    self->sendTestLogin();
-  });
+  // The master clears an account only for its password, which travels in a body, as at login.
+  model().masterRequest("clear_user", {{"passwd", test.USER_PASSWORD}, {"account", test.USER_ACCOUNT}},
+                        [weak](TablePtr data) {
+                          auto self = std::static_pointer_cast<Control>(weak.lock());
+                          if (!self || self->isDestroyed()) return;
+                          if (data) self->ctx().native_helper.sendMessage("resetUser");
+                          self->sendTestLogin();
+                        },
+                        "POST");
 }
 
 void Control::sendTestLogin() {

@@ -112,15 +112,17 @@ TEST(ChatSender, WritesTheHelloThenAPrivateThenAWorldMessage) {
   ChatSender s;
   json user = {{"uid", "10001"}, {"show_name", "机甲新兵"}, {"level", 12}, {"head_icon", 1},
                {"combat", 15800}};
-  EXPECT_EQ(s.compose(&user, std::nullopt, std::nullopt, nullptr, std::nullopt),
+  // The hello names the player by its token; no later frame carries it.
+  EXPECT_EQ(s.compose(&user, std::nullopt, std::nullopt, nullptr, std::nullopt, "tok-1"),
             "<xml><content>{\"combat\":15800,\"game_id\":\"222\",\"head_icon\":1,\"league_id\":\"333\","
-            "\"lv\":12,\"name\":\"机甲新兵\",\"pzrFlag\":\"first\",\"uid\":\"10001\",\"vip\":0}"
-            "</content></xml>");
+            "\"lv\":12,\"name\":\"机甲新兵\",\"pzrFlag\":\"first\",\"uid\":\"10001\","
+            "\"user_token\":\"tok-1\",\"vip\":0}</content></xml>");
+  EXPECT_FALSE(s.record().contains("user_token"));
   // The name is kept from the first send; level and combat follow the record.
   user["show_name"] = "新名字";
   user["level"] = 13;
   user.erase("combat");
-  EXPECT_EQ(s.compose(&user, "friend", "a/b</content>", "10002", std::nullopt),
+  EXPECT_EQ(s.compose(&user, "friend", "a/b</content>", "10002", std::nullopt, "tok-1"),
             "<xml><content>{\"game_id\":\"222\",\"head_icon\":1,\"league_id\":\"333\",\"lv\":13,"
             "\"msg\":\"a\\/b<\\/content>\",\"name\":\"机甲新兵\",\"pzrFlag\":\"friend\","
             "\"sendToUid\":\"10002\",\"uid\":\"10001\",\"vip\":0}</content></xml>");

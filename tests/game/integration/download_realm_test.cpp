@@ -15,6 +15,7 @@
 #include "realm/player_state.h"
 #include "realm/realm.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/sample_tokens.h"
 
 namespace game_test {
 namespace {
@@ -34,7 +35,7 @@ class SamplePlayer : public GameFixture {
     ctx->game_url = std::make_shared<game::GameUrl>(eng.settings);
     ctx->game_url->LOGIC_URL = realm.url(Server::game);
     ctx->game_url->MASTER_URL = realm.url(Server::master);
-    ctx->game_url->USER_TOKEN = "10001";
+    ctx->game_url->USER_TOKEN = rc_test::kSampleToken;
     game::installNetwork(*ctx, &client);
     addScreen("town", {});
     addScreen("global_pop", popSpec());
@@ -167,7 +168,7 @@ TEST_F(SamplePlayer, AnUnknownPlayerGetsAFailedDownloadAndTheRetryWorks) {
   EXPECT_EQ(store().getCardsCount(), 0);
 
   outcomes.clear();
-  ctx->game_url->USER_TOKEN = "10001";
+  ctx->game_url->USER_TOKEN = rc_test::kSampleToken;
   logIn();
   EXPECT_EQ(store().getCardsCount(), 41);
 }

@@ -19,6 +19,7 @@
 #include "game/ui/game_captain/captain_combiners/captain_combiners.h"
 #include "host/anim/layout_node.h"
 #include "tests/game/combiners/combiner_screen_fixture.h"
+#include "tests/support/sample_tokens.h"
 
 namespace game_test {
 namespace {
@@ -92,7 +93,7 @@ class CaptainCombiners : public CombinerScreens {
  protected:
   // The sample account has seen both guides; the guide test takes an account that has not.
   CaptainCombiners() {
-    ctx->game_url->USER_TOKEN = "10001";
+    ctx->game_url->USER_TOKEN = rc_test::kSampleToken;
     ctx->guidecfg.completedGuide(cc::kGuideMerge);
     ctx->guidecfg.completedGuide(cc::kGuideGo);
   }
@@ -321,23 +322,23 @@ TEST_F(CaptainCombiners, AGuideIsDueUntilRecordedForThatAccount) {
   ctx->game_url->USER_TOKEN = "";
   EXPECT_FALSE(guides.needGuide(cc::kGuideMerge)) << "before login nothing is due";
   guides.completedGuide(cc::kGuideMerge);
-  ctx->game_url->USER_TOKEN = "10605";
+  ctx->game_url->USER_TOKEN = rc_test::kSampleToken10605;
   EXPECT_TRUE(guides.needGuide(cc::kGuideMerge));
   guides.completedGuide(cc::kGuideMerge);
   guides.completedGuide(cc::kGuideMerge);
   EXPECT_FALSE(guides.needGuide(cc::kGuideMerge));
   EXPECT_TRUE(guides.needGuide(cc::kGuideGo));
   EXPECT_FALSE(guides.needGuide(""));
-  ctx->game_url->USER_TOKEN = "10020";
+  ctx->game_url->USER_TOKEN = rc_test::kSampleToken10020;
   EXPECT_TRUE(guides.needGuide(cc::kGuideMerge)) << "another account sees it again";
   // The record is the local data entry of that account.
-  ctx->game_url->USER_TOKEN = "10605";
+  ctx->game_url->USER_TOKEN = rc_test::kSampleToken10605;
   EXPECT_FALSE(guides.needGuide(cc::kGuideMerge));
   EXPECT_TRUE(store().getUserLocalDataByKey(guides.storeKey()).contains(cc::kGuideMerge));
 }
 
 TEST_F(CaptainCombiners, AGuidePointsOnlyWhileItsButtonShowsAndItsButtonRecordsIt) {
-  ctx->game_url->USER_TOKEN = "10605";
+  ctx->game_url->USER_TOKEN = rc_test::kSampleToken10605;
   openPop();
   frames(2);
   EXPECT_FALSE(isOpen(game::kGuidePointerPop)) << "page 1 is owned: no synthesise button, no pointer";

@@ -7,6 +7,7 @@
 #include "realm/data.h"
 #include "rc_paths.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class BattleRealm : public ::testing::Test {
 
   // Sends a request with the parameters as the request layer would (raw values, encoded here).
   json call(const std::string& method, const json& params) {
-    Pairs pairs = {{"method", method}, {"user_token", "10001"}};
+    Pairs pairs = {{"method", method}, {"user_token", rc_test::kSampleToken}};
     for (const auto& [k, v] : params.items()) pairs.emplace_back(k, v.is_string() ? v.get<std::string>() : v.dump());
     json body = realm_test::envelope(realm_test::get(served, realm::Server::game, "/api/?" + realm_test::form(pairs)));
     EXPECT_EQ(body["status"], "0") << method << " " << body.dump();

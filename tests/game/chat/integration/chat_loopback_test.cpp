@@ -12,8 +12,10 @@
 #include "game/chat/chat_model.h"
 #include "game/context.h"
 #include "game/game_data.h"
+#include "game/game_url_config.h"
 #include "realm/realm.h"
 #include "tests/game/test_engine.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -38,8 +40,10 @@ class ChatLoopback : public ::testing::Test {
  protected:
   ChatLoopback() {
     realm.start();
+    realm.chat().keep_records();
     eng.settings.set("chat_port", realm.chat_port());
     ctx = std::make_unique<game::AppContext>(eng.services());
+    ctx->game_url->USER_TOKEN = rc_test::kSampleToken;
     ctx->game_data->setUserStatusDataByJsonData(
         json{{"uid", "10001"}, {"show_name", "机甲新兵"}, {"level", 12}, {"head_icon", 1}, {"combat", 15800}});
     model = ctx->chat_model;
@@ -61,7 +65,7 @@ class ChatLoopback : public ::testing::Test {
   std::size_t count(const char* channel) { return model->getDataByChannel(channel).size(); }
   const json& last(const char* channel) { return model->getDataByChannel(channel).back(); }
 
-  realm::Realm realm;
+  realm::Realm realm{RC_REALM_DATA_DIR};
   game_test::TestEngine eng;
   std::unique_ptr<game::AppContext> ctx;
   std::shared_ptr<game::chat::ChatModel> model;
@@ -80,24 +84,25 @@ TEST_F(ChatLoopback, HelloGreetingEchoAndPrivateLinesWithStampedSenders) {
   EXPECT_EQ(last("world").value("msg", ""), "大家好/</content>");
   EXPECT_EQ(last("world").value("uid", ""), "10001");
 
-  // A peer says hello as 10002, then claims to be 10001: the server stamps its own hello.
+  // A peer says hello as player 10020 (by its token), then claims to be 10001: the server
+  // stamps the hello's player.
   Peer peer(realm.chat_port());
   ASSERT_TRUE(runUntil([&] { return peer.client.isConnected(); }, &peer));
   peer.client.send(encodeFrame(json{{"pzrFlag", "world"}, {"msg", "before hello"}}));
-  peer.client.send(encodeFrame(json{{"pzrFlag", "first"}, {"uid", 10002}, {"name", "对手"}}));
+  peer.client.send(encodeFrame(json{{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}, {"name", "对手"}}));
   peer.client.send(encodeFrame(json{{"pzrFlag", "world"}, {"uid", "10001"}, {"name", "机甲新兵"}, {"msg", "spoof"}}));
   ASSERT_TRUE(runUntil([&] { return count("world") == 3; }, &peer));
-  EXPECT_EQ(last("world").value("uid", ""), "10002");
-  EXPECT_EQ(last("world").value("name", ""), "对手");
+  EXPECT_EQ(last("world").value("uid", ""), "10020");
+  EXPECT_EQ(last("world").value("name", ""), "新手指挥官");
   EXPECT_EQ(last("world").value("msg", ""), "spoof");
 
   // Private: the peer's line reaches 10001; 10001's reply reaches the peer and comes back.
   peer.client.send(encodeFrame(json{{"pzrFlag", "friend"}, {"sendToUid", "10001"}, {"msg", "悄悄话"}}));
   ASSERT_TRUE(runUntil([&] { return count("friend") == 1; }, &peer));
-  EXPECT_EQ(last("friend").value("uid", ""), "10002");
-  model->sendMsg("friend", "回复", "10002");
+  EXPECT_EQ(last("friend").value("uid", ""), "10020");
+  model->sendMsg("friend", "回复", "10020");
   ASSERT_TRUE(runUntil([&] { return count("friend") == 2 && peer.received.find("回复") != std::string::npos; }, &peer));
-  EXPECT_EQ(last("friend").value("sendToUid", ""), "10002");
+  EXPECT_EQ(last("friend").value("sendToUid", ""), "10020");
   // The next world line carries no target.
   model->sendMsg("world", "again");
   ASSERT_TRUE(runUntil([&] { return count("world") == 4; }, &peer));
@@ -109,7 +114,7 @@ TEST_F(ChatLoopback, MalformedFramesAreDroppedOversizedOnesCloseTheConnection) {
   ASSERT_TRUE(runUntil([&] { return count("world") == 1; }));
   Peer peer(realm.chat_port());
   ASSERT_TRUE(runUntil([&] { return peer.client.isConnected(); }, &peer));
-  peer.client.send(encodeFrame(json{{"pzrFlag", "first"}, {"uid", "10002"}, {"name", "对手"}}));
+  peer.client.send(encodeFrame(json{{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}}));
   // Bad JSON, no object, a text over 100 characters: dropped; the connection lives on.
   peer.client.send("<xml><content>{nope</content></xml><xml><content>[1]</content></xml>");
   peer.client.send(encodeFrame(json{{"pzrFlag", "world"}, {"msg", std::string(101, 'x')}}));

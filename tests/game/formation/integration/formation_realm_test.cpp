@@ -17,6 +17,7 @@
 #include "host/anim/layout_node.h"
 #include "tests/game/game_fixture.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace game_test {
 namespace {
@@ -35,7 +36,7 @@ class FormationRealm : public GameFixture {
     ctx->game_url = std::make_shared<game::GameUrl>(eng.settings);
     ctx->game_url->LOGIC_URL = realm.url(Server::game);
     ctx->game_url->MASTER_URL = realm.url(Server::master);
-    ctx->game_url->USER_TOKEN = "10001";
+    ctx->game_url->USER_TOKEN = rc_test::kSampleToken;
     game::installNetwork(*ctx, &client);
     addScreen("town", {});
     open("town");
@@ -56,7 +57,7 @@ class FormationRealm : public GameFixture {
   // The realm's copy of the sample player's state.
   json server() { return envelope()["data"]; }
   json envelope() {
-    return realm_test::envelope(realm_test::get(realm, Server::game, "/api/?method=cards.open&user_token=10001"));
+    return realm_test::envelope(realm_test::get(realm, Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken));
   }
   void expectSameLists() {
     const json s = server();

@@ -14,6 +14,7 @@
 #include "realm/realm.h"
 #include "tests/game/formation/formation_screen_fixture.h"
 #include "tests/realm/realm_client.h"
+#include "tests/support/sample_tokens.h"
 
 namespace game_test {
 namespace {
@@ -32,7 +33,7 @@ class OlderForms : public FormationScreens {
  protected:
   OlderForms() { realm.start(); }
   json call(const std::string& method, Pairs params) {
-    params.push_back({"user_token", "10001"});
+    params.push_back({"user_token", rc_test::kSampleToken});
     return envelope(realm_test::get(realm, realm::Server::game, "/api/?method=" + method + "&" + form(params)));
   }
   json serverState() { return call("cards.open", {})["data"]; }

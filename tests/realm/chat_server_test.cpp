@@ -1,0 +1,193 @@
+// The realm's chat server over raw loopback sockets: who a hello names, what a relayed frame
+// carries, the slow peer that never reads and the fast sender beside a normal one.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "realm/realm.h"
+#include "tests/support/sample_tokens.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+std::string frame(const json& record) { return "<xml><content>" + record.dump() + "</content></xml>"; }
+
+// One blocking loopback connection; reads go through `drain`, which never blocks.
+struct Conn {
+  int fd = -1;
+  std::string in;
+  bool closed = false;
+
+  explicit Conn(int port) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  }
+  ~Conn() { ::close(fd); }
+
+  void send(const std::string& bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      at += static_cast<std::size_t>(n);
+    }
+  }
+  // Takes whatever has arrived, without waiting.
+  void drain() {
+    char buf[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        in.append(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0) closed = true;
+      return;
+    }
+  }
+};
+
+class ChatServerTest : public ::testing::Test {
+ protected:
+  ChatServerTest() {
+    realm.start();
+    realm.chat().keep_records();
+  }
+  ~ChatServerTest() override { realm.stop(); }
+
+  // Drains the connections until `done` holds or 10 s pass.
+  bool until(const std::function<bool()>& done, std::initializer_list<Conn*> conns) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (Clock::now() > end) return false;
+      for (Conn* c : conns) c->drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  realm::Realm realm{RC_REALM_DATA_DIR};
+};
+
+// A hello registers only with the token of a realm player; the relayed frames carry that
+// player's public id and name, and never a token.
+TEST_F(ChatServerTest, AHelloNamesItsPlayerByTokenAndRelaysCarryPublicIdsOnly) {
+  struct Case {
+    const char* what;
+    json hello;
+    bool registers;
+  };
+  const Case cases[] = {
+      {"the token of player 10020", {{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}, {"uid", "10001"}}, true},
+      {"no token, a uid only", {{"pzrFlag", "first"}, {"uid", "10020"}, {"name", "x"}}, false},
+      {"the public id as a token", {{"pzrFlag", "first"}, {"user_token", "10020"}}, false},
+      {"an unknown token", {{"pzrFlag", "first"}, {"user_token", "no-such-token"}}, false},
+      {"a token that is no text", {{"pzrFlag", "first"}, {"user_token", 10020}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    realm.chat().clear_relayed();
+    Conn listener(realm.chat_port());
+    listener.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+    ASSERT_TRUE(until([&] { return listener.in.find("system") != std::string::npos; }, {&listener}));
+    Conn peer(realm.chat_port());
+    peer.send(frame(c.hello));
+    peer.send(frame({{"pzrFlag", "world"}, {"msg", "hi"}, {"uid", "10001"}, {"user_token", "leak"}}));
+    listener.send(frame({{"pzrFlag", "world"}, {"msg", "marker"}}));
+    ASSERT_TRUE(until([&] { return listener.in.find("marker") != std::string::npos; }, {&listener, &peer}));
+    const auto relays = realm.chat().relayed();
+    const bool relayedHi = std::any_of(relays.begin(), relays.end(),
+                                       [](const realm::ChatRelay& r) { return r.frame.value("msg", "") == "hi"; });
+    if (c.registers) {
+      ASSERT_TRUE(until([&] { return listener.in.find("\"hi\"") != std::string::npos; }, {&listener, &peer}));
+      ASSERT_TRUE(relayedHi);
+      for (const realm::ChatRelay& r : relays) {
+        if (r.frame.value("msg", "") != "hi") continue;
+        EXPECT_EQ(r.frame["uid"], "10020") << "stamped from the token's player";
+        EXPECT_EQ(r.frame["name"], "新手指挥官");
+        EXPECT_FALSE(r.frame.contains("user_token"));
+      }
+    } else {
+      EXPECT_FALSE(relayedHi);
+      EXPECT_EQ(peer.in.find("system"), std::string::npos) << "no greeting";
+    }
+    EXPECT_EQ(listener.in.find(rc_test::kSampleToken), std::string::npos);
+    EXPECT_EQ(listener.in.find("leak"), std::string::npos);
+  }
+}
+
+// A peer that never reads is dropped once its unread output passes the bound, while a fast
+// sender's flood does not hold up a normal peer's line.
+TEST_F(ChatServerTest, ASlowPeerIsDroppedAndAFastSenderHoldsUpNoOne) {
+  Conn slow(realm.chat_port());
+  Conn normal(realm.chat_port());
+  Conn fast(realm.chat_port());
+  slow.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10605}}));
+  normal.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+  fast.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}}));
+  ASSERT_TRUE(until([&] { return realm.chat().registered() == 3; }, {&normal, &fast}));
+
+  // The flood: about 8 MB of world lines in one go, written on a thread of its own while
+  // this one reads what comes back (the slow peer reads nothing).
+  std::string flood;
+  const std::string line(90, 'f');
+  for (int i = 0; i < 60000; ++i) flood += frame({{"pzrFlag", "world"}, {"msg", line}});
+  flood += frame({{"pzrFlag", "world"}, {"msg", "last of the flood"}});
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    fast.send(flood);
+    written = true;
+  });
+  normal.send(frame({{"pzrFlag", "world"}, {"msg", "normal line"}}));
+  const bool done = until([&] { return normal.in.find("last of the flood") != std::string::npos; }, {&normal, &fast});
+  writer.join();
+  ASSERT_TRUE(done);
+  const std::size_t normalAt = normal.in.find("normal line");
+  ASSERT_NE(normalAt, std::string::npos);
+  EXPECT_LT(normalAt, normal.in.size() / 2) << "the normal line came early in the flood, not after it";
+
+  EXPECT_EQ(realm.chat().registered(), 2u) << "the slow peer is gone";
+  const auto log = realm.chat().log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+    return l.find("\"10605\" closed: over") != std::string::npos && l.find("unread") != std::string::npos;
+  }));
+}
+
+// Without a test asking, the server keeps no record of what it relayed.
+TEST(ChatServerRecords, NothingIsKeptUnlessATestAsks) {
+  realm::Realm realm{RC_REALM_DATA_DIR};
+  realm.start();
+  Conn a(realm.chat_port());
+  a.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+  a.send(frame({{"pzrFlag", "world"}, {"msg", "one"}}));
+  a.send(frame({{"pzrFlag", "world"}, {"msg", std::string(101, 'x')}}));
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  while (a.in.find("one") == std::string::npos && Clock::now() < end) {
+    a.drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_NE(a.in.find("one"), std::string::npos);
+  EXPECT_TRUE(realm.chat().relayed().empty());
+  EXPECT_TRUE(realm.chat().log().empty());
+  realm.stop();
+}
+
+}  // namespace
