@@ -59,6 +59,34 @@ TEST_F(MasterLogin, APlatformAccountGetsAServerThenAPlayerThere) {
   }
 }
 
+TEST_F(MasterLogin, ANewPlayerStartsOnItsFactionsFirstChapter) {
+  struct Case {
+    const char* role;
+    int chapter;
+    int stage;
+  };
+  for (const Case& c : {Case{"1", 101, 10101}, Case{"2", 201, 20101}}) {
+    SCOPED_TRACE(c.role);
+    const std::string account = std::string("faction-") + c.role;
+    json made = call("/login/?method=new_user", {{"role", c.role}, {"account", account}, {"server_name", "1"}});
+    ASSERT_EQ(made["status"], "0");
+    const std::string uid = made["data"]["uid"];
+    json record = envelope(get(realm, Server::game, "/api/?method=forward.get_record&user_token=" + uid));
+    ASSERT_EQ(record["status"], "0");
+    const json& data = record["data"];
+    EXPECT_EQ(data["next_chapter"], c.chapter);
+    EXPECT_EQ(data["next_stage_id"], c.stage);
+    EXPECT_EQ(data["max_chapter"], c.chapter);
+    EXPECT_EQ(data["max_stage_id"], c.stage);
+    EXPECT_EQ(data["cur_star_count"], 0);
+    // Only the first stage is open, on its first difficulty, not yet won.
+    const json& chapter = data["map_info"][std::to_string(c.chapter)];
+    EXPECT_EQ(chapter["stage"], json({{std::to_string(c.stage), {{"0", -1}}}}));
+    EXPECT_EQ(chapter["cur_star"], 0);
+    EXPECT_EQ(data["map_info"].size(), 1u);
+  }
+}
+
 TEST_F(MasterLogin, BadRequestsAreRefused) {
   struct Case {
     const char* what;
