@@ -155,6 +155,10 @@ TEST_F(BagItemTest, SaleRoads) {
 
   send(kTab, "bulk_sell", {{"select_id", "31"}, {"count", 1}});
   ASSERT_EQ(instances("global_pop").size(), 1u);
+  const auto& confirm = *instances("global_pop").front()->m_model->m_params;
+  EXPECT_EQ(confirm.get("title"), "提示") << "a title the text table has";
+  EXPECT_EQ(confirm.get("ok_btn"), "确定");
+  EXPECT_EQ(confirm.get("cancel_btn"), "取消");
   instances("global_pop").front()->m_model->m_params->call("onOkCall");
   frames(2);
   ASSERT_EQ(requests->pending.size(), 1u);
