@@ -87,6 +87,23 @@ TEST_F(MasterLogin, ANewPlayerStartsOnItsFactionsFirstChapter) {
   }
 }
 
+TEST_F(MasterLogin, AStagesDefendersGrowWithThePlayersLevelToLevelTen) {
+  json made = call("/login/?method=new_user", {{"role", "1"}, {"account", "first-fight"}, {"server_name", "1"}});
+  const std::string uid = made["data"]["uid"];
+  auto boss = [&](const std::string& token) {
+    json start = envelope(get(realm, Server::game,
+                              "/api/?method=forward.pre_forward&chapter=101&stage_step=0&diffculty_step=0&user_token=" + token));
+    EXPECT_EQ(start["status"], "0");
+    return start["data"]["defender"][2]["team"]["boss"]["attrs"];
+  };
+  const json newcomer = boss(uid);
+  EXPECT_EQ(newcomer["hp"], 3000) << "a quarter at level 1";
+  EXPECT_EQ(newcomer["atk"], 150);
+  const json sample = boss("10001");
+  EXPECT_EQ(sample["hp"], 12000) << "whole at level 12";
+  EXPECT_EQ(sample["atk"], 600);
+}
+
 TEST_F(MasterLogin, BadRequestsAreRefused) {
   struct Case {
     const char* what;
