@@ -40,6 +40,7 @@ void drawPage(AppContext& cx, host::LayoutNode& layout, const std::vector<shop::
     auto row = engine::LayerColor::create(r.own ? engine::Color4B{120, 80, 20, 220} : engine::Color4B{0, 0, 0, 110},
                                           size.width, height - 6);
     row->setName("row_" + std::to_string(i + 1));
+    row->setCascadeOpacityEnabled(false);  // the plate is see-through, its texts are not
     row->setPosition(0, top - height * static_cast<float>(i + 1) + 3);
     auto levelLabel = engine::LabelTTF::create(r.level, "Arial-BoldMT", 24);
     levelLabel->setName("level");
