@@ -28,6 +28,9 @@ HandlerTable battle_handlers();
 HandlerTable battle_result_handlers();
 // The campaign methods (handlers_campaign.cpp), merged into game_handlers().
 HandlerTable campaign_handlers();
+// A new player's campaign record: the faction's first chapter current, its first stage open on
+// its first difficulty, no stars.
+nlohmann::json new_campaign(const Request& request, int role);
 // A won stage battle (chapter, stage_step, diffculty_step of the request) in the campaign
 // record: the difficulty's star, next_stage_id, the quest's objective. Gives the reply's
 // campaign part {map_info, next_stage_id, ...}, or null when the request names no open stage.

@@ -8,7 +8,10 @@
 // sample fights:
 //  - stage (chapter 1, stage_step 0, and any stage not listed): three waves (fight ids 101,
 //    102, 103), the third a boss wave, dialogues at 101 and 103, a bench record in wave 2 that a
-//    campaign leaves out;
+//    campaign leaves out; the defenders' health and attack grow with the player's level up to
+//    level 10 (a tenth of them a level, a quarter at least), so the new player's first stage
+//    is won by its one starter card and the combiners, and a player from level 10 on meets them
+//    whole;
 //  - stage_step 1: one wave of feeble soldiers, surely won; stage_step 2: one wave of giants,
 //    surely lost; stage_step 3: an assistant stage (fight 104);
 //  - activity: one wave in the object form with a defending combiner (fight 201), refused
@@ -18,6 +21,7 @@
 //  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
 // `commander.rob` with pre=0 answers the `is_win` that was sent; the result screens' table
 // wraps it with the rob's rewards.
+#include <algorithm>
 #include <string>
 
 #include "realm/handlers.h"
@@ -110,8 +114,17 @@ json team(std::initializer_list<std::pair<const char*, json>> members) {
   return t;
 }
 
+// The share of the sample stage's strength the player meets: level / 10, from a quarter to whole.
+double stage_scale(const Player& player) {
+  const json* status = player.data.contains("user_status") ? &player.data["user_status"] : nullptr;
+  double level = 1;
+  if (status && status->contains("level") && (*status)["level"].is_number()) level = (*status)["level"].get<double>();
+  return std::clamp(level / 10, 0.25, 1.0);
+}
+
 Reply stage_start(const Request& request, Player& player) {
   json data = {{"attacker", attacker(request, player)}, {"battle_rewards", json::object()}};
+  const double k = stage_scale(player);
   switch (toInt(request.param("stage_step"))) {
     case 1:  // surely won
       data["fight_ids"] = {105};
@@ -129,11 +142,11 @@ Reply stage_start(const Request& request, Player& player) {
     default:  // three waves, a boss wave last
       data["fight_ids"] = {101, 102, 103};
       data["defender"] = {
-          {{"team", team({{"w1a", soldier(0, 0, 2500, 300, 90)}, {"w1b", soldier(1, 1, 2200, 320, 95)},
-                          {"w1c", soldier(4, 3, 2000, 200, 85)}})}},
-          {{"team", team({{"w2a", soldier(0, 2, 3500, 350, 92)}, {"w2b", soldier(2, 0, 2800, 360, 97)},
-                          {"w2c", soldier(3, 1, 2400, 380, 99)}, {"w2x", soldier(6, 0, 2500, 300, 90)}})}},
-          {{"team", team({{"boss", soldier(1, 5, 12000, 600, 100)}, {"w3a", soldier(0, 2, 4000, 380, 95)}})}}};
+          {{"team", team({{"w1a", soldier(0, 0, 2500 * k, 300 * k, 90)}, {"w1b", soldier(1, 1, 2200 * k, 320 * k, 95)},
+                          {"w1c", soldier(4, 3, 2000 * k, 200 * k, 85)}})}},
+          {{"team", team({{"w2a", soldier(0, 2, 3500 * k, 350 * k, 92)}, {"w2b", soldier(2, 0, 2800 * k, 360 * k, 97)},
+                          {"w2c", soldier(3, 1, 2400 * k, 380 * k, 99)}, {"w2x", soldier(6, 0, 2500 * k, 300 * k, 90)}})}},
+          {{"team", team({{"boss", soldier(1, 5, 12000 * k, 600 * k, 100)}, {"w3a", soldier(0, 2, 4000 * k, 380 * k, 95)}})}}};
       break;
   }
   return Reply::ok(std::move(data));

@@ -78,9 +78,8 @@ int attempts_used(const json& dict) {
   return used;
 }
 
-// The player's faction chapters in order (numeric ids).
-std::vector<std::string> faction_chapters(const Request& request, Player& player) {
-  const long long role = whole(field(user_status(player), "role"), 1);
+// A faction's chapters in order (numeric ids).
+std::vector<std::string> faction_chapters(const Request& request, long long role) {
   std::vector<std::pair<long long, std::string>> keyed;
   const json& table = config(request, "chapter");
   for (auto it = table.begin(); it != table.end(); ++it)
@@ -89,6 +88,11 @@ std::vector<std::string> faction_chapters(const Request& request, Player& player
   std::vector<std::string> out;
   for (auto& k : keyed) out.push_back(k.second);
   return out;
+}
+
+// The player's faction chapters in order.
+std::vector<std::string> faction_chapters(const Request& request, Player& player) {
+  return faction_chapters(request, whole(field(user_status(player), "role"), 1));
 }
 
 Reply get_record(const Request& request, Player& player) {
@@ -259,6 +263,25 @@ Reply world_reward(const Request& request, Player& player) {
 }
 
 }  // namespace
+
+json new_campaign(const Request& request, int role) {
+  json rec = {{"cur_star_count", 0}, {"world_reward", json::array()}, {"chapter_reward", json::array()},
+              {"map_info", json::object()}};
+  const std::vector<std::string> chapters = faction_chapters(request, role);
+  if (chapters.empty()) return rec;
+  const std::string& chapter = chapters.front();
+  const json& stages = field(field(config(request, "chapter"), chapter), "stage_team");
+  if (!stages.is_array() || stages.empty()) return rec;
+  const std::string stage = text(stages[0]);
+  rec["next_chapter"] = whole(json(chapter));
+  rec["next_stage_id"] = whole(json(stage));
+  rec["max_chapter"] = rec["next_chapter"];
+  rec["max_stage_id"] = rec["next_stage_id"];
+  json entry = {{"stage", {{stage, {{"0", -1}}}}}, {"cur_star", 0}, {"reward", json::array()},
+                {"clear_sweep_log", json::object()}};
+  rec["map_info"][chapter] = std::move(entry);
+  return rec;
+}
 
 json campaign_battle_won(const Request& request, Player& player) {
   StageRef ref = stage_of(request);

@@ -73,8 +73,9 @@ json list_reply(const World& world, const Account& account) {
                                                             : account.current_server}};
 }
 
-// A new player's state: level 1 of the faction, one starter card in the first position.
-json new_player(const std::string& uid, int role, const std::string& show_name) {
+// A new player's state: level 1 of the faction, one starter card in the first position, the
+// campaign open on the faction's first chapter.
+json new_player(const Request& request, const std::string& uid, int role, const std::string& show_name) {
   const std::string card_id = fmt::format("1010-{}-a00000", uid);
   json card = {{"id", card_id},
                {"c_id", 1010},
@@ -148,7 +149,8 @@ json new_player(const std::string& uid, int role, const std::string& show_name) 
                       {"dirt_silver", 0}};
   return {{"name", show_name},
           {"user_status", std::move(user_status)},
-          {"cards_open", std::move(cards_open)}};
+          {"cards_open", std::move(cards_open)},
+          {"campaign", new_campaign(request, role)}};
 }
 
 Reply no_account() { return Reply::error("error_account", "账号不能为空"); }
@@ -184,7 +186,7 @@ Reply create_user(const Request& request, Player&) {
     const std::string& role_text = request.param("role");
     const int role = role_text == "2" ? 2 : 1;
     const std::string token = world.new_token();
-    world.player(token).data = new_player(uid, role, request.param("show_name"));
+    world.player(token).data = new_player(request, uid, role, request.param("show_name"));
     it->second = token;
     account.current_server = kServerId;
   }

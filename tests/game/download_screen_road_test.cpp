@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/director.h"
+#include "engine/render/label_ttf.h"
+#include "game/ui/pops/quorath_story/quorath_story.h"
+#include "host/anim/layout_node.h"
 #include "tests/game/login_road_fixture.h"
 
 namespace game_test {
 namespace {
 
 constexpr const char* kStory = "pops/quorath_story";
+namespace story = game::ui::pops_quorath_story;
 
 class DownloadRoad : public DownloadFixture {
  protected:
@@ -39,6 +43,21 @@ TEST_F(DownloadRoad, AFirstLoginShowsTheStoryThenLoadsThePlayerThenOpensTheFirst
   steps(5);
   EXPECT_TRUE(storyOpen());
   EXPECT_TRUE(fake->pending.empty());
+  {
+    // Without a native video the story is told in text over the dark page.
+    auto shown = instances(kStory);
+    ASSERT_EQ(shown.size(), 1u);
+    auto view = std::dynamic_pointer_cast<story::View>(shown[0]->m_view);
+    ASSERT_TRUE(view && view->m_layout);
+    auto title = view->m_layout->getLabelTTF("m_story_title");
+    auto text = view->m_layout->getLabelTTF("m_story_label");
+    ASSERT_TRUE(title && text);
+    EXPECT_EQ(title->getString(), story::kStoryTitle);
+    EXPECT_EQ(text->getString(),
+              "很久以前，Quorath星球上的机器人们一直和平地生活在一起。\n\n"
+              "直到一场战争打破了宁静，两大阵营从此势不两立。\n\n指挥官，Quorath的命运\n就交给你了！");
+    EXPECT_TRUE(title->isVisible() && text->isVisible());
+  }
 
   // The video ends: the download screen is told, the pop closes on the next tick.
   ASSERT_TRUE(stepUntil([&] { return !fake->pending.empty(); }));

@@ -1,10 +1,15 @@
-// The town's tutorial for a new player, from the game's real road: a new account plays the
-// scripted first battle and reaches the town, where the rename pop asks for a name (typed into
-// its box); the story dialogue of step 3 follows, then the town's part of step 3: board 98 on
-// the tracker and dialogue 99, whose end points at the campaign button, captioned "任务寻路". Its
-// press starts the guided walk behind a full-screen touch lock (a tap meanwhile moves nothing),
-// the arrival captions the button "剧情", a dialogue plays, and the next pointer on the campaign
-// button leads, pressed, to the campaign's chapter map.
+// The new player's road, from the game's real road to free play, every step by real touches:
+// a new account plays the scripted first battle and reaches the town, where the rename pop asks
+// for a name (typed into its box); the story dialogue of step 3 follows, then the town's part of
+// step 3: board 98 on the tracker and dialogue 99, whose end points at the campaign button,
+// captioned "任务寻路". Its press starts the guided walk behind a full-screen touch lock (a tap
+// meanwhile moves nothing), the arrival captions the button "剧情", a dialogue plays, and the
+// next pointer on the campaign button leads to the chapter map. There the pointers lead into
+// chapter 1 (open for a new player), onto its first stage, to the stage pop's fight button and
+// into a real fight, whose guided combiner skill is touched where the finger points; the win's
+// back button leads to the town, where the tutorial reports its next steps and leaves the
+// player free: no pointer, no dialogue and no lock, and the campaign button leads to the
+// chapter map again, with the first stage won and the second current.
 #include <filesystem>
 #include <string>
 
@@ -13,9 +18,13 @@
 
 #include "engine/render/event_pump.h"
 #include "engine/render/label_bmfont.h"
+#include "game/campaign/campaign_rules.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/guide/game_guide_controller.h"
+#include "game/ui/chapter/chapter.h"
+#include "game/ui/chapter/stage/stage.h"
+#include "game/ui/guide/guide_dialog_pop/guide_dialog_pop.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/edit_box.h"
@@ -50,13 +59,35 @@ bool throughDialogues(Journey& j, const std::function<bool()>& done, const char*
   });
 }
 
+// The pointer's highlight, once it is the only tutorial pop open and its finger has settled.
+std::optional<engine::Rect> pointerRect(Journey& j) {
+  if (!j.hasPop(kPointer) || j.hasPop(kDrama) || j.hasPop(kComplete) || j.hasPop(kStart)) return std::nullopt;
+  auto control = j.control(kPointer);
+  auto view = control ? std::dynamic_pointer_cast<game::ui::guide_guide_dialog_pop::View>(control->m_view) : nullptr;
+  return view ? view->m_rect : std::nullopt;
+}
+
+// Waits for the next pointer of the tutorial (touching dialogues and task pops through), then
+// touches where its finger points. False when no pointer came.
+bool followPointer(Journey& j, const char* what, int step) {
+  if (!throughDialogues(j, [&] { return pointerRect(j).has_value() && j.ctx().game_guide_controller.getIdByTeam(1) >= step; }, what))
+    return false;
+  for (int i = 0; i < 20; ++i) j.frame();
+  const std::optional<engine::Rect> rect = pointerRect(j);
+  if (!rect) return false;
+  EXPECT_EQ(j.ctx().game_guide_controller.getIdByTeam(1), step) << what;
+  j.shootNow();
+  j.tapAt({rect->midX(), rect->midY()});
+  return true;
+}
+
 std::string campaignCaption(Journey& j) {
   auto& view = static_cast<town::MapView&>(*j.control(kTown)->m_view);
   auto label = view.m_layout ? view.m_layout->getLabelBMFont("change_lb") : nullptr;
   return label ? label->getString() : "";
 }
 
-TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheRenameToTheCampaign) {
+TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   Journey j({.shotDir = shotDir("town_guide")});
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the road to the first battle"));
@@ -117,7 +148,77 @@ TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheRenameToTheCampaign) {
   j.shootNow();
   ASSERT_TRUE(j.press(kTown, 200));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
-  for (int i = 0; i < 30; ++i) j.frame();
+
+  // The chapter map: chapter 1 is the current one, and the pointer on its card leads in.
+  ASSERT_TRUE(followPointer(j, "pointer 104 on chapter 1", 104));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "chapter 1's stage map"));
+  EXPECT_EQ(j.logCount("当前章节尚未开启"), 0);
+
+  // The stage map: the pointer on the first stage opens its pop, whose fight button it points at.
+  ASSERT_TRUE(followPointer(j, "pointer 105 on the first stage", 105));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.stage_raid_pop"); }, 600, "the first stage's pop"));
+  ASSERT_TRUE(followPointer(j, "pointer 106 on the fight button", 106));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 900, "the first stage's battle"));
+
+  // The fight: once a combiner skill is ready the pointer shows on it and the touch casts it;
+  // after that the player casts every combiner skill as soon as it is ready (a new player's
+  // battle has no auto button), to the win.
+  bool skillTouched = false;
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); }, 40000,
+                        "the first stage's result", [&] {
+                          if (j.frames() % 20 != 0 || j.screen() != "battle") return;
+                          if (j.hasPop(kDrama)) {
+                            journey::touchDialogue(j);
+                          } else if (std::optional<engine::Rect> rect = pointerRect(j)) {
+                            j.shootNow();
+                            j.tapAt({rect->midX(), rect->midY()});
+                            skillTouched = true;
+                          } else if (auto* c = journey::battleControl(j); skillTouched && c && c->view() && c->view()->skillView()) {
+                            for (int i = 1; i <= 4; ++i) {
+                              const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
+                              if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
+                            }
+                          }
+                        }));
+  ASSERT_TRUE(j.hasPop("battle_over.battle_win")) << "chapter 1's first stage is won";
+  EXPECT_TRUE(skillTouched) << "the guided combiner skill";
+  EXPECT_GE(ctx.game_guide_controller.getIdByTeam(1), 107);
+
+  // The win: the level-up pop and the combiner piece pop first, each closed by its button, then
+  // the pointer on the back button, which reports step 109 and leads to the town.
+  for (const auto& [pop, tag] : {std::pair<const char*, int>{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}) {
+    ASSERT_TRUE(j.waitFor([&] { return pointerRect(j).has_value() || j.hasPop(pop); }, 1200, pop));
+    if (!j.hasPop(pop)) continue;
+    for (int i = 0; i < 60; ++i) j.frame();
+    ASSERT_TRUE(j.press(pop, tag)) << pop;
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(pop); }, 300, pop));
+  }
+  ASSERT_TRUE(followPointer(j, "pointer 108 on the win's back button", 108));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && !j.hasPop("battle_over.battle_win"); }, 1200, "the town"));
+  ASSERT_TRUE(j.waitFor([&] { return ctx.game_guide_controller.getIdByTeam(1) >= 109; }, 600, "step 109 reported"));
+
+  // The town's next steps run (their rows are not in the sample tables, so they pass without
+  // pops), and the player is free: no pointer, dialogue or lock stays, and the town's buttons
+  // take touches.
+  auto& home = static_cast<town::MapView&>(*j.control(kTown)->m_view);
+  ASSERT_TRUE(throughDialogues(j, [&] { return j.frames() % 120 == 0 && !j.hasPop(kPointer) && !j.hasPop(kDrama) &&
+                                             !j.hasPop(kComplete) && !j.hasPop(kStart) && !home.touchLocked(); },
+                               "free play in the town"));
+  for (int i = 0; i < 120; ++i) j.frame();
+  EXPECT_FALSE(j.hasPop(kPointer));
+  EXPECT_FALSE(home.touchLocked());
+  const int reached = ctx.game_guide_controller.getIdByTeam(1);
+  EXPECT_GE(reached, 109);
+  j.shootNow();
+  ASSERT_TRUE(j.press(kTown, 200));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map in free play"));
+  for (int i = 0; i < 60; ++i) j.frame();
+  EXPECT_FALSE(j.hasPop(kPointer)) << "no tutorial on the chapter map at step " << reached;
+  auto record = ctx.game_data->getCacheNetData("mapinfo");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(game::campaign::chapterStatus(*record, "101"), game::campaign::kChapterCurrent);
+  EXPECT_EQ(game::campaign::stageStatus(*record, "101", "10101"), game::campaign::kStageOpen);
+  EXPECT_EQ(game::campaign::stageStatus(*record, "101", "10102"), game::campaign::kStageCurrent);
   j.shootNow();
 }
 

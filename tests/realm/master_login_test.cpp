@@ -86,6 +86,51 @@ TEST_F(MasterLogin, TokensAreRandomSecretsApartFromThePublicIds) {
   }
 }
 
+TEST_F(MasterLogin, ANewPlayerStartsOnItsFactionsFirstChapter) {
+  struct Case {
+    const char* role;
+    int chapter;
+    int stage;
+  };
+  for (const Case& c : {Case{"1", 101, 10101}, Case{"2", 201, 20101}}) {
+    SCOPED_TRACE(c.role);
+    const std::string account = std::string("faction-") + c.role;
+    json made = call("/login/?method=new_user", {{"role", c.role}, {"account", account}, {"server_name", "1"}});
+    ASSERT_EQ(made["status"], "0");
+    const std::string uid = made["data"]["uid"];
+    json record = envelope(get(realm, Server::game, "/api/?method=forward.get_record&user_token=" + uid));
+    ASSERT_EQ(record["status"], "0");
+    const json& data = record["data"];
+    EXPECT_EQ(data["next_chapter"], c.chapter);
+    EXPECT_EQ(data["next_stage_id"], c.stage);
+    EXPECT_EQ(data["max_chapter"], c.chapter);
+    EXPECT_EQ(data["max_stage_id"], c.stage);
+    EXPECT_EQ(data["cur_star_count"], 0);
+    // Only the first stage is open, on its first difficulty, not yet won.
+    const json& chapter = data["map_info"][std::to_string(c.chapter)];
+    EXPECT_EQ(chapter["stage"], json({{std::to_string(c.stage), {{"0", -1}}}}));
+    EXPECT_EQ(chapter["cur_star"], 0);
+    EXPECT_EQ(data["map_info"].size(), 1u);
+  }
+}
+
+TEST_F(MasterLogin, AStagesDefendersGrowWithThePlayersLevelToLevelTen) {
+  json made = call("/login/?method=new_user", {{"role", "1"}, {"account", "first-fight"}, {"server_name", "1"}});
+  const std::string uid = made["data"]["uid"];
+  auto boss = [&](const std::string& token) {
+    json start = envelope(get(realm, Server::game,
+                              "/api/?method=forward.pre_forward&chapter=101&stage_step=0&diffculty_step=0&user_token=" + token));
+    EXPECT_EQ(start["status"], "0");
+    return start["data"]["defender"][2]["team"]["boss"]["attrs"];
+  };
+  const json newcomer = boss(uid);
+  EXPECT_EQ(newcomer["hp"], 3000) << "a quarter at level 1";
+  EXPECT_EQ(newcomer["atk"], 150);
+  const json sample = boss(rc_test::kSampleToken);
+  EXPECT_EQ(sample["hp"], 12000) << "whole at level 12";
+  EXPECT_EQ(sample["atk"], 600);
+}
+
 TEST_F(MasterLogin, BadRequestsAreRefused) {
   struct Case {
     const char* what;

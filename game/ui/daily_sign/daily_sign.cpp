@@ -252,6 +252,9 @@ std::shared_ptr<host::LayoutNode> View::makeCell(const rules::SignInEntry& entry
   if (auto button = cell->getControlButton("btn_click")) {
     button->setTag(position);
     button->setTouchPriority(kCellPriority);
+    // The button only catches the cell's touches: drawn, it would cover the day, the reward and
+    // its count.
+    button->setOpacity(0);
   }
   std::weak_ptr<viewBase> weak = weak_from_this();
   cell->bindCallback("onMainBtnClick", guarded("daily sign cell", [weak](host::ControlButton& sender) {

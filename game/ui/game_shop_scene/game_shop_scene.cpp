@@ -1,5 +1,6 @@
 #include "game/ui/game_shop_scene/game_shop_scene.h"
 
+#include "engine/core/layer.h"
 #include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
@@ -14,6 +15,9 @@ namespace {
 
 namespace loose = engine::loose;
 
+constexpr engine::Color4B kBackdrop{30, 40, 60, 255};
+constexpr int kBackdropOrder = -100;
+
 const char* panelOf(int tag) {
   if (tag == 101) return "game_shop_scene.shop_general";
   if (tag == 102) return "game_shop_scene.shop_mysterious";
@@ -25,6 +29,9 @@ const char* panelOf(int tag) {
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_game_shop_scene.ccbi");
   if (!m_layout) return;
+  // The scene's backdrop lies beneath everything: the general shop draws itself beneath the
+  // scene's layout (its tab bar and balances), so an opaque layout would hide its goods.
+  m_rootView->addChild(engine::LayerColor::create(kBackdrop), kBackdropOrder);
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this, {{99999, "back"}});
   std::weak_ptr<viewBase> weak = weak_from_this();

@@ -1,7 +1,9 @@
 // The VIP scene "user_vip": a full scene with two tab pages, 101 "VIP特权" (the pop
-// "user_vip.vip_privilege") and 102 "VIP超值礼包" ("user_vip.vip_value_package", a model and a
-// control without a view), one open at a time. Neither page shows data; the scene reads no
-// table and sends no request. Back (99999) goes back.
+// "user_vip.vip_privilege") and 102 "VIP超值礼包" (the pop "user_vip.vip_value_package"), one
+// open at a time. Each page draws, in its layout's "list_view_node", the player's VIP level and
+// experience and its rows (game/shop/vip/vip_pages.h): the privileges of each level of config
+// `vip`, and the sign-in days a VIP level doubles (config `daily_award_loop`); the player's own
+// rows are marked. The scene sends no request. Back (99999) goes back.
 #pragma once
 #include <memory>
 #include <optional>
@@ -13,15 +15,26 @@
 #include "game/like_oo/oo_viewBase.h"
 #include "game/like_oo/screen_registry.h"
 #include "game/shop/bag_rules.h"
+#include "game/shop/vip/vip_pages.h"
 
 namespace host {
 class LayoutNode;
 }
 namespace game {
+class AppContext;
 class VQTabBar;
 }
 
 namespace game::ui::user_vip {
+
+// The height of a page's row, at most (rows shrink to fit the list).
+inline constexpr float kRowHeight = 56;
+
+// A config table (an empty object when it is missing).
+nlohmann::json configTableOf(AppContext& cx, const char* name);
+// Draws the player's line and the rows into the layout's "list_view_node": "player_line", then
+// "row_1", "row_2", ... each with its labels "level" and "text".
+void drawPage(AppContext& cx, host::LayoutNode& layout, const std::vector<shop::vip::PageRow>& rows);
 
 class Model : public dataBase {
  public:

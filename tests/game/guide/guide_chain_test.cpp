@@ -54,7 +54,7 @@ TEST(GuideChain, ScreensFindTheirRuleForTheReachedStep) {
   const Case cases[] = {
       {"game_main_scene", -1, "enter", ""},
       {"game_main_scene", 0, "enter", "open game_main_scene.user_rename_pop"},
-      {"game_main_scene", 1, "renamed", "dialogue 3; message check_guide self"},
+      {"game_main_scene", 1, "renamed", "dialogue 3 (message check_guide self)"},
       {"game_main_scene", 2, "enter", ""},
       {"game_main_scene", 3, "enter", "send 4; board 98; dialogue 99 (walk 100 101 103 btn_pve 102)"},
       {"game_main_scene", 4, "enter", "board 98; dialogue 99 (walk 100 101 103 btn_pve 102)"},

@@ -102,7 +102,7 @@ TEST_F(PointerPopTest, FingerSitsOnTheFirstTargetAndGlidesToTheNext) {
   EXPECT_EQ(guide().fingerPosition, (engine::Vec2{520, 310}));
 }
 
-TEST_F(PointerPopTest, SkipConfirmationNeverClosesThePointer) {
+TEST_F(PointerPopTest, AConfirmedSkipClosesThePointerAndItsBlockingLayer) {
   struct Case {
     const char* name;
     bool withSkipFunc;
@@ -115,6 +115,8 @@ TEST_F(PointerPopTest, SkipConfirmationNeverClosesThePointer) {
       {"ok with the controller's skip", false, true, 0, 1},
       {"cancel", true, false, 0, 0},
   };
+  int below = 0;
+  root()->getRootWin()->addChild(touchCountingLayer(below, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int skips = 0;
@@ -137,10 +139,16 @@ TEST_F(PointerPopTest, SkipConfirmationNeverClosesThePointer) {
     EXPECT_EQ(skips, c.skipCalls);
     EXPECT_EQ(requests->pending.size(), c.reports);
     if (c.reports) EXPECT_EQ(requests->pending[0].params, (json{{"guide_team", "1"}, {"guide_id", 109}}));
-    EXPECT_EQ(count(kGuidePointerPop), 1u);
-    root()->updateMsg("close", nullptr, kGuidePointerPop);
-    frames(2);
-    EXPECT_EQ(count(kGuidePointerPop), 0u) << "\"close\" closes it";
+    // A touch outside the highlight reaches the screen only once the pointer is gone.
+    const int before = below;
+    tapAt({700, 500});
+    EXPECT_EQ(count(kGuidePointerPop), c.ok ? 0u : 1u);
+    EXPECT_EQ(below - before, c.ok ? 1 : 0);
+    if (!c.ok) {
+      root()->updateMsg("close", nullptr, kGuidePointerPop);
+      frames(2);
+      EXPECT_EQ(count(kGuidePointerPop), 0u) << "\"close\" closes it";
+    }
     requests->pending.clear();
   }
 }

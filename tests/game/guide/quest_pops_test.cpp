@@ -1,5 +1,7 @@
 // The quest start and completion pops (reward slots, no-reward marks, the closing touch) and the
 // quest tracker (texts, kept action and rewards, the tap, touches beside it).
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/label_ttf.h"
@@ -162,6 +164,27 @@ TEST_F(QuestPopsTest, TrackerKeepsItsActionAndRewards) {
   root()->updateMsg("close", nullptr, kTaskTrackerPop);
   frames(2);
   EXPECT_EQ(count(kTaskTrackerPop), 0u);
+}
+
+TEST_F(QuestPopsTest, TrackerOpenedUnderACoveringPopIsDrawnBeneathIt) {
+  addScreen("cover_pop", popSpec());
+  addScreen("late_pop", popSpec());
+  open("cover_pop");
+  frame();
+  open(kTaskTrackerPop);
+  frame();
+  open("late_pop");
+  frame();
+  auto rootOf = [&](const char* name) { return instances(name).at(0)->m_view->getRootView(); };
+  engine::Node* parent = rootOf(kTaskTrackerPop)->getParent();
+  ASSERT_TRUE(parent);
+  auto at = [&](const char* name) {
+    const auto& children = parent->getChildren();
+    return std::find(children.begin(), children.end(), rootOf(name)) - children.begin();
+  };
+  EXPECT_LT(at(kTaskTrackerPop), at("cover_pop")) << "beneath the pop that covered the screen when it opened";
+  EXPECT_LT(at(kTaskTrackerPop), at("late_pop")) << "beneath a pop opened after it";
+  EXPECT_LT(at("cover_pop"), at("late_pop")) << "the pops keep their order";
 }
 
 TEST_F(QuestPopsTest, TrackerWithoutAnyActionSendsNothingAlong) {

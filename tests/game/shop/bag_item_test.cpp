@@ -1,7 +1,10 @@
 // The bag scene, its items tab and the count pops over the real framework: the tab rows of
 // each open type, the entry order, the stepper, and the use and sale roads to their requests.
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "engine/render/label_ttf.h"
 #include "game/game_data.h"
 #include "game/shop/bag_rules.h"
 #include "game/shop/count_stepper.h"
@@ -155,6 +158,10 @@ TEST_F(BagItemTest, SaleRoads) {
 
   send(kTab, "bulk_sell", {{"select_id", "31"}, {"count", 1}});
   ASSERT_EQ(instances("global_pop").size(), 1u);
+  const auto& confirm = *instances("global_pop").front()->m_model->m_params;
+  EXPECT_EQ(confirm.get("title"), "提示") << "a title the text table has";
+  EXPECT_EQ(confirm.get("ok_btn"), "确定");
+  EXPECT_EQ(confirm.get("cancel_btn"), "取消");
   instances("global_pop").front()->m_model->m_params->call("onOkCall");
   frames(2);
   ASSERT_EQ(requests->pending.size(), 1u);
@@ -167,19 +174,65 @@ TEST_F(BagItemTest, SaleRoads) {
 namespace game_test {
 namespace {
 
-class VipSceneTest : public ShopFixture {};
+class VipSceneTest : public ShopFixture {
+ protected:
+  VipSceneTest() {
+    store().setUserStatusDataByJsonData({{"vip", 1}, {"vip_exp", 60}});
+    writeConfig("vip", {{"2", {{"id", 2}, {"buy_point", 4}}}, {"0", {{"id", 0}, {"buy_point", 2}}}, {"1", {{"id", 1}, {"buy_point", 3}}},
+                        {"10", {{"id", 10}, {"buy_point", 20}}}});
+    writeConfig("daily_award_loop", {{"5", {{"award", {{4, 0, 100}}}, {"vip_extra", {{1, 2}}}}},
+                                     {"1", {{"award", {{4, 0, 100}}}}},
+                                     {"30", {{"award", {{5, 0, 20}}}, {"vip_extra", {{3, 3}}}}},
+                                     {"10", {{"award", {{4, 0, 100}}}, {"vip_extra", {{1, 2}}}}}});
+  }
+  // The texts a page draws: its player line, then "level text" for every row, marked with "*"
+  // where the row is the player's.
+  std::vector<std::string> page(const std::string& view) {
+    auto list = instances(view);
+    if (list.empty() || !list.front()->m_view) return {};
+    std::function<engine::NodePtr(const engine::NodePtr&, const std::string&)> find =
+        [&](const engine::NodePtr& n, const std::string& name) -> engine::NodePtr {
+      if (n->getName() == name) return n;
+      for (const auto& c : n->getChildren())
+        if (auto hit = find(c, name)) return hit;
+      return nullptr;
+    };
+    engine::NodePtr root = list.front()->m_view->getRootView();
+    std::vector<std::string> out;
+    auto text = [&](const engine::NodePtr& n, const std::string& name) {
+      auto l = n ? std::dynamic_pointer_cast<engine::LabelTTF>(find(n, name)) : nullptr;
+      return l ? l->getString() : "<none>";
+    };
+    out.push_back(text(root, "player_line"));
+    for (int i = 1;; ++i) {
+      engine::NodePtr row = find(root, "row_" + std::to_string(i));
+      if (!row) break;
+      auto level = std::dynamic_pointer_cast<engine::LabelTTF>(find(row, "level"));
+      const bool own = level && level->getColor() == engine::Color3B{255, 220, 0};
+      out.push_back(text(row, "level") + " " + text(row, "text") + (own ? " *" : ""));
+    }
+    return out;
+  }
+};
 
-TEST_F(VipSceneTest, TwoPagesOneAtATime) {
+TEST_F(VipSceneTest, TwoPagesOneAtATimeEachDrawingItsRows) {
   open("user_vip", game::makeParams({{"anything", 1}}));
   frames(3);
   EXPECT_EQ(instances("user_vip.vip_privilege").size(), 1u);
   EXPECT_TRUE(requests->pending.empty()) << "the scene sends no request";
+  EXPECT_EQ(page("user_vip.vip_privilege"),
+            (std::vector<std::string>{"当前VIP等级：V1    VIP经验：60", "V0 每日可购买体力2次", "V1 每日可购买体力3次 *",
+                                      "V2 每日可购买体力4次", "V10 每日可购买体力20次"}));
   root()->updateMsg(102);
   frames(3);
   EXPECT_TRUE(instances("user_vip.vip_privilege").empty());
+  EXPECT_EQ(page("user_vip.vip_value_package"),
+            (std::vector<std::string>{"当前VIP等级：V1    VIP经验：60", "V1 每日签到第5天奖励双倍 *", "V1 每日签到第10天奖励双倍 *",
+                                      "V3 每日签到第30天奖励三倍"}));
   root()->updateMsg(101);
   frames(3);
   EXPECT_EQ(instances("user_vip.vip_privilege").size(), 1u);
+  EXPECT_TRUE(instances("user_vip.vip_value_package").empty());
 }
 
 }  // namespace

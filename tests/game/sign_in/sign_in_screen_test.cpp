@@ -78,6 +78,12 @@ TEST_F(SignInScreen, OpensOnItsReplyWithTheDotsOfBothLists) {
   EXPECT_EQ(label(view()->m_layout.get(), "blabel_title"), "每日签到领奖");
   // The seventh day starts a second line below the first.
   EXPECT_LT(view()->m_cells[6]->getPosition().y, view()->m_cells[5]->getPosition().y);
+  // The cell's button catches touches without being drawn over the day, reward and count.
+  auto button = view()->m_cells[2]->getControlButton("btn_click");
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->getDisplayedOpacity(), 0);
+  EXPECT_EQ(view()->m_cells[2]->getLabelBMFont("blabel_day")->getDisplayedOpacity(), 255);
 }
 
 TEST_F(SignInScreen, TodaysClaimGoesOnceAndTurnsTheCellDone) {

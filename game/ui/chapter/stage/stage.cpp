@@ -356,7 +356,11 @@ void View::consultGuide() {
 }
 
 engine::NodePtr View::guideTarget(std::string_view target) {
-  if (target == "first_stage") return m_blocks.empty() ? nullptr : m_blocks.front().node;
+  // The first block's picture, the part of the block a touch opens; its holder node has no size.
+  if (target == "first_stage") {
+    if (m_blocks.empty()) return nullptr;
+    return m_blocks.front().picture ? m_blocks.front().picture : m_blocks.front().node;
+  }
   if (target == "first_star_chest") return m_chests.empty() ? nullptr : m_chests.front();
   return m_layout ? m_layout->getMember(target) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "game/account/random_name.h"
 #include "game/context.h"
 #include "game/game_url_config.h"
+#include "game/guide/game_guide_controller.h"
 #include "game/like_oo/make_screen.h"
 #include "game/shared/debug.h"
 #include "game/shared/game_util.h"
@@ -120,8 +121,15 @@ void Control::send() {
         self->m_sending = false;
         if (!reply) return;
         AppContext& c = self->ctx();
-        c.game_guide_controller.gameGuide("drama", kGuideTeam, kGuideStoryStep);
-        if (ControlPtr root = c.framework.static_rootControl) root->updateMsg("rename_ok");
+        // The new name shows at once; the town hears of the rename (and checks its tutorial
+        // steps again) once the story dialogue is over, so the next step's pops do not open
+        // over the dialogue.
+        if (ControlPtr root = c.framework.static_rootControl) root->updateMsg("dataChanged");
+        AppContext* cx = &c;
+        auto renamed = [cx] {
+          if (ControlPtr root = cx->framework.static_rootControl) root->updateMsg("rename_ok");
+        };
+        if (!c.game_guide_controller.gameGuide("drama", kGuideTeam, kGuideStoryStep, guideThen(renamed))) renamed();
         self->closeView();
       },
       /*smallLoading=*/true, /*notifyOnError=*/true);

@@ -127,7 +127,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       if (ctx().game_util) ctx().game_util->addMoveTips(kCannotSell);
     } else if (count <= 1) {
       std::weak_ptr<controlBase> weak = weak_from_this();
-      auto params = makeParams({{"title", std::string(ctx().string_config.getTextByKey("m_title_prompt"))},
+      auto params = makeParams({{"title", std::string(ctx().string_config.getTextByKey("pop_title_tishi"))},
                                 {"text", kSaleConfirm},
                                 {"ok_btn", std::string(ctx().string_config.getTextByKey("btn_title_ok"))},
                                 {"cancel_btn", std::string(ctx().string_config.getTextByKey("btn_title_cancel"))}});

@@ -1,6 +1,8 @@
 #include "game/ui/game_union/main_union/main_union.h"
 
+#include "engine/core/layer.h"
 #include "engine/platform/loose.h"
+#include "engine/render/label_ttf.h"
 #include "game/context.h"
 #include "game/guild/guild_rules.h"
 #include "game/guild/guild_screens.h"
@@ -146,6 +148,20 @@ namespace game::ui::game_union_main_union_leave_union {
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/union/leave_union_item.ccbi");
   if (!m_layout) return;
+  // The panel is small: the page gives it a backdrop, a title and its question, and holds it in
+  // the middle of the screen.
+  m_rootView->addChild(engine::LayerColor::create(kLeaveBackdrop));
+  auto title = engine::LabelTTF::create(std::string(kLeaveTitle), "Arial-BoldMT", 30);
+  title->setName("leave_title");
+  title->setColor({255, 220, 120});
+  title->setPosition(480, 420);
+  m_rootView->addChild(title);
+  auto question = engine::LabelTTF::create(std::string(kLeaveQuestion), "Helvetica", 22);
+  question->setName("leave_question");
+  question->setPosition(480, 350);
+  m_rootView->addChild(question);
+  const engine::Size size = m_layout->getContentSize();
+  m_layout->setPosition(480 - size.width / 2, 260 - size.height / 2);
   m_rootView->addChild(m_layout);
   std::weak_ptr<viewBase> weak = weak_from_this();
   m_layout->bindCallback("onMainBtnClick", guarded("guild leave screen", [weak](host::ControlButton& b) {

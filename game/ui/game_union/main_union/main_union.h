@@ -17,11 +17,14 @@
 //
 // "game_union.main_union.main_manage_union" (layout "ccb/union/main_manage_union.ccbi", no
 // touches of its own): its buttons do nothing; "close_manage_union" closes it.
-// "game_union.main_union.leave_union": a full screen showing "ccb/union/leave_union_item.ccbi";
-// nothing opens it, and its button 4 does nothing.
+// "game_union.main_union.leave_union": a full screen showing "ccb/union/leave_union_item.ccbi"
+// in its middle, over a backdrop with the title `kLeaveTitle` ("leave_title") and the question
+// `kLeaveQuestion` ("leave_question"); nothing opens it, and its button 4 does nothing.
 #pragma once
 #include <memory>
+#include <string_view>
 
+#include "engine/core/math.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/like_oo/oo_viewBase.h"
@@ -94,6 +97,10 @@ ScreenFactory screenFactory();
 }  // namespace game::ui::game_union_main_union_main_manage_union
 
 namespace game::ui::game_union_main_union_leave_union {
+
+inline constexpr engine::Color4B kLeaveBackdrop{40, 30, 50, 255};
+inline constexpr std::string_view kLeaveTitle = "退出公会";
+inline constexpr std::string_view kLeaveQuestion = "确定要退出当前公会吗？";
 
 class Model : public dataBase {
  public:

@@ -120,12 +120,15 @@ void Control::confirmSkip() {
   // the alert's own captions.
   auto params = makeParams(json{{"text", "确定跳过这阶段引导吗？"}});
   AppContext* c = &ctx();
-  params->callbacks["onOkCall"] = [c, skip](const json&) {
+  std::weak_ptr<controlBase> weak = weak_from_this();
+  params->callbacks["onOkCall"] = [c, skip, weak](const json&) {
     if (skip) {
       skip(nullptr);
     } else {
       c->game_guide_controller.skipCurrentGameGuide();
     }
+    // The skipped step's pointer goes, and with it the layer that blocked every other touch.
+    if (auto self = weak.lock(); self && !self->isDestroyed()) self->closeView();
   };
   params->callbacks["onCancelCall"] = [](const json&) {};
   openView("global_pop", params);

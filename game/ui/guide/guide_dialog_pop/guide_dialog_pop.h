@@ -12,8 +12,8 @@
 // controller of the application context.
 //
 // Touch order: the blocking layer takes touches at GLOBAL_TOUCH_PRIORITY; the skip button (tag 1)
-// one ahead of it; the skip confirmation's buttons further ahead. The confirmation never closes
-// the pointer.
+// one ahead of it; the skip confirmation's buttons further ahead. A confirmed skip closes the
+// pointer, so the screen beneath takes touches again; a cancelled one leaves it open.
 #pragma once
 #include <memory>
 #include <optional>

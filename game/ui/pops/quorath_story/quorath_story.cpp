@@ -3,6 +3,8 @@
 #include "game/context.h"
 #include "game/like_oo/make_screen.h"
 #include "game/shared/trackback.h"
+#include "engine/render/label_ttf.h"
+#include "game/string_config.h"
 #include "host/anim/layout_node.h"
 #include "host/base/ndk_helper.h"
 
@@ -13,9 +15,24 @@ constexpr int kStartVideo = 999;
 constexpr int kClose = 1000;
 }  // namespace
 
+std::string storyText(const StringConfig& texts) {
+  std::string text;
+  for (const char* key : {"quorath_guide1", "quorath_guide2", "quorath_guide3"}) {
+    if (!text.empty()) text += "\n\n";
+    text += texts.getTextByKey(key);
+  }
+  return text;
+}
+
 void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_quorath_go.ccbi");
-  if (m_layout) m_rootView->addChild(m_layout);
+  if (m_layout) {
+    // Where no native player covers the game with the video, the story is told in text over
+    // the dark page for the video's time.
+    if (auto title = m_layout->getLabelTTF("m_story_title")) title->setString(std::string(kStoryTitle));
+    if (auto label = m_layout->getLabelTTF("m_story_label")) label->setString(storyText(ctx().string_config));
+    m_rootView->addChild(m_layout);
+  }
   // The pop's own layer claims touches at priority 1, after the buttons of the screen below
   // (priority 0 and less); the mask claims them ahead of every button.
   lockTouch();

@@ -8,11 +8,16 @@
 // parent and queues 1000, which closes the pop. The listener belongs to this pop: it stops with
 // it, and it acts once.
 //
-// Layout "ccb/ui_quorath_go" (its node "content_node" holds the content). The pop takes every
+// Layout "ccb/ui_quorath_go" (its node "content_node" holds the content: the story's title
+// `kStoryTitle` in "m_story_title" and its three lines, the texts quorath_guide1 to
+// quorath_guide3, in "m_story_label", which a desktop shows while the native video would
+// play; on a phone the video covers them). The pop takes every
 // touch while it is open, the buttons of the screen below included, and a touch does not close
 // it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_dataBase.h"
@@ -23,7 +28,16 @@ namespace host {
 class LayoutNode;
 }
 
+namespace game {
+class StringConfig;
+}
+
 namespace game::ui::pops_quorath_story {
+
+inline constexpr std::string_view kStoryTitle = "序章：Quorath的命运";
+
+// The story's three lines, a blank line between them.
+std::string storyText(const StringConfig& texts);
 
 class Model : public dataBase {
  public:

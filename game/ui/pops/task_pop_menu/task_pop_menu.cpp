@@ -1,6 +1,10 @@
 #include "game/ui/pops/task_pop_menu/task_pop_menu.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/director.h"
+#include "engine/core/layer.h"
 #include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "game/context.h"
@@ -41,6 +45,46 @@ void View::onCreate() {
       }
     }
   }
+}
+
+void View::onEnter() {
+  // The tracker belongs to the screen beneath the pop-ups: one that opens while a pop-up covers
+  // the screen (the player's info, say) is drawn beneath that pop-up, not over it. The pop-ups
+  // that take the touches of their whole root and were opened before it go up over it again, in
+  // their order.
+  engine::Node* holder = m_rootView ? m_rootView->getParent() : nullptr;
+  engine::NodePtr parent = holder ? holder->shared_from_this() : nullptr;
+  ControlPtr root = ctx().framework.static_rootControl;
+  if (!parent || !root) return;
+  std::vector<engine::Node*> covering;
+  auto consider = [&](const ControlPtr& c) {
+    auto pop = c ? std::dynamic_pointer_cast<popBase>(c->m_view) : nullptr;
+    engine::NodePtr r = pop ? pop->getRootView() : nullptr;
+    auto* layer = r ? dynamic_cast<engine::Layer*>(r.get()) : nullptr;
+    if (layer && r != m_rootView && r->getParent() == parent.get() && layer->isTouchEnabled() && r->isVisible())
+      covering.push_back(r.get());
+  };
+  for (const auto& [name, entry] : root->m_chilrenList) {
+    if (const ControlPtr* one = std::get_if<ControlPtr>(&entry)) {
+      consider(*one);
+    } else if (const AliasTable* many = std::get_if<AliasTable>(&entry)) {
+      for (const auto& [alias, c] : *many) consider(c);
+    }
+  }
+  std::vector<std::pair<size_t, engine::Node*>> before;
+  const auto& children = parent->getChildren();
+  auto indexOf = [&](const engine::Node* n) {
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i].get() == n) return i;
+    return children.size();
+  };
+  const size_t own = indexOf(m_rootView.get());
+  for (engine::Node* n : covering) {
+    const size_t i = indexOf(n);
+    if (i < own && n->getZOrder() == m_rootView->getZOrder()) before.emplace_back(i, n);
+  }
+  std::sort(before.begin(), before.end());
+  for (const auto& [i, n] : before) parent->reorderChild(n, n->getZOrder());
 }
 
 void View::update(const json& data) {

@@ -9,6 +9,10 @@
 // tutorial row), of which the tracker reads "board_action" (kept until another one comes),
 // "reward_story" (the reward caption) and "reward_show", else "mission_reward" (an empty or
 // missing list leaves the rewards and caption shown before); "close".
+//
+// Drawing order: the tracker is part of the screen under the pop-ups. Opened while pop-ups that
+// take their whole root's touches are open (the player's info over the town, say), it goes
+// beneath them; pop-ups opened after it are drawn over it as usual.
 #pragma once
 #include <memory>
 
@@ -43,6 +47,8 @@ class View : public popBase {
  public:
   RC_CLASS_NAME(task_pop_menu_view);
   void onCreate() override;
+  // Goes beneath the pop-ups open before it that cover the screen (their root takes touches).
+  void onEnter() override;
   void update(const nlohmann::json& data);
 
   std::shared_ptr<host::LayoutNode> m_layout;

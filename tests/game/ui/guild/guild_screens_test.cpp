@@ -275,5 +275,26 @@ TEST_F(GuildScreens, TheMainScreenShowsTheGuildAndKeepsOneLeavePanel) {
   EXPECT_EQ(rootName(), "game_main_scene");
 }
 
+TEST_F(GuildScreens, TheLeavePageHoldsItsPanelInTheMiddleUnderATitleAndQuestion) {
+  namespace leave = game::ui::game_union_main_union_leave_union;
+  open("game_main_scene");
+  open(guild::kLeaveView);
+  frames(2);
+  ASSERT_EQ(rootName(), guild::kLeaveView);
+  engine::NodePtr page = root()->m_view->getRootView();
+  auto title = std::dynamic_pointer_cast<engine::LabelTTF>(page->getChildByName("leave_title"));
+  auto question = std::dynamic_pointer_cast<engine::LabelTTF>(page->getChildByName("leave_question"));
+  ASSERT_TRUE(title && question);
+  EXPECT_EQ(title->getString(), leave::kLeaveTitle);
+  EXPECT_EQ(question->getString(), leave::kLeaveQuestion);
+  auto& view = static_cast<leave::View&>(*root()->m_view);
+  auto button = view.m_layout->getControlButton("present_btn");
+  ASSERT_TRUE(button);
+  const engine::Vec2 centre = button->convertToWorldSpace({button->getContentSize().width / 2, button->getContentSize().height / 2});
+  EXPECT_NEAR(centre.x, 480, 1) << "in the middle";
+  EXPECT_GT(centre.y, 200);
+  EXPECT_LT(centre.y, question->getPosition().y) << "beneath the question";
+}
+
 }  // namespace
 }  // namespace game_test

@@ -97,6 +97,14 @@ TEST_F(TownRename, SuccessRunsTheStoryStepTellsTheRootAndClosesOnceForTwoPresses
     return std::find(journal.begin(), journal.end(), entry) - journal.begin();
   };
   const auto drama = at("model.onCreate guide/drama_dialog_pop");
+  ASSERT_LT(drama, static_cast<long>(journal.size())) << "the story dialogue";
+  EXPECT_LT(at("home got dataChanged"), static_cast<long>(journal.size())) << "the new name shows at once";
+  EXPECT_EQ(at("home got rename_ok"), static_cast<long>(journal.size())) << "not while the dialogue plays";
+  // The dialogue's end: now the root hears of the rename (and the town checks its steps).
+  auto dialogue = instances("guide/drama_dialog_pop");
+  ASSERT_EQ(dialogue.size(), 1u);
+  dialogue[0]->m_model->m_params->call("endCallFunc");
+  frames(2);
   const auto renamed = at("home got rename_ok");
   ASSERT_LT(renamed, static_cast<long>(journal.size())) << "the root heard of the new name";
   EXPECT_LT(drama, renamed) << "the story step before the root hears of the name";
