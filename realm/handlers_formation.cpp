@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "realm/handlers.h"
-#include "realm/request/params.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {

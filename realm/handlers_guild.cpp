@@ -22,6 +22,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -97,9 +98,9 @@ void add_member(json& guild, Player& player) {
 
 // "guild.all" {page[, seed]}.
 Reply all(const Request& request, Player&) {
-  const std::optional<long long> page = whole_number(request.param("page"));
+  const std::optional<long long> page = request_params::whole_text(request.param("page"), 0, 1000);
   if (!page || *page < 0) return Reply::error("error_guild_page", "页码不正确");
-  std::optional<long long> seed = whole_number(request.param("seed"));
+  std::optional<long long> seed = request_params::whole_text(request.param("seed"), 0, 999999999999LL);
   if (seed && (*seed < 0 || *seed > UINT32_MAX)) seed.reset();
   if (!seed) {
     if (*page > 0) return Reply::error("error_guild_seed", "请重新打开公会列表");

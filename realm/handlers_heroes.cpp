@@ -91,10 +91,14 @@ Reply with_state(Reply reply, Player& player, const CacheDelta& delta) {
   return reply;
 }
 
+// The card kept under `id`; a record that does not name itself by that id is no card (the
+// methods write it back by its id).
 json* card_of(json& state, const std::string& id) {
   if (id.empty() || !state.contains("cards") || !state["cards"].is_object()) return nullptr;
   auto it = state["cards"].find(id);
-  return it == state["cards"].end() ? nullptr : &*it;
+  if (it == state["cards"].end() || !it->is_object()) return nullptr;
+  const auto own = it->find("id");
+  return own != it->end() && own->is_string() && own->get_ref<const std::string&>() == id ? &*it : nullptr;
 }
 
 double owned_count(json& state, int item) {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "realm/handlers.h"
-#include "realm/request/params.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {

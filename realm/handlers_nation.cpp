@@ -34,8 +34,8 @@
 
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
-#include "realm/request/params.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 

@@ -1,6 +1,6 @@
 // Records of odd shapes that used to end a request with a throw (an HTTP 500): a recharge flag
 // kept as a number, town reward keys that are no numbers, guild counts kept as text, a captain
-// key past the int range, card ids that are no text. Each is answered now: a reply, or a
+// key past the int range, a card id kept as a number. Each is answered now: a reply, or a
 // refusal naming the field, never an exception.
 #include <functional>
 
@@ -37,6 +37,11 @@ TEST(OddRecords, AreAnsweredWithoutAThrow) {
          realm::player_state(p)["leader_info"]["leader"]["99999999999"] = {{"actived", 1}};
        },
        "cards.change_leader", {{"leader", "99999999999"}}, "error_param"},
+      {"a card whose id is kept as a number",
+       [](realm::Player& p, realm::World&) {
+         realm::player_state(p)["cards"]["1011-261201080000-a00000"]["id"] = 1011;
+       },
+       "strengthen.confirm", {{"card_id", "1011-261201080000-a00000"}}, "error_card"},
       {"guild counts kept as text",
        [](realm::Player& p, realm::World& w) {
          realm::Request list;
