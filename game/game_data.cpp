@@ -58,7 +58,7 @@ bool GameData::inLineUpOrAssistants(const std::string& id) const {
 double GameData::ownedGoods(const json& tuple) const {
   if (!tuple.is_array() || tuple.empty()) return 0;
   const json& id = tuple.size() > 1 ? tuple[1] : json();
-  switch (static_cast<int>(gd::num(tuple[0]))) {
+  switch (engine::loose::wholeInt(gd::num(tuple[0]))) {
     case 3: return getItemCountByCid(Id(id));
     case 4: return gd::numField(*userStatus_, "money");
     case 5: return gd::numField(*userStatus_, "coin");

@@ -1,5 +1,6 @@
 #include "game/game_list_helper.h"
 
+#include "engine/platform/loose.h"
 #include "game/chat/chat_rows.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ void GameListHelper::showRewardInfo(engine::Node* node, const json& bundle, bool
       }
     }
     auto label = engine::LabelTTF::create(
-        fmt::format("{} x{}", reward->name.value_or(""), static_cast<long long>(reward->count)), "Helvetica", 16);
+        fmt::format("{} x{}", reward->name.value_or(""), engine::loose::wholeNumber(reward->count)), "Helvetica", 16);
     label->setHorizontalAlignment(engine::TextHAlignment::Center);
     label->setPosition(x, -30);
     node->addChild(label);
@@ -204,7 +205,7 @@ void GameListHelper::fillRewardRow(LayoutNode& cell, RewardCellStatus status, co
     reward->icon->setScale(world ? 0.6f : 0.8f);
     items->addChild(reward->icon);
     items->addChild(rewardLabel(reward->name.value_or(""), x, 5));
-    items->addChild(rewardLabel(fmt::format("x{}", static_cast<long long>(reward->count)), x + 20, 30));
+    items->addChild(rewardLabel(fmt::format("x{}", engine::loose::wholeNumber(reward->count)), x + 20, 30));
     x += 100;
   }
 }
@@ -221,7 +222,7 @@ void GameListHelper::showRank(LayoutNode& cell, const char* sprite, const char* 
   if (s) s->setVisible(medal);
   if (l) l->setVisible(!medal);
   if (medal) {
-    setFrame(ctx_, s.get(), kMedals[static_cast<int>(r) - 1]);
+    setFrame(ctx_, s.get(), kMedals[engine::loose::wholeInt(r) - 1]);
   } else {
     toolkit::setLabelText(l.get(), text(rank));
   }

@@ -89,14 +89,14 @@ const nlohmann::json& field(const nlohmann::json& object, std::string_view key) 
   return found ? *found : kNothing;
 }
 
-std::int64_t wholeNumber(double value) {
+std::int64_t wholeNumber(double value, std::int64_t fallback) {
   constexpr double kLimit = 9223372036854775808.0;  // 2^63
-  if (!(value >= -kLimit && value < kLimit)) return 0;  // nan fails both
+  if (!(value >= -kLimit && value < kLimit)) return fallback;  // nan fails both
   return static_cast<std::int64_t>(value);
 }
 
-int wholeInt(double value) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return 0;
+int wholeInt(double value, int fallback) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return fallback;
   return static_cast<int>(value);
 }
 

@@ -39,11 +39,13 @@ std::optional<double> toNumber(std::string_view text);
 // A number as it stands, numeric text converted as above; nothing for anything else.
 std::optional<double> toNumber(const nlohmann::json& value);
 
-// A number truncated toward zero to a whole one; 0 for nan, infinities and values outside the
-// 64-bit range (a reply's 1e300 has no integer value, and casting it would be undefined).
-std::int64_t wholeNumber(double value);
-// The same, narrowed to int: 0 outside the int range.
-int wholeInt(double value);
+// A number truncated toward zero to a whole one; `fallback` (the field's default, 0 unless
+// given) for nan, infinities and values outside the 64-bit range (a reply's 1e300 has no
+// integer value, and casting it would be undefined). Every double from outside becomes an
+// integer through this rule or wholeInt, never through a cast.
+std::int64_t wholeNumber(double value, std::int64_t fallback = 0);
+// The same, narrowed to int: `fallback` outside the int range.
+int wholeInt(double value, int fallback = 0);
 
 // Lua truthiness: false only for null (absent) and false; 0, "" and empty tables are true.
 inline bool truthy(const nlohmann::json& value) {

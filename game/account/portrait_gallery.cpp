@@ -28,7 +28,7 @@ double amountFor(const json& bonus, int index) {
 
 int stateOf(const json& headStatus, const std::string& id) {
   const json* v = engine::loose::find(headStatus, id);
-  return v ? static_cast<int>(number(*v)) : kLocked;
+  return v ? engine::loose::wholeInt(number(*v), kLocked) : kLocked;
 }
 
 std::vector<std::string> sorted(const json& table, const json& headStatus) {
@@ -79,12 +79,12 @@ std::vector<std::string> selectionTexts(const json& row) {
   for (int i = 1; i <= 3; ++i) {
     const std::string key = "select_effection" + std::to_string(i);
     const json& bonus = field(row, key);
-    const long long career = static_cast<long long>(number(field(row, key + "_career")));
+    const long long career = engine::loose::wholeNumber(number(field(row, key + "_career")));
     if (!bonus.is_array() || bonus.empty() || career == 0) continue;
     const json& pair = bonus[0];
     if (!pair.is_array() || pair.size() < 2) continue;
     const auto* profession = game_config::PROFESSION_CARD_TABLE.find(career);
-    const auto* property = game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(number(pair[0])));
+    const auto* property = game_config::COMM_PROPERTY_TABLE.find(engine::loose::wholeNumber(number(pair[0])));
     std::string line = "增加所有";
     if (profession) line += profession->name2;
     if (property) line += property->name;

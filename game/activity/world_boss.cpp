@@ -65,7 +65,7 @@ int hurtShare(const WorldBossState& state) {
   if (state.max_hp <= 0) return state.self_hurt > 0 ? 100 : 0;
   const double share = std::floor(state.self_hurt / state.max_hp * 100);
   if (!std::isfinite(share)) return 0;
-  return static_cast<int>(std::clamp(share, 0.0, 100.0));
+  return loose::wholeInt(std::clamp(share, 0.0, 100.0));
 }
 
 std::string resultTitle() { return fmt::format("世界BOSS  {}  败退", kBossName); }

@@ -110,7 +110,7 @@ void BattleModel::enter(std::uint32_t seed) {
     data_ = {{"attacker", loose::field(setup_.reply, "attacker")}, {"defender", loose::field(setup_.reply, "defender")}};
     // The server's seed makes a watched fight repeat; without one the screen's seed stands.
     if (auto s = loose::toNumber(loose::field(setup_.reply, "seed")); s && *s >= 0)
-      rng_.seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*s) & 0xffffffffu));
+      rng_.seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(loose::wholeNumber(*s)) & 0xffffffffu));
   } else {
     data_ = setup_.reply.is_object() ? setup_.reply : json::object();
     if (setup_.reply.is_object() && loose::truthy(loose::field(setup_.params, "defender")))

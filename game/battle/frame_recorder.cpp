@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/platform/loose.h"
+
 namespace game::battle {
 
 json numberJson(double v) {
-  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9e15) return static_cast<long long>(v);
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9e15) return engine::loose::wholeNumber(v);
   return v;
 }
 

@@ -39,7 +39,7 @@ void PlayerLine::draw(AppContext& ctx, host::LayoutNode& layout) {
   if (!ctx.game_data) return;
   JsonPtr status = ctx.game_data->getUserStatusData();
   if (!status) return;
-  const int level = static_cast<int>(num(*status, "level", 1));
+  const int level = engine::loose::wholeInt(num(*status, "level", 1), 1);
   if (auto label = layout.getLabelTTF("level_lb")) label->setString(fmt::format("LV.{}", level));
   engine::NodePtr info = layout.getMember("info_node");
   if (!exp && !energy && info && ctx.game_util) {

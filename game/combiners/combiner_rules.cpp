@@ -83,7 +83,7 @@ int memberRank(const json& leaguer, const std::string& member, double level) {
     const json* row = rowOf(leaguer, rowKey(member, l));
     if (!row) continue;
     const int rank = ++perQuality[numberOf(*row, "quality")];
-    if (l == static_cast<int>(level) && level == std::floor(level)) return rank;
+    if (l == engine::loose::wholeInt(level) && level == std::floor(level)) return rank;
   }
   return 0;
 }
@@ -116,7 +116,7 @@ MainButton mainButtonFor(int code, double quality) {
 }
 
 engine::Color3B qualityColour(double quality) {
-  if (const auto* c = game_config::QUALITY_COLOR_TABLE.find(static_cast<long long>(quality))) return *c;
+  if (const auto* c = game_config::QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(quality))) return *c;
   return engine::Color3B{255, 255, 255};
 }
 
@@ -246,7 +246,7 @@ NatureLines natureLines(const json* current, const json* next) {
   NatureLines out;
   const json* pair = firstPair(current);
   if (pair) {
-    if (const auto* p = game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(num((*pair)[0])))) {
+    if (const auto* p = game_config::COMM_PROPERTY_TABLE.find(engine::loose::wholeNumber(num((*pair)[0])))) {
       out.name = std::string(p->com_name);
       out.unit = std::string(p->unit);
     }
@@ -261,7 +261,7 @@ NatureLines natureLines(const json* current, const json* next) {
 
 std::string engulfAttrKey(const json* row) {
   const json* pair = firstPair(row);
-  const long long id = pair ? static_cast<long long>(num((*pair)[0])) : 16;
+  const long long id = pair ? engine::loose::wholeNumber(num((*pair)[0])) : 16;
   const auto* p = game_config::COMM_PROPERTY_TABLE.find(id);
   return p && !p->attrs.empty() ? std::string(p->attrs.front()) : "atk";
 }
@@ -321,7 +321,7 @@ void EngulfPreview::remove(double exp, double money) {
 int EngulfPreview::bar() const {
   const double e = need();
   if (allExp_ == 0 || e <= 0) return 0;
-  return static_cast<int>(std::floor(allExp_ / e * 100));
+  return engine::loose::wholeInt(std::floor(allExp_ / e * 100));
 }
 
 // ---- piece sources -----------------------------------------------------------------------

@@ -59,7 +59,7 @@ void setShown(host::LayoutNode& layout, const std::string& name, bool shown) {
 }
 
 void colourByQuality(host::LayoutNode& layout, const std::string& name, double quality) {
-  const auto* c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality));
+  const auto* c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(quality));
   if (!c) return;
   if (auto n = layout.getMember(name)) n->setColor(*c);
 }

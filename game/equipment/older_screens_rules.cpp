@@ -173,7 +173,7 @@ std::vector<OverviewRow> overviewBaseRows(const json& abilitys, double level, si
   std::vector<std::pair<std::string, double>> byName;
   if (abilitys.is_array()) {
     for (const json& a : abilitys) {
-      const auto* row = game_config::EQUIP_ABILITY_TABLE.find(static_cast<long long>(number(at(a, 0))));
+      const auto* row = game_config::EQUIP_ABILITY_TABLE.find(engine::loose::wholeNumber(number(at(a, 0))));
       if (!row) continue;
       const std::string name(row->attrName);
       const double v = abilityAt(a, level);
@@ -207,7 +207,7 @@ std::vector<OverviewRow> overviewExtraRows(const json& extra, size_t limit) {
     if (out.size() >= limit) break;
     // EQUIP_ABILITY_TABLE names the five base abilities; a rate or bonus index takes its
     // equipment name from COMM_PROPERTY_TABLE, its number being its type value.
-    const int index = static_cast<int>(number(at(pair, 0)));
+    const int index = engine::loose::wholeInt(number(at(pair, 0)));
     const auto* row = game_config::EQUIP_ABILITY_TABLE.find(index);
     const auto* property = game_config::COMM_PROPERTY_TABLE.find(index);
     std::string value = "+" + numberText(number(at(pair, 1)));
@@ -243,14 +243,14 @@ std::string overviewBonusText(int attr, double value) {
 
 std::string earlierValueText(const json& ability, double level) {
   const SixValues six = GameUtilPreview::previewEquipChange(ability, level, "equip_detail_data");
-  const int id = static_cast<int>(number(at(ability, 0)));
+  const int id = engine::loose::wholeInt(number(at(ability, 0)));
   if (id < 1 || id > 6 || !six[static_cast<size_t>(id - 1)]) return "";
   return numberText(std::ceil(*six[static_cast<size_t>(id - 1)]));
 }
 
 std::string earlierLevelGainText(const json& ability, double level) {
   const SixValues six = GameUtilPreview::previewEquipChange(ability, level, "equip_level_up");
-  const int id = static_cast<int>(number(at(ability, 0)));
+  const int id = engine::loose::wholeInt(number(at(ability, 0)));
   if (id < 1 || id > 6 || !six[static_cast<size_t>(id - 1)]) return "";
   return "+" + numberText(std::ceil(*six[static_cast<size_t>(id - 1)]));
 }

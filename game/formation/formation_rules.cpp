@@ -158,7 +158,7 @@ SkillSlot slotOfList(const json& v) {
   s.empty = false;
   s.first = idText(v[0]).value_or("");
   s.second = idText(v[1]).value_or("");
-  s.state = static_cast<int>(numberOf(v[2]));
+  s.state = engine::loose::wholeInt(numberOf(v[2]));
   return s;
 }
 

@@ -295,7 +295,7 @@ EquipEntry drawEquipSlot(AppContext& ctx, host::LayoutNode& layout, const json& 
   if (frame) {
     frame->setVisible(true);
     const auto quality = engine::loose::toNumber(field(config, "quality")).value_or(0);
-    if (const auto* q = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality))) {
+    if (const auto* q = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(quality))) {
       ctx.res_util.setDisplayFrame(frame.get(), std::string(q->quality_small_with_metalbg));
     }
   }

@@ -7,7 +7,7 @@ namespace game::friends {
 namespace loose = engine::loose;
 
 std::string countText(long long count, const nlohmann::json& top) {
-  const long long most = static_cast<long long>(loose::toNumber(top).value_or(0));
+  const long long most = loose::wholeNumber(loose::toNumber(top).value_or(0));
   return std::to_string(count) + "/" + std::to_string(most);
 }
 

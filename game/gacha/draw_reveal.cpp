@@ -13,7 +13,7 @@ namespace {
 // The "fanpai" flag of an anchor event, or nothing for another event.
 std::optional<int> fanpaiFlag(const json& event) {
   if (!event.is_object() || engine::loose::field(event, "type") != "fanpai") return std::nullopt;
-  return static_cast<int>(engine::loose::toNumber(engine::loose::field(event, "flag")).value_or(0));
+  return engine::loose::wholeInt(engine::loose::toNumber(engine::loose::field(event, "flag")).value_or(0));
 }
 
 // "impact" followed by a number 1..10, or nothing.

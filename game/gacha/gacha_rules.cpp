@@ -130,29 +130,30 @@ std::string priceItemOf(const json& row) {
 }
 
 int drawsLeft(double energySlot) {
-  const int left = static_cast<int>(std::floor((100 - energySlot) / 10));
+  const int left = loose::wholeInt(std::floor((100 - energySlot) / 10));
   return left <= 0 ? 10 : left;
 }
 
 SlotDisplay slotOnEnter(double energySlot) {
-  const int left = static_cast<int>(std::floor((100 - energySlot) / 10));
+  const int left = loose::wholeInt(std::floor((100 - energySlot) / 10));
   if (left <= 0) return {10, 0};
-  return {left, static_cast<int>(std::floor(energySlot / 100 * 100))};
+  return {left, loose::wholeInt(std::floor(energySlot / 100 * 100))};
 }
 
 SlotDisplay slotAfterDraw(double energySlot) {
-  const int left = static_cast<int>(std::floor((100 - energySlot) / 10));
+  const int left = loose::wholeInt(std::floor((100 - energySlot) / 10));
   SlotDisplay d;
   if (left > 0) d.left = left;
-  d.bar = static_cast<int>(std::floor(energySlot / 100 * 100));
+  d.bar = loose::wholeInt(std::floor(energySlot / 100 * 100));
   return d;
 }
 
 std::string timeText(double seconds) {
   const TimeSplit t = GameUtilNumbers::judgeTime(seconds < 0 ? 0 : seconds);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%lld:%lld:%02lld", static_cast<long long>(t.hours), static_cast<long long>(t.minutes),
-                static_cast<long long>(std::floor(t.seconds)));
+  std::snprintf(buf, sizeof buf, "%lld:%lld:%02lld", static_cast<long long>(loose::wholeNumber(t.hours)),
+                static_cast<long long>(loose::wholeNumber(t.minutes)),
+                static_cast<long long>(loose::wholeNumber(std::floor(t.seconds))));
   return buf;
 }
 
@@ -238,10 +239,10 @@ std::vector<PoolGroup> poolGroups(Twin twin, const std::vector<std::string>& ids
     if (!row.is_object()) continue;
     int key = -1;
     if (twin == Twin::Card) {
-      key = static_cast<int>(num(loose::field(row, "card_type")));
+      key = loose::wholeInt(num(loose::field(row, "card_type")));
     } else {
       const std::string info = loose::idText(loose::field(row, "equip_id")).value_or("");
-      key = static_cast<int>(num(loose::field(loose::field(equipInfo, info), "sort")));
+      key = loose::wholeInt(num(loose::field(loose::field(equipInfo, info), "sort")));
     }
     if (std::find(order.begin(), order.end(), key) == order.end()) continue;
     groups[key].emplace_back(num(loose::field(row, "quality")), id);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
@@ -557,7 +558,7 @@ void GameData::exchangeAssistantDataByTwoPos(int a, int b) {
 CardEntry GameData::getAssistantCardDataByPos(const json& slot) const {
   std::optional<double> n = engine::loose::toNumber(slot);
   if (!n) return {};
-  std::optional<std::string> id = cardAt(assistant_, static_cast<int>(*n));
+  std::optional<std::string> id = cardAt(assistant_, engine::loose::wholeInt(*n));
   if (!id) return {};
   cclog("assistant card", *id);
   return getCardDataById(*id);

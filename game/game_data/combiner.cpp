@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
@@ -244,7 +245,7 @@ void collectNature(const json& nature, std::map<std::string, NatureGroup>& group
   }
   if (nature.size() < 2) return;
   const game_config::PropertyRow* property =
-      game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(gd::num(nature[0])));
+      game_config::COMM_PROPERTY_TABLE.find(engine::loose::wholeNumber(gd::num(nature[0])));
   if (!property) return;
   NatureGroup g;
   std::string key;

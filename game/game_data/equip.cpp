@@ -1,6 +1,7 @@
 // Owned equipment, the six slots of every team position (equip_pos), equip_sort and formation.
 #include <algorithm>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
@@ -111,7 +112,7 @@ int GameData::getEquipCountByCid(const Id& cid, const Id& exclude) const {
     if (it.key() == exclude.str()) continue;
     if (!gd::sameId(engine::loose::field(*it, "c_id"), cid.str())) continue;
     if (!gd::row(equipTable, cid.str())) continue;
-    const int type = static_cast<int>(pieceType(*it, infoTable));
+    const int type = engine::loose::wholeInt(pieceType(*it, infoTable));
     if (!equipInEquipPos(type, it.key()).worn) ++count;
   }
   return count;
@@ -174,7 +175,7 @@ int GameData::getEquipSuitActivedCount(int position, const Id& suitId) const {
   int count = 0;
   for (const json& part : *parts) {
     if (!part.is_array() || part.size() < 2) continue;
-    const int slot = static_cast<int>(gd::numField(gd::row(infoTable, part[0]), "sort"));
+    const int slot = engine::loose::wholeInt(gd::numField(gd::row(infoTable, part[0]), "sort"));
     if (slot < 1 || slot > static_cast<int>(row->size())) continue;
     const std::string worn = gd::text((*row)[slot - 1]);
     if (worn.empty() || worn == "0") continue;  // an empty slot never counts

@@ -2,6 +2,7 @@
 // item sort, step-up material pickers, spare counts and config lookups by card config id.
 #include <algorithm>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
@@ -156,7 +157,7 @@ std::vector<std::string> GameData::getEquipStepUpMaterial(const Id& id) const {
     const json* cfg = gd::row(equipTable, engine::loose::field(*it, "c_id"));
     if (!cfg || type(*it) != t || gd::numField(*cfg, "step") != 0) continue;
     if (gd::numField(*cfg, "quality") != q) continue;
-    if (equipInEquipPos(static_cast<int>(t), it.key()).worn) continue;
+    if (equipInEquipPos(engine::loose::wholeInt(t), it.key()).worn) continue;
     out.push_back(it.key());
   }
   return out;
@@ -185,7 +186,7 @@ std::array<int, GameData::kEquipSlots> GameData::getNoUseEquipCountTab() const {
   }
   TablePtr infoTable = config("equip_info");
   for (const json& piece : *equips_) {
-    const int t = static_cast<int>(
+    const int t = engine::loose::wholeInt(
         gd::numField(gd::row(infoTable, engine::loose::field(piece, "equip_id")), "sort"));
     if (t >= 1 && t <= 4) ++counts[t - 1];
   }
@@ -233,9 +234,9 @@ json GameData::getMaxExpByLevel(const Id& cid, const Id& level) const {
   if (!detail) return nullptr;
   const double baseType = gd::numField(*detail, "base_type");
   const std::string field =
-      baseType > 0 ? fmt::format("need_exp_type{}", static_cast<long long>(baseType))
+      baseType > 0 ? fmt::format("need_exp_type{}", engine::loose::wholeNumber(baseType))
                    : fmt::format("need_exp_quality_{}",
-                                 static_cast<long long>(gd::numField(*detail, "quality")));
+                                 engine::loose::wholeNumber(gd::numField(*detail, "quality")));
   const json* row = gd::row(config("level_up"), level.str());
   return row ? engine::loose::field(*row, field) : json();
 }

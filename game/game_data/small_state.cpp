@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/json.h"
+#include "engine/platform/loose.h"
 #include "engine/platform/preferences.h"
 #include "game/context.h"
 #include "game/game_data.h"
@@ -250,7 +251,7 @@ void GameData::insertOneChat(std::string_view channel, const json& message) {
       return;
     }
   }
-  const int max = static_cast<int>(gd::numField(chatData_, "maxMsg", 20));
+  const int max = engine::loose::wholeInt(gd::numField(chatData_, "maxMsg", 20), 20);
   if (static_cast<int>(list.size()) >= max) {
     list.erase(list.begin());
     list.push_back(message);

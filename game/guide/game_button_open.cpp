@@ -18,7 +18,7 @@ namespace {
 
 int numberOr(const json& v, int fallback) {
   auto n = toNumber(v);
-  return n ? static_cast<int>(*n) : fallback;
+  return n ? engine::loose::wholeInt(*n) : fallback;
 }
 
 // A step of this number or less opens its buttons for every player.
@@ -48,14 +48,14 @@ std::pair<int, int> GameButtonOpen::getOpenGuideIndexByBtnId(const json& btnId) 
   if (auto it = m_button_open_new.find(id); it != m_button_open_new.end()) {
     auto team = toNumber(json(it->second.first));
     auto step = toNumber(json(it->second.second));
-    if (team && step) return {static_cast<int>(*team), static_cast<int>(*step)};
+    if (team && step) return {engine::loose::wholeInt(*team), engine::loose::wholeInt(*step)};
   }
   if (TablePtr table = ctx_.config.getConfigTable("guide_button_open_new")) {
     const json& entry = field(*table, id);
     if (entry.is_array() && entry.size() > 1) return {numberOr(entry[0], 0), numberOr(entry[1], 0)};
   }
   if (TablePtr table = ctx_.config.getConfigTable("guide_button_open")) {
-    if (auto step = toNumber(field(*table, id))) return {0, static_cast<int>(*step)};
+    if (auto step = toNumber(field(*table, id))) return {0, engine::loose::wholeInt(*step)};
   }
   return {0, 0};
 }

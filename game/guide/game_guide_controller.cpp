@@ -92,13 +92,13 @@ int GameGuideController::serverStep(const std::string& team) const {
   json guide = ctx_.game_data->getUserStatusDataByKey("guide");
   if (!guide.is_object()) return -1;
   auto v = toNumber(field(guide, team));
-  return v ? static_cast<int>(*v) : -1;
+  return v ? engine::loose::wholeInt(*v) : -1;
 }
 
 int GameGuideController::getIdByTeam(const json& team) const {
   const std::string t = teamText(team);
   int reached = serverStep(t);
-  if (auto local = toNumber(field(m_guide, t))) reached = std::max(reached, static_cast<int>(*local));
+  if (auto local = toNumber(field(m_guide, t))) reached = std::max(reached, engine::loose::wholeInt(*local));
   return reached;
 }
 
@@ -226,7 +226,7 @@ std::optional<int> GameGuideController::skipTarget() const {
   if (m_guide_team == "2") return 40;
   auto t = toNumber(json(m_guide_team));
   if (!t || *t < 0) return std::nullopt;
-  const int team = static_cast<int>(*t);
+  const int team = engine::loose::wholeInt(*t);
   return ctx_.config.getConfigTable("guide") ? team * 100 + 10 : team * 100 + 100;
 }
 
@@ -238,7 +238,7 @@ void GameGuideController::start() {
   ctx_.config.getConfigTable("guide_team");
   auto local = toNumber(field(m_guide, "1"));
   if (!local || *local >= 26) return;
-  int step = static_cast<int>(*local);
+  int step = engine::loose::wholeInt(*local);
   if (step >= 8 && step <= 14) {
     step = 12;
   } else if (step >= 15 && step <= 20) {
@@ -269,7 +269,7 @@ int GameGuideController::getId(const json& team, int step) const {
   if (!m_guideFlag) return -1;
   const json row = getGuideCfgById(team, step);
   auto id = toNumber(field(row, "id"));
-  return id ? static_cast<int>(*id) : -1;
+  return id ? engine::loose::wholeInt(*id) : -1;
 }
 
 int GameGuideController::getCurrentId() {
@@ -292,7 +292,7 @@ int GameGuideController::getCurrentGuideType(const json& team) const {
   const json& rows = field(*table, t);
   auto local = toNumber(field(m_guide, t));
   if (!rows.is_object() || !local) return -1;
-  const int step = static_cast<int>(*local);
+  const int step = engine::loose::wholeInt(*local);
   if (!field(rows, std::to_string(step)).is_object()) return -1;
   return step <= static_cast<int>(rows.size()) ? 1 : -1;
 }

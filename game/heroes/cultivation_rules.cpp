@@ -21,7 +21,7 @@ std::optional<int> barPercent(std::optional<double> kept, std::optional<double> 
   const double total = kept.value_or(0) + pending.value_or(0);
   // total x 100 / cap: the same number as total / cap x 100 without its rounding noise
   // (-7 / 100 x 100 would floor to -8).
-  return static_cast<int>(std::floor(total * 100 / cap));
+  return engine::loose::wholeInt(std::floor(total * 100 / cap));
 }
 
 ChangeLabel changeLabel(double change) {

@@ -42,7 +42,7 @@ bool captainActived(const json& info, std::string_view n) {
 bool captainInFight(const json& info, std::string_view n) { return text(field(info, "leader_in_use")) == n; }
 
 int skinStage(const json& info, std::string_view n) {
-  return static_cast<int>(num(field(field(field(info, "leader"), std::string(n)), "skin_step")));
+  return engine::loose::wholeInt(num(field(field(field(info, "leader"), std::string(n)), "skin_step")));
 }
 
 std::string skinKey(std::string_view n, int stage) { return std::string(n) + "-" + std::to_string(stage); }
@@ -145,7 +145,7 @@ SkinBonus skinBonusLabels(const json& addAbility) {
   if (!addAbility.is_array()) return out;
   for (const json& pair : addAbility) {
     if (!pair.is_array() || pair.size() < 2) continue;
-    const auto* row = game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(num(pair[0])));
+    const auto* row = game_config::COMM_PROPERTY_TABLE.find(engine::loose::wholeNumber(num(pair[0])));
     if (!row || row->attrs.empty()) continue;
     const std::string_view key = row->attrs.front();
     for (std::size_t i = 0; i < kSkinAttrs.size(); ++i) {

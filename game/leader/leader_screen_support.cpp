@@ -68,7 +68,7 @@ const game_config::LeaderIconRow* iconRowByName(AppContext& ctx, std::string_vie
 
 const game_config::LeaderIconRow* iconRowAt(std::string_view n) {
   const auto index = toNumber(json(std::string(n)));
-  return index ? game_config::LEADER_LIST_ICON.find(static_cast<long long>(*index)) : nullptr;
+  return index ? game_config::LEADER_LIST_ICON.find(engine::loose::wholeNumber(*index)) : nullptr;
 }
 
 bool showFrame(AppContext& ctx, engine::Sprite* sprite, const std::string& frame, const char* atlas) {
@@ -83,11 +83,11 @@ void updateCaptainFlags(AppContext& ctx, host::LayoutNode& layout, const Captain
   if (!rows.detail) return;
   const json& detail = *rows.detail;
   if (rows.info) {
-    if (const auto* camp = game_config::CAMP_TABLE.find(static_cast<long long>(num(field(*rows.info, "camp"))) + 1)) {
+    if (const auto* camp = game_config::CAMP_TABLE.find(engine::loose::wholeNumber(num(field(*rows.info, "camp"))) + 1)) {
       showFrame(ctx, layout.getSprite("captain_camp_sprite").get(), std::string(camp->icon));
     }
   }
-  const auto* quality = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(detail, "quality"))));
+  const auto* quality = game_config::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(detail, "quality"))));
   if (auto name = layout.getMember("name_bmlabel")) {
     if (auto bm = std::dynamic_pointer_cast<engine::LabelBMFont>(name)) bm->setString(rows.name());
     if (auto ttf = std::dynamic_pointer_cast<engine::LabelTTF>(name)) ttf->setString(rows.name());

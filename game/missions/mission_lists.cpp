@@ -136,7 +136,10 @@ int minimumDailyLevel(const json& dailyConfig) {
   std::optional<int> least;
   for (const json& row : dailyConfig) {
     std::optional<double> level = engine::loose::toNumber(engine::loose::field(row, "open_data"));
-    if (level && (!least || *level < *least)) least = static_cast<int>(*level);
+    if (!level) continue;
+    // A level with no int value reads as the level the panel never opens at.
+    const int l = engine::loose::wholeInt(*level, kNoDailyLevel);
+    if (!least || l < *least) least = l;
   }
   return least.value_or(kNoDailyLevel);
 }

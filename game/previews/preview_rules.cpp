@@ -101,7 +101,7 @@ StageChange readStageChange(const json& change) {
     for (const json& entry : change) {
       if (out.lines.size() == 2) break;
       if (!entry.is_array()) continue;
-      out.lines.push_back(stepRaiseText(static_cast<int>(num(at(entry, 1))), num(at(entry, 2))));
+      out.lines.push_back(stepRaiseText(loose::wholeInt(num(at(entry, 1))), num(at(entry, 2))));
     }
   }
   return out;

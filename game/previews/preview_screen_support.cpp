@@ -142,7 +142,7 @@ json skillRowOf(const viewBase& view, const char* param) {
 int openTypeOf(const viewBase& view) {
   const ScreenParams* p = paramsOf(view);
   const auto v = p ? loose::toNumber(p->get("skill_open_type")) : std::nullopt;
-  return v ? static_cast<int>(*v) : -1;
+  return v ? loose::wholeInt(*v) : -1;
 }
 
 void rebuildKindFigure(AppContext& ctx, const engine::NodePtr& holder, const json& detailRow, int tag) {

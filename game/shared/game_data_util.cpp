@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_config_field.h"
 #include "game/game_data.h"
@@ -399,7 +400,7 @@ std::vector<std::string> GameDataUtil::chainsAt(Call& call, std::string_view pos
   std::vector<std::string> complete;
   std::optional<double> p = engine::loose::toNumber(pos);
   if (!p) return complete;
-  const json* card = call.teamCard(static_cast<int>(*p) + 1);
+  const json* card = call.teamCard(engine::loose::wholeInt(*p) + 1);
   if (!card) return complete;
   const json* info = call.tables.row(cf::character_info, call.characterIdOf(*card));
   const json* chainList = field(info, "chain");
@@ -504,7 +505,7 @@ json GameDataUtil::battleMasters(Call& call) const {
     for (const QualityStarStep& m : members) all = all && compare_table(m, need);
     if (!all) continue;
     if (*id == std::trunc(*id)) {
-      achieved.push_back(static_cast<std::int64_t>(*id));
+      achieved.push_back(engine::loose::wholeNumber(*id));
     } else {
       achieved.push_back(*id);
     }
@@ -759,7 +760,7 @@ AttrTable GameDataUtil::equipAttrsAt(Call& call, std::string_view pos) const {
   // 1. The card's star bonus on its equipment: the first star_pro pair, when it is index 21.
   AttrBuff star;
   if (std::optional<double> p = engine::loose::toNumber(pos)) {
-    if (const json* card = call.teamCard(static_cast<int>(*p) + 1)) {
+    if (const json* card = call.teamCard(engine::loose::wholeInt(*p) + 1)) {
       const json* first = element(field(call.detailOf(*card), "star_pro"), 0);
       if (first && first->is_array() && first->size() >= 2 && rules::wholeIndex((*first)[0]) == 21) {
         star.set(21, num((*first)[1]));

@@ -2,6 +2,7 @@
 // attributes, and of the whole line-up.
 #include <cmath>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/shared/game_data_util.h"
@@ -19,14 +20,14 @@ std::int64_t GameDataUtil::cardCombatValue(const AttrTable& a, double multiplier
   const double attack = a.get("atk") * 6.09 * a.get("speed") / 100 * (1 + c * (0.5 + e) + acc / 2);
   const double defence = (a.get("pdef") + a.get("mdef")) * 2 * (1 + d * 0.8 + h * 0.5 + d * h + 0.3 * r);
   const double value = attack + defence + a.get("hp");
-  return static_cast<std::int64_t>(std::floor(value * multiplier));
+  return engine::loose::wholeNumber(std::floor(value * multiplier));
 }
 
 std::int64_t GameDataUtil::combinerCombatValue(const json& attrs, double multiplier) {
   auto get = [&](std::string_view key) { return rules::numField(&attrs, key); };
   const double p = std::max(get("marp"), get("parp")) / 100;
   const double value = get("atk") * (1 + get("crit") / 100 * 0.5 + p * 0.6) * 0.5 * 6.09;
-  return static_cast<std::int64_t>(std::floor(value * multiplier));
+  return engine::loose::wholeNumber(std::floor(value * multiplier));
 }
 
 std::int64_t GameDataUtil::combinerCombat(const Id& id, double multiplier) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/loose.h"
 #include "game/game_config.h"
 
 namespace game::rules {
@@ -39,7 +40,7 @@ IdText::IdText(const json& value) {
       n = std::signbit(number) ? std::snprintf(buf_, sizeof buf_, "-0")
                                : std::snprintf(buf_, sizeof buf_, "0");
     } else {
-      auto [end, ec] = std::to_chars(buf_, buf_ + sizeof buf_, static_cast<long long>(number));
+      auto [end, ec] = std::to_chars(buf_, buf_ + sizeof buf_, engine::loose::wholeNumber(number));
       n = static_cast<int>(end - buf_);
     }
   } else {
@@ -58,7 +59,7 @@ int wholeIndex(const json& value) {
   std::optional<double> n = value.is_number() ? std::optional<double>(value.get<double>())
                                               : engine::loose::toNumber(value);
   if (!n || *n != std::trunc(*n) || std::fabs(*n) > 1e9) return -1;
-  return static_cast<int>(*n);
+  return engine::loose::wholeInt(*n);
 }
 
 std::string wholeText(double value) {

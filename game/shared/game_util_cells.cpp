@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -40,7 +41,7 @@ constexpr int kNormalClass = 0;
 const json kNone;
 
 const gc::HeroQualityRow* qualityRow(const json& row) {
-  return gc::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(number(field(row, "quality"))));
+  return gc::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(number(field(row, "quality"))));
 }
 
 // The "+step" text, or nothing below step 1.
@@ -151,7 +152,7 @@ void GameUtilCells::fillCardTray(LayoutNode& cell, const json& card, bool bulkSe
 
   engine::NodePtr profession = cell.getMember("sprite_profession");
   if (const gc::ProfessionRow* p =
-          gc::PROFESSION_CARD_TABLE.find(static_cast<long long>(number(field(info.get(), "profession"))))) {
+          gc::PROFESSION_CARD_TABLE.find(engine::loose::wholeNumber(number(field(info.get(), "profession"))))) {
     frames.sprite(profession.get(), p->icon);
   }
 
@@ -190,7 +191,7 @@ void GameUtilCells::fillCardTray(LayoutNode& cell, const json& card, bool bulkSe
 
   showStars(cell, field(detail, "star"), frames);
 
-  const long long cardType = static_cast<long long>(number(field(detail, "card_type")));
+  const long long cardType = engine::loose::wholeNumber(number(field(detail, "card_type")));
   const gc::CardClassRow* cls = gc::CARD_CLASS_TABLE.find(cardType + 1);
   if (cls) {
     frames.sprite(cell.getMember("bg_class_sort_1").get(), cls->frame1);
@@ -352,7 +353,7 @@ void GameUtilCells::fillEquip(LayoutNode& cell, const json& equip, bool levelFla
   const json& sort = field(info.get(), "sort");
   if (!sort.is_null()) {
     engine::NodePtr type = cell.getMember("sprite_type");
-    if (const gc::EquipTypeRow* t = gc::EQUIP_TYPE_TABLE.find(static_cast<long long>(number(sort)))) {
+    if (const gc::EquipTypeRow* t = gc::EQUIP_TYPE_TABLE.find(engine::loose::wholeNumber(number(sort)))) {
       if (frames.sprite(type.get(), t->typeIcon) && !bulkSell) type->setScale(1);
     }
   }
@@ -390,7 +391,7 @@ void GameUtilCells::fillEquip(LayoutNode& cell, const json& equip, bool levelFla
     std::optional<std::string> wearer;
     if (ctx_.game_data) {
       std::optional<int> slot;
-      if (!sort.is_null()) slot = static_cast<int>(number(sort));
+      if (!sort.is_null()) slot = engine::loose::wholeInt(number(sort));
       EquipPlace place = ctx_.game_data->equipInEquipPos(slot, Id(field(equip, "id")));
       if (place.worn && place.cardId) {
         CardEntry card = ctx_.game_data->getCardDataById(Id(*place.cardId));
@@ -470,7 +471,7 @@ engine::SpritePtr GameUtilCells::createCardInfoNode(const json& card) const {
   }
   const gc::HeroQualityRow* quality = row ? qualityRow(*row) : nullptr;
   const engine::Color3B colour = quality ? quality->color : engine::colors::white;
-  auto level = engine::LabelTTF::create(fmt::format("lv{}", static_cast<long long>(number(field(card, "level")))),
+  auto level = engine::LabelTTF::create(fmt::format("lv{}", engine::loose::wholeNumber(number(field(card, "level")))),
                                         kPlateFont, 22);
   level->setAnchorPoint({1, 0.5f});
   level->setPosition(75, 15);
@@ -547,7 +548,7 @@ std::optional<SkillInfoNodes> GameUtilCells::setSkillInfo(const json& state, con
                                                           std::optional<int> namePosition) const {
   if (state.is_null() || skillRow.is_null() || !parent) return std::nullopt;
   const Frames frames{ctx_.engine.frames};
-  const int avail = static_cast<int>(number(field(state, "avail")));
+  const int avail = engine::loose::wholeInt(number(field(state, "avail")));
   const engine::Size s = parent->getContentSize();
   SkillInfoNodes out;
   out.icon = util().createSkillIconByCfg(skillRow, avail);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_config_field.h"
 #include "game/game_data.h"
@@ -31,7 +32,7 @@ std::int64_t GameUtilCombat::getOneCardCombatValue(const Id& cardId) const {
       Id(rules::fieldOr(entry.card, "c_id")), numField(entry.card, "level"), inTeam);
   const double value = (std::floor(a.get("atk")) * 4 + std::floor(a.get("pdef")) +
                         std::floor(a.get("mdef")) + std::floor(a.get("hp"))) * 5;
-  return static_cast<std::int64_t>(std::floor(value));
+  return engine::loose::wholeNumber(std::floor(value));
 }
 
 double GameUtilCombat::calculatePlayerCombat() const {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/director.h"
+#include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -52,8 +53,8 @@ std::optional<engine::Color3B> cardTint(int tint) {
 // The quality frame of setQualityIcon: 1..5 their own, 6..14 the red one.
 std::string qualityFrame(std::optional<double> quality) {
   const double q = quality.value_or(1);
-  if (q < 1 || q > 14 || q != static_cast<double>(static_cast<int>(q))) return std::string(GameUtilIcons::kMissingQualityFrame);
-  return fmt::format("frame1_{}.png", std::min(static_cast<int>(q), 6));
+  if (q < 1 || q > 14 || q != static_cast<double>(engine::loose::wholeInt(q))) return std::string(GameUtilIcons::kMissingQualityFrame);
+  return fmt::format("frame1_{}.png", std::min(engine::loose::wholeInt(q), 6));
 }
 
 }  // namespace
@@ -210,7 +211,7 @@ engine::SpritePtr GameUtilIcons::createSkillIconByCfg(const json& skillRow, int 
   if (!icon) return nullptr;
   const bool grey = state != 2;
   const gc::HeroQualityRow* q =
-      gc::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(number(field(skillRow, "skill_quality"))) + 1);
+      gc::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(number(field(skillRow, "skill_quality"))) + 1);
   if (q) {
     const engine::Size s = icon->getContentSize();
     auto place = [&](std::string_view frame, int z, int tag) {
@@ -231,7 +232,7 @@ engine::SpritePtr GameUtilIcons::getCardIconByCardData(const json& card) const {
   toolkit::Row row = toolkit::configRow(ctx_, cf::character_detail, field(card, "c_id"));
   if (!row) return nullptr;
   const gc::HeroQualityRow* q =
-      gc::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(number(field(*row, "quality"))));
+      gc::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(number(field(*row, "quality"))));
   engine::SpritePtr bg = q ? frameSprite(std::string(q->quality_small_with_blackbg)) : nullptr;
   if (!bg) return nullptr;
   const engine::Size s = bg->getContentSize();
@@ -239,7 +240,7 @@ engine::SpritePtr GameUtilIcons::getCardIconByCardData(const json& card) const {
     head->setPosition(s.width / 2, s.height / 2);
     bg->addChild(head);
   }
-  auto level = engine::LabelTTF::create(fmt::format("LV.{}", static_cast<long long>(number(field(card, "level")))),
+  auto level = engine::LabelTTF::create(fmt::format("LV.{}", engine::loose::wholeNumber(number(field(card, "level")))),
                                         "customTTF/FZZongYi-M05S", 22);
   level->setScale(0.8f);
   level->setPosition(s.width / 2, -10);
@@ -293,7 +294,7 @@ engine::SpritePtr GameUtilIcons::createImgByName(const json& name, int tint, std
 engine::SpritePtr GameUtilIcons::createCardImgByCfg(const json& detailRow) const {
   if (!detailRow.is_object()) return nullptr;
   return createImgByName("image_" + text(field(detailRow, "animation")),
-                         static_cast<int>(number(field(detailRow, "rgb_sort"))));
+                         engine::loose::wholeInt(number(field(detailRow, "rgb_sort"))));
 }
 
 // ---- Frames ----

@@ -34,7 +34,7 @@ double numberField(const json& record, std::string_view key) {
 
 // "%d/%d" of two amounts (whole parts).
 std::string fraction(double value, double maximum) {
-  return fmt::format("{}/{}", static_cast<long long>(value), static_cast<long long>(maximum));
+  return fmt::format("{}/{}", engine::loose::wholeNumber(value), engine::loose::wholeNumber(maximum));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_config_field.h"
 #include "game/game_data.h"
@@ -159,8 +160,8 @@ AttrTable GameUtilPreview::getCardPropertyByChainEquipStepSkin(const Id& cid, do
         }
       } else if (sort == 1 && listSize(data) > 0) {
         const json& family = (*data)[0];
-        const double slot = numField(call.tables.row(cf::equip_info, family), "sort");
-        const json* worn = slot >= 1 ? element(slotsOfCard(), static_cast<std::size_t>(slot) - 1) : nullptr;
+        const std::int64_t slot = engine::loose::wholeNumber(numField(call.tables.row(cf::equip_info, family), "sort"));
+        const json* worn = slot >= 1 ? element(slotsOfCard(), static_cast<std::size_t>(slot - 1)) : nullptr;
         const json* piece = worn ? call.slotPiece(*worn) : nullptr;
         if (piece && sameId(rules::fieldOr(call.equipRowOf(*piece), "equip_id"), family)) applyAll(effect);
       }
@@ -285,11 +286,11 @@ EquipAttributeValue GameUtilPreview::getEquipAttributeValue(const json& record, 
   v.value1 = numField(&record, "value1") + numField(&record, "level_add1") * steps;
   v.value2 = numField(&record, "value2") + numField(&record, "level_add2") * steps;
   using game_config::EQUIP_ABILITY_TABLE;
-  if (const auto* row = EQUIP_ABILITY_TABLE.find(static_cast<long long>(numField(&record, "ability1")))) {
+  if (const auto* row = EQUIP_ABILITY_TABLE.find(engine::loose::wholeNumber(numField(&record, "ability1")))) {
     v.name1 = std::string(row->name);
     v.icon1 = std::string(row->icon);
   }
-  if (const auto* row = EQUIP_ABILITY_TABLE.find(static_cast<long long>(numField(&record, "ability2")))) {
+  if (const auto* row = EQUIP_ABILITY_TABLE.find(engine::loose::wholeNumber(numField(&record, "ability2")))) {
     v.name2 = std::string(row->name);
     v.icon2 = std::string(row->icon);
   }
@@ -358,7 +359,7 @@ json GameUtilPreview::disposeExpToItems(double exp) const {
     if (each <= 0) continue;  // an item without exp takes nothing
     const double count = std::floor(exp / each);
     if (count > 0) {
-      items.push_back(json::array({3, id, static_cast<std::int64_t>(count)}));
+      items.push_back(json::array({3, id, engine::loose::wholeNumber(count)}));
       exp -= count * each;
     }
   }

@@ -1,5 +1,6 @@
 #include "game/shared/game_util_quickbuy.h"
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_config_field.h"
 #include "game/game_data.h"
@@ -49,8 +50,8 @@ void GameUtilQuickbuy::openDescriptionPopView(const json& kind, const json& id, 
 void GameUtilQuickbuy::quick_to_buy_common_func(const json& request) const {
   const std::optional<double> buyType = toolkit::numberOf(field(request, "buy_type"));
   const gc::QuickBuyRow* row =
-      buyType && *buyType == static_cast<double>(static_cast<long long>(*buyType))
-          ? gc::QUICK_TO_BUY_TABLE.find(static_cast<long long>(*buyType))
+      buyType && *buyType == static_cast<double>(engine::loose::wholeNumber(*buyType))
+          ? gc::QUICK_TO_BUY_TABLE.find(engine::loose::wholeNumber(*buyType))
           : nullptr;
   if (!row) {
     cclog("quick_to_buy_common_func: no quick buy of type " + text(field(request, "buy_type")));

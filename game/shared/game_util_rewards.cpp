@@ -9,6 +9,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
+#include "engine/platform/loose.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
@@ -84,7 +85,7 @@ std::optional<RewardDisplay> GameUtilRewards::getRewardByItemTable(const json& t
   RewardDisplay out;
   engine::NodePtr icon;
   if (hasThree(tuple)) {
-    const int type = static_cast<int>(number(tuple[0]));
+    const int type = engine::loose::wholeInt(number(tuple[0]));
     const json& id = tuple[1];
     if (type == 1) {
       if (auto info = getCardRewardInfo(id)) {
@@ -192,7 +193,7 @@ ItemRewardInfo GameUtilRewards::getItemRewardInfo(const json& id) const {
 
 std::optional<double> GameUtilRewards::getUserGoodsCountByTab(const json& tuple) const {
   if (!tuple.is_array() || tuple.empty() || tuple[0].is_null()) return 0;
-  const int type = static_cast<int>(number(tuple[0]));
+  const int type = engine::loose::wholeInt(number(tuple[0]));
   if (type == 3) {
     if (!ctx_.game_data || tuple.size() < 2) return 0;
     return ctx_.game_data->getItemCountByCid(Id(tuple[1]));
@@ -207,7 +208,7 @@ std::optional<double> GameUtilRewards::getUserGoodsCountByTab(const json& tuple)
 
 void GameUtilRewards::addRewardLight(const json& tuple, engine::Node* parent) const {
   if (!parent || !hasThree(tuple)) return;
-  const int type = static_cast<int>(number(tuple[0]));
+  const int type = engine::loose::wholeInt(number(tuple[0]));
   json cardId;
   if (type == 1) {
     cardId = tuple[1];
@@ -241,8 +242,8 @@ void GameUtilRewards::displayMaterialIcon(engine::Sprite* sprite, const json& qu
   engine::SpriteFrameCache& frames = ctx_.engine.frames;
   if (!frames.isFileLoaded("public_res_1/public_res_1.plist")) frames.addSpriteFramesWithFile("public_res_1/public_res_1.plist");
   const std::optional<double> q = toolkit::numberOf(quality);
-  if (!q || *q < 1 || *q > 7 || *q != static_cast<double>(static_cast<int>(*q))) return;
-  if (engine::SpriteFramePtr frame = frames.spriteFrameByName(kFrames[static_cast<int>(*q) - 1])) {
+  if (!q || *q < 1 || *q > 7 || *q != static_cast<double>(engine::loose::wholeInt(*q))) return;
+  if (engine::SpriteFramePtr frame = frames.spriteFrameByName(kFrames[engine::loose::wholeInt(*q) - 1])) {
     sprite->setDisplayFrame(std::move(frame));
   }
 }

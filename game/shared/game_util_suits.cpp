@@ -2,6 +2,7 @@
 // bonus, and the older four-slot evaluation.
 #include "game/shared/game_util_suits.h"
 
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_config_field.h"
 #include "game/game_data.h"
@@ -130,7 +131,8 @@ OldSuitResult GameUtilSuits::getEquipSuit(const Id& suitId, const json& wornIds,
     // family's equip_info does.
     double sort = numField(row, "sort");
     if (sort == 0) sort = numField(call.tables.row(cf::equip_info, field(row, "equip_id")), "sort");
-    const json* worn = sort >= 1 ? element(&wornIds, static_cast<std::size_t>(sort) - 1) : nullptr;
+    const std::int64_t slot = engine::loose::wholeNumber(sort);
+    const json* worn = slot >= 1 ? element(&wornIds, static_cast<std::size_t>(slot - 1)) : nullptr;
     if (!worn || sameId(*worn, "0")) continue;
     const json* record = nullptr;
     if (pool) {

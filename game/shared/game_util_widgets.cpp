@@ -262,7 +262,7 @@ void GameUtil::setHeroNameColorByQuality(const engine::NodePtr& label, const jso
   long long index = 1;
   if (cardConfigRow) {
     if (auto q = engine::loose::toNumber(engine::loose::field(*cardConfigRow, "quality"))) {
-      index = static_cast<long long>(*q) + 1;
+      index = engine::loose::wholeNumber(*q) + 1;
     }
   }
   setLabelColorByQuality(label, index);

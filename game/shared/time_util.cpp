@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/loose.h"
 #include "host/base/host_clock.h"
 
 namespace game {
@@ -14,11 +15,16 @@ namespace {
 // formula stays right for instants before 1970).
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+// About 31 million years: the instants the calendar record names.
+constexpr double kCalendarSecondsLimit = 1e15;
 bool isLeap(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 }  // namespace
 
 const CalendarRecord& TimeUtil::gmTime(double seconds) {
-  int64_t t = static_cast<int64_t>(std::ceil(seconds)) + 28800;
+  // Past kCalendarSecondsLimit either way (or without a whole value) a time reads as the epoch:
+  // the day arithmetic below stays within 64 bits.
+  const double whole = std::ceil(seconds);
+  int64_t t = (std::fabs(whole) <= kCalendarSecondsLimit ? engine::loose::wholeNumber(whole) : 0) + 28800;
   int64_t days = floorDiv(t, 86400);
   CalendarRecord& r = record_;
   r.wday = floorMod(4 + days, 7);
@@ -49,7 +55,7 @@ const CalendarRecord& TimeUtil::gmTime(double seconds) {
 }
 
 std::tm TimeUtil::gmTime1(double seconds) {
-  const std::time_t t = static_cast<std::time_t>(std::ceil(seconds));
+  const std::time_t t = engine::loose::wholeNumber(std::ceil(seconds));
   std::tm out{};
   localtime_r(&t, &out);
   return out;

@@ -27,7 +27,7 @@ double needOf(const json& rule, double k) {
   const json& needs = field(rule, "need_num");
   if (!needs.is_array() || needs.empty()) return 0;
   const double at = std::clamp(std::floor(k), 1.0, static_cast<double>(needs.size()));
-  return num(needs[static_cast<size_t>(at) - 1]);
+  return num(needs[static_cast<size_t>(loose::wholeNumber(at, 1)) - 1]);  // nan reads as 1
 }
 
 SynthesisPlan possibleSyntheses(const json& rule, double done, double owned) {

@@ -20,7 +20,7 @@ double purchasePrice(const json& needValue, bool limited, double k) {
   if (!limited) return num(needValue.front());
   const double n = static_cast<double>(needValue.size());
   const double at = std::clamp(std::floor(k), 1.0, n);
-  return num(needValue[static_cast<size_t>(at) - 1]);
+  return num(needValue[static_cast<size_t>(loose::wholeNumber(at, 1)) - 1]);  // nan reads as 1
 }
 
 double listPrice(const json& needValue, bool limited, double bought, double count) {

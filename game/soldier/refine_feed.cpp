@@ -9,7 +9,7 @@ namespace game::soldier {
 
 int batchSize(double factor, double left) {
   const double n = std::min({static_cast<double>(kMaxBatch), std::ceil(0.1 * factor), left});
-  return n < 0 ? 0 : static_cast<int>(std::floor(n));
+  return n < 0 ? 0 : engine::loose::wholeInt(std::floor(n));
 }
 
 std::vector<int> batchSequence(double startFactor, int ticks) {
@@ -32,7 +32,7 @@ FeedCheck checkFeed(double perUnit, int units, double level, double exp, const F
     if (rowEnd && (need ? need(L) : 0) < 1) return {taken, 0, kTipRowEnd};
     if (taken == units) break;
     E += perUnit;
-    const int maxRises = static_cast<int>(std::max(0.0, caps.topLevel)) + 1;
+    const int maxRises = engine::loose::wholeInt(std::max(0.0, caps.topLevel)) + 1;
     for (int r = 0; r < maxRises; ++r) {
       const double n = need ? need(L) : 0;
       if (!(n > 0 && n < E)) break;

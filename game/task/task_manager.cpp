@@ -20,7 +20,7 @@ namespace {
 
 int numberOr(const json& v, int fallback) {
   auto n = toNumber(v);
-  return n ? static_cast<int>(*n) : fallback;
+  return n ? engine::loose::wholeInt(*n) : fallback;
 }
 
 // The one (id, status list) pair of a progress record's "result", or nothing.

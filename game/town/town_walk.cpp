@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/loose.h"
+
 namespace game::town {
 
 bool isBlocked(int event) { return event == 0 || event >= kEventFirstBuildingBody; }
@@ -68,7 +70,7 @@ int directionOfAngle(double degrees) {
   static constexpr int kCodes[8] = {2, 3, 4, 5, 6, 7, 8, 1};  // E NE N NW W SW S SE
   double a = std::fmod(degrees + 22.5, 360.0);
   if (a < 0) a += 360.0;
-  const int sector = static_cast<int>(std::floor(a / 45.0)) % 8;
+  const int sector = engine::loose::wholeInt(std::floor(a / 45.0)) % 8;
   return kCodes[sector];
 }
 

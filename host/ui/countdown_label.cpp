@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/loose.h"
+
 namespace host {
 
 std::shared_ptr<CountdownLabel> CountdownLabel::create(double seconds, float step, int style,
@@ -19,7 +21,7 @@ std::shared_ptr<CountdownLabel> CountdownLabel::create(double seconds, float ste
 
 std::string CountdownLabel::format(double seconds, int style) {
   // Whole seconds left, rounded up so that the last second shows 1 until it is over.
-  long long s = seconds > 0 ? static_cast<long long>(std::ceil(seconds - 1e-6)) : 0;
+  long long s = seconds > 0 ? engine::loose::wholeNumber(std::ceil(seconds - 1e-6)) : 0;
   long long h = s / 3600, m = (s % 3600) / 60, sec = s % 60;
   if (style == 2 && h == 0) return fmt::format("{:02}:{:02}", m, sec);
   return fmt::format("{:02}:{:02}:{:02}", h, m, sec);

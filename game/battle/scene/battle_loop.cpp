@@ -456,9 +456,9 @@ void BattleLoop::death(const std::string& id) {
 }
 
 void BattleLoop::substitution(const json& params) {
-  const int camp = static_cast<int>(loose::toNumber(loose::field(params, "camp")).value_or(1));
+  const int camp = loose::wholeInt(loose::toNumber(loose::field(params, "camp")).value_or(1), 1);
   const std::string src = textOf(loose::field(params, "src"));
-  const int pos = static_cast<int>(loose::toNumber(loose::field(params, "pos")).value_or(0));
+  const int pos = loose::wholeInt(loose::toNumber(loose::field(params, "pos")).value_or(0));
   Fighter* f = core_.enterFromBench(camp, src, pos);
   if (!f) return;
   auto s = stage_.createFighter(*f, f->record(), f->side(), f->pos());

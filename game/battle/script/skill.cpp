@@ -6,6 +6,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/layer.h"
 #include "engine/platform/log.h"
+#include "engine/platform/loose.h"
 
 namespace game::battle::script {
 
@@ -71,7 +72,7 @@ void skill::showAtOnce(ScriptStage& stage, const json& p) {
     auto found = stage.getMember({des[i]});
     if (found.empty()) continue;
     double amount = hurt.is_array() && i < hurt.size() ? num(hurt[i]) : 0;
-    int status = htp.is_array() && i < htp.size() ? static_cast<int>(num(htp[i])) : 0;
+    int status = htp.is_array() && i < htp.size() ? engine::loose::wholeInt(num(htp[i])) : 0;
     ScriptSprite& t = *found.front();
     if (amount != 0 || status != 0) t.changedCurrentHp(-amount, status);
     t.closeBigBlood();
@@ -154,7 +155,7 @@ skill::Started skill::create(const Request& r) {
   for (size_t k = 0; k < sh->targets.size(); ++k) {
     size_t i = sh->places[k];
     play->hurt_.push_back(hurt.is_array() && i < hurt.size() ? num(hurt[i]) : 0);
-    sh->status.push_back(htp.is_array() && i < htp.size() ? static_cast<int>(num(htp[i])) : 0);
+    sh->status.push_back(htp.is_array() && i < htp.size() ? engine::loose::wholeInt(num(htp[i])) : 0);
   }
   play->sprite_ = sh->caster.get();
   play->mover_ = play->sprite_;
@@ -457,7 +458,7 @@ void skill::anchor(const json& event) {
     flash->runAction(engine::Sequence::create({engine::TintTo::create(0.5f, 255, 255, 255),
                                                engine::RemoveSelf::create()}));
   } else if (type == "heiping") {
-    int mode = static_cast<int>(num(event.value("mode", json())));
+    int mode = engine::loose::wholeInt(num(event.value("mode", json())));
     if (mode == 1) {
       auto dark = engine::LayerColor::create({0, 0, 0, 255}, win.width, win.height);
       stage.behindLayer().addChild(dark, 0, kDarkTag);
@@ -495,7 +496,7 @@ void skill::anchor(const json& event) {
     const std::string f = text(event, "f");
     if (f == "start") {
       sprite_->setComponentId(sprite_->getName() + ".swf1.png");
-      int m = static_cast<int>(num(event.value("m", json())));
+      int m = engine::loose::wholeInt(num(event.value("m", json())));
       if (m == 1) {
         stage.setNearCamera(sprite_);
       } else if (m < 2 || m > 4) {

@@ -7,6 +7,7 @@
 
 #include "engine/platform/json.h"
 #include "engine/platform/log.h"
+#include "engine/platform/loose.h"
 
 namespace game::battle::script {
 
@@ -35,7 +36,7 @@ int frame(const json& v, const char* what, int lowest = 0) {
   double d = number(v, what);
   if (d != std::floor(d) || d < lowest || d > kScriptMaxFrame)
     bad(fmt::format("{} is not a frame from {} to {}", what, lowest, kScriptMaxFrame));
-  return static_cast<int>(d);
+  return engine::loose::wholeInt(d);
 }
 
 const json& tuple(const json& v, size_t size, const char* what) {
@@ -130,7 +131,7 @@ Timeline readTimeline(const json& anim, const json& pos, const json& scale, cons
 
 // Whole values as integers, so files read 1 rather than 1.0.
 json n(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return static_cast<long long>(v);
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return engine::loose::wholeNumber(v);
   return v;
 }
 
@@ -176,7 +177,7 @@ std::shared_ptr<const SkillScript> parseScript(const json& doc, std::string* err
     double blood = number(need(doc, "bloodNum"), "bloodNum");
     if (blood != std::floor(blood) || blood < 0 || blood > kScriptMaxBloodNum)
       bad(fmt::format("bloodNum is not a whole number from 0 to {}", kScriptMaxBloodNum));
-    s->bloodNum = static_cast<int>(blood);
+    s->bloodNum = engine::loose::wholeInt(blood);
     s->hurtAnim = text(need(doc, "hurtAnim"), "hurtAnim");
     const json& hurtSeq = list(need(doc, "hurtAnim_equence"), "hurtAnim_equence");
     if (hurtSeq.empty()) bad("hurtAnim_equence is empty");

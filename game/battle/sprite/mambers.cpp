@@ -22,7 +22,7 @@ bool contains(const std::string& s, const char* word) { return s.find(word) != s
 
 std::string numberText(double v) {
   double r = std::round(v);
-  if (std::fabs(v - r) < 1e-9 && std::fabs(r) < 1e15) return fmt::format("{}", static_cast<long long>(r));
+  if (std::fabs(v - r) < 1e-9 && std::fabs(r) < 1e15) return fmt::format("{}", engine::loose::wholeNumber(r));
   return fmt::format("{}", v);
 }
 

@@ -227,7 +227,7 @@ void Control::onEnter() {
   const ScreenParams* p = model->m_params.get();
   if (!model->m_banner.empty()) {
     updateMsg("pause", nullptr, "parent");
-    view->showBanner(model->m_banner, static_cast<int>(engine::loose::toNumber(p ? p->get("LorR") : json()).value_or(1)));
+    view->showBanner(model->m_banner, engine::loose::wholeInt(engine::loose::toNumber(p ? p->get("LorR") : json()).value_or(1), 1));
   } else if (!model->m_name.empty()) {
     view->showBubble(static_cast<float>(engine::loose::toNumber(p ? p->get("x") : json()).value_or(0)),
                      static_cast<float>(engine::loose::toNumber(p ? p->get("y") : json()).value_or(0)), model->m_name);

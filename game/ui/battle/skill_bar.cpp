@@ -54,7 +54,7 @@ void skill_node::initWithSkillInfo(const TorvaneSlot* entry) {
   if (top) top->setVisible(true);
   const auto* detail = entry->getSkillInfo().detail;
   if (auto lb = layout_->getLabelBMFont("power_lb")) {
-    lb->setString(std::to_string(static_cast<int>(detail ? detail->need_anger : 0)));
+    lb->setString(std::to_string(engine::loose::wholeInt(detail ? detail->need_anger : 0)));
   }
   if (auto light = layout_->getMember("light_kuang")) light->setVisible(false);
   std::string icon = detail ? engine::loose::idText(engine::loose::field(detail->raw, "skill_icon")).value_or("") : "";
@@ -197,7 +197,7 @@ void skill_view::updatePower(double power, double maximum) {
 
 std::string skill_view::powerText() const {
   char text[48];
-  std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(lastPower_), static_cast<int>(lastMax_));
+  std::snprintf(text, sizeof text, "%d/%d", engine::loose::wholeInt(lastPower_), engine::loose::wholeInt(lastMax_));
   return text;
 }
 

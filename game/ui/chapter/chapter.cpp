@@ -144,7 +144,7 @@ void View::buildStrip() {
     if (status == cp::kChapterLocked || level < open) picture->setColor({90, 90, 90});
     card->addChild(picture);
     if (level < open) {
-      auto lock = engine::LabelTTF::create(fmt::format("LV.{}等级开启", static_cast<int>(open)), "Helvetica", 22);
+      auto lock = engine::LabelTTF::create(fmt::format("LV.{}等级开启", loose::wholeInt(open)), "Helvetica", 22);
       lock->setName("open_level_lb");
       lock->setPosition((kCardWidth - 20) / 2, size.height / 2);
       card->addChild(lock);
@@ -168,7 +168,7 @@ void View::buildStrip() {
       card->addChild(star);
     }
     auto stars = engine::LabelTTF::create(
-        fmt::format("{}/{}", static_cast<int>(cp::num(entry, "cur_star")), static_cast<int>(cp::num(row, "stars"))),
+        fmt::format("{}/{}", loose::wholeInt(cp::num(entry, "cur_star")), loose::wholeInt(cp::num(row, "stars"))),
         "Helvetica", 20);
     stars->setName("stars_lb");
     stars->setPosition((kCardWidth - 20) / 2 + 10, 24);

@@ -73,7 +73,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     model->m_tab = *msg.number() == rules::kLuxuryTab ? rules::kLuxuryTab : rules::kDailyTab;
     view->redraw();
   } else if (msg == "go_get") {
-    tap(static_cast<int>(loose::toNumber(data).value_or(0)));
+    tap(loose::wholeInt(loose::toNumber(data).value_or(0)));
   } else if (msg == "get_reward_success") {
     view->redraw();
   } else if (msg == "recharge_tip") {

@@ -206,7 +206,7 @@ void View::drawHeader() {
   eq::setText(*m_layout, "equip_name", piece.info ? text(field(*piece.info, "name")) : "");
   eq::colourByQuality(*m_layout, "equip_name", num(field(kind, "quality")));
   eq::setText(*m_layout, "wuqi_leixing_label",
-              std::string(old::typeName(piece.info ? static_cast<int>(num(field(*piece.info, "sort"))) : 0)));
+              std::string(old::typeName(piece.info ? loose::wholeInt(num(field(*piece.info, "sort"))) : 0)));
 }
 
 void View::switchTab(int tab) {
@@ -254,7 +254,7 @@ void View::refreshEquipDetail(old::RowsMode mode) {
   const std::vector<int> rows = old::sceneRows(n);
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string r = std::to_string(rows[i]);
-    const int index = static_cast<int>(num(eq::listItem(abilitys[i], 0)));
+    const int index = loose::wholeInt(num(eq::listItem(abilitys[i], 0)));
     eq::setShown(*m_layout, "shuxing_node_" + r, true);
     eq::setText(*m_layout, "shuxing_name_label_" + r, std::string(old::sceneAttrName(index)));
     eq::setText(*m_layout, "shuxing_zhi_label_" + r, numberText(old::shownValue(field(*piece.equip, "attr_abilitys"), index)));

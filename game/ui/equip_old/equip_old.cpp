@@ -81,7 +81,7 @@ void View::onEnter() {
   eq::showPicture(cx, m_layout->getMember("equip_anim_node"), kind, 1.2f);
   eq::setText(*m_layout, "equip_name", piece.info ? text(field(*piece.info, "name")) : "");
   eq::colourByQuality(*m_layout, "equip_name", num(field(kind, "quality")));
-  const long long sort = piece.info ? static_cast<long long>(num(field(*piece.info, "sort"))) : 0;
+  const long long sort = piece.info ? loose::wholeNumber(num(field(*piece.info, "sort"))) : 0;
   old_screens::showTableFrame(cx, m_layout->getSprite("equip_style_sprite").get(),
                               old_screens::equipFrame(sort, old_screens::EquipFrame::equip_style));
   const double star = num(field(kind, "star"));
@@ -117,7 +117,7 @@ void View::refreshEquipDetail() {
   for (size_t i = 0; i < rows.size(); ++i) {
     const json& a = abilitys[i];
     equip::fillNameValueRow(m_layout->getMember("equip_attr_node_" + std::to_string(rows[i])),
-                            old::earlierAttrName(static_cast<int>(num(eq::listItem(a, 0)))), old::earlierValueText(a, L));
+                            old::earlierAttrName(loose::wholeInt(num(eq::listItem(a, 0)))), old::earlierValueText(a, L));
   }
   eq::setText(*m_layout, "equip_level", "Lv. " + numberText(L));
 }

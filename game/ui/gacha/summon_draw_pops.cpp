@@ -240,7 +240,7 @@ void DrawControl::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "gacha_again") {
     if (view) view->showOwned();
     const std::string type = loose::idText(loose::field(model->reply(), "continue")).value_or("");
-    const int btn = static_cast<int>(loose::toNumber(loose::field(data, "btnIndex")).value_or(energy ? 400 : 200));
+    const int btn = loose::wholeInt(loose::toNumber(loose::field(data, "btnIndex")).value_or(energy ? 400 : 200), energy ? 400 : 200);
     model->startGacha(type, btn);
   } else if (msg == "gacha_over") {
     if (!view) return;

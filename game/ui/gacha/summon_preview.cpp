@@ -59,12 +59,12 @@ engine::NodePtr PreviewView::makeEntry(const std::string& id) const {
   TablePtr kinds = cx.config.getConfigTable(card ? "character_detail" : "equip");
   const json& row = kinds ? loose::field(*kinds, id) : json();
   auto entry = engine::Node::create();
-  const int quality = static_cast<int>(loose::toNumber(loose::field(row, "quality")).value_or(0));
+  const int quality = loose::wholeInt(loose::toNumber(loose::field(row, "quality")).value_or(0));
   if (auto bg = engine::Sprite::createWithSpriteFrameName("pin3_" + std::to_string(quality) + ".png")) entry->addChild(bg);
   std::string frame = "frame3_1.png";
   std::string name;
   if (card) {
-    const int type = static_cast<int>(loose::toNumber(loose::field(row, "card_type")).value_or(0));
+    const int type = loose::wholeInt(loose::toNumber(loose::field(row, "card_type")).value_or(0));
     frame = type == 3 ? "frame3_3.png" : type == 1 ? "frame3_2.png" : "frame3_1.png";
     TablePtr infos = cx.config.getConfigTable("character_info");
     name = loose::idText(loose::field(infos ? loose::field(*infos, loose::idText(loose::field(row, "character_id")).value_or("")) : json(), "name"))

@@ -42,7 +42,7 @@ std::vector<std::string> ResultModel::drawn() const {
   return out;
 }
 
-int ResultModel::btntag() const { return static_cast<int>(num(loose::field(m_transform_data, "btntag"))); }
+int ResultModel::btntag() const { return loose::wholeInt(num(loose::field(m_transform_data, "btntag"))); }
 
 void ResultView::onCreate() {
   m_layout = gs::loadLayout(*this, "ccb/gacha/ui_gacha_pop", "onMainBtnFunc");
@@ -86,10 +86,10 @@ int ResultView::qualityOf(const std::string& entry) const {
   AppContext& cx = ctx();
   if (m_twin.twin == ::game::gacha::Twin::Card) {
     CardEntry card = cx.game_data ? cx.game_data->getCardDataById(entry) : CardEntry{};
-    return card && card.detail ? static_cast<int>(num(loose::field(*card.detail, "quality"))) : 0;
+    return card && card.detail ? loose::wholeInt(num(loose::field(*card.detail, "quality"))) : 0;
   }
   TablePtr table = cx.config.getConfigTable("equip");
-  return table ? static_cast<int>(num(loose::field(loose::field(*table, entry), "quality"))) : 0;
+  return table ? loose::wholeInt(num(loose::field(loose::field(*table, entry), "quality"))) : 0;
 }
 
 engine::NodePtr ResultView::makeCell(const std::string& entry) const {
@@ -109,8 +109,8 @@ engine::NodePtr ResultView::makeCell(const std::string& entry) const {
   auto cell = cx.game_util->createGachaListItemByCCB();
   if (!cell) return nullptr;
   const json& detail = *card.detail;
-  const int quality = static_cast<int>(num(loose::field(detail, "quality")));
-  const int type = static_cast<int>(num(loose::field(detail, "card_type")));
+  const int quality = loose::wholeInt(num(loose::field(detail, "quality")));
+  const int type = loose::wholeInt(num(loose::field(detail, "card_type")));
   if (auto icon = cell->getSprite("icon_sprite")) {
     const std::string file = "card_portrait/card_portrait_" + loose::idText(loose::field(detail, "img")).value_or("") + ".png";
     auto probe = engine::Sprite::create(file);
@@ -120,7 +120,7 @@ engine::NodePtr ResultView::makeCell(const std::string& entry) const {
                               "public_res_1/public_res_1.plist");
   gs::setLabel(*cell, "gacha_name", loose::idText(loose::field(card.info ? *card.info : json(), "name")).value_or(""));
   gs::setLabel(*cell, "gacha_level", loose::numberText(num(loose::field(*card.card, "level"))));
-  const int profession = static_cast<int>(num(loose::field(card.info ? *card.info : json(), "profession")));
+  const int profession = loose::wholeInt(num(loose::field(card.info ? *card.info : json(), "profession")));
   if (profession < 7) {
     cx.res_util.setDisplayFrame(cell->getSprite("gacha_zhiye_sprite").get(), "zhiye_icon_" + std::to_string(profession) + ".png",
                                 "public_res_1/public_res_1.plist");
@@ -233,7 +233,7 @@ void ResultView::startCardSingle(const std::string& cardId) {
   if (card) {
     anim = loose::idText(loose::field(*card.card, "animation")).value_or("");
     if (anim.empty() && card.detail) anim = loose::idText(loose::field(*card.detail, "animation")).value_or("");
-    if (card.detail) type = static_cast<int>(num(loose::field(*card.detail, "card_type")));
+    if (card.detail) type = loose::wholeInt(num(loose::field(*card.detail, "card_type")));
   }
   std::weak_ptr<viewBase> weak = weak_from_this();
   ::game::gacha::CardSingleReveal::Hosts hosts{m_layout->getMember("first_node"), m_layout->getMember("second_node"),
@@ -323,7 +323,7 @@ void ResultView::startEquipSingle(const std::string& equipKey) {
         band->setPosition({0, s.height * 0.65f});
         display->addChild(band);
       }
-      const int quality = static_cast<int>(num(loose::field(*row, "quality")));
+      const int quality = loose::wholeInt(num(loose::field(*row, "quality")));
       const auto* colour = game_config::EQUIP_QUALITY_COLOR_TABLE.find(quality);
       LabelParams lp;
       lp.text = loose::idText(loose::field(info, "name")).value_or("");
@@ -334,7 +334,7 @@ void ResultView::startEquipSingle(const std::string& equipKey) {
         name->setPosition({0, s.height * 0.65f});
         display->addChild(name, 1);
       }
-      const int sort = static_cast<int>(num(loose::field(info, "sort")));
+      const int sort = loose::wholeInt(num(loose::field(info, "sort")));
       static const char* kTypes[] = {"武器", "装甲", "护盾", "转化核心"};
       if (auto frame = engine::Sprite::createWithSpriteFrameName("frame_1_2.png")) {
         frame->setPosition({0, -30});

@@ -56,7 +56,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
     openWithScreenShoot("game_role_select");
   } else if (name->starts_with(kEventPrefix)) {
     std::optional<double> k = engine::loose::toNumber(std::string_view(*name).substr(kEventPrefix.size()));
-    if (k) buildingEvent(static_cast<int>(*k));
+    if (k) buildingEvent(engine::loose::wholeInt(*k));
   } else if (*name == "dataChanged") {
     updateMsg("dataChanged", nullptr, kTopBar);
   } else if (*name == "formation_summary_close" || *name == "rename_ok") {
@@ -93,7 +93,7 @@ void Control::buildingEvent(int building) {
     return;
   }
   json level = ctx().game_data ? ctx().game_data->getUserStatusDataByKey("level") : json();
-  const int playerLevel = static_cast<int>(engine::loose::toNumber(level).value_or(1));
+  const int playerLevel = engine::loose::wholeInt(engine::loose::toNumber(level).value_or(1), 1);
   if (playerLevel < model().openingLevel(building)) {
     tip(kLevelTooLow);
     return;
@@ -132,7 +132,7 @@ void Control::heroClick(const json& data) {
   std::optional<double> num = engine::loose::toNumber(engine::loose::field(data, "num"));
   JsonPtr team = ctx().game_data->getTeamData();
   if (!num || !team || !team->is_array() || *num < 1 || *num > static_cast<double>(team->size())) return;
-  const int position = static_cast<int>(*num);
+  const int position = engine::loose::wholeInt(*num);
   const std::string id = engine::loose::idText((*team)[static_cast<size_t>(position - 1)]).value_or("");
   JsonPtr cards = ctx().game_data->getTableCardsData();
   if (id == "0") {

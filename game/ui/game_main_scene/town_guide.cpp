@@ -73,7 +73,7 @@ void MapView::checkGuide() {
       return;
     }
     v->setCampaignCaption(kCaptionWalk);
-    const int building = static_cast<int>(*npc);
+    const int building = engine::loose::wholeInt(*npc);
     std::weak_ptr<viewBase> weakView = v;
     v->setPendingWalk([weakView, building, s, dramaThen, finish] {
       auto view = std::static_pointer_cast<MapView>(weakView.lock());

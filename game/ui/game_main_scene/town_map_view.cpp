@@ -44,7 +44,7 @@ constexpr float kNameSize = 20;
 constexpr engine::Color3B kOwnNameColor{0, 255, 0};
 
 int number(const json& v, int fallback = 0) {
-  return static_cast<int>(engine::loose::toNumber(v).value_or(fallback));
+  return engine::loose::wholeInt(engine::loose::toNumber(v).value_or(fallback), fallback);
 }
 
 // Element i (from 0) of a config field, as a number.
@@ -188,7 +188,7 @@ void MapView::buildBuildings() {
     auto anim = ctx().game_util->createSortNode(field + ".swf.sam", 0, field + ".plist");
     if (!anim) continue;
     anim->disableSort(true);
-    anim->setTag(static_cast<int>(*k));
+    anim->setTag(engine::loose::wholeInt(*k));
     anim->registerScriptTapHandler([](host::qxAnimNode& node, int, const std::string&) { node.playSection("impact"); });
     anim->playSection("impact");
     anim->setPosition(at);
@@ -197,7 +197,7 @@ void MapView::buildBuildings() {
       plate->setPosition(at + engine::Vec2{0, kPlateAbove});
       buildings->addChild(plate);
     }
-    m_animatedBuildings.emplace_back(static_cast<int>(*k), anim);
+    m_animatedBuildings.emplace_back(engine::loose::wholeInt(*k), anim);
   }
   m_mapLayer->addChild(grounds, 1);
   m_mapLayer->addChild(buildings, 2);
@@ -336,7 +336,7 @@ void MapView::gotoBuilding(int k, bool marked, std::function<void()> onArrive) {
     if (onArrive) onArrive();
     return;
   }
-  const town::Cell entrance{static_cast<int>(*ex), static_cast<int>(*ey)};
+  const town::Cell entrance{engine::loose::wholeInt(*ex), engine::loose::wholeInt(*ey)};
   if (avatarCell() == entrance) {
     if (onArrive) onArrive();
     else arrive(k);

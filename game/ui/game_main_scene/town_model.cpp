@@ -38,14 +38,14 @@ void Model::onEnter() {
   m_playerRun = firstRow(ctx(), "player_run");
   m_walkTo.reset();
   if (m_params) {
-    if (std::optional<double> id = engine::loose::toNumber(m_params->get("id"))) m_walkTo = static_cast<int>(*id);
+    if (std::optional<double> id = engine::loose::toNumber(m_params->get("id"))) m_walkTo = engine::loose::wholeInt(*id);
   }
 }
 
 int Model::openingLevel(int building) const {
   const json* entry = engine::loose::find(m_mainCity, "n" + std::to_string(building));
   if (!entry || !entry->is_array() || entry->size() < 4) return 0;
-  return static_cast<int>(engine::loose::toNumber((*entry)[3]).value_or(0));
+  return engine::loose::wholeInt(engine::loose::toNumber((*entry)[3]).value_or(0));
 }
 
 const json& Model::npcs() const {

@@ -94,7 +94,7 @@ void Control::handleQuestMessage(const std::string& name, const json& data) {
       return;
     }
     std::optional<double> building = engine::loose::toNumber(*npc);
-    if (building && quests.transition()) acceptTask(static_cast<int>(*building));
+    if (building && quests.transition()) acceptTask(engine::loose::wholeInt(*building));
   }
 }
 

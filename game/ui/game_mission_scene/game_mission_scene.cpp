@@ -39,7 +39,7 @@ constexpr int kGoButtonTag = 2;  // `btn_go` in the cell layout; `btn_get` is 1
 
 int levelOf(AppContext& ctx) {
   json level = ctx.game_data ? ctx.game_data->getUserStatusDataByKey("level") : json();
-  return static_cast<int>(engine::loose::toNumber(level).value_or(1));
+  return engine::loose::wholeInt(engine::loose::toNumber(level).value_or(1), 1);
 }
 
 int minimumDaily(AppContext& ctx) {

@@ -88,7 +88,7 @@ void View::refreshTableView() {
     const json* row = cx.game_data ? cx.game_data->getItemConfigById(Id(e.first)) : nullptr;
     const json none;
     const json& r = row ? *row : none;
-    const auto* q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(r, "quality"))));
+    const auto* q = game_config::HERO_QUALITY_COLOR_TABLE.find(loose::wholeNumber(num(field(r, "quality"))));
     if (q) {
       if (auto f = cx.engine.frames.spriteFrameByName(std::string(q->quality_small_with_metalbg)))
         if (auto bg = cell.getSprite("bg_quality_list_item")) bg->setDisplayFrame(f);

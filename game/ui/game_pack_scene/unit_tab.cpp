@@ -24,7 +24,7 @@ std::string text(const json& v) { return loose::idText(v).value_or(""); }
 
 int Model::sortOf(const std::string& equipId) {
   EquipEntry e = ctx().game_data ? ctx().game_data->getEquipDataById(Id(equipId)) : EquipEntry{};
-  return e && e.info ? static_cast<int>(loose::toNumber(field(*e.info, "sort")).value_or(0)) : 0;
+  return e && e.info ? loose::wholeInt(loose::toNumber(field(*e.info, "sort")).value_or(0)) : 0;
 }
 
 std::vector<std::string> Model::listed() {

@@ -37,7 +37,7 @@ double num(const json& record, std::string_view key) {
   return engine::loose::toNumber(engine::loose::field(record, key)).value_or(0);
 }
 
-std::string whole(double v) { return fmt::format("{}", static_cast<long long>(v)); }
+std::string whole(double v) { return fmt::format("{}", engine::loose::wholeNumber(v)); }
 
 // Sets a label of either kind; a missing one is left alone.
 void setLabel(const std::shared_ptr<host::LayoutNode>& layout, std::string_view name, const std::string& text) {
@@ -59,7 +59,7 @@ std::string barAmount(const json& value) {
 long long purchasePrice(const json& prices, long long bought) {
   if (!prices.is_array() || prices.empty()) return 0;
   const size_t at = static_cast<size_t>(std::clamp<long long>(bought, 0, static_cast<long long>(prices.size()) - 1));
-  return static_cast<long long>(engine::loose::toNumber(prices[at]).value_or(0));
+  return engine::loose::wholeNumber(engine::loose::toNumber(prices[at]).value_or(0));
 }
 
 // ---- View ------------------------------------------------------------------------------
@@ -212,11 +212,11 @@ void Control::tipPop(const char* text) { openView("pops/tip_pop", makeParams({{"
 void Control::buy() {
   GameData* data = ctx().game_data.get();
   if (!data) return;
-  const long long bought = static_cast<long long>(data->getBuyActionTimes());
+  const long long bought = engine::loose::wholeNumber(data->getBuyActionTimes());
   TablePtr vip = ctx().config.getConfigTable("vip");
   const std::optional<std::string> level = engine::loose::idText(data->getVipLevel());
   const json* vipRow = vip && level ? engine::loose::find(*vip, *level) : nullptr;
-  const long long limit = vipRow ? static_cast<long long>(num(*vipRow, "buy_point")) : 0;
+  const long long limit = vipRow ? engine::loose::wholeNumber(num(*vipRow, "buy_point")) : 0;
   if (bought >= limit) {
     tipPop(kLimitReached);
     return;

@@ -82,12 +82,12 @@ void View::showBanners(int level) {
 int Control::bannerLevel(int banner) const {
   TablePtr table = ctx().config.getConfigTable("banner_info");
   const json* row = table ? engine::loose::find(*table, std::to_string(banner)) : nullptr;
-  return row ? static_cast<int>(engine::loose::toNumber(engine::loose::field(*row, "lvl")).value_or(0)) : 0;
+  return row ? engine::loose::wholeInt(engine::loose::toNumber(engine::loose::field(*row, "lvl")).value_or(0)) : 0;
 }
 
 int Control::playerLevel() const {
   json level = ctx().game_data ? ctx().game_data->getUserStatusDataByKey("level") : json();
-  return static_cast<int>(engine::loose::toNumber(level).value_or(1));
+  return engine::loose::wholeInt(engine::loose::toNumber(level).value_or(1), 1);
 }
 
 void Control::onEnter() {

@@ -40,7 +40,7 @@ const json* row(const json& role, int level) {
 }
 
 long long number(const json* r, std::string_view key) {
-  return r ? static_cast<long long>(engine::loose::toNumber(engine::loose::field(*r, key)).value_or(0)) : 0;
+  return r ? engine::loose::wholeNumber(engine::loose::toNumber(engine::loose::field(*r, key)).value_or(0)) : 0;
 }
 
 // The "go_to" pair of a row: (feature id, kind); the kind is nothing when the row has none.
@@ -49,8 +49,8 @@ std::pair<int, std::optional<int>> goTo(const json* r) {
   if (!pair || !pair->is_array() || pair->size() < 2) return {0, std::nullopt};
   std::optional<double> id = engine::loose::toNumber((*pair)[0]);
   std::optional<double> kind = engine::loose::toNumber((*pair)[1]);
-  if (!kind) return {id ? static_cast<int>(*id) : 0, std::nullopt};
-  return {id ? static_cast<int>(*id) : 0, static_cast<int>(*kind)};
+  if (!kind) return {id ? engine::loose::wholeInt(*id) : 0, std::nullopt};
+  return {id ? engine::loose::wholeInt(*id) : 0, engine::loose::wholeInt(*kind)};
 }
 
 std::string soon(int distance, int feature) {
@@ -121,12 +121,12 @@ void View::onCreate() {
   ctx().engine.frames.addSpriteFramesWithFile(std::string(game_main_scene::kTownSheet));
   ControlPtr c = control();
   const ScreenParams* params = c && c->m_model ? c->m_model->m_params.get() : nullptr;
-  const int startlv = params ? static_cast<int>(engine::loose::toNumber(params->get("startlv")).value_or(0)) : 0;
-  const int endlv = params ? static_cast<int>(engine::loose::toNumber(params->get("endlv")).value_or(0)) : 0;
+  const int startlv = params ? engine::loose::wholeInt(engine::loose::toNumber(params->get("startlv")).value_or(0)) : 0;
+  const int endlv = params ? engine::loose::wholeInt(engine::loose::toNumber(params->get("endlv")).value_or(0)) : 0;
   TablePtr role = ctx().config.getConfigTable("role");
   json energy = ctx().game_data ? ctx().game_data->getUserStatusDataByKey("action_point") : json();
   m_plan = planLevelUp(role ? *role : json::object(), startlv, endlv,
-                       static_cast<long long>(engine::loose::toNumber(energy).value_or(0)));
+                       engine::loose::wholeNumber(engine::loose::toNumber(energy).value_or(0)));
 
   m_layout = host::LayoutNode::create(m_plan.featureSection ? kWithFeature : kNumbersOnly);
   if (!m_layout) return;

@@ -213,7 +213,7 @@ void View::showBlockContents(const std::string& current) {
     const engine::Vec2 at = stagePos(id);
     block.node->setPosition(at);
     m_scroll->getContainer()->addChild(block.node, 5);
-    const std::string animName = fmt::format("anim_{}", static_cast<int>(cp::num(row, "anim_png")));
+    const std::string animName = fmt::format("anim_{}", loose::wholeInt(cp::num(row, "anim_png")));
     if (auto anim = towerAnim<host::qxAnimNode>(animName)) {
       const engine::Size size = anim->getContentSize();
       block.bounds = {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
@@ -321,12 +321,12 @@ void View::refreshShengYuCount() {
   ControlPtr c = control();
   if (!c || !m_layout) return;
   const json& r = static_cast<Model&>(*c->m_model).record();
-  if (auto l = m_layout->getLabelTTF("shengyu_count")) l->setString(std::to_string(static_cast<int>(cp::num(r, "can_reset"))));
+  if (auto l = m_layout->getLabelTTF("shengyu_count")) l->setString(std::to_string(loose::wholeInt(cp::num(r, "can_reset"))));
   const json& buff = loose::field(r, "show_buff");
   const char* labels[] = {"first_label", "second_label", "third_label", "forth_label"};
   const char* keys[] = {"hp", "pdef", "atk", "mdef"};
   for (int i = 0; i < 4; ++i)
-    if (auto l = m_layout->getLabelTTF(labels[i])) l->setString(fmt::format("+{}%", static_cast<int>(cp::num(buff, keys[i]))));
+    if (auto l = m_layout->getLabelTTF(labels[i])) l->setString(fmt::format("+{}%", loose::wholeInt(cp::num(buff, keys[i]))));
 }
 
 bool View::layerTouch(int event, float x, float y) {

@@ -198,7 +198,7 @@ sm::RebornFacts rebornFacts(AppContext& cx, const Model& model, const View* view
       facts.step = card && card.detail ? num(loose::field(*card.detail, "step")) : 0;
     } else {
       EquipEntry piece = cx.game_data->getEquipDataById(model.materialId);
-      const std::optional<int> sort = piece && piece.info ? std::optional<int>(static_cast<int>(num(loose::field(*piece.info, "sort")))) : std::nullopt;
+      const std::optional<int> sort = piece && piece.info ? std::optional<int>(loose::wholeInt(num(loose::field(*piece.info, "sort")))) : std::nullopt;
       facts.worn = cx.game_data->equipInEquipPos(sort, model.materialId).worn;
       facts.level = piece ? num(loose::field(*piece.equip, "level")) : 0;
       facts.step = piece && piece.config ? num(loose::field(*piece.config, "step")) : 0;
@@ -219,7 +219,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     openView("ronglian.reborn_material_pop");
   } else if (msg == "material_select_callback") {
     model->materialId = text(loose::field(data, "materialId"));
-    model->sort = static_cast<int>(num(loose::field(data, "sort")));
+    model->sort = loose::wholeInt(num(loose::field(data, "sort")));
     if (view) {
       view->refreshUi();
       view->playSection("impact2");
@@ -422,7 +422,7 @@ void Model::onEnter() {
   AppContext& cx = ctx();
   if (m_params) {
     materialId = text(m_params->get("materialId"));
-    sort = static_cast<int>(num(m_params->get("sort")));
+    sort = loose::wholeInt(num(m_params->get("sort")));
   }
   json record = json::object();
   if (cx.game_data) {
@@ -470,7 +470,7 @@ void View::onEnter() {
     auto item = host::LayoutNode::create("ccb/ui_game_ronglian_reborn_preview_item");
     if (!item) return cell;
     const json& e = list[static_cast<std::size_t>(index)];
-    const int type = static_cast<int>(num(e[0]));
+    const int type = loose::wholeInt(num(e[0]));
     const std::string id = text(e[1]);
     int quality = 3;
     std::string name;
@@ -482,18 +482,18 @@ void View::onEnter() {
     };
     if (type == 1) {
       const json& row = field("character_detail", id);
-      quality = static_cast<int>(num(loose::field(row, "quality")));
+      quality = loose::wholeInt(num(loose::field(row, "quality")));
       name = text(loose::field(field("character_info", text(loose::field(row, "character_id"))), "name"));
       cxp->res_util.setDisplayFrame(icon.get(), "head_icon_" + text(loose::field(row, "img")) + ".png", "head_icon/head_icon.plist");
     } else if (type == 2) {
       const json& row = field("equip", id);
-      quality = static_cast<int>(num(loose::field(row, "quality")));
+      quality = loose::wholeInt(num(loose::field(row, "quality")));
       name = text(loose::field(field("equip_info", text(loose::field(row, "equip_id"))), "name"));
       cxp->res_util.setTexture(icon.get(), "equip/equip_" + text(loose::field(row, "image")) + ".png");
       if (icon) icon->setScale(0.65f);
     } else if (type == 3) {
       const json& row = field("item", id);
-      quality = static_cast<int>(num(loose::field(row, "quality")));
+      quality = loose::wholeInt(num(loose::field(row, "quality")));
       name = text(loose::field(row, "name"));
       cxp->res_util.setTexture(icon.get(), "item/item_" + text(loose::field(row, "icon")) + ".png");
     } else {

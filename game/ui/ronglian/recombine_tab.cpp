@@ -66,7 +66,7 @@ void TabModel::onEnter() {
   exchange_cfg = cx.config.getConfigTable(m_kind.mixTable);
   des = cx.config.getConfigTable("description");
   if (exchange_cfg) {
-    for (auto it = exchange_cfg->begin(); it != exchange_cfg->end(); ++it) qualityTable.insert(static_cast<int>(num(loose::field(*it, "quality"))));
+    for (auto it = exchange_cfg->begin(); it != exchange_cfg->end(); ++it) qualityTable.insert(loose::wholeInt(num(loose::field(*it, "quality"))));
   }
   filterMaterialDataForEnter();
 }
@@ -81,7 +81,7 @@ std::vector<sm::Material> TabModel::freeMaterials() const {
       CardEntry card = cx.game_data->getCardDataById(cid);
       if (!card || !card.detail) continue;
       if (cx.game_data->heroInTeamById(cid) || cx.game_data->heroInAssistantById(cid) || GameUtilIcons::getCardLockFlag(*card.card)) continue;
-      out.push_back({cid, static_cast<int>(num(loose::field(*card.detail, "quality"))), 0, 0});
+      out.push_back({cid, loose::wholeInt(num(loose::field(*card.detail, "quality"))), 0, 0});
     }
     return out;
   }
@@ -91,7 +91,7 @@ std::vector<sm::Material> TabModel::freeMaterials() const {
     if (!piece || !piece.config || num(loose::field(*piece.equip, "pos")) != -1) continue;
     const double sort = piece.info ? num(loose::field(*piece.info, "sort")) : 0;
     const double rank = num(loose::field(*piece.config, "step")) * 1000 + (piece.info ? num(loose::field(*piece.info, "rare")) : 0);
-    out.push_back({eid, static_cast<int>(num(loose::field(*piece.config, "quality"))), sort == 5 || sort == 6 ? 2 : 1, rank});
+    out.push_back({eid, loose::wholeInt(num(loose::field(*piece.config, "quality"))), sort == 5 || sort == 6 ? 2 : 1, rank});
   }
   return out;
 }
@@ -103,11 +103,11 @@ void TabModel::filterMaterialDataForEnter() {
     if (m_kind.kind == Kind::Card) {
       CardEntry card = cx.game_data->getCardDataById(s);
       if (!card || !card.detail) continue;
-      quality = static_cast<int>(num(loose::field(*card.detail, "quality")));
+      quality = loose::wholeInt(num(loose::field(*card.detail, "quality")));
     } else {
       EquipEntry piece = cx.game_data->getEquipDataById(s);
       if (!piece || !piece.config) continue;
-      quality = static_cast<int>(num(loose::field(*piece.config, "quality")));
+      quality = loose::wholeInt(num(loose::field(*piece.config, "quality")));
     }
     break;
   }
@@ -225,8 +225,8 @@ void TabView::drawSlot(int slot, const std::string& id) {
   if (m_kind.kind == Kind::Card) {
     CardEntry card = cx.game_data->getCardDataById(id);
     if (!card || !card.detail) return;
-    quality = static_cast<int>(num(loose::field(*card.detail, "quality")));
-    type = static_cast<int>(num(loose::field(*card.detail, "card_type")));
+    quality = loose::wholeInt(num(loose::field(*card.detail, "quality")));
+    type = loose::wholeInt(num(loose::field(*card.detail, "card_type")));
     step = num(loose::field(*card.detail, "step"));
     level = num(loose::field(*card.card, "level"));
     name = card.info ? text(loose::field(*card.info, "name")) : "";
@@ -239,7 +239,7 @@ void TabView::drawSlot(int slot, const std::string& id) {
   } else {
     EquipEntry piece = cx.game_data->getEquipDataById(id);
     if (!piece || !piece.config) return;
-    quality = static_cast<int>(num(loose::field(*piece.config, "quality")));
+    quality = loose::wholeInt(num(loose::field(*piece.config, "quality")));
     step = num(loose::field(*piece.config, "step"));
     level = num(loose::field(*piece.equip, "level"));
     name = piece.info ? text(loose::field(*piece.info, "name")) : "";
@@ -445,8 +445,8 @@ void TabView::showNew() {
   if (m_kind.kind == Kind::Card) {
     CardEntry card = cx.game_data->getCardDataById(m->newhero);
     if (!card || !card.detail) return;
-    quality = static_cast<int>(num(loose::field(*card.detail, "quality")));
-    type = static_cast<int>(num(loose::field(*card.detail, "card_type")));
+    quality = loose::wholeInt(num(loose::field(*card.detail, "quality")));
+    type = loose::wholeInt(num(loose::field(*card.detail, "card_type")));
     step = num(loose::field(*card.detail, "step"));
     level = num(loose::field(*card.card, "level"));
     name = card.info ? text(loose::field(*card.info, "name")) : "";
@@ -474,7 +474,7 @@ void TabView::showNew() {
   } else {
     EquipEntry piece = cx.game_data->getEquipDataById(m->newhero);
     if (!piece || !piece.config) return;
-    quality = static_cast<int>(num(loose::field(*piece.config, "quality")));
+    quality = loose::wholeInt(num(loose::field(*piece.config, "quality")));
     step = num(loose::field(*piece.config, "step"));
     level = num(loose::field(*piece.equip, "level"));
     name = piece.info ? text(loose::field(*piece.info, "name")) : "";
@@ -660,7 +660,7 @@ void TabControl::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     if (view) view->skip();
   } else if (msg == 100) {
     model->m_material_id_table = slotsFrom(loose::field(data, "mat"));
-    model->quality = static_cast<int>(num(loose::field(data, "quality")));
+    model->quality = loose::wholeInt(num(loose::field(data, "quality")));
     if (view) view->refresh();
   } else if (msg == "quick_buy_callback") {
     if (view) {
@@ -676,7 +676,7 @@ void TabControl::onHandle(const MsgKey& msg, const nlohmann::json& data) {
 
 void PickerModel::onEnter() {
   if (!m_params) return;
-  num = static_cast<int>(loose::toNumber(m_params->get("num")).value_or(1));
+  num = loose::wholeInt(loose::toNumber(m_params->get("num")).value_or(1), 1);
   m_material_id_table = slotsFrom(m_params->get("tab"));
   const json& list = m_params->get("tab2");
   if (list.is_array()) {
@@ -747,10 +747,10 @@ void PickerControl::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     if (cx.game_data) {
       if (m_kind.kind == Kind::Card) {
         CardEntry e = cx.game_data->getCardDataById(id);
-        if (e && e.detail) model->quality = static_cast<int>(num(loose::field(*e.detail, "quality")));
+        if (e && e.detail) model->quality = loose::wholeInt(num(loose::field(*e.detail, "quality")));
       } else {
         EquipEntry e = cx.game_data->getEquipDataById(id);
-        if (e && e.config) model->quality = static_cast<int>(num(loose::field(*e.config, "quality")));
+        if (e && e.config) model->quality = loose::wholeInt(num(loose::field(*e.config, "quality")));
       }
     }
     json answer = {{"mat", slotsJson(model->m_material_id_table)}, {"quality", model->quality}};

@@ -28,7 +28,7 @@ const char* contentOfTab(int tag) {
 void Model::onEnter() {
   if (!m_params) return;
   const std::optional<double> tab = loose::toNumber(m_params->get("btnID"));
-  if (tab && contentOfTab(static_cast<int>(*tab))) m_selBtnId = static_cast<int>(*tab);
+  if (tab && contentOfTab(loose::wholeInt(*tab))) m_selBtnId = loose::wholeInt(*tab);
 }
 
 void View::onCreate() {

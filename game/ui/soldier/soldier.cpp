@@ -186,7 +186,7 @@ void View::onEnter() {
   JsonPtr cached = ctx().game_data ? ctx().game_data->getCacheNetData(kCacheKey) : nullptr;
   const std::optional<double> tab = cached ? loose::toNumber(*cached) : std::nullopt;
   if (tab && *tab >= 1 && *tab <= 3) {
-    const int tag = 200 + static_cast<int>(*tab);
+    const int tag = 200 + loose::wholeInt(*tab);
     if (m_tabBar && tag != kFirstTabTag) m_tabBar->setCurrentTag(tag);
     updateMsg("tab_btnclick", tag);
   } else {

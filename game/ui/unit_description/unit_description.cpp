@@ -48,7 +48,7 @@ UnitLook unitLook(AppContext& ctx, int rewardType, const std::string& id) {
 
 void Model::onEnter() {
   if (!m_params) return;
-  m_item_type = static_cast<int>(loose::toNumber(m_params->get("item_type")).value_or(0));
+  m_item_type = loose::wholeInt(loose::toNumber(m_params->get("item_type")).value_or(0));
   m_item_id = text(m_params->get("item_id"));
 }
 

@@ -15,7 +15,7 @@ namespace loose = engine::loose;
 int intOf(const json& value) {
   const auto n = loose::toNumber(value);
   if (!n || !std::isfinite(*n) || *n < -1e9 || *n > 1e9) return 0;
-  return static_cast<int>(*n);
+  return loose::wholeInt(*n);
 }
 
 double numberOf(const json& value) {

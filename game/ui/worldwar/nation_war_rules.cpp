@@ -40,7 +40,7 @@ std::optional<NationLook> nationLook(int ctry) {
 std::string officialTitle(const json& officials, const json& ttl) {
   const std::optional<double> t = finite(ttl);
   if (!t || *t != std::floor(*t) || *t < 0 || *t > 1e6) return "无";
-  const json& name = member(member(officials, std::to_string(static_cast<long long>(*t) + 1)), "name");
+  const json& name = member(member(officials, std::to_string(loose::wholeNumber(*t) + 1)), "name");
   return name.is_string() && !name.get_ref<const std::string&>().empty() ? name.get<std::string>() : "无";
 }
 
@@ -54,7 +54,7 @@ std::string troopPercent(const json& hp, const json& hpMax) {
   if (!h || !m || *m == 0) return "0%";
   const double percent = std::floor(*h / *m * 100);
   if (!std::isfinite(percent) || std::fabs(percent) > 1e12) return "0%";
-  return std::to_string(static_cast<long long>(percent)) + "%";
+  return std::to_string(loose::wholeNumber(percent)) + "%";
 }
 
 std::vector<QueueRow> queueRows(const json& queue) {
@@ -70,7 +70,7 @@ std::vector<QueueRow> queueRows(const json& queue) {
     row.blank = false;
     row.fighting = row.number <= 2;
     const std::optional<double> ctry = finite(member(entry, "ctry"));
-    const std::optional<NationLook> look = ctry ? nationLook(static_cast<int>(*ctry)) : std::nullopt;
+    const std::optional<NationLook> look = ctry ? nationLook(loose::wholeInt(*ctry)) : std::nullopt;
     row.text = std::to_string(row.number) + "   " + (look ? look->character : "");
     const json& name = member(entry, "name");
     row.name = name.is_string() ? name.get<std::string>() : idOf(name);

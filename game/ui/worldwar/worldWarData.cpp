@@ -27,7 +27,7 @@ constexpr int kMaxCities = 1000;
 std::optional<int> wholeIn(const json& value, int lo, int hi) {
   const auto number = loose::toNumber(value);
   if (!number || *number != std::floor(*number) || *number < lo || *number > hi) return std::nullopt;
-  return static_cast<int>(*number);
+  return loose::wholeInt(*number);
 }
 
 std::optional<MapPoint> pointOf(const json& value) {
@@ -296,7 +296,7 @@ std::vector<MapPoint> WorldWarData::makePoint(const std::vector<MapPoint>& point
     const MapPoint q = points[i];
     const double length = std::hypot(q.x - p.x, q.y - p.y);
     if (length > kLongestLeg) {
-      const int steps = static_cast<int>(std::ceil(length / kStepLength));
+      const int steps = loose::wholeInt(std::ceil(length / kStepLength));
       for (int s = 1; s <= steps; ++s) {
         out.push_back({p.x + (q.x - p.x) * s / steps, p.y + (q.y - p.y) * s / steps});
       }

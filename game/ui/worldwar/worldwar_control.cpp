@@ -211,7 +211,7 @@ void Control::heroCanGo() {
     if (!self) return;
     self->m_goInFlight = false;
     if (!data || !self->m_march || self->isDestroyed()) return;
-    const int could = static_cast<int>(loose::toNumber(member(*data, "could_go")).value_or(1));
+    const int could = loose::wholeInt(loose::toNumber(member(*data, "could_go")).value_or(1), 1);
     if (could == 0) {
       self->m_march->start(route);
       return;

@@ -268,10 +268,10 @@ void View::canSelectCity(int city, const std::string& selection) {
   for (const std::string& n : s->graph.neighbours(std::to_string(city))) {
     const json* latest = loose::find(s->mapInfo, n);
     if (!latest || !latest->is_object()) continue;
-    const int country = static_cast<int>(loose::toNumber(loose::field(*latest, "country")).value_or(0));
+    const int country = loose::wholeInt(loose::toNumber(loose::field(*latest, "country")).value_or(0));
     const bool wanted = selection == "assault" ? country != s->country : country == s->country;
     if (!wanted) continue;
-    const int id = static_cast<int>(loose::toNumber(json(n)).value_or(0));
+    const int id = loose::wholeInt(loose::toNumber(json(n)).value_or(0));
     if (engine::SpritePtr mark = frameSprite(ctx().engine.frames, kSelectionFrame)) {
       mark->setPosition(layerPoint(s->graph.position(id)));
       m_mapLayer->addChild(mark);

@@ -73,4 +73,30 @@ TEST(JsonLimits, WholeNumbersOfFloatingValuesStayInRange) {
   }
 }
 
+TEST(JsonLimits, AWholeNumberOutOfRangeReadsAsTheFieldsFallback) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::int64_t whole;
+    int narrow;
+  };
+  // Each with the fallback 7: only a value without an integer of the type reads as it.
+  const Case cases[] = {
+      {1e300, 7, 7},
+      {-inf, 7, 7},
+      {std::numeric_limits<double>::quiet_NaN(), 7, 7},
+      {-2147483649.0, -2147483649, 7},
+      {2147483648.0, 2147483648, 7},
+      {2147483647.0, 2147483647, 2147483647},
+      {-2147483648.0, -2147483648, -2147483647 - 1},
+      {0.0, 0, 0},
+      {-0.5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(engine::loose::wholeNumber(c.value, 7), c.whole);
+    EXPECT_EQ(engine::loose::wholeInt(c.value, 7), c.narrow);
+  }
+}
+
 }  // namespace

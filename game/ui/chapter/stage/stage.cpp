@@ -268,8 +268,8 @@ void View::updateRewardUI() {
   if (!stage) return;
   Model& model = stage->model();
   if (auto label = m_layout->getLabelTTF("star_count"))
-    label->setString(fmt::format("{}/{}", static_cast<int>(cp::num(model.entry(), "cur_star")),
-                                 static_cast<int>(cp::num(model.chapterRow(), "stars"))));
+    label->setString(fmt::format("{}/{}", loose::wholeInt(cp::num(model.entry(), "cur_star")),
+                                 loose::wholeInt(cp::num(model.chapterRow(), "stars"))));
   engine::NodePtr holder = m_layout->getMember("reward_node");
   if (!holder) return;
   for (const engine::NodePtr& chest : m_chests) chest->removeFromParent();
@@ -288,7 +288,7 @@ void View::updateRewardUI() {
     const int status = stage->gerRewardStatus(id);
     box->setName(fmt::format("chest_{}", status));
     if (auto button = box->getControlButton("btn_reward")) {
-      button->setTag(static_cast<int>(cp::numOf(json(id))));
+      button->setTag(loose::wholeInt(cp::numOf(json(id))));
       if (auto anim = loopingAnim("baoxiang", status == 0 ? "impact" : status == 1 ? "impact1" : "impact2")) button->addChild(anim);
     }
     if (auto label = box->getLabelTTF("star_lb")) label->setString(cp::idOf(loose::field(loose::field(rows, id), "top")));
@@ -434,7 +434,7 @@ void Control::openProfile(const json& row) {
 void Control::onHandle(const MsgKey& msg, const json& data) {
   View* v = view();
   StageBlock* focus = v ? v->m_focus : nullptr;
-  const int step = static_cast<int>(cp::num(data, "step", 1));
+  const int step = loose::wholeInt(cp::num(data, "step", 1), 1);
   if (std::optional<int64_t> tag = msg.number()) {
     switch (*tag) {
       case 99999: {
@@ -466,7 +466,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
         if (!focus) return;
         json params = model().getParams(focus->stageId, step);
         if (!params.is_object()) return;
-        params["times"] = static_cast<int>(cp::num(data, "times", 1));
+        params["times"] = loose::wholeInt(cp::num(data, "times", 1), 1);
         params["stage_id"] = focus->stageId;
         openView("pops.stage_raid_pop.raid_reward", makeParams(std::move(params)));
         return;

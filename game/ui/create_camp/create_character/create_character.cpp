@@ -49,7 +49,7 @@ Hero heroOf(AppContext& ctx, const nlohmann::json& cardId, std::string introduce
 }
 
 void Model::onEnter() {
-  m_role = static_cast<int>(engine::loose::toNumber(m_params ? m_params->get("role") : nlohmann::json()).value_or(1));
+  m_role = engine::loose::wholeInt(engine::loose::toNumber(m_params ? m_params->get("role") : nlohmann::json()).value_or(1), 1);
   m_heroes = {};
   TablePtr camps = getNativeData("start_camp");
   const nlohmann::json* row = camps ? engine::loose::find(*camps, std::to_string(m_role)) : nullptr;

@@ -70,7 +70,7 @@ void Node::onUpdateContent(const json& data, std::string_view) {
     const engine::NodePtr frame = m_ccb_node->getMember(slotName("equip_function_qualityIcon_", i));
     if (folderVariant()) {
       old_screens::showTableFrame(cx, dynamic_cast<engine::Sprite*>(frame.get()),
-                                  old_screens::equipFrame(static_cast<long long>(quality), old_screens::EquipFrame::quality_bg));
+                                  old_screens::equipFrame(loose::wholeNumber(quality), old_screens::EquipFrame::quality_bg));
     } else if (cx.game_util) {
       cx.game_util->setSpriteDisplayFrameBySpriteName(frame.get(), "zhuangbei_bg_pinzhi_" + loose::numberText(quality) + ".png");
     }
@@ -148,7 +148,7 @@ void Node::fillItem(host::LayoutNode& item, int count, engine::Size size) {
   for (size_t i = 0; i < list.size(); ++i) {
     const std::optional<old::GridPlace> place = old::bonusGridPlace(i + 1);
     if (!place) break;
-    const int index = static_cast<int>(num(eq::listItem(list[i], 0)));
+    const int index = loose::wholeInt(num(eq::listItem(list[i], 0)));
     const double value = num(eq::listItem(list[i], 1));
     auto name = engine::LabelTTF::create(std::string(old::sceneAttrName(index)), "customTTF/FZZongYi-M05S", 22);
     name->setScale(0.6f);
@@ -173,7 +173,7 @@ void Node::fillItemByLines(host::LayoutNode& item, int count, engine::Size size)
   if (!list.is_array()) return;
   const std::vector<float> heights = old::earlierBonusLineHeights(list.size());
   for (size_t i = 0; i < heights.size(); ++i) {
-    const int index = static_cast<int>(num(eq::listItem(list[i], 0)));
+    const int index = loose::wholeInt(num(eq::listItem(list[i], 0)));
     const double value = num(eq::listItem(list[i], 1));
     auto name = engine::LabelTTF::create(std::string(old::earlierAttrName(index, true)), "Helvetica", 20);
     name->setAnchorPoint({0, 0.5f});

@@ -75,7 +75,7 @@ void Node::variantLabels(bool afterLevelUp) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const json& a = abilitys[i];
     fillNameValueRow(m_ccb_node->getMember("equip_attr_node_" + std::to_string(rows[i])),
-                     old::earlierAttrName(static_cast<int>(num(eq::listItem(a, 0))), true),
+                     old::earlierAttrName(loose::wholeInt(num(eq::listItem(a, 0))), true),
                      old::earlierLevelGainText(a, p.level));
   }
 }

@@ -59,7 +59,7 @@ void Node::putMaterial(const std::string& id) {
   const double quality = num(field(*piece.config, "quality"));
   if (variant) {
     old_screens::showTableFrame(cx, dynamic_cast<engine::Sprite*>(frame.get()),
-                                old_screens::equipFrame(static_cast<long long>(quality), old_screens::EquipFrame::quality_bg));
+                                old_screens::equipFrame(loose::wholeNumber(quality), old_screens::EquipFrame::quality_bg));
   } else if (cx.game_util) {
     cx.game_util->setSpriteDisplayFrameBySpriteName(frame.get(), "zhuangbei_bg_pinzhi_" + numberText(quality) + ".png");
   }
@@ -150,7 +150,7 @@ void Node::drawVariantParts() {
     const json& item = itemTable ? field(*itemTable, need.itemId) : json();
     old_screens::showTableFrame(
         cx, m_ccb_node->getSprite("item_quality").get(),
-        old_screens::equipFrame(static_cast<long long>(num(field(item, "quality"))), old_screens::EquipFrame::quality_bg));
+        old_screens::equipFrame(loose::wholeNumber(num(field(item, "quality"))), old_screens::EquipFrame::quality_bg));
     if (auto icon = m_ccb_node->getSprite("item_icon")) {
       cx.res_util.setDisplayFrame(icon.get(), "item_" + text(field(item, "icon")) + ".png", "item/item.plist");
       icon->setScale(0.4f);
@@ -164,7 +164,7 @@ void Node::drawVariantParts() {
   const std::vector<int> rows = old::earlierRows(n);
   const auto gains = cx.game_util ? cx.game_util->previewEquipStepUpChange(Id(cid), L) : std::array<std::optional<double>, 6>{};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const int id = static_cast<int>(num(eq::listItem(abilitys[i], 0)));
+    const int id = loose::wholeInt(num(eq::listItem(abilitys[i], 0)));
     fillNameValueRow(m_ccb_node->getMember("equip_property_node_" + std::to_string(rows[i])), old::earlierAttrName(id),
                      old::earlierStepGainText(gains, id));
   }

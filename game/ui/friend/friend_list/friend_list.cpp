@@ -88,7 +88,7 @@ void View::onCreate() {
     if (auto self = weak.lock()) self->updateMsg(b.getTag());
   }));
   Model* m = modelOf(std::static_pointer_cast<viewBase>(shared_from_this()));
-  if (m && m->m_data) refreshFriendsCount(loose::toNumber(loose::field(*m->m_data, "friend_len")).value_or(0));
+  if (m && m->m_data) refreshFriendsCount(loose::wholeNumber(loose::toNumber(loose::field(*m->m_data, "friend_len")).value_or(0)));
   const bool due = getHasSendTag();
   if (auto button = m_layout->getControlButton("yijianzengsong_btn")) button->setEnabled(due);
   if (engine::NodePtr label = m_layout->getMember("yijianzengsong_label")) label->setGrey(!due);

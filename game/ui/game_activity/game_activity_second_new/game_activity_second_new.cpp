@@ -54,7 +54,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   if (msg == 99999) {
     goBack(true);
   } else if (msg == "select") {
-    if (auto view = std::dynamic_pointer_cast<View>(m_view)) view->select(static_cast<int>(loose::toNumber(data).value_or(0)));
+    if (auto view = std::dynamic_pointer_cast<View>(m_view)) view->select(loose::wholeInt(loose::toNumber(data).value_or(0)));
   } else if (msg == 12) {
     if (model->m_left <= 0 || model->m_details.empty()) return;
     const std::string& id = model->m_details[static_cast<size_t>(model->m_selected - 1)];

@@ -214,7 +214,7 @@ void game_captain_exchange_view::fillCard(const std::string& cardId) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("camp_sprite").get(), camp == 1 ? "skar.png" : "icon_lvn.png",
                                 "ccbResources/public_res/public_res.plist");
   }
-  const long long quality = static_cast<long long>(num(field(detail, "quality")));
+  const long long quality = engine::loose::wholeNumber(num(field(detail, "quality")));
   old_screens::showTableFrame(cx, m_layout->getSprite("quality_sprite").get(),
                               old_screens::heroQualityFrame(quality, old_screens::HeroFrame::img1));
   const double step = num(field(detail, "step"));

@@ -217,7 +217,7 @@ void View::updateSkills(const L::CaptainRows& rows) {
       continue;
     }
     if (node) node->setVisible(true);
-    const int state = s.size() > 2 ? static_cast<int>(num(s[2])) : 0;
+    const int state = s.size() > 2 ? engine::loose::wholeInt(num(s[2])) : 0;
     const json& id = state == 2 && s.size() > 1 ? s[1] : s[0];
     setSkill(i, id, state == 0 ? kGrey : kWhite);
     if (auto lock = m_layout->getMember(slot("skill_locked_", i))) lock->setVisible(state == 0);
@@ -273,7 +273,7 @@ void View::skillTouchEnded(int layer, engine::Vec2 at) {
         if (!holds(m_layout->getMember("skill_node_" + std::to_string(i)), at)) continue;
         const json& s = field(detail, "skill" + std::to_string(i));
         if (!s.is_array() || s.size() < 2) return;
-        const int state = s.size() > 2 ? static_cast<int>(num(s[2])) : 0;
+        const int state = s.size() > 2 ? engine::loose::wholeInt(num(s[2])) : 0;
         if (state == 0) updateMsg("skill_details_pop", {{"skill_id", s[0]}, {"skill_open_type", 0}});
         if (state == 1) updateMsg("skill_details_pop_2", {{"skill_id_1", s[0]}, {"skill_id_2", s[1]}, {"skill_open_type", 1}});
         if (state == 2) updateMsg("skill_details_pop", {{"skill_id", s[1]}, {"skill_open_type", 2}});

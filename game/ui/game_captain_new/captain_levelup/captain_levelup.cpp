@@ -197,7 +197,7 @@ void FeedPanel::gainStep(int slot, double count) {
   m_previewExp = feed.exp;
   auto right = m_panel->getLabelTTF("lv_label_right");
   if (slot >= 0 && m_previewLevel > m->leader_level && right) right->setString("Lv." + numberText(m_previewLevel));
-  m_levelBase = static_cast<int>(start);
+  m_levelBase = engine::loose::wholeInt(start);
   if (slot < 0) {
     m_fills.clear();
     showBar(requirement(m_previewLevel), m_previewExp, false);

@@ -189,7 +189,7 @@ void View::updateSlots(const json& row) {
   if (auto z = m_layout->getMember("zuigaojie_label")) z->setVisible(m_highedStep);
   if (m_highedStep || !layer) return;
   const json& stepRow = field(*L::configTable(cx, "step_up"), text(field(m->m_leader_info, "leader_c_id")));
-  const int slots = static_cast<int>(num(field(stepRow, "material")));
+  const int slots = engine::loose::wholeInt(num(field(stepRow, "material")));
   for (int i = 1; i <= 4; ++i) {
     const std::string k = std::to_string(i);
     auto node = m_layout->getMember("material_node_" + k);
@@ -346,7 +346,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "openView_material_pop") {
     openView(kPickerView, makeParams({{"selIndex", field(data, "selIndex")}, {"material_id_table", field(data, "material_id_table")}}));
   } else if (msg == "selCard") {
-    m->exchangeMaterialData(static_cast<int>(num(field(data, "selIndex"))), text(field(data, "selMaterialId")));
+    m->exchangeMaterialData(engine::loose::wholeInt(num(field(data, "selIndex"))), text(field(data, "selMaterialId")));
     v->refresh();
   } else if (msg == "stepup_success_pop") {
     openView(kSuccessView, makeParams({{"pre_card_lv", field(m->m_leader_info, "leader_lv")},
@@ -357,7 +357,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     v->afterSuccessPop();
   } else if (msg == "btn_stepup_confirm") {
     const json& stepRow = field(*L::configTable(cx, "step_up"), text(field(m->m_leader_info, "leader_c_id")));
-    const std::string materials = L::stepUpMaterialsParam(m->materialIdTable, static_cast<int>(num(field(stepRow, "material"))));
+    const std::string materials = L::stepUpMaterialsParam(m->materialIdTable, engine::loose::wholeInt(num(field(stepRow, "material"))));
     if (materials.empty()) {
       if (cx.game_util) cx.game_util->addMoveTips("进阶材料不足！");
       return;

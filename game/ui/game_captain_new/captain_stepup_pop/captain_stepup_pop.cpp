@@ -99,7 +99,7 @@ void View::refresh(Model& m) {
   if (auto node = m_layout->getMember("captain_skill_unlock_node"); node && note.visible) node->setVisible(*note.visible);
   if (auto l = m_layout->getLabelTTF("captain_skill_text_label"); l && note.text) l->setString(*note.text);
   auto layer = m_layout->getMember("material_layer");
-  const int slots = static_cast<int>(num(field(stepRow, "material")));
+  const int slots = engine::loose::wholeInt(num(field(stepRow, "material")));
   for (int s = 1; s <= 4 && layer; ++s) {
     const std::string k = std::to_string(s);
     auto node = m_layout->getMember("material_node_" + k);
@@ -149,7 +149,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     AppContext& cx = ctx();
     const std::string cid = text(field(m->m_leader_info, "leader_c_id"));
     const std::string materials = L::stepUpMaterialsParam(
-        m->materialIdTable, static_cast<int>(num(field(field(*L::configTable(cx, "step_up"), cid), "material"))));
+        m->materialIdTable, engine::loose::wholeInt(num(field(field(*L::configTable(cx, "step_up"), cid), "material"))));
     const std::string master = text(field(m->m_leader_info, "leader_card_id"));
     auto model = m_model;  // the pop goes first; the request still needs its model
     AppContext* cxp = &cx;

@@ -20,7 +20,7 @@ using engine::loose::toNumber;
 
 void Model::onEnter() {
   if (!m_params) return;
-  selIndex = static_cast<int>(toNumber(m_params->get("selIndex")).value_or(0));
+  selIndex = engine::loose::wholeInt(toNumber(m_params->get("selIndex")).value_or(0));
   const json& list = m_params->get("material_id_table");
   if (!list.is_array()) return;
   for (const json& v : list) material_id_table.push_back(idText(v).value_or(""));

@@ -92,7 +92,7 @@ void View::refresh(Model& m) {
     const std::string k = std::to_string(i);
     const json& d = *rows.detail;
     auto quality = m_layout->getLabelTTF("bmlabel_quality_" + k);
-    const auto* q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(d, "quality"))));
+    const auto* q = game_config::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(d, "quality"))));
     if (quality && q) {
       quality->setString(std::string(q->name));
       quality->setColor(q->color);

@@ -256,7 +256,7 @@ void View::updateLeaderUi() {
   }
   if (auto name = m_layout->getLabelTTF("leader_name")) {
     name->setString(card.info ? idText(field(*card.info, "name")).value_or("") : "");
-    if (auto row = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(*card.detail, "quality"))))) {
+    if (auto row = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(*card.detail, "quality"))))) {
       name->setColor(row->color);
     }
   }
@@ -311,11 +311,11 @@ void View::updateMasterList() {
     auto stepLabel = layout->getLabelTTF("step_label");
     auto propName = layout->getLabelTTF("property_name_label");
     auto propValue = layout->getLabelTTF("property_value_label");
-    const auto* qrow = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(row, "quality"))));
+    const auto* qrow = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(row, "quality"))));
     if (starNode) starNode->setVisible(star != 0);
     if (quality) quality->setVisible(star == 0);
     if (star != 0 && starSprite) {
-      if (auto srow = CARD_STAR_ICON_TABLE.find(static_cast<long long>(star))) {
+      if (auto srow = CARD_STAR_ICON_TABLE.find(engine::loose::wholeNumber(star))) {
         cx->res_util.setDisplayFrame(starSprite.get(), std::string(srow->img));
       }
       starSprite->setScale(0.8f);
@@ -328,7 +328,7 @@ void View::updateMasterList() {
     const json& ability = field(row, "ability");
     if (ability.is_array() && !ability.empty() && ability[0].is_array() && ability[0].size() >= 2) {
       const auto* names = ATTTRI_CONFIG.find(1);
-      const auto* attr = names ? names->find(static_cast<long long>(num(ability[0][0]))) : nullptr;
+      const auto* attr = names ? names->find(engine::loose::wholeNumber(num(ability[0][0]))) : nullptr;
       if (propName) propName->setString(attr ? std::string(attr->name) : "");
       if (propValue) propValue->setString("+" + idText(ability[0][1]).value_or(""));
     }
@@ -396,7 +396,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       if (auto c = alive()) c->updateMsg("callback_to_goback", json::object(), "parent");
     });
   } else if (msg == "formation_alignment_pop") {
-    const int n = static_cast<int>(num(field(data, "posIndex")));
+    const int n = engine::loose::wholeInt(num(field(data, "posIndex")));
     json params = {{"posIndex", n}, {"openType", "formation_alignment_new"}};
     if (m->m_teamData && f::holdsCard(*m->m_teamData, n)) {
       f::saveList(*m_model, f::ListKind::lineUp, [alive, params] {

@@ -18,7 +18,7 @@ using engine::loose::idText;
 
 void Model::onEnter() {
   if (m_params) {
-    posIndex = static_cast<int>(engine::loose::toNumber(m_params->get("posIndex")).value_or(0));
+    posIndex = engine::loose::wholeInt(engine::loose::toNumber(m_params->get("posIndex")).value_or(0));
     m_openType = idText(m_params->get("openType")).value_or("");
   }
   if (ctx().game_data) {

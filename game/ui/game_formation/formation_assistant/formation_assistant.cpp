@@ -188,7 +188,7 @@ void View::updateAssisActiveUI(int p) {
   std::string bonus;
   const json& ability = field(row, "ability");
   if (ability.is_array() && !ability.empty() && ability[0].is_array() && ability[0].size() >= 2) {
-    if (auto prop = game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(num(ability[0][0])))) {
+    if (auto prop = game_config::COMM_PROPERTY_TABLE.find(engine::loose::wholeNumber(num(ability[0][0])))) {
       bonus = std::string(prop->name) + " +" + idText(ability[0][1]).value_or("") + std::string(prop->unit);
     }
   }
@@ -258,7 +258,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       if (c && !c->isDestroyed()) c->updateMsg("callback_to_goback", json::object(), "parent");
     });
   } else if (msg == "exchange_msg") {
-    const int p = static_cast<int>(num(field(data, "posIndex")));
+    const int p = engine::loose::wholeInt(num(field(data, "posIndex")));
     if (f::isLocked(*m->m_assistantData, p)) {
       f::tipByKey(ctx(), "m_assistant_pos_no_open");
     } else {
@@ -270,7 +270,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     ChainDiff diff = f::chainCheck(ctx(), m->opened_chain_tab_before);
     if (!diff.empty()) openView("lianxie_trigger_pop", makeParams(f::chainPopParams(diff)));
   } else if (msg == "btn_active") {
-    const int p = static_cast<int>(num(field(data, "posIndex")));
+    const int p = engine::loose::wholeInt(num(field(data, "posIndex")));
     if (p < 1 || p > f::kPositions) return;  // no position tapped yet: nothing to activate
     if (f::isLocked(*m->m_assistantData, p)) {
       f::tipByKey(ctx(), "unlocked_active");

@@ -17,7 +17,7 @@ using engine::loose::field;
 using engine::loose::idText;
 
 void Model::onEnter() {
-  if (m_params) posIndex = static_cast<int>(engine::loose::toNumber(m_params->get("posIndex")).value_or(0));
+  if (m_params) posIndex = engine::loose::wholeInt(engine::loose::toNumber(m_params->get("posIndex")).value_or(0));
   if (ctx().game_data) {
     m_tempAssistantData = ctx().game_data->getAssistant();
     m_tempTeamData = ctx().game_data->getTeamData();

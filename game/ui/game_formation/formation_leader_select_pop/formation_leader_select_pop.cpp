@@ -99,7 +99,7 @@ void View::updateLeaderDetail(const std::optional<std::string>& value) {
   if (!card || !card.detail) return;
   if (auto name = m_layout->getLabelTTF("leader_sel_name")) {
     name->setString(card.info ? idText(field(*card.info, "name")).value_or("") : "");
-    const auto q = static_cast<long long>(engine::loose::toNumber(field(*card.detail, "quality")).value_or(1));
+    const auto q = engine::loose::wholeNumber(engine::loose::toNumber(field(*card.detail, "quality")).value_or(1), 1);
     if (auto row = game_config::HERO_QUALITY_COLOR_TABLE.find(q)) name->setColor(row->color);
   }
   if (auto detail = m_layout->getLabelTTF("leader_sel_detail")) {

@@ -43,7 +43,7 @@ std::string text(const json& v) { return idText(v).value_or(""); }
 
 void Model::onEnter() {
   if (m_params) {
-    m_posIndex = static_cast<int>(num(m_params->get("posIndex")));
+    m_posIndex = engine::loose::wholeInt(num(m_params->get("posIndex")));
     m_openType = text(m_params->get("openType"));
   }
   if (!ctx().game_data) return;
@@ -161,7 +161,7 @@ void View::drawHeader() {
   // 1. The portrait animation, idling for ever.
   if (auto node = m_layout->getMember("card_anim_node")) f::drawSummaryFigure(cx, *node, *card.card, kPortraitTag);
   // 2. Header.
-  const long long profession = static_cast<long long>(num(field(info, "profession")));
+  const long long profession = engine::loose::wholeNumber(num(field(info, "profession")));
   if (auto row = game_config::PROFESSION_CARD_TABLE.find(profession)) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("profession_icon").get(), std::string(row->icon));
     if (auto l = m_layout->getLabelTTF("profession_label")) l->setString(std::string(row->name));
@@ -170,7 +170,7 @@ void View::drawHeader() {
   auto step = m_layout->getLabelTTF("card_step_label");
   if (name) {
     name->setString(text(field(info, "name")));
-    if (auto q = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(detail, "quality"))))) name->setColor(q->color);
+    if (auto q = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(detail, "quality"))))) name->setColor(q->color);
   }
   const double stepValue = num(field(detail, "step"));
   if (step) {
@@ -192,7 +192,7 @@ void View::drawHeader() {
     const auto& leader = cx.game_data->getLeaderIdData();
     mark->setVisible(leader && *leader == m->card_id);
   }
-  if (auto row = game_config::CARD_CLASS_TABLE.find(static_cast<long long>(num(field(detail, "card_type"))) + 1)) {
+  if (auto row = game_config::CARD_CLASS_TABLE.find(engine::loose::wholeNumber(num(field(detail, "card_type"))) + 1)) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("class_icon").get(), std::string(row->icon));
   }
   // 3. Attributes, rounded down.
@@ -395,7 +395,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     params["isMoZu"] = msg == "enter_mozu_overview";
     openView("game_formation.formation_summary_equip_pop", makeParams(params));
   } else if (msg == "enter_4x2_pop") {
-    if (f::ownsPieceOfSort(*ctx().game_data, static_cast<int>(num(field(data, "index"))))) {
+    if (f::ownsPieceOfSort(*ctx().game_data, engine::loose::wholeInt(num(field(data, "index"))))) {
       openView("game_formation.explain_info_node.equip_info_pop", makeParams(data));
     } else {
       f::tip(ctx(), "当前无装备!!!");

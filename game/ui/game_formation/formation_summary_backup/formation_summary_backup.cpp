@@ -91,7 +91,7 @@ Enhance oneKeyEnhance(const GameData& data, const json& slotRow, const json& lev
 
 void Model::onEnter() {
   if (m_params) {
-    m_posIndex = static_cast<int>(num(m_params->get("posIndex")));
+    m_posIndex = engine::loose::wholeInt(num(m_params->get("posIndex")));
     m_openType = text(m_params->get("openType"));
   }
   if (!ctx().game_data) return;
@@ -260,12 +260,12 @@ void View::drawHeader(const std::string& cardId) {
   if (auto sprite = m_layout->getSprite("camp_sprite")) {
     sprite->setVisible(camp < 2);
     if (camp < 2) {
-      if (const auto* row = game_config::CAMP_TABLE.find(static_cast<long long>(camp) + 1)) {
+      if (const auto* row = game_config::CAMP_TABLE.find(engine::loose::wholeNumber(camp) + 1)) {
         cx.res_util.setDisplayFrame(sprite.get(), std::string(row->bg_camp));
       }
     }
   }
-  if (const auto* row = game_config::PROFESSION_CARD_TABLE.find(static_cast<long long>(num(field(info, "profession"))))) {
+  if (const auto* row = game_config::PROFESSION_CARD_TABLE.find(engine::loose::wholeNumber(num(field(info, "profession"))))) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("profession_sprite").get(), std::string(row->icon));
     setText(m_layout->getMember("profession_name"), std::string(row->name));
   }
@@ -276,7 +276,7 @@ void View::drawHeader(const std::string& cardId) {
   }
   if (auto name = m_layout->getLabelTTF("name_label")) {
     name->setString(text(field(info, "name")));
-    if (const auto* q = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(detail, "quality"))))) {
+    if (const auto* q = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(detail, "quality"))))) {
       name->setColor(q->color);
     }
   }
@@ -293,7 +293,7 @@ void View::drawHeader(const std::string& cardId) {
     const auto& leader = cx.game_data->getLeaderIdData();
     mark->setVisible(leader && *leader == cardId);
   }
-  if (const auto* row = game_config::CARD_CLASS_TABLE.find(static_cast<long long>(num(field(detail, "card_type"))) + 1)) {
+  if (const auto* row = game_config::CARD_CLASS_TABLE.find(engine::loose::wholeNumber(num(field(detail, "card_type"))) + 1)) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("leixing_icon").get(), std::string(row->icon));
   }
   // 3. Attributes, rounded down.

@@ -30,7 +30,7 @@ double num(const json& v) { return toNumber(v).value_or(0); }
 }  // namespace
 
 void Model::onEnter() {
-  if (m_params) m_pos = static_cast<int>(num(m_params->get("pos")));
+  if (m_params) m_pos = engine::loose::wholeInt(num(m_params->get("pos")));
   AppContext& cx = ctx();
   if (!cx.game_data || !cx.game_data_util) return;
   if (CardEntry c = cx.game_data->getCardDataById(f::entryAt(*cx.game_data->getTeamData(), m_pos)); c && c.detail) {
@@ -85,7 +85,7 @@ void View::onCreate() {
     cell->addChild(layout);
     const json& row = field(*cx->config.getConfigTable("equip_battle_master"), ids[i]);
     const double quality = num(field(row, "quality")), star = num(field(row, "star")), step = num(field(row, "step"));
-    const auto* qrow = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality));
+    const auto* qrow = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(quality));
     auto qlabel = layout->getLabelTTF("quality_label");
     auto starNode = layout->getMember("star_node");
     auto starSprite = layout->getSprite("sprite_star");
@@ -95,7 +95,7 @@ void View::onCreate() {
     if (starNode) starNode->setVisible(star != 0);
     if (qlabel) qlabel->setVisible(star == 0);
     if (star != 0) {
-      if (auto srow = game_config::CARD_STAR_ICON_TABLE.find(static_cast<long long>(star))) {
+      if (auto srow = game_config::CARD_STAR_ICON_TABLE.find(engine::loose::wholeNumber(star))) {
         cx->res_util.setDisplayFrame(starSprite.get(), std::string(srow->img));
       }
       if (starSprite) starSprite->setScale(0.8f);
@@ -110,7 +110,7 @@ void View::onCreate() {
     const json& ability = field(row, "ability");
     if (ability.is_array() && !ability.empty() && ability[0].is_array() && ability[0].size() >= 2) {
       const auto* names = game_config::ATTTRI_CONFIG.find(1);
-      const auto* attr = names ? names->find(static_cast<long long>(num(ability[0][0]))) : nullptr;
+      const auto* attr = names ? names->find(engine::loose::wholeNumber(num(ability[0][0]))) : nullptr;
       if (propName) propName->setString(attr ? std::string(attr->name) : "");
       if (propValue) propValue->setString("+" + idText(ability[0][1]).value_or(""));
     }

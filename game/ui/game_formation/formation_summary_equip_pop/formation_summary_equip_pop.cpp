@@ -28,8 +28,8 @@ engine::Vec2 offsetOf(int index) {
 void Model::onEnter() {
   if (!m_params) return;
   m_equip_id = idText(m_params->get("equipId")).value_or("");
-  m_index = static_cast<int>(engine::loose::toNumber(m_params->get("index")).value_or(0));
-  m_posIndex = static_cast<int>(engine::loose::toNumber(m_params->get("pos")).value_or(0));
+  m_index = engine::loose::wholeInt(engine::loose::toNumber(m_params->get("index")).value_or(0));
+  m_posIndex = engine::loose::wholeInt(engine::loose::toNumber(m_params->get("pos")).value_or(0));
   isMoZu = m_params->get("isMoZu") == true;
 }
 

@@ -98,7 +98,7 @@ void PanelView::refresh() {
     const json& d = detail ? *detail : empty;
     if (auto b = r->getControlButton("btn_skill_click")) {
       b->setOpacity(0);
-      b->setTag(static_cast<int>(engine::loose::toNumber(std::string_view(skill)).value_or(0)));
+      b->setTag(engine::loose::wholeInt(engine::loose::toNumber(std::string_view(skill)).value_or(0)));
       // The row's button reports its skill id (its tag) under "skill_detail_btnclick".
       std::weak_ptr<viewBase> weak = weak_from_this();
       r->bindCallback("onMainBtnClick", guarded("combiner skill row", [weak](host::ControlButton& sender) {

@@ -187,7 +187,7 @@ engine::NodePtr View::entryButton(const json& row, int index, const json& redPoi
   const std::string message = text(row, "open_board");
   const bool locked = openLevel < 0 || (openLevel > 0 && level < openLevel);
   if (locked) {
-    const std::string caption = openLevel < 0 ? kNeverOpen : fmt::format(kOpensAt, static_cast<int>(openLevel));
+    const std::string caption = openLevel < 0 ? kNeverOpen : fmt::format(kOpensAt, engine::loose::wholeInt(openLevel));
     if (auto label = engine::LabelBMFont::create(caption, kLockFont)) {
       label->setScale(0.7f);
       label->setPosition(kEntrySize.width / 2, kEntrySize.height / 2 + kIconRise);
@@ -284,7 +284,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   if (std::optional<int64_t> tag = msg.number()) {
     press(static_cast<int>(*tag));
   } else if (msg == "showPop") {
-    showPop(static_cast<int>(engine::loose::toNumber(data).value_or(-1)));
+    showPop(engine::loose::wholeInt(engine::loose::toNumber(data).value_or(-1), -1));
   } else if (msg == "hidePop") {
     if (View* v = view()) v->setListening(false);
     forget(false);
@@ -332,7 +332,7 @@ void Control::showPop(int tag) {
   cur_btntag = tag;
   v->setListening(true);
   json level = ctx().game_data ? ctx().game_data->getUserStatusDataByKey("level") : json();
-  const int playerLevel = static_cast<int>(engine::loose::toNumber(level).value_or(1));
+  const int playerLevel = engine::loose::wholeInt(engine::loose::toNumber(level).value_or(1), 1);
   v->openList(tag, entries, static_cast<Model&>(*m_model).m_redPoints, playerLevel);
 }
 

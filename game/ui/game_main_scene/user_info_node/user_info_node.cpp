@@ -32,7 +32,7 @@ constexpr float kRollKind = 2;  // the first argument of the roll
 constexpr int kInfoTag = 1;
 
 long long numberOf(const json& status, std::string_view key) {
-  return static_cast<long long>(engine::loose::toNumber(engine::loose::field(status, key)).value_or(0));
+  return engine::loose::wholeNumber(engine::loose::toNumber(engine::loose::field(status, key)).value_or(0));
 }
 
 void setText(const std::shared_ptr<host::LayoutNode>& layout, std::string_view name, const std::string& text) {

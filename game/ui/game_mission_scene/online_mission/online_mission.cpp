@@ -37,7 +37,7 @@ void showNode(host::LayoutNode& item, std::string_view member, bool visible) {
 void showClaim(host::LayoutNode& item, const std::string& id) {
   showNode(item, "node_get", true);
   if (auto button = item.getControlButton("btn_get")) {
-    button->setTag(static_cast<int>(engine::loose::toNumber(json(id)).value_or(0)));
+    button->setTag(engine::loose::wholeInt(engine::loose::toNumber(json(id)).value_or(0)));
   }
 }
 

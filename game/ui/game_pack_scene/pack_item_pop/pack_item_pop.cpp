@@ -31,7 +31,7 @@ void View::onCreate() {
   const json none;
   const json& r = row ? *row : none;
   if (const auto* q = game_config::HERO_QUALITY_COLOR_TABLE.find(
-          static_cast<long long>(loose::toNumber(loose::field(r, "quality")).value_or(0)))) {
+          loose::wholeNumber(loose::toNumber(loose::field(r, "quality")).value_or(0)))) {
     if (auto f = context.engine.frames.spriteFrameByName(std::string(q->quality_small_with_metalbg)))
       if (auto bg = m_layout->getSprite("item_icon_bg_sprite")) bg->setDisplayFrame(f);
   }

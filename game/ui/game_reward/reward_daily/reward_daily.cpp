@@ -68,7 +68,7 @@ void reward_daily_control::onHandle(const MsgKey& msg, const json& data) {
   if (!(msg == "get")) return;
   auto model = std::static_pointer_cast<reward_daily_model>(m_model);
   std::optional<double> position = loose::toNumber(data);
-  if (model && position) model->getDailyReward(static_cast<int>(*position));
+  if (model && position) model->getDailyReward(loose::wholeInt(*position));
 }
 
 void reward_daily_view::onCreate() {

@@ -75,7 +75,7 @@ void View::onCreate() {
   setLabel(m_layout, "m_rank_Integration_label", shortForm(ctx().game_data->getArenaPoint()));
   const json* silver = engine::loose::find(status, "silver");
   setLabel(m_layout, "m_blabel_gold", shortForm(silver ? *silver : json(0)));
-  setLabel(m_layout, "m_combat_label", fmt::format("{}", static_cast<long long>(GameUtil::getCombatValue())));
+  setLabel(m_layout, "m_combat_label", fmt::format("{}", engine::loose::wholeNumber(GameUtil::getCombatValue())));
 
   if (engine::NodePtr holder = m_layout->getMember("m_anim_node")) {
     holder->removeAllChildren();

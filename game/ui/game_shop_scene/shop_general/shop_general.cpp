@@ -54,7 +54,7 @@ void fillShopCell(AppContext& ctx, host::LayoutNode& cell, const CellLook& look)
     }
   }
   if (shown && shown->quality) {
-    if (const auto* row = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(*shown->quality))) {
+    if (const auto* row = game_config::HERO_QUALITY_COLOR_TABLE.find(loose::wholeNumber(*shown->quality))) {
       if (auto bg = cell.getSprite("bg_quality_list_item"))
         if (auto frame = ctx.engine.frames.spriteFrameByName(std::string(row->quality_big))) bg->setDisplayFrame(frame);
       if (auto name = cell.getLabelTTF("label_name")) name->setColor({row->color.r, row->color.g, row->color.b});

@@ -45,7 +45,7 @@ void fillRewardSlots(AppContext& ctx, host::LayoutNode& layout, const json& rewa
       if (!shown || !shown->icon) continue;  // an entry without an icon leaves its slot empty
       shown->icon->setPosition(centre);
       slot->addChild(shown->icon);
-      auto count = engine::LabelTTF::create(fmt::format("X{}", static_cast<long long>(shown->count)), kRewardFont, 18);
+      auto count = engine::LabelTTF::create(fmt::format("X{}", engine::loose::wholeNumber(shown->count)), kRewardFont, 18);
       count->setPosition(centre.x, centre.y - 56);
       slot->addChild(count);
       auto name = engine::LabelTTF::create(shown->name.value_or(""), kRewardFont, 16);

@@ -313,7 +313,7 @@ void heroInfoSceneView::refreshCardDetail(int tabTag) {
     }
   }
   // 2. Profession.
-  if (auto row = game_config::PROFESSION_CARD_TABLE.find(static_cast<long long>(num(field(info, "profession"))))) {
+  if (auto row = game_config::PROFESSION_CARD_TABLE.find(engine::loose::wholeNumber(num(field(info, "profession"))))) {
     if (auto icon = m_layout->getSprite("profession_sprite"); icon && cx.engine.frames.hasSpriteFrame(std::string(row->icon))) {
       cx.res_util.setDisplayFrame(icon.get(), std::string(row->icon));
     }
@@ -324,7 +324,7 @@ void heroInfoSceneView::refreshCardDetail(int tabTag) {
   auto name = m_layout->getLabelTTF("name_label");
   if (name) {
     name->setString(text(field(*card.card, "name")));
-    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality))) name->setColor(q->color);
+    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(quality))) name->setColor(q->color);
   }
   const double step = num(field(detail, "step"));
   if (auto l = m_layout->getLabelTTF("step_labelbmfont")) {
@@ -418,7 +418,7 @@ void heroInfoSceneView::refreshViewByNetData(const std::string& kind, const nloh
     tab(kTabLevelUp)->updateContent(data, "card_level_up");
     refreshCardDetail(m_curTab);
     const double gained = num(field(field(data, m->m_selHeroId), "level")) - num(field(data, "startlv"));
-    playLeveUpAnimation(m_layout->getMember("node_role_anim"), static_cast<int>(gained));
+    playLeveUpAnimation(m_layout->getMember("node_role_anim"), engine::loose::wholeInt(gained));
     checkGuide();
   } else if (kind == "card_step_up") {
     tab(kTabStepUp)->updateContent(json::object(), "card_step_up");

@@ -492,7 +492,7 @@ class CardStepUp : public CardBaseNode {
     redraw();
     AppContext* cx = ctx();
     if (kind == "card_step_up" && cx) cx->game_sound.playSound("sound/effect/Function_Unlock");
-    if (kind == "selectMateial") pick(static_cast<int>(num(field(data, "tag"))), text(field(data, "materialId")));
+    if (kind == "selectMateial") pick(engine::loose::wholeInt(num(field(data, "tag"))), text(field(data, "materialId")));
   }
 
   bool btnPressed(int tag) override {
@@ -631,7 +631,7 @@ class CardStepUp : public CardBaseNode {
       holder->addChild(picture);
     }
     const double step = num(field(detail, "step"));
-    if (auto l = m_ccb_node->getLabelTTF(side == 1 ? "level_cur" : "level_add")) l->setString(fmt::format("{:+d}", static_cast<int>(step)));
+    if (auto l = m_ccb_node->getLabelTTF(side == 1 ? "level_cur" : "level_add")) l->setString(fmt::format("{:+d}", engine::loose::wholeInt(step)));
     const std::string q = numberText(num(field(detail, "quality")));
     cx->res_util.setDisplayFrame(m_ccb_node->getSprite("quality_icon_" + k).get(), "hetitorvane_bg_xiaodi_" + q + "_1.png");
     cx->res_util.setDisplayFrame(m_ccb_node->getSprite("quality_sub_icon_" + k).get(), "hetitorvane_bg_xiaodi_" + q + "_2.png");

@@ -37,7 +37,7 @@ const DetailRow kDetailRows[15] = {
 };
 
 std::string detailText(double value, bool percent) {
-  const long long whole = static_cast<long long>(std::trunc(value));
+  const long long whole = engine::loose::wholeNumber(std::trunc(value));
   return std::to_string(whole) + (percent ? "%" : "");
 }
 

@@ -137,7 +137,7 @@ void View::refreshUi() {
   for (int s = 1; s <= 4; ++s) {
     const json& row = field(items, std::to_string(h::kFeedSlots[s - 1].itemId));
     const std::string k = std::to_string(s);
-    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(row, "quality"))))) {
+    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(row, "quality"))))) {
       cx.res_util.setDisplayFrame(m_layout->getSprite("material_quality_" + k).get(), std::string(q->quality_small_with_metalbg),
                                   "public_res_1/public_res_1.plist");
     }
@@ -398,7 +398,7 @@ void Control::afterReply(const TablePtr& data, double startLevel) {
   m->initLevelMaterials();
   v->refreshUi();
   const double level = num(field(field(*data, m->m_selHeroId), "level"));
-  v->playLevelupSuccessAnim(static_cast<int>(level - startLevel));
+  v->playLevelupSuccessAnim(engine::loose::wholeInt(level - startLevel));
 }
 
 void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {

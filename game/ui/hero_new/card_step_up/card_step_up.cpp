@@ -151,7 +151,7 @@ void View::displayProperty() {
     const json& info = field(infos, text(field(row, "character_id")));
     if (auto l = m_layout->getLabelTTF(side + "_name_label")) {
       l->setString(text(field(info, "name")));
-      if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(row, "quality"))))) l->setColor(q->color);
+      if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(row, "quality"))))) l->setColor(q->color);
     }
     setText(*m_layout, side + "_step_label", "+" + numberText(num(field(row, "step"))));
     const double star = num(field(row, "star"));
@@ -302,7 +302,7 @@ void View::displayBtn() {
 }
 
 void View::handAddMaterial(const json& data) {
-  const int slot = static_cast<int>(num(field(data, "tag"))) - h::kMaterialSlotTagBase;
+  const int slot = engine::loose::wholeInt(num(field(data, "tag"))) - h::kMaterialSlotTagBase;
   if (slot < 1 || slot > h::openSlots(kind())) return;
   const std::string id = text(field(data, "mat"));
   if (!ctx().game_data->getCardDataById(id)) return;

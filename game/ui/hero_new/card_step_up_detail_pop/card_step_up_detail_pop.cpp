@@ -55,7 +55,7 @@ void fillStepCell(AppContext& ctx, host::LayoutNode& cell, const json& row, cons
   // 1. Name in the stage's quality colour; 2. step; 3. mark; 4. star.
   if (auto l = cell.getLabelTTF("name_label")) {
     l->setString(text(loose::field(loose::field(infos, text(loose::field(row, "character_id"))), "name")));
-    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(stage.quality))) l->setColor(q->color);
+    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(loose::wholeNumber(stage.quality))) l->setColor(q->color);
   }
   if (auto l = cell.getLabelTTF("step_label")) {
     l->setVisible(stage.step > 0);

@@ -132,7 +132,7 @@ void View::refreshCardDetail() {
     }
   }
   // 2. Profession.
-  if (auto row = game_config::PROFESSION_CARD_TABLE.find(static_cast<long long>(num(field(info, "profession"))))) {
+  if (auto row = game_config::PROFESSION_CARD_TABLE.find(engine::loose::wholeNumber(num(field(info, "profession"))))) {
     auto icon = m_layout->getSprite("profession_icon");
     cx.res_util.setDisplayFrame(icon.get(), std::string(row->icon));
     if (icon) icon->setScale(0.7f);
@@ -142,7 +142,7 @@ void View::refreshCardDetail() {
   const double quality = num(field(detail, "quality"));
   if (auto l = m_layout->getLabelTTF("name_label")) {
     l->setString(text(field(*card.card, "name")));
-    if (auto q = HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality))) l->setColor(q->color);
+    if (auto q = HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(quality))) l->setColor(q->color);
   }
   const double step = num(field(detail, "step"));
   if (auto l = m_layout->getMember("step_labelbmfont")) {
@@ -188,7 +188,7 @@ void View::refreshCardDetail() {
     }
   }
   // 11. Class.
-  if (auto row = game_config::CARD_CLASS_TABLE.find(static_cast<long long>(num(field(detail, "card_type"))) + 1)) {
+  if (auto row = game_config::CARD_CLASS_TABLE.find(engine::loose::wholeNumber(num(field(detail, "card_type"))) + 1)) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("leixing_icon").get(), std::string(row->icon));
   }
 }

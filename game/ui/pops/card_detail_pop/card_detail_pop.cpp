@@ -105,7 +105,7 @@ void View::onEnter() {
     l->setVisible(step != 0);
     l->setString("+" + numberText(step));
   }
-  const long long quality = static_cast<long long>(num(field(detail, "quality")));
+  const long long quality = engine::loose::wholeNumber(num(field(detail, "quality")));
   if (auto l = m_layout->getLabelTTF("name_label")) {
     l->setString(text(field(card.info ? *card.info : json::object(), "name")));
     if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(quality)) l->setColor(q->color);

@@ -52,9 +52,9 @@ void View::onEnter() {
   const double quality = num(field(kind, "quality"));
   eq::setText(*m_layout, "equip_name", text(field(info, "name")));
   eq::colourByQuality(*m_layout, "equip_name", quality);
-  eq::setText(*m_layout, "leixing_name", std::string(old::typeName(static_cast<int>(num(field(info, "sort"))))));
+  eq::setText(*m_layout, "leixing_name", std::string(old::typeName(loose::wholeInt(num(field(info, "sort"))))));
   old_screens::showTableFrame(cx, m_layout->getSprite("equip_quality_bg").get(),
-                              old_screens::equipFrame(static_cast<long long>(quality), old_screens::EquipFrame::quality_bg));
+                              old_screens::equipFrame(loose::wholeNumber(quality), old_screens::EquipFrame::quality_bg));
   EquipEntry piece = cx.game_data ? cx.game_data->getEquipDataById(m->id) : EquipEntry{};
   const double L = piece ? num(field(*piece.equip, "level")) : 1;
   const json& abilitys = field(kind, "abilitys");
@@ -64,7 +64,7 @@ void View::onEnter() {
     eq::setShown(*m_layout, "property_node_" + r, i < n);
     if (i >= n) continue;
     const json& a = abilitys[i];
-    eq::setText(*m_layout, "property_name_" + r, std::string(old::detailAttrName(static_cast<int>(num(eq::listItem(a, 0))))));
+    eq::setText(*m_layout, "property_name_" + r, std::string(old::detailAttrName(loose::wholeInt(num(eq::listItem(a, 0))))));
     eq::setText(*m_layout, "property_num_" + r, old::signedText(old::abilityAt(a, L)));
   }
   const json& extra = field(kind, "extra_ability");
@@ -74,7 +74,7 @@ void View::onEnter() {
     eq::setShown(*m_layout, "property_add_node_" + r, i < e);
     if (i >= e) continue;
     const json& x = extra[i];
-    eq::setText(*m_layout, "property_add_name_" + r, std::string(old::detailAttrName(static_cast<int>(num(eq::listItem(x, 0))))));
+    eq::setText(*m_layout, "property_add_name_" + r, std::string(old::detailAttrName(loose::wholeInt(num(eq::listItem(x, 0))))));
     eq::setText(*m_layout, "property_add_num_" + r, old::signedText(num(eq::listItem(x, 1))));
   }
 }

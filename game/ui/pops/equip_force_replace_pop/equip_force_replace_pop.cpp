@@ -19,8 +19,8 @@ void Model::onEnter() {
   if (!m_params) return;
   params = m_params->data;
   equipid = idText(m_params->get("equipid")).value_or("");
-  pos = static_cast<int>(engine::loose::toNumber(m_params->get("pos")).value_or(0));
-  index = static_cast<int>(engine::loose::toNumber(m_params->get("index")).value_or(0));
+  pos = engine::loose::wholeInt(engine::loose::toNumber(m_params->get("pos")).value_or(0));
+  index = engine::loose::wholeInt(engine::loose::toNumber(m_params->get("index")).value_or(0));
 }
 
 void Model::forceReplaceEquip(const std::string& equipId, int position, int force) {

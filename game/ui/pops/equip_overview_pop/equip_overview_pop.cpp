@@ -43,7 +43,7 @@ void Model::onEnter() {
     equipId = text(m_params->get("equipId"));
     if (auto t = text(m_params->get("openType")); !t.empty()) openType = t;
     index = m_params->get("index");
-    pos = static_cast<int>(num(m_params->get("pos")));
+    pos = loose::wholeInt(num(m_params->get("pos")));
     if (!m_params->get("pos").is_number() && !m_params->get("pos").is_string()) pos = -1;
   }
   equipConfig = getNativeData("equip");
@@ -100,11 +100,11 @@ void View::updatEquipBaseInfo() {
   eq::setText(*m_layout, "step_label", "+" + numberText(step));
   if (const double q = num(field(kind, "quality")); q != 0) {
     old_screens::showTableFrame(cx, m_layout->getSprite("quality_icon").get(),
-                                old_screens::equipFrame(static_cast<long long>(q), old_screens::EquipFrame::quality_bg));
+                                old_screens::equipFrame(loose::wholeNumber(q), old_screens::EquipFrame::quality_bg));
   }
   eq::setText(*m_layout, "name_label", text(field(info, "name")));
   eq::setText(*m_layout, "level_label", "Lv." + numberText(m->level));
-  const auto* type = game_config::EQUIP_TYPE_TABLE.find(static_cast<long long>(num(field(info, "sort"))));
+  const auto* type = game_config::EQUIP_TYPE_TABLE.find(loose::wholeNumber(num(field(info, "sort"))));
   eq::setText(*m_layout, "type_label", type ? std::string(type->typeName) : "");
   const double star = num(field(kind, "star"));
   eq::setShown(*m_layout, "star_node", star != 0);
@@ -219,7 +219,7 @@ void View::updateScrollViewInfo() {
       const bool has = list.is_array() && i < list.size();
       eq::setShown(*block, "suit_property_parent_" + n, has);
       if (!has) continue;
-      const int attr = static_cast<int>(num(eq::listItem(list[i], 0)));
+      const int attr = loose::wholeInt(num(eq::listItem(list[i], 0)));
       const auto* prop = game_config::COMM_PROPERTY_TABLE.find(attr);
       eq::setText(*block, "suit_property_title_" + n, prop ? std::string(prop->equip_name) : "");
       eq::setText(*block, "suit_property_" + n, old::overviewBonusText(attr, num(eq::listItem(list[i], 1))));
@@ -248,7 +248,7 @@ void View::updateScrollViewInfo() {
       const double quality = num(eq::listItem(parts[i], 1));
       eq::setShown(*block, "equip_zhezhao_" + n, false);
       old_screens::showTableFrame(cx, block->getSprite("equip_sprite_bg_" + n).get(),
-                                  old_screens::equipFrame(static_cast<long long>(quality), old_screens::EquipFrame::quality_bg));
+                                  old_screens::equipFrame(loose::wholeNumber(quality), old_screens::EquipFrame::quality_bg));
       putTexture(cx, block->getSprite("equip_sprite_" + n), m->getEquipImageByEquipid(family));
       const json& info = m->equipInfo ? field(*m->equipInfo, family) : json();
       eq::setText(*block, "equip_name_label_" + n, text(field(info, "name")));
@@ -257,7 +257,7 @@ void View::updateScrollViewInfo() {
         if (auto slot = block->getMember("equip_sort_node_" + n)) slot->setGrey(true);
         continue;
       }
-      const int sort = static_cast<int>(num(field(info, "sort")));
+      const int sort = loose::wholeInt(num(field(info, "sort")));
       const json& wornId = eq::listItem(posRow, static_cast<size_t>(std::max(0, sort - 1)));
       double wornFamily = 0, wornQuality = 1;
       if (EquipEntry w = wornId.is_string() ? cx.game_data->getEquipDataById(text(wornId)) : EquipEntry{}; w && w.config) {

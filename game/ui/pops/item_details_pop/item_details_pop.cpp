@@ -68,7 +68,7 @@ void View::onEnter() {
     return;
   }
   if (const auto* q = game_config::HERO_QUALITY_COLOR_TABLE.find(
-          static_cast<long long>(loose::toNumber(loose::field(*row, "quality")).value_or(0)))) {
+          loose::wholeNumber(loose::toNumber(loose::field(*row, "quality")).value_or(0)))) {
     if (auto frame = context.engine.frames.spriteFrameByName(std::string(q->quality_small_with_metalbg))) {
       if (auto bg = m_layout->getSprite("item_icon_bg_sprite")) bg->setDisplayFrame(frame);
     }

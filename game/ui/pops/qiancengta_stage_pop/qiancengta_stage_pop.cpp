@@ -59,7 +59,7 @@ void StageView::onCreate() {
         q->setScale(0.65f);
         card->addChild(q);
       }
-      const int type = static_cast<int>(cp::num(row, "card_type"));
+      const int type = loose::wholeInt(cp::num(row, "card_type"));
       const char* frame = type == 0 ? "frame3_1.png" : type == 1 ? "frame3_2.png" : type == 3 ? "frame3_3.png" : "frame3_4.png";
       if (auto f = engine::Sprite::createWithSpriteFrameName(frame)) {
         f->setScale(0.65f);
@@ -69,7 +69,7 @@ void StageView::onCreate() {
         picture->setScale(0.3f);
         card->addChild(picture);
       }
-      auto level = engine::LabelTTF::create(fmt::format("Lv.{}", static_cast<int>(cp::num(cards[i], "level"))), "customTTF/FZZongYi-M05S", 22);
+      auto level = engine::LabelTTF::create(fmt::format("Lv.{}", loose::wholeInt(cp::num(cards[i], "level"))), "customTTF/FZZongYi-M05S", 22);
       level->setName("level");
       level->setColor({255, 255, 0});
       level->setScale(0.8f);
@@ -100,7 +100,7 @@ void StageView::onCreate() {
       auto name = engine::LabelTTF::create(shown->name.value_or(""), "Helvetica", 16);
       name->setPosition(0, -55);
       cell->addChild(name);
-      const int count = rewards[i].size() > 2 ? static_cast<int>(cp::numOf(rewards[i][2])) : 0;
+      const int count = rewards[i].size() > 2 ? loose::wholeInt(cp::numOf(rewards[i][2])) : 0;
       auto num = engine::LabelTTF::create(fmt::format("X{}", count), "Helvetica", 18);
       num->setAnchorPoint({1, 0});
       num->setPosition(45, -45);

@@ -108,7 +108,7 @@ void View::showAttempts(int d) {
   if (!c || !m_layout) return;
   auto& model = static_cast<Model&>(*c->m_model);
   const json& sweep = loose::field(model.m_stage, "sweep");
-  const int allowance = sweep.is_array() && d >= 1 && static_cast<size_t>(d) <= sweep.size() ? static_cast<int>(cp::numOf(sweep[static_cast<size_t>(d - 1)])) : 0;
+  const int allowance = sweep.is_array() && d >= 1 && static_cast<size_t>(d) <= sweep.size() ? loose::wholeInt(cp::numOf(sweep[static_cast<size_t>(d - 1)])) : 0;
   if (auto l = m_layout->getLabelTTF("shengyu_label")) l->setString(std::to_string(cp::profileAttemptsLeft(sweep, model.m_values, d)));
   if (auto l = m_layout->getLabelTTF("total_label")) l->setString(fmt::format("/{}", allowance));
   if (auto l = m_layout->getLabelTTF("saodang_number_label")) l->setString(fmt::format("({}次)", allowance));
@@ -149,7 +149,7 @@ void View::draw() {
       layer->addChild(name);
     }
   }
-  if (auto l = m_layout->getLabelTTF("consume_lb")) l->setString(std::to_string(static_cast<int>(cp::num(model.battleRow(), "need_energy"))));
+  if (auto l = m_layout->getLabelTTF("consume_lb")) l->setString(std::to_string(loose::wholeInt(cp::num(model.battleRow(), "need_energy"))));
 }
 
 void Control::onHandle(const MsgKey& msg, const json& data) {
@@ -158,7 +158,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   const double energy = ctx().game_data ? loose::toNumber(ctx().game_data->getUserStatusDataByKey("action_point")).value_or(0) : 0;
   const double need = cp::num(m.battleRow(), "need_energy");
   if (msg == "left_btn_pressed") {
-    const int d = static_cast<int>(cp::num(data, "tag"));
+    const int d = loose::wholeInt(cp::num(data, "tag"));
     if (hasValue(m.m_values, d) && d != m.m_current) {
       m.m_current = d;
       if (v) v->draw();

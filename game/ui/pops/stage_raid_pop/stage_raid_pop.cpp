@@ -62,7 +62,7 @@ void Model::readRecord() {
   m_stage = m_params ? m_params->get("stage") : json();
   m_stageId = cp::idOf(loose::field(m_stage, "stage_id"));
   m_chapterId = m_params ? cp::idOf(m_params->get("chapter_id")) : "";
-  m_maxSweep = static_cast<int>(cp::num(m_stage, "max_sweep"));
+  m_maxSweep = loose::wholeInt(cp::num(m_stage, "max_sweep"));
   const json& entry = cp::chapterEntry(cp::recordOrEmpty(ctx()), m_chapterId);
   m_values = loose::field(loose::field(entry, "stage"), m_stageId);
   m_resets = cp::resetsBought(entry, m_stageId);
@@ -163,7 +163,7 @@ void View::draw() {
     }
   }
   setText(*m_layout, "blabel_battle_times", fmt::format("{}/{}", model.m_attempts, model.m_maxSweep));
-  setText(*m_layout, "blabel_battle_cost", std::to_string(static_cast<int>(cp::num(model.m_stage, "need_energy"))));
+  setText(*m_layout, "blabel_battle_cost", std::to_string(loose::wholeInt(cp::num(model.m_stage, "need_energy"))));
   for (int i = 0; i < 3; ++i) drawRow(i);
 }
 
@@ -196,8 +196,8 @@ void View::drawRow(int slot) {
     if (auto f = ctx().engine.frames.spriteFrameByName(row.status == "pass" ? "raid_saodang_icon_star.png" : "raid_saodang_icon_star_2.png"))
       s->setDisplayFrame(f);
   }
-  setText(*layout, "blabel_coin", std::to_string(static_cast<int>(cp::num(row.battleCfg, "reward_money"))));
-  setText(*layout, "blabel_exp", std::to_string(static_cast<int>(cp::num(row.battleCfg, "reward_role_exp"))));
+  setText(*layout, "blabel_coin", std::to_string(loose::wholeInt(cp::num(row.battleCfg, "reward_money"))));
+  setText(*layout, "blabel_exp", std::to_string(loose::wholeInt(cp::num(row.battleCfg, "reward_role_exp"))));
   const std::vector<campaign::RowButton> buttons = campaign::rowButtons(row.status, slot + 1, model.m_attempts, model.m_canReset);
   engine::NodePtr holder = layout->getMember("node_btns");
   if (holder) holder->setVisible(!buttons.empty());
@@ -261,9 +261,9 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   if (msg == 99999) {
     closeView();
   } else if (msg == "level_btn_click") {
-    press(cp::idOf(loose::field(data, "battle_type")), static_cast<int>(cp::num(data, "step")), static_cast<int>(cp::num(data, "tag")));
+    press(cp::idOf(loose::field(data, "battle_type")), loose::wholeInt(cp::num(data, "step")), loose::wholeInt(cp::num(data, "tag")));
   } else if (msg == "goto_raid") {
-    const int times = static_cast<int>(cp::num(data, "times"));
+    const int times = loose::wholeInt(cp::num(data, "times"));
     const double energy = ctx().game_data ? loose::toNumber(ctx().game_data->getUserStatusDataByKey("action_point")).value_or(0) : 0;
     if (energy >= cp::num(model().m_stage, "need_energy") * times) {
       updateMsg("goto_saodang", {{"step", cp::num(data, "step")}, {"times", times}}, "parent");

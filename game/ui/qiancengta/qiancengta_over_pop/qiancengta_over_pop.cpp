@@ -31,7 +31,7 @@ void OverView::onCreate() {
   const json& p = cp::paramsData(*this);
   const json& stages = loose::field(p, "stages");
   if (auto l = m_layout->getLabelTTF("own_plant_count")) l->setString(std::to_string(stages.is_array() ? stages.size() : 0));
-  if (auto l = m_layout->getLabelTTF("kill_enemy_count")) l->setString(std::to_string(static_cast<int>(cp::num(p, "count"))));
+  if (auto l = m_layout->getLabelTTF("kill_enemy_count")) l->setString(std::to_string(loose::wholeInt(cp::num(p, "count"))));
   engine::NodePtr holder = m_layout->getMember("total_reward_node");
   const json& rewards = loose::field(p, "reward_all");
   if (!holder || !rewards.is_array() || !ctx().game_util) return;
@@ -43,7 +43,7 @@ void OverView::onCreate() {
     cell->setPosition(places[i].first, places[i].second);
     holder->addChild(cell);
     if (shown && shown->icon) cell->addChild(shown->icon);
-    const int count = rewards[i].is_array() && rewards[i].size() > 2 ? static_cast<int>(cp::numOf(rewards[i][2])) : 0;
+    const int count = rewards[i].is_array() && rewards[i].size() > 2 ? loose::wholeInt(cp::numOf(rewards[i][2])) : 0;
     auto label = engine::LabelTTF::create(fmt::format("{} x{}", shown ? shown->name.value_or("") : "", count), "customTTF/FZZongYi-M05S", 22);
     label->setColor({255, 255, 0});
     label->setPosition(0, -60);

@@ -58,7 +58,7 @@ void View::onCreate() {
   putIcon(context, *m_layout, "item_icon", o.icon);
   putIcon(context, *m_layout, "item_icon_small", o.icon);
   if (auto bg = m_layout->getSprite("item_quality_bg")) {
-    if (const auto* row = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(o.quality))) {
+    if (const auto* row = game_config::HERO_QUALITY_COLOR_TABLE.find(loose::wholeNumber(o.quality))) {
       if (auto frame = context.engine.frames.spriteFrameByName(std::string(row->quality_small_with_metalbg)))
         bg->setDisplayFrame(frame);
     }

@@ -55,7 +55,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   if (msg == 999) {
     closeView();
   } else if (msg == "choose") {
-    if (auto view = std::dynamic_pointer_cast<View>(m_view)) view->choose(static_cast<int>(loose::toNumber(data).value_or(0)));
+    if (auto view = std::dynamic_pointer_cast<View>(m_view)) view->choose(loose::wholeInt(loose::toNumber(data).value_or(0)));
   }
 }
 

@@ -258,7 +258,7 @@ void View::refreshAttrs() {
       continue;
     }
     const std::string& id = ids[static_cast<size_t>(k - 1)];
-    const auto* prop = game_config::COMM_PROPERTY_TABLE.find(static_cast<long long>(num(json(id))));
+    const auto* prop = game_config::COMM_PROPERTY_TABLE.find(loose::wholeNumber(num(json(id))));
     const std::string unit = prop ? std::string(prop->unit) : "";
     const double b = before.contains(id) ? num(before[id]) : 0;
     const double a = num(after[id]);
@@ -312,12 +312,12 @@ void View::refreshHead() {
     cx.game_util->setSpriteDisplayFrameBySpriteName(star.get(), "card_icon_logo_half.png");
     star->setScale(0.7f);
   }
-  const long long sort = piece.info ? static_cast<long long>(num(field(*piece.info, "sort"))) : 0;
+  const long long sort = piece.info ? loose::wholeNumber(num(field(*piece.info, "sort"))) : 0;
   old_screens::showTableFrame(cx, m_layout->getSprite("equip_style_sprite").get(),
                               old_screens::equipFrame(sort, old_screens::EquipFrame::equip_style));
   eq::setText(*m_layout, "wuqi_leixing_label", std::string(up::typeLabel(text(field(*piece.equip, "equip_id")))));
   eq::setText(*m_layout, "equip_name", piece.info ? text(field(*piece.info, "story")) : "");
-  if (const auto* colour = game_config::QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(*piece.config, "quality"))))) {
+  if (const auto* colour = game_config::QUALITY_COLOR_TABLE.find(loose::wholeNumber(num(field(*piece.config, "quality"))))) {
     if (auto l = m_layout->getMember("equip_name")) l->setColor(*colour);
   }
   eq::setText(*m_layout, "equip_step", "+" + numberText(num(field(*piece.config, "step"))));

@@ -108,7 +108,7 @@ void View::drawHeader(const json& detail, const json& info) {
     }
   }
   // 2. Profession at 0.7 (only a cached frame) and its name.
-  if (auto row = game_config::PROFESSION_CARD_TABLE.find(static_cast<long long>(num(loose::field(info, "profession"))))) {
+  if (auto row = game_config::PROFESSION_CARD_TABLE.find(loose::wholeNumber(num(loose::field(info, "profession"))))) {
     auto icon = m_layout->getSprite("profession_icon");
     if (auto f = cx.engine.frames.spriteFrameByName(std::string(row->icon)); f && icon) {
       icon->setDisplayFrame(f);
@@ -120,7 +120,7 @@ void View::drawHeader(const json& detail, const json& info) {
   const double quality = num(loose::field(detail, "quality"));
   if (auto l = m_layout->getLabelTTF("name_label")) {
     l->setString(text(loose::field(info, "name")));
-    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(quality))) l->setColor(q->color);
+    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(loose::wholeNumber(quality))) l->setColor(q->color);
   }
   const double step = num(loose::field(detail, "step"));
   if (engine::NodePtr l = m_layout->getMember("step_labelbmfont")) {
@@ -145,7 +145,7 @@ void View::drawHeader(const json& detail, const json& info) {
     ++k;
   }
   // 8. Class.
-  if (auto row = game_config::CARD_CLASS_TABLE.find(static_cast<long long>(num(loose::field(detail, "card_type"))) + 1)) {
+  if (auto row = game_config::CARD_CLASS_TABLE.find(loose::wholeNumber(num(loose::field(detail, "card_type"))) + 1)) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("leixing_icon").get(), std::string(row->icon));
   }
 }

@@ -117,7 +117,7 @@ void View::drawHeader(const json& row, const json& info) {
   setText(*m_layout, "equip_step_label", "+" + loose::numberText(step));
   if (auto l = m_layout->getLabelTTF("equip_name_label")) {
     l->setString(text(loose::field(info, "name")));
-    if (auto c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(loose::field(row, "quality"))))) l->setColor(*c);
+    if (auto c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(loose::wholeNumber(num(loose::field(row, "quality"))))) l->setColor(*c);
   }
   if (auto s = m_layout->getSprite("equip_sort_icon")) {
     if (auto f = cx.engine.frames.spriteFrameByName("zhuangbeileixing_" + loose::numberText(num(loose::field(info, "sort"))) + ".png")) {
@@ -147,7 +147,7 @@ void View::drawSuit(const json& row) {
   if (auto l = m_layout->getLabelTTF("equip_suit_name")) {
     l->setString(text(loose::field(suit, "name")));
     const double q = n > 0 && parts[0].is_array() && parts[0].size() > 1 ? num(parts[0][1]) : 0;
-    if (auto c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(static_cast<long long>(q))) l->setColor(*c);
+    if (auto c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(loose::wholeNumber(q))) l->setColor(*c);
   }
   for (size_t i = 1; i <= 4; ++i) {
     const std::string k = std::to_string(i);

@@ -57,9 +57,9 @@ void Model::onEnter() {
   const json& reward = loose::field(data, "reward");
   m_reward = reward.is_array() ? reward : json::array();
   m_haveCitynum = loose::field(data, "have_citynum");
-  const int nation = static_cast<int>(num(loose::field(m_table, "country")));
+  const int nation = loose::wholeInt(num(loose::field(m_table, "country")));
   const char* keys[] = {"nation_wei_count", "nation_shu_count", "nation_wu_count"};
-  m_ownCount = nation >= 1 && nation <= 3 ? static_cast<int>(num(loose::field(m_table, keys[nation - 1]))) : 1;
+  m_ownCount = nation >= 1 && nation <= 3 ? loose::wholeInt(num(loose::field(m_table, keys[nation - 1]))) : 1;
 }
 
 void View::onCreate() {
@@ -136,7 +136,7 @@ void View::drawDots() {
   const json& cities = loose::field(m.m_table, "mapInfoTable");
   auto dot = [&](const json& city) {
     if (!city.is_object()) return;
-    const int owner = static_cast<int>(num(loose::field(city, "country")));
+    const int owner = loose::wholeInt(num(loose::field(city, "country")));
     const char* frame = dotFrame(owner);
     auto sprite = engine::Sprite::createWithSpriteFrame(ctx().engine.frames.spriteFrameByName(frame));
     if (!sprite) sprite = engine::Sprite::create();
@@ -161,7 +161,7 @@ void View::drawOwnNation() {
   ControlPtr c = control();
   if (!c) return;
   auto& m = static_cast<Model&>(*c->m_model);
-  const int nation = static_cast<int>(num(loose::field(m.m_table, "country")));
+  const int nation = loose::wholeInt(num(loose::field(m.m_table, "country")));
   if (nation < 1 || nation > 3) return;
   const char* icons[] = {"m_wei_icon", "m_shu_icon", "m_wu_icon"};
   const char* emblems[] = {"m_nation_wei", "m_nation_shu", "m_nation_wu"};

@@ -70,7 +70,7 @@ void Model::onEnter() {
   const json& info = loose::field(loose::field(params, "data"), "city_info");
   m_record = info.is_object() ? info : json::object();
   m_countdown = loose::toNumber(loose::field(m_record, "next_fight_remain")).value_or(0);
-  m_cityId = static_cast<int>(loose::toNumber(loose::field(m_record, "id")).value_or(0));
+  m_cityId = loose::wholeInt(loose::toNumber(loose::field(m_record, "id")).value_or(0));
   const json castle = configTable(ctx(), "dynasty_castle");
   m_cityName = loose::idText(loose::field(loose::field(castle, std::to_string(m_cityId)), "name")).value_or("");
   takeRecord(m_record, false, ownIdentity(ctx()));
@@ -161,7 +161,7 @@ void View::drawFighter(int side, const json& entry) {
               loose::idText(loose::field(entry, "name")).value_or(""));
   setText(*m_layout, "guild" + n, ww::guildText(loose::field(entry, "gud")));
   const double ctry = loose::toNumber(loose::field(entry, "ctry")).value_or(0);
-  if (auto look = ww::nationLook(static_cast<int>(ctry)); look && ctx().game_util) {
+  if (auto look = ww::nationLook(loose::wholeInt(ctry)); look && ctx().game_util) {
     if (auto flag = m_layout->getMember("country" + n)) ctx().game_util->setSpriteDisplayFrameBySpriteName(flag.get(), look->flag);
   }
   // The portrait: the role's picture replaces what the holder shows; without a row it stays.

@@ -37,7 +37,7 @@ void Model::onEnter() {
   const json data = m_params ? m_params->data : json::object();
   m_rewardId = cp::idOf(loose::field(data, "reward_id"));
   m_chapterId = cp::idOf(loose::field(data, "chapter_id"));
-  m_status = static_cast<int>(cp::num(data, "reward_status"));
+  m_status = loose::wholeInt(cp::num(data, "reward_status"));
   const json& rewards = loose::field(loose::field(cp::table(ctx(), "integration_chapter"), m_rewardId), "reward");
   if (rewards.is_array()) m_rewards = rewards;
 }
@@ -69,7 +69,7 @@ void View::onCreate() {
     std::optional<RewardDisplay> shown = ctx().game_util ? ctx().game_util->getRewardByItemTable(tuple) : std::nullopt;
     if (engine::NodePtr bg = m_layout->getMember(fmt::format("item_bg{}", i + 1)); bg && shown && shown->icon) bg->addChild(shown->icon);
     if (auto name = m_layout->getLabelTTF(fmt::format("item_name_lb{}", i + 1))) {
-      const int count = tuple.is_array() && tuple.size() > 2 ? static_cast<int>(cp::numOf(tuple[2])) : 0;
+      const int count = tuple.is_array() && tuple.size() > 2 ? loose::wholeInt(cp::numOf(tuple[2])) : 0;
       name->setString(fmt::format("{}×{}", shown ? shown->name.value_or("") : "", count));
     }
   }

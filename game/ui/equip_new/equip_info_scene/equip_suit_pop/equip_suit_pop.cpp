@@ -243,7 +243,7 @@ void View::judgeSuitProperty(int n, const json& effect, host::LayoutNode& cell, 
   constexpr float kY[] = {0.55f, 0.55f, 0.35f, 0.35f};
   const eq::EffectLight light = eq::effectLight(m_worn, m_count, k);
   for (size_t i = 0; i < count && i < 4; ++i) {
-    const int index = static_cast<int>(num(eq::listItem(effect[i], 0)));
+    const int index = engine::loose::wholeInt(num(eq::listItem(effect[i], 0)));
     const double value = num(eq::listItem(effect[i], 1));
     const engine::Color3B colour = light == eq::EffectLight::Green ? kGreen : kYellow;
     auto name = addLabel(cx, *node, attrName(index), colour, {s.width * kNameX[i], s.height * kY[i]}, true);

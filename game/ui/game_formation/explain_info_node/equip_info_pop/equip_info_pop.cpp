@@ -28,8 +28,8 @@ void Model::onEnter() {
     const json& id = m_params->get("id");
     equip_id = id.is_number() && toNumber(id).value_or(0) == 0 ? "" : idText(id).value_or("");
     if (equip_id == "0") equip_id.clear();
-    index = static_cast<int>(toNumber(m_params->get("index")).value_or(0));
-    pos = static_cast<int>(toNumber(m_params->get("pos")).value_or(0));
+    index = engine::loose::wholeInt(toNumber(m_params->get("index")).value_or(0));
+    pos = engine::loose::wholeInt(toNumber(m_params->get("pos")).value_or(0));
   }
   m_equipConfig = getNativeData("equip");
   m_equipInfoConfig = getNativeData("equip_info");

@@ -268,7 +268,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   } else if (msg == "check_guide") {
     checkGuide();
   } else if (msg == "battle_skill_click") {
-    const int place = static_cast<int>(engine::loose::toNumber(data.value("tag", json(0))).value_or(0));
+    const int place = engine::loose::wholeInt(engine::loose::toNumber(data.value("tag", json(0))).value_or(0));
     const auto& skills = m->order->skills();
     // An empty place has no skill to show.
     if (place < 1 || place > static_cast<int>(skills.size())) return;

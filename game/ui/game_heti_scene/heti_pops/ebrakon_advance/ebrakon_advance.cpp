@@ -189,7 +189,7 @@ void View::buildChanges(bool advancing) {
         holder->addChild(label);
       }
     }
-    if (auto b2 = row->getControlButton("btn_skill")) b2->setTag(static_cast<int>(engine::loose::toNumber(std::string_view(s.before)).value_or(0)));
+    if (auto b2 = row->getControlButton("btn_skill")) b2->setTag(engine::loose::wholeInt(engine::loose::toNumber(std::string_view(s.before)).value_or(0)));
     blocks.push_back(row);
   }
   float total = 0;

@@ -132,7 +132,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   if (msg == 99999) {
     closeView();
   } else if (msg == "go") {
-    const int n = static_cast<int>(toNumber(data).value_or(0));
+    const int n = engine::loose::wholeInt(toNumber(data).value_or(0));
     if (n < 1 || n > static_cast<int>(m->sources.size())) return;
     const json& s = m->sources[static_cast<std::size_t>(n - 1)];
     if (!s.is_array() || s.size() < 2 || toNumber(s[0]).value_or(0) != 2) return;

@@ -161,7 +161,7 @@ void View::onCreate() {
     }
     const int n = self->chosen(i);
     char text[48];
-    std::snprintf(text, sizeof text, "%d/%d", n, static_cast<int>(self->owned(i)));
+    std::snprintf(text, sizeof text, "%d/%d", n, engine::loose::wholeInt(self->owned(i)));
     c::setText(l, "item_count_label", text);
     if (auto minus = l->getControlButton("jianhao_btn")) {
       minus->setVisible(n > 0);
@@ -188,7 +188,7 @@ void View::addUnit(std::size_t index) {
   // The floating "+exp".
   if (auto root = m_layout->getMember("root_node")) {
     char text[32];
-    std::snprintf(text, sizeof text, "+%d", static_cast<int>(mat.exp));
+    std::snprintf(text, sizeof text, "+%d", engine::loose::wholeInt(mat.exp));
     auto label = engine::LabelTTF::create(text, "customTTF/FZZongYi-M05S", 32);
     if (label) {
       label->setColor(engine::Color3B{0, 249, 0});

@@ -161,7 +161,7 @@ void View::changeSection(const json& stepRow, const json& before, const json& af
 
 void View::qualitySection(const json& before, const json& after) {
   for (const auto& [side, row] : {std::pair<std::string, const json*>{"before", &before}, {"after", &after}}) {
-    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(static_cast<long long>(num(field(*row, "quality"))))) {
+    if (auto q = game_config::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(num(field(*row, "quality"))))) {
       if (auto l = m_layout->getLabelTTF(side + "_color_label")) {
         l->setString(std::string(q->name) + "品质");
         l->setColor(q->color);

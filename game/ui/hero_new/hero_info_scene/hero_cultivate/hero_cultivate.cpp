@@ -152,7 +152,7 @@ void View::updateBtn(const json& countOrCancel) {
   if (auto n = m_layout->getMember("cultivate_node")) n->setVisible(!commit);
   if (auto n = m_layout->getMember("commit_node")) n->setVisible(commit);
   if (!commit) return;
-  const int n = static_cast<int>(num(countOrCancel));
+  const int n = engine::loose::wholeInt(num(countOrCancel));
   if (auto b = m_layout->getControlButton("replace_btn")) b->setTag(n);
   setText(*m_layout, "replace_label", "改造x" + std::to_string(n));
 }

@@ -25,15 +25,15 @@ void setText(host::LayoutNode& layout, std::string_view name, const std::string&
 
 void Model::onEnter() {
   const json data = m_params ? m_params->data : json::object();
-  m_step = static_cast<int>(cp::num(data, "step", 1));
-  m_lastTimes = static_cast<int>(cp::num(data, "last_times"));
-  m_totalTimes = static_cast<int>(cp::num(data, "total_times"));
+  m_step = engine::loose::wholeInt(cp::num(data, "step", 1), 1);
+  m_lastTimes = engine::loose::wholeInt(cp::num(data, "last_times"));
+  m_totalTimes = engine::loose::wholeInt(cp::num(data, "total_times"));
   m_needEnergy = cp::num(data, "need_energy", 1);
   m_count = cp::sweepOpeningCount(tickets(), m_lastTimes, energyBound());
 }
 
 int Model::tickets() const {
-  return ctx().game_data ? static_cast<int>(ctx().game_data->getItemCountByCid(std::to_string(cp::kSweepTicket))) : 0;
+  return ctx().game_data ? engine::loose::wholeInt(ctx().game_data->getItemCountByCid(std::to_string(cp::kSweepTicket))) : 0;
 }
 
 int Model::energyBound() const {

@@ -44,8 +44,9 @@ void Model::onEnter() {
   const json data = m_params ? m_params->data : json::object();
   const json& stage = loose::field(cp::table(ctx(), "chapter_stage"), cp::idOf(loose::field(data, "stage_id")));
   const json& team = loose::field(stage, "battle_team");
-  const size_t at = static_cast<size_t>(cp::num(data, "diffculty_step"));
-  if (team.is_array() && at < team.size()) m_battleRow = loose::field(cp::table(ctx(), "chapter_battle"), cp::idOf(team[at]));
+  const std::int64_t at = loose::wholeNumber(cp::num(data, "diffculty_step"), -1);
+  if (team.is_array() && at >= 0 && static_cast<size_t>(at) < team.size())
+    m_battleRow = loose::field(cp::table(ctx(), "chapter_battle"), cp::idOf(team[static_cast<size_t>(at)]));
 }
 
 void View::onCreate() {
@@ -93,8 +94,8 @@ void View::buildRows() {
     const json& bundle = model.m_rewards[i];
     const cp::SweepRowMoney money = cp::sweepRowMoney(bundle, model.m_battleRow);
     setText(*row, "blabel_times", fmt::format("第{}次", i + 1));
-    setText(*row, "blabel_coin", std::to_string(static_cast<long long>(money.money)));
-    setText(*row, "blabel_exp", std::to_string(static_cast<long long>(money.exp)));
+    setText(*row, "blabel_coin", std::to_string(loose::wholeNumber(money.money)));
+    setText(*row, "blabel_exp", std::to_string(loose::wholeNumber(money.exp)));
     engine::NodePtr cells = row->getMember("node_rewards");
     if (!cells) continue;
     cells->removeAllChildren();
@@ -111,7 +112,7 @@ void View::buildRows() {
         shown->icon->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
         item->addChild(shown->icon);
       }
-      const int count = static_cast<int>(cp::numOf(rewards[k][2]));
+      const int count = loose::wholeInt(cp::numOf(rewards[k][2]));
       setText(*cell, "label_name", shown && shown->name ? fmt::format("{} x{}", *shown->name, count) : "");
       if (engine::NodePtr sign = cell->getMember("node_sign")) sign->setVisible(k == 0 || k + 1 == rewards.size());
     }

@@ -1,5 +1,6 @@
 #include "game/ui/pops/stage_raid_pop/reset_raid/reset_raid.h"
 
+#include "engine/platform/loose.h"
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
 #include "game/campaign/campaign_rules.h"
@@ -24,7 +25,7 @@ void View::onCreate() {
   }));
   ControlPtr c = control();
   const json data = c && c->m_model->m_params ? c->m_model->m_params->data : json::object();
-  const int price = cp::resetPrice(cp::resetPrices(cp::table(ctx(), "pay")), static_cast<int>(cp::num(data, "clear_time")));
+  const int price = cp::resetPrice(cp::resetPrices(cp::table(ctx(), "pay")), engine::loose::wholeInt(cp::num(data, "clear_time")));
   if (auto l = m_layout->getLabelTTF("blabel_tips_1")) l->setString(std::to_string(price));
   if (auto l = m_layout->getLabelBMFont("blabel_tips_1")) l->setString(std::to_string(price));
 }

@@ -22,7 +22,7 @@ namespace loose = engine::loose;
 void Model::onCreate() { getData(); }
 
 int Model::position() const {
-  return m_params ? static_cast<int>(loose::toNumber(loose::field(m_params->data, "id")).value_or(0)) : 0;
+  return m_params ? loose::wholeInt(loose::toNumber(loose::field(m_params->data, "id")).value_or(0)) : 0;
 }
 
 json Model::listData() const { return m_params ? loose::field(m_params->data, "messages") : json(); }

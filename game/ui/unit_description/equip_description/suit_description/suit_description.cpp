@@ -133,7 +133,7 @@ void View::onEnter() {
     title->setString(text(loose::field(m_suit, "name")));
     const json& parts = loose::field(m_suit, "part");
     const double q = parts.is_array() && !parts.empty() && parts[0].is_array() && parts[0].size() > 1 ? num(parts[0][1]) : 0;
-    if (auto c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(static_cast<long long>(q))) title->setColor(*c);
+    if (auto c = game_config::EQUIP_QUALITY_COLOR_TABLE.find(loose::wholeNumber(q))) title->setColor(*c);
   }
   m_members = makeList(*this, m_layout->getMember("list_view_node"), "ccb/equip/ui_equip_suit_item_1.ccbi", kMemberHeight,
                        [](View&) { return kMemberCells; }, &View::fillMember);
@@ -198,7 +198,7 @@ void View::fillBonus(host::LayoutNode& cell, int index) {
   for (const json& e : list) {
     if (place >= pv::kSuitBonusPlaces) break;
     if (!e.is_array() || e.size() < 2) continue;
-    const int attr = static_cast<int>(num(e[0]));
+    const int attr = loose::wholeInt(num(e[0]));
     placeLabel(*holder, attrName(attr) + " " + pv::suitBonusText(attr, num(e[1])), place++, 2)->setGrey(true);
   }
 }

@@ -112,7 +112,7 @@ void View::drawTask(int n, const json& task) {
     }
   }
   if (auto button = m_layout->getControlButton("m_get_btn" + k)) {
-    if (auto id = loose::toNumber(taskId); id && *id > 0 && *id < kCloseTag) button->setTag(static_cast<int>(*id));
+    if (auto id = loose::toNumber(taskId); id && *id > 0 && *id < kCloseTag) button->setTag(loose::wholeInt(*id));
   }
 }
 
