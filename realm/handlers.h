@@ -29,14 +29,9 @@ HandlerTable battle_handlers();
 HandlerTable battle_result_handlers();
 // The campaign methods (handlers_campaign.cpp), merged into game_handlers().
 HandlerTable campaign_handlers();
-<<<<<<< HEAD
 // A new player's campaign record: the faction's first chapter current, its first stage open on
 // its first difficulty, no stars.
 nlohmann::json new_campaign(const Request& request, int role);
-// A won stage battle (chapter, stage_step, diffculty_step of the request) in the campaign
-// record: the difficulty's star, next_stage_id, the quest's objective. Gives the reply's
-// campaign part {map_info, next_stage_id, ...}, or null when the request names no open stage.
-=======
 // A stage battle's check, at its start and again at its end: the request's chapter, stage_step,
 // diffculty_step (and page) read strictly, the stage in its chapter's list, the difficulty
 // reached in the player's campaign record, an attempt left (max_sweep) and the stage's
@@ -48,7 +43,6 @@ std::optional<Reply> campaign_battle_refusal(const Request& request, Player& pla
 // difficulty's attempt counted and its star lit, next_stage_id moved, the quest's objective met.
 // Gives the reply's campaign part {map_info, next_stage_id, ...}, or null when the request names
 // no stage.
->>>>>>> wt-battles
 nlohmann::json campaign_battle_won(const Request& request, Player& player);
 // The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
 HandlerTable tower_handlers();

@@ -2,28 +2,6 @@
 // computes the fight). The end methods are the result screens' (handlers_battle_results.cpp).
 //
 // Start methods: `forward.pre_forward` (a campaign stage), `activity.battle`,
-<<<<<<< HEAD
-// `activity.world_boss_perfight`, `expedition.battle` and `commander.rob` with pre=1. The
-// attacker is the sample player's line-up (the cards of its alignment with their attrs, the
-// skills of their kind and a counter-strike for some) with two combiners; the defenders are
-// sample fights:
-//  - stage (chapter 1, stage_step 0, and any stage not listed): three waves (fight ids 101,
-//    102, 103), the third a boss wave, dialogues at 101 and 103, a bench record in wave 2 that a
-//    campaign leaves out; the defenders' health and attack grow with the player's level up to
-//    level 10 (a tenth of them a level, a quarter at least), so the new player's first stage
-//    is won by its one starter card and the combiners, and a player from level 10 on meets them
-//    whole;
-//  - stage_step 1: one wave of feeble soldiers, surely won; stage_step 2: one wave of giants,
-//    surely lost; stage_step 3: an assistant stage (fight 104);
-//  - activity: one wave in the object form with a defending combiner (fight 201), refused
-//    without an attempt, level or energy (handlers_activity.cpp);
-//  - world boss: the boss "vorrakaiboss" (`is_boss` 1) with two guards, refused while the player
-//    revives or once the boss is dead;
-//  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
-// `commander.rob` with pre=0 answers the `is_win` that was sent; the result screens' table
-// wraps it with the rob's rewards.
-#include <algorithm>
-=======
 // `activity.world_boss_perfight`, `expedition.battle` and `commander.rob` with pre=1. Each
 // checks what its screen checks before it sends (refusing with a message and the state
 // unchanged) and opens the player's battle (battles/open_battle.h), which its end method pays
@@ -31,7 +9,10 @@
 // their attrs, the skills of their kind and a counter-strike for some) with two combiners; the
 // defenders are sample fights:
 //  - stage: by the difficulty's chapter_battle fight_ids: 101-103 three waves, the third a boss
-//    wave, dialogues at 101 and 103, a bench record in wave 2 that a campaign leaves out; 104 an
+//    wave, dialogues at 101 and 103, a bench record in wave 2 that a campaign leaves out, its
+//    defenders' health and attack growing with the player's level up to level 10 (a tenth of
+//    them a level, a quarter at least), so a new player's first stage is won by its one starter
+//    card and the combiners, and a player from level 10 on meets them whole; 104 an
 //    assistant stage of feeble soldiers; 105 one wave of feeble soldiers on a stage's first
 //    difficulty and of giants on its harder ones (surely lost). So the first difficulty of every
 //    stage, a chapter's last among them, is surely won and the campaign can be finished by play.
@@ -47,7 +28,7 @@
 //    fuel in hand (handlers_soldier.cpp);
 //  tower and rob fight defenders with bench records (pos 6-8), which these kinds field.
 // `commander.rob` with pre=0 is the rob's end (the result screens' table).
->>>>>>> wt-battles
+#include <algorithm>
 #include <string>
 
 #include "realm/battles/open_battle.h"
@@ -133,7 +114,6 @@ json team(std::initializer_list<std::pair<const char*, json>> members) {
   return t;
 }
 
-<<<<<<< HEAD
 // The share of the sample stage's strength the player meets: level / 10, from a quarter to whole.
 double stage_scale(const Player& player) {
   const json* status = player.data.contains("user_status") ? &player.data["user_status"] : nullptr;
@@ -142,35 +122,8 @@ double stage_scale(const Player& player) {
   return std::clamp(level / 10, 0.25, 1.0);
 }
 
-Reply stage_start(const Request& request, Player& player) {
-  json data = {{"attacker", attacker(request, player)}, {"battle_rewards", json::object()}};
-  const double k = stage_scale(player);
-  switch (toInt(request.param("stage_step"))) {
-    case 1:  // surely won
-      data["fight_ids"] = {105};
-      data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 10, 1, 1)}, {"s2", soldier(1, 4, 10, 1, 1)}})}}};
-      break;
-    case 2:  // surely lost
-      data["fight_ids"] = {105};
-      data["defender"] = {{{"team", team({{"g1", soldier(0, 2, 9e6, 9e4, 400)}, {"g2", soldier(1, 2, 9e6, 9e4, 390)},
-                                          {"g3", soldier(2, 2, 9e6, 9e4, 380)}})}}};
-      break;
-    case 3:  // assistant stage
-      data["fight_ids"] = {104};
-      data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 3000, 300, 90)}, {"s2", soldier(4, 1, 2500, 320, 95)}})}}};
-      break;
-    default:  // three waves, a boss wave last
-      data["fight_ids"] = {101, 102, 103};
-      data["defender"] = {
-          {{"team", team({{"w1a", soldier(0, 0, 2500 * k, 300 * k, 90)}, {"w1b", soldier(1, 1, 2200 * k, 320 * k, 95)},
-                          {"w1c", soldier(4, 3, 2000 * k, 200 * k, 85)}})}},
-          {{"team", team({{"w2a", soldier(0, 2, 3500 * k, 350 * k, 92)}, {"w2b", soldier(2, 0, 2800 * k, 360 * k, 97)},
-                          {"w2c", soldier(3, 1, 2400 * k, 380 * k, 99)}, {"w2x", soldier(6, 0, 2500 * k, 300 * k, 90)}})}},
-          {{"team", team({{"boss", soldier(1, 5, 12000 * k, 600 * k, 100)}, {"w3a", soldier(0, 2, 4000 * k, 380 * k, 95)}})}}};
-      break;
-=======
 // The sample fights of a stage's difficulty.
-json stage_fight(const json& fightIds, long long difficulty) {
+json stage_fight(const json& fightIds, long long difficulty, double k) {
   json data = json::object();
   if (fightIds == json::array({104})) {  // an assistant stage, a chapter's last: surely won
     data["fight_ids"] = {104};
@@ -185,12 +138,11 @@ json stage_fight(const json& fightIds, long long difficulty) {
   } else {  // three waves, a boss wave last
     data["fight_ids"] = {101, 102, 103};
     data["defender"] = {
-        {{"team", team({{"w1a", soldier(0, 0, 2500, 300, 90)}, {"w1b", soldier(1, 1, 2200, 320, 95)},
-                        {"w1c", soldier(4, 3, 2000, 200, 85)}})}},
-        {{"team", team({{"w2a", soldier(0, 2, 3500, 350, 92)}, {"w2b", soldier(2, 0, 2800, 360, 97)},
-                        {"w2c", soldier(3, 1, 2400, 380, 99)}, {"w2x", soldier(6, 0, 2500, 300, 90)}})}},
-        {{"team", team({{"boss", soldier(1, 5, 12000, 600, 100)}, {"w3a", soldier(0, 2, 4000, 380, 95)}})}}};
->>>>>>> wt-battles
+        {{"team", team({{"w1a", soldier(0, 0, 2500 * k, 300 * k, 90)}, {"w1b", soldier(1, 1, 2200 * k, 320 * k, 95)},
+                        {"w1c", soldier(4, 3, 2000 * k, 200 * k, 85)}})}},
+        {{"team", team({{"w2a", soldier(0, 2, 3500 * k, 350 * k, 92)}, {"w2b", soldier(2, 0, 2800 * k, 360 * k, 97)},
+                        {"w2c", soldier(3, 1, 2400 * k, 380 * k, 99)}, {"w2x", soldier(6, 0, 2500 * k, 300 * k, 90)}})}},
+        {{"team", team({{"boss", soldier(1, 5, 12000 * k, 600 * k, 100)}, {"w3a", soldier(0, 2, 4000 * k, 380 * k, 95)}})}}};
   }
   return data;
 }
@@ -198,7 +150,7 @@ json stage_fight(const json& fightIds, long long difficulty) {
 Reply stage_start(const Request& request, Player& player) {
   json named, fightIds;
   if (std::optional<Reply> refusal = campaign_battle_refusal(request, player, &named, &fightIds)) return *refusal;
-  json data = stage_fight(fightIds, named.value("difficulty", 0));
+  json data = stage_fight(fightIds, named.value("difficulty", 0), stage_scale(player));
   data["attacker"] = attacker(request, player);
   data["battle_rewards"] = json::object();
   open_battle::open(player, "stage", std::move(named));
