@@ -15,6 +15,7 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/shared/table_view_helper.h"
+#include "game/ui/battle_over/battle_win/battle_win.h"
 #include "game/ui/game_activity/game_activity_scene/game_activity_scene.h"
 #include "game/ui/game_activity/game_activity_second_new_new/game_activity_second_new_new.h"
 #include "game/ui/game_activity/game_activity_world_boss/game_activity_world_boss.h"
@@ -92,6 +93,13 @@ void fightActivity(Journey& j) {
   const std::string result = journey::fightToResult(j, {kWin, kLose});
   ASSERT_FALSE(result.empty());
   settle(j, 90);
+  if (result == kWin) {
+    // The win panel's rewards have turned face up: icon, name and count show.
+    auto& win = static_cast<game::ui::battle_over_battle_win::View&>(*j.control(kWin)->m_view);
+    EXPECT_FALSE(win.m_cards.empty());
+    for (const auto& card : win.m_cards) EXPECT_TRUE(card.icon && card.icon->isVisible());
+    j.shootNow();
+  }
   ASSERT_TRUE(j.press(result, result == kWin ? 500 : 12));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kDifficulty; }, 900, "the difficulty screen again"));
   settle(j);

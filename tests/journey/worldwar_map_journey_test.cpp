@@ -196,6 +196,20 @@ TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityL
   ASSERT_TRUE(j.press(kMap, 8));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("worldwar/worldstage"); }, 300, "the battle pop"));
   EXPECT_EQ(nationCalls(j.realm(), "city_info"), 1);
+  // The pop slides in from above within a second, then stands inside the screen: its panel and
+  // buttons at their layout places, the two sides apart.
+  for (int i = 0; i < 70; ++i) j.frame();
+  {
+    auto main = j.member("worldwar/worldstage", "main_node");
+    auto buttons = j.member("worldwar/worldstage", "btn_node");
+    auto left = j.member("worldwar/worldstage", "lunzi1_node");
+    auto right = j.member("worldwar/worldstage", "lunzi2_node");
+    ASSERT_TRUE(main && buttons && left && right);
+    EXPECT_EQ(main->getPosition(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(buttons->getPosition(), (engine::Vec2{0, 40}));
+    EXPECT_EQ(left->getPosition(), (engine::Vec2{110, 200}));
+    EXPECT_EQ(right->getPosition(), (engine::Vec2{490, 200}));
+  }
   j.shootNow();
   ASSERT_TRUE(j.press("worldwar/worldstage", 1));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("worldwar/worldstage"); }, 60, "the battle pop closed"));

@@ -15,6 +15,7 @@
 #include "game/like_oo/make_screen.h"
 #include "game/shared/request_layer.h"
 #include "game/shared/trackback.h"
+#include "game/ui/guide/guide_dialog_pop/guide_dialog_pop.h"
 #include "host/anim/layout_node.h"
 #include "host/base/util_json.h"
 #include "host/ui/control_button.h"
@@ -322,6 +323,8 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
     ctx().task_manager.doAction();
   } else if (msg == "refreshRewardBtn") {
     if (view()) view()->judgeRewardButton();
+  } else if (msg == guide_guide_dialog_pop::kGuideSkipped) {
+    if (view()) view()->m_moveLock = false;  // the skipped step's scroll lock
   }
 }
 

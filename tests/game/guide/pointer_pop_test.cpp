@@ -139,6 +139,9 @@ TEST_F(PointerPopTest, AConfirmedSkipClosesThePointerAndItsBlockingLayer) {
     EXPECT_EQ(skips, c.skipCalls);
     EXPECT_EQ(requests->pending.size(), c.reports);
     if (c.reports) EXPECT_EQ(requests->pending[0].params, (json{{"guide_team", "1"}, {"guide_id", 109}}));
+    // The screen hears of a confirmed skip (to release what it held for the step).
+    EXPECT_EQ(got("got guide_skipped").size(), c.ok ? 1u : 0u);
+    journal.clear();
     // A touch outside the highlight reaches the screen only once the pointer is gone.
     const int before = below;
     tapAt({700, 500});

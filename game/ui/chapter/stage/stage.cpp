@@ -19,6 +19,7 @@
 #include "game/like_oo/make_screen.h"
 #include "game/shared/game_util.h"
 #include "game/shared/trackback.h"
+#include "game/ui/guide/guide_dialog_pop/guide_dialog_pop.h"
 #include "host/anim/layout_node.h"
 #include "host/anim/qx_anim_node.h"
 #include "host/ui/control_button.h"
@@ -503,6 +504,8 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
              makeParams({{"reward_id", id}, {"reward_status", gerRewardStatus(id)}, {"chapter_id", model().m_chapterId}}));
   } else if (msg == "refreshRewardStatus") {
     if (v) v->updateRewardUI();
+  } else if (msg == guide_guide_dialog_pop::kGuideSkipped) {
+    if (v) v->m_moveLock = false;  // the skipped step's scroll lock
   } else if (msg == "pve_reward_close") {
     updateMsg("close", nullptr, "guide/guide_dialog_pop");
     if (v) v->consultGuide();

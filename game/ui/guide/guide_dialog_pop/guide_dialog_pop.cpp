@@ -127,8 +127,12 @@ void Control::confirmSkip() {
     } else {
       c->game_guide_controller.skipCurrentGameGuide();
     }
-    // The skipped step's pointer goes, and with it the layer that blocked every other touch.
-    if (auto self = weak.lock(); self && !self->isDestroyed()) self->closeView();
+    // The skipped step's pointer goes, and with it the layer that blocked every other touch;
+    // the screen beneath hears of it and releases what it held for the step (a map's scroll).
+    if (auto self = weak.lock(); self && !self->isDestroyed()) {
+      self->updateMsg(kGuideSkipped, nullptr, "parent");
+      self->closeView();
+    }
   };
   params->callbacks["onCancelCall"] = [](const json&) {};
   openView("global_pop", params);

@@ -13,7 +13,9 @@
 //
 // Touch order: the blocking layer takes touches at GLOBAL_TOUCH_PRIORITY; the skip button (tag 1)
 // one ahead of it; the skip confirmation's buttons further ahead. A confirmed skip closes the
-// pointer, so the screen beneath takes touches again; a cancelled one leaves it open.
+// pointer, so the screen beneath takes touches again, and sends the screen `kGuideSkipped`
+// (the chapter and stage maps release the scroll lock of the step); a cancelled one leaves it
+// open.
 #pragma once
 #include <memory>
 #include <optional>
@@ -32,6 +34,8 @@ class qxAnimNode;
 namespace game::ui::guide_guide_dialog_pop {
 
 inline constexpr int kTagSkip = 1;
+// The message a confirmed skip sends to the screen beneath.
+inline constexpr const char* kGuideSkipped = "guide_skipped";
 inline constexpr float kGlideTime = 0.2f;  // s
 
 // The highlight rectangle of the parameters, in screen coordinates; nothing without a placement.
