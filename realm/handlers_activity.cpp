@@ -6,9 +6,10 @@
 // changes. `active.index` answers {index: {chapter: {times, cur_times, cur_buy_times}}} for every
 // chapter; `active.buy` {chapter} sells one more attempt only when none is left and the
 // chapter's `buy` list still has a price: the k-th purchase of the day costs buy[k] diamonds.
-// The battle's start (`activity.battle`) refuses a chapter with no attempt left, a difficulty
-// above the player's level and a player short of its energy; its end takes the energy and
-// counts the attempt.
+// The battle's start (`activity.battle`) refuses a chapter or difficulty not in config (the
+// difficulty one of the chapter's), a chapter with no attempt left, a difficulty above the
+// player's level and a player short of its energy; its end, only for the battle that start
+// opened and after the same checks again, takes the energy and counts the attempt.
 //
 // The world boss "Vorrakai" is one for the whole realm, drawn on first use: its health, an
 // activity of two hours from then, and a ranking of other players (names and damage from the
@@ -17,8 +18,9 @@
 // it has), ranks the player, starts a revive of 60 s, and names the killer at 0 hp. The start
 // (`activity.world_boss_perfight`) is refused for another boss id, while the player revives or
 // once the boss is dead; the end pays only the fight that start opened, and refuses a hurt above
-// the health of the defenders it fielded; `activity.world_boss_relive` ends a running revive for the diamonds of config `pay` row
-// "7" (50 without it). Refusals are error statuses with a message and change nothing.
+// the health of the defenders it fielded; `activity.world_boss_relive` ends a running revive
+// for the diamonds of config `pay` row "7" (50 without it). Refusals are error statuses with a
+// message and change nothing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -57,13 +57,15 @@ struct StageRef {
 
 StageRef stage_of(const Request& request) {
   StageRef ref;
-  ref.chapter = request.param("chapter");
+  const auto chapter = request_params::whole_text(request.param("chapter"), 1, 999999);
+  if (!chapter) return ref;
+  ref.chapter = request_params::key_text(*chapter);
   const json& row = field(config(request, "chapter"), ref.chapter);
   if (!row.is_object()) return ref;
   const json& team = field(row, "stage_team");
-  const auto step = whole_number(request.param("stage_step"));
-  const auto diff = whole_number(request.param("diffculty_step"));
-  if (!team.is_array() || !step || *step < 0 || static_cast<size_t>(*step) >= team.size() || !diff) return ref;
+  const auto step = request_params::whole_text(request.param("stage_step"), 0, 99);
+  const auto diff = request_params::whole_text(request.param("diffculty_step"), 0, 9);
+  if (!team.is_array() || !step || static_cast<size_t>(*step) >= team.size() || !diff) return ref;
   ref.chapterRow = &row;
   ref.stage = text(team[static_cast<size_t>(*step)]);
   const json& stageRow = field(config(request, "chapter_stage"), ref.stage);
@@ -129,8 +131,8 @@ json add_experience(const Request& request, Player& player, double gained) {
 
 Reply sweep(const Request& request, Player& player) {
   StageRef ref = stage_of(request);
-  const auto times = whole_number(request.param("times"));
-  if (!ref.stageRow || !times || *times < 1 || *times > 10) return Reply::error("error_sweep", "扫荡参数错误");
+  const auto times = request_params::whole_text(request.param("times"), 1, 10);
+  if (!ref.stageRow || !times) return Reply::error("error_sweep", "扫荡参数错误");
   json& entry = record(player)["map_info"][ref.chapter];
   json& dict = entry["stage"][ref.stage];
   const std::string key = std::to_string(ref.difficulty);

@@ -225,6 +225,11 @@ TEST_F(BattleResultMethods, HostileRequestsAreRefusedWithThePlayerUnchanged) {
        "参数错误：is_win"},
       {"a stage step of words", nullptr, "forward.pre_forward",
        {{"chapter", "102"}, {"stage_step", "one"}, {"diffculty_step", "0"}}, "error_param", "参数错误：stage_step"},
+      {"a sweep of 11", nullptr, "forward.sweep",
+       {{"chapter", "102"}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"times", "11"}}, "error_sweep", "扫荡参数错误"},
+      {"a sweep of the overflowing chapter", nullptr, "forward.sweep",
+       {{"chapter", "9223372036854775807"}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"times", "1"}}, "error_sweep",
+       "扫荡参数错误"},
       // The activity.
       {"an activity end without its start", nullptr, "activity.battle_end",
        {{"chapter", "1"}, {"active_id", "1"}, {"is_win", "1"}}, "error_battle", "战斗未开始或已结算"},
