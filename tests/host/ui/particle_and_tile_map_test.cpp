@@ -162,7 +162,9 @@ TEST(TMXTiledMap, LayersByNameSizesAndGids) {
   EXPECT_FALSE(event->isVisible());
   EXPECT_EQ(event->getOpacity(), 128);
   EXPECT_EQ(map->getLayer("nope"), nullptr);
-  EXPECT_EQ(TMXTiledMap::create(kFixtures + "/zlib.tmx"), nullptr);
+  auto compressed = TMXTiledMap::create(kFixtures + "/zlib.tmx");
+  ASSERT_TRUE(compressed) << "a zlib layer loads";
+  EXPECT_EQ(compressed->getLayer("event")->tileGIDAt(1, 1), 40u);
   // Row 0 is the top row.
   EXPECT_EQ(event->positionAt(0, 0), engine::Vec2(0, 64));
   EXPECT_EQ(event->positionAt(3, 2), engine::Vec2(96, 0));
