@@ -1,6 +1,6 @@
 // Every registered screen (game/ui/screen_list.h) from outside data: the input's first two bytes
 // (little-endian) pick the screen, which opens over a bare full screen of a game with the
-// sample configs and player, and runs for a second of frames, its requests answered one a
+// sample configs and player, and runs for half a second of frames, its requests answered one a
 // frame. The third byte picks what comes from the input, the rest of which is
 //   0  reply:  the whole reply of every request the screen sends (decoded as the request layer
 //              decodes it, the player state refreshed from it, then the screen's callback);
@@ -23,8 +23,9 @@ constexpr std::string_view kScreens[] = {
 #undef RC_SCREEN
 };
 
-// Frames each screen runs (a second at 60 frames a second).
-constexpr int kFrames = 60;
+// Frames each screen runs (half a second at 60 frames a second: most screens send one or two
+// requests, answered one a frame).
+constexpr int kFrames = 30;
 
 bool safeTableName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
