@@ -1,5 +1,5 @@
-// A TMX tile map (XML, its layers in CSV or uncompressed base64) through the map
-// parser, with every cell's tile looked up the way the map node draws it.
+// A TMX tile map (XML, its layers as XML tiles, CSV, or base64 plain or compressed with zlib or
+// gzip) through the map parser, with every cell's tile looked up the way the map node draws it.
 #include "fuzz/fuzz_support.h"
 #include "host/ui/tmx_map_data.h"
 

@@ -3,8 +3,10 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -72,6 +74,15 @@ float num(const std::unordered_map<std::string, std::string>& kv, const char* ke
   return it == kv.end() ? 0.f : std::strtof(it->second.c_str(), nullptr);
 }
 
+// A whole number of a field within [0, limit], or nothing (a fraction, a negative, a value past
+// the limit, an infinity or nan): checked before any cast, as a cast of those is undefined.
+std::optional<uint32_t> boundedId(const std::unordered_map<std::string, std::string>& kv,
+                                  const char* key, uint32_t limit) {
+  double v = num(kv, key);
+  if (!(v >= 0 && v <= double(limit)) || v != std::floor(v)) return std::nullopt;
+  return uint32_t(v);
+}
+
 }  // namespace
 
 std::vector<uint32_t> decodeUtf8(const std::string& text) {
@@ -116,12 +127,17 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text,
       g.xOffset = num(kv, "xoffset");
       g.yOffset = num(kv, "yoffset");
       g.xAdvance = num(kv, "xadvance");
-      g.page = int(num(kv, "page"));
-      font->glyphs[uint32_t(num(kv, "id"))] = g;
+      // A page past the font's pages reads as page 0 (below), as does one that is no id.
+      g.page = int(boundedId(kv, "page", kBMFontMaxPages - 1).value_or(0));
+      auto id = boundedId(kv, "id", kBMFontMaxCharId);
+      if (!id) continue;
+      font->glyphs[*id] = g;
     } else if (line.rfind("kerning ", 0) == 0) {
       fntPairs(line, kv);
-      uint64_t key = (uint64_t(uint32_t(num(kv, "first"))) << 32) | uint32_t(num(kv, "second"));
-      font->kerning[key] = num(kv, "amount");
+      auto first = boundedId(kv, "first", kBMFontMaxCharId);
+      auto second = boundedId(kv, "second", kBMFontMaxCharId);
+      if (!first || !second) continue;
+      font->kerning[(uint64_t(*first) << 32) | *second] = num(kv, "amount");
     } else if (line.rfind("info ", 0) == 0) {
       fntPairs(line, kv);
       font->face = kv["face"];
@@ -133,11 +149,12 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text,
       sawCommon = true;
     } else if (line.rfind("page ", 0) == 0) {
       fntPairs(line, kv);
-      size_t id = size_t(num(kv, "id"));
+      auto id = boundedId(kv, "id", kBMFontMaxPages - 1);
+      if (!id) return nullptr;
       TexturePtr t = loadPage(kv["file"]);
       if (!t) return nullptr;
-      if (font->pages.size() <= id) font->pages.resize(id + 1);
-      font->pages[id] = std::move(t);
+      if (font->pages.size() <= *id) font->pages.resize(*id + 1);
+      font->pages[*id] = std::move(t);
     }
   }
   if (!sawCommon || font->pages.empty()) return nullptr;

@@ -27,6 +27,13 @@ struct FontFace {
   bool bold = false;
 };
 
+// The bounds of a bitmap font file (BMFont::parse): page ids run from 0 below kBMFontMaxPages
+// (the game's fonts have one page; a larger id is a malformed file, and the font is refused
+// rather than its page list grown to the id), and char and kerning ids are code points up to
+// kBMFontMaxCharId (a line with any other id, "inf" or "-1" among them, is skipped).
+inline constexpr int kBMFontMaxPages = 64;
+inline constexpr uint32_t kBMFontMaxCharId = 0x10FFFF;
+
 // An AngelCode bitmap font.
 struct BMFont {
   struct Glyph {
@@ -52,7 +59,8 @@ struct BMFont {
     return it == kerning.end() ? 0 : it->second;
   }
   // Parses the text form; pages are loaded by `loadPage(file name as written)`. Null on a
-  // malformed file.
+  // malformed file (no common line, no page, or a page id that is not a whole number below
+  // kBMFontMaxPages).
   static std::shared_ptr<BMFont> parse(const std::string& text,
                                        const std::function<TexturePtr(const std::string&)>& loadPage);
 };

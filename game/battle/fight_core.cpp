@@ -63,11 +63,16 @@ void FightCore::enterWave() {
   turns_ = 0;
   ticks_ = 0;
   stalled_ = false;
+  unfought_ = false;
   for (const auto& [id, rec] : model_.getInitData().items()) createMember(id, rec);
   createCombiners();
 }
 
 void FightCore::setUpWave() {
+  // A wave with no fighter on a side (a start reply without defenders, say) cannot be fought.
+  bool left = false, right = false;
+  for (Fighter* f : list_) (f->side() == 1 ? left : right) = true;
+  unfought_ = !left || !right;
   if (!roundVal_) {
     double top = 0;
     for (Fighter* f : list_) top = std::max(top, f->real(Stat::speed));

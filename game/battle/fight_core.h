@@ -23,7 +23,9 @@
 //
 // Bounds: a wave in which no fighter can become ready any more (speeds of 0 or below), or which
 // passes `kWaveActionBound` turns (or `kWaveTickBound` bar ticks), ends as by the 30-action rule:
-// won only when no defender stands.
+// won only when no defender stands. A wave set up with no fighter on one side (a start reply
+// whose data is `{}` fields the player's team against nobody) cannot be fought: it is over at
+// once and lost (`unfought`), so its end request reports a defeat, never a win over nobody.
 #pragma once
 #include <memory>
 #include <optional>
@@ -78,7 +80,8 @@ class FightCore {
   void removeDead();
   bool waveOver() const;
   bool anyReady() const;
-  bool verdict() const { return model_.getBattleResult(list_); }
+  // Won when no defender stands, unless the wave could not be fought (`unfought`).
+  bool verdict() const { return !unfought_ && model_.getBattleResult(list_); }
   // `skipBattle`: the rest of the wave; every turn taken is counted in `turns()`.
   void skipWave();
   void changeWave();
@@ -88,7 +91,11 @@ class FightCore {
   std::optional<BattleRequest> endRequest(bool win);
 
   int turns() const { return turns_; }
+  // Bar ticks of this wave so far.
+  long ticks() const { return ticks_; }
   bool stalled() const { return stalled_; }
+  // The wave was set up with no fighter on one side: it is over at once, and lost.
+  bool unfought() const { return unfought_; }
 
  private:
   void resort();
@@ -106,6 +113,7 @@ class FightCore {
   int turns_ = 0;
   long ticks_ = 0;
   bool stalled_ = false;
+  bool unfought_ = false;
 };
 
 struct RunOptions {

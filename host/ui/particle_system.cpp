@@ -1,5 +1,7 @@
 #include "host/ui/particle_system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -42,7 +44,8 @@ bool readNumber(const nlohmann::json& j, const char* key, T& out) {
   return true;
 }
 
-float clampByte(float v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+// A colour channel in [0, 255]; nan (an infinite start plus an infinite spread) reads as 0.
+float clampByte(float v) { return v > 0 ? (v > 255 ? 255 : v) : 0; }
 
 }  // namespace
 
@@ -61,7 +64,10 @@ std::optional<ParticleConfig> ParticleConfig::fromJson(const nlohmann::json& j, 
     if (!it->is_boolean()) return fail("additive is true or false");
     c.additive = it->get<bool>();
   }
-  bool ok = readNumber(j, "maxParticles", c.maxParticles) && readNumber(j, "duration", c.duration) &&
+  // maxParticles is read as a double and checked before it becomes an int: the JSON reader's
+  // own conversion of 1e10 to int is undefined.
+  double maxParticles = c.maxParticles;
+  bool ok = readNumber(j, "maxParticles", maxParticles) && readNumber(j, "duration", c.duration) &&
             readNumber(j, "emissionRate", c.emissionRate) && readNumber(j, "life", c.life) &&
             readNumber(j, "lifeVar", c.lifeVar) && readNumber(j, "angle", c.angle) &&
             readNumber(j, "angleVar", c.angleVar) && readNumber(j, "speed", c.speed) &&
@@ -72,7 +78,10 @@ std::optional<ParticleConfig> ParticleConfig::fromJson(const nlohmann::json& j, 
             readColor(j, "startColorVar", c.startColorVar) && readColor(j, "endColor", c.endColor) &&
             readColor(j, "endColorVar", c.endColorVar);
   if (!ok) return fail("a field has the wrong type");
-  if (c.maxParticles <= 0) return fail("maxParticles must be above 0");
+  if (!(maxParticles >= 1 && maxParticles <= kParticleMaxParticles) ||
+      maxParticles != std::floor(maxParticles))
+    return fail("maxParticles must be a whole number from 1 to kParticleMaxParticles (10000)");
+  c.maxParticles = static_cast<int>(maxParticles);
   if (c.life <= 0 && c.lifeVar <= 0) return fail("life must be above 0");
   return c;
 }
@@ -106,6 +115,8 @@ std::shared_ptr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleC
 
 ParticleSystem::ParticleSystem(const ParticleConfig& config, uint32_t seed)
     : config_(config), engine_(seed) {
+  // A config built in code is held to the same bound as a file's.
+  config_.maxParticles = std::clamp(config_.maxParticles, 1, kParticleMaxParticles);
   particles_.reserve(static_cast<size_t>(config_.maxParticles));
   float life = config_.life > 0 ? config_.life : config_.lifeVar;
   rate_ = config_.emissionRate > 0 ? config_.emissionRate : config_.maxParticles / life;

@@ -38,6 +38,11 @@
 
 namespace host {
 
+// The most particles one system keeps alive: "maxParticles" is a whole number from 1 to this
+// (the game's files ask for at most 60); any other value (a fraction, 1e9, 1e10) refuses the
+// file, as the system reserves room for that many particles up front.
+inline constexpr int kParticleMaxParticles = 10000;
+
 struct ParticleConfig {
   std::string texture;
   int maxParticles = 50;

@@ -1,6 +1,7 @@
 #include "host/ui/tmx_map_data.h"
 
 #include <tinyxml2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -101,6 +102,50 @@ bool parseCsv(const char* text, size_t expected, std::vector<uint32_t>& out, std
   return true;
 }
 
+// Inflates a layer's zlib or gzip stream into at most `limit` bytes (its cells x 4): a stream
+// that would inflate past that, is cut short or is corrupt gives nothing and the reason. The
+// limit is what bounds the work, so a small file cannot inflate to gigabytes.
+std::optional<std::vector<uint8_t>> inflateTiles(const std::vector<uint8_t>& in, bool gzip, size_t limit,
+                                                 std::string* why) {
+  z_stream z{};
+  // 15: the largest window; +16: a gzip header and trailer instead of zlib's.
+  if (inflateInit2(&z, gzip ? 15 + 16 : 15) != Z_OK) {
+    *why = "cannot start zlib";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> out(limit);
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = inflate(&z, Z_FINISH);
+  const size_t produced = out.size() - z.avail_out;
+  bool past = false;
+  if (rc == Z_BUF_ERROR && z.avail_out == 0) {
+    // The layer's bytes are all there: one byte more tells a stream that goes on from one whose
+    // end (or check value) is still to come.
+    uint8_t more = 0;
+    z.next_out = &more;
+    z.avail_out = 1;
+    rc = inflate(&z, Z_FINISH);
+    past = z.avail_out == 0;
+  }
+  const std::string message = z.msg ? std::string(" (") + z.msg + ")" : std::string();
+  inflateEnd(&z);
+  if (rc == Z_STREAM_END && !past) {
+    out.resize(produced);
+    return out;
+  }
+  if (past) {
+    *why = "compressed tile data inflates past its " + std::to_string(limit) + " bytes";
+  } else if (rc == Z_BUF_ERROR) {
+    *why = "compressed tile data is cut short";
+  } else {
+    *why = "bad compressed tile data" + message;
+  }
+  return std::nullopt;
+}
+
 bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* error) {
   if (const char* n = le->Attribute("name")) layer.name = n;
   layer.width = intAttr(le, "width");
@@ -115,9 +160,12 @@ bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* er
   auto* data = le->FirstChildElement("data");
   if (!data) return setError(error, "layer " + layer.name + " has no data");
   const char* encoding = data->Attribute("encoding");
-  const char* compression = data->Attribute("compression");
-  if (compression && *compression) {
-    return setError(error, std::string("compressed layer data (") + compression + ") is not supported");
+  const std::string_view compression = data->Attribute("compression") ? data->Attribute("compression") : "";
+  if (!compression.empty()) {
+    if (compression != "zlib" && compression != "gzip")
+      return setError(error, "compressed layer data (" + std::string(compression) + ") is not supported");
+    if (!encoding || std::string_view(encoding) != "base64")
+      return setError(error, "compressed layer data that is not base64");
   }
   if (!encoding) {
     // Plain XML: one <tile gid="..."/> per cell.
@@ -134,6 +182,11 @@ bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* er
   if (enc == "base64") {
     auto bytes = decodeBase64(data->GetText() ? data->GetText() : "");
     if (!bytes) return setError(error, "bad base64 tile data");
+    if (!compression.empty()) {
+      std::string why;
+      bytes = inflateTiles(*bytes, compression == "gzip", count * 4, &why);
+      if (!bytes) return setError(error, "layer " + layer.name + ": " + why);
+    }
     if (bytes->size() != count * 4) return setError(error, "base64 tile data has the wrong size");
     layer.gids.resize(count);
     const uint8_t* b = bytes->data();

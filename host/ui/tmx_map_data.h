@@ -1,5 +1,8 @@
 // The data of a Tiled TMX map (orthogonal): map size in tiles, tile size, tilesets and tile
-// layers. Layer data may be CSV or base64 (uncompressed); compressed data is refused.
+// layers. Layer data may be XML tiles, CSV, or base64: uncompressed, or compressed with zlib or
+// gzip (the tile-map editor's usual formats), inflated through zlib into no more than the
+// layer's cells x 4 bytes (a stream that inflates past that is refused). Other compressions
+// (zstd) are refused.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,7 +24,8 @@ inline constexpr uint32_t kTmxFlipMask = kTmxFlipHorizontal | kTmxFlipVertical |
 // a few dozen tiles a side with tiles under 256 pixels.
 // Tiles along one side of a map or layer.
 inline constexpr int kTmxMaxSideTiles = 4096;
-// Cells of one layer (width x height).
+// Cells of one layer (width x height); a compressed layer inflates into at most its own
+// cells x 4 bytes, so at most 4 MB.
 inline constexpr int kTmxMaxLayerCells = 1 << 20;
 // Pixels of a tile's width or height, and of a tileset's spacing or margin.
 inline constexpr int kTmxMaxTilePixels = 4096;

@@ -34,6 +34,13 @@ int rc_replay_tmx_map_fuzz(const uint8_t*, size_t);
 int rc_replay_welfare_replies_fuzz(const uint8_t*, size_t);
 int rc_replay_old_summons_fuzz(const uint8_t*, size_t);
 int rc_replay_friends_replies_fuzz(const uint8_t*, size_t);
+int rc_replay_battle_screen_fuzz(const uint8_t*, size_t);
+int rc_replay_bmfont_fuzz(const uint8_t*, size_t);
+int rc_replay_chat_client_fuzz(const uint8_t*, size_t);
+int rc_replay_config_download_fuzz(const uint8_t*, size_t);
+int rc_replay_particle_fuzz(const uint8_t*, size_t);
+int rc_replay_screens_fuzz(const uint8_t*, size_t);
+int rc_replay_worldwar_screen_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -62,6 +69,13 @@ const Entry kTargets[] = {
     {"welfare_replies", rc_replay_welfare_replies_fuzz},
     {"old_summons", rc_replay_old_summons_fuzz},
     {"friends_replies", rc_replay_friends_replies_fuzz},
+    {"battle_screen", rc_replay_battle_screen_fuzz},
+    {"bmfont", rc_replay_bmfont_fuzz},
+    {"chat_client", rc_replay_chat_client_fuzz},
+    {"config_download", rc_replay_config_download_fuzz},
+    {"particle", rc_replay_particle_fuzz},
+    {"screens", rc_replay_screens_fuzz},
+    {"worldwar_screen", rc_replay_worldwar_screen_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

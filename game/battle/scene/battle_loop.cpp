@@ -195,6 +195,13 @@ void BattleLoop::step() {
       break;
     }
     case 3: {
+      // As the headless runner: a wave that is over (one side gone, the 30-action rule, a wave
+      // that cannot be fought) ends before another bar tick; so does one that has ticked for
+      // kWaveTickFrames frames (minutes) without ending.
+      if (core_.waveOver() || core_.ticks() >= kWaveTickFrames) {
+        status_ = 10;
+        break;
+      }
       if (model_.skip_battle) {
         stage_.showSkippingAnim(false);
         skip();

@@ -10,8 +10,10 @@
 // while paused), then the camera (runs while paused).
 //
 // Statuses: 0 idle (entrance, wave change, end); 1 wave set-up; 2 opening (the scripted record's
-// next action or the opening skills); 3 advance (skip, combiner slots, auto or guided queueing,
-// one bar tick); 4 the actor's turn; 8 one frame played; 9 deaths and the end test; 10 verdict
+// next action or the opening skills); 3 advance (the end test as the runner makes it before each
+// advance — a wave that is over, or cannot be fought, goes to 10 at once, as does one past
+// kWaveTickFrames ticks — then skip, combiner slots, auto or guided queueing, one bar tick);
+// 4 the actor's turn; 8 one frame played; 9 deaths and the end test; 10 verdict
 // and closing dialogue; 11 wave change; 12 end; 13 the scripted record is exhausted. The fight
 // core computes; the loop calls it in the order the headless runner does, so an auto fight
 // records the same frames for the same reply and seed.
@@ -149,6 +151,10 @@ class BattleLoop : public CameraHost {
   static constexpr double kWaitSeconds = 1.5;
   static constexpr double kSkillPopHold = 0.4;
   static constexpr int kCountdown = 10;
+  // The bar ticks one wave may take on the screen (one a frame): five minutes at 60 frames a
+  // second, after which the wave ends as by the 30-action rule. The fight core's own bound
+  // (kWaveTickBound) is hours of frames.
+  static constexpr long kWaveTickFrames = 5L * 60 * 60;
 
   BattleLoop(FightCore& core, BattleStage& stage, BattleGlobals& globals);
   ~BattleLoop() override;

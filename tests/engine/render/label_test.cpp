@@ -197,6 +197,44 @@ TEST_F(BMFontTest, SetStringRelaysGlyphsAndLinesAlign) {
   EXPECT_EQ(LabelBMFont::create("x", "f/missing.fnt"), nullptr);
 }
 
+// Ids from the file are checked before they are cast: a char or kerning id that is no code
+// point skips its line, and a page id past kBMFontMaxPages refuses the font (page id=1000000000
+// once grew the page list to 16 GB).
+TEST(BMFontParse, IdsAreBoundedBeforeTheyAreCast) {
+  int pagesLoaded = 0;
+  auto page = [&](const std::string&) {
+    ++pagesLoaded;
+    return std::make_shared<Texture>(4, 4);
+  };
+  const std::string head = "common lineHeight=20 base=16\npage id=0 file=\"t.png\"\n";
+  auto font = BMFont::parse(head +
+                                "char id=inf x=1\nchar id=-1 x=1\nchar id=nan x=1\n"
+                                "char id=1e30 x=1\nchar id=1114112 x=1\nchar id=65.5 x=1\n"
+                                "char id=1114111 x=1 page=inf\nchar id=66 page=1e30\n"
+                                "kerning first=inf second=66 amount=1\n"
+                                "kerning first=65 second=-5 amount=1\n"
+                                "kerning first=65 second=66 amount=-3\n",
+                            page);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->glyphs.size(), 2u) << "only the code points 1114111 and 66";
+  EXPECT_EQ(font->glyph(kBMFontMaxCharId)->page, 0);
+  EXPECT_EQ(font->glyph(66)->page, 0);
+  EXPECT_EQ(font->kerning.size(), 1u);
+  EXPECT_EQ(font->kerningAmount(65, 66), -3);
+
+  for (const char* pageLine : {"page id=1000000000 file=\"t.png\"\n", "page id=inf file=\"t.png\"\n",
+                               "page id=-1 file=\"t.png\"\n", "page id=64 file=\"t.png\"\n"}) {
+    pagesLoaded = 0;
+    EXPECT_EQ(BMFont::parse(std::string("common lineHeight=20\n") + pageLine, page), nullptr) << pageLine;
+    EXPECT_EQ(pagesLoaded, 0) << "the page is refused before it loads";
+  }
+  auto last = BMFont::parse(std::string("common lineHeight=20\npage id=") +
+                                std::to_string(kBMFontMaxPages - 1) + " file=\"t.png\"\n",
+                            page);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->pages.size(), size_t(kBMFontMaxPages));
+}
+
 TEST_F(BMFontTest, GeneratedFontCarriesChineseGlyphs) {
   FileUtils::resetShared();  // the shipped and generated resources only
   auto label = LabelBMFont::create("第3天", "font/comm_literal.fnt");

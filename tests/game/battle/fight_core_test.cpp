@@ -78,6 +78,33 @@ TEST(FightBounds, StuckWavesEndAsByTheActionLimit) {
   }
 }
 
+// A wave set up with nobody on one side cannot be fought: over at once, no turn, and lost on
+// either side's absence (no win over nobody, as a start reply of {} would otherwise give).
+TEST(FightBounds, AWaveWithAnEmptySideIsOverAtOnceAndLost) {
+  struct Case {
+    const char* name;
+    json attacker, defender;
+  } cases[] = {
+      {"no defender", {{"a", member(0, {{"speed", 10}}, {11})}}, json::object()},
+      {"no attacker", json::object(), {{"d", member(0, {{"speed", 10}}, {11})}}},
+      {"nobody", json::object(), json::object()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool skip : {false, true}) {
+      Fight f({{"battle_type", 5}}, c.attacker, c.defender);
+      json out = runBattle(*f.core, {true, skip});
+      EXPECT_TRUE(f.core->unfought());
+      EXPECT_EQ(f.core->turns(), 0);
+      EXPECT_FALSE(out["win"].get<bool>());
+      EXPECT_EQ(out["end"]["params"]["is_win"], 0);
+    }
+  }
+  Fight fought({{"battle_type", 5}}, {{"a", member(0, {{"speed", 10}}, {11})}}, {{"d", member(0, {{"speed", 5}}, {11})}});
+  runBattle(*fought.core, {true, false});
+  EXPECT_FALSE(fought.core->unfought());
+}
+
 TEST(FightBounds, NoFighterCanBecomeReadyEndsTheWaveLost) {
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip);

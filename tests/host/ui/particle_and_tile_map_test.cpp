@@ -43,6 +43,20 @@ TEST(ParticleSystem, LoadsOurJsonParticleFile) {
   EXPECT_FALSE(ParticleConfig::fromJson({{"life", 0}}));
 }
 
+// maxParticles is a whole number from 1 to kParticleMaxParticles: 1e9 would reserve 60 GB, and
+// 1e10 has no int value at all.
+TEST(ParticleSystem, MaxParticlesIsBounded) {
+  for (double refused : {0.0, -1.0, 2.5, 1e9, 1e10, 1e300, double(kParticleMaxParticles) + 1})
+    EXPECT_FALSE(ParticleConfig::fromJson({{"maxParticles", refused}})) << refused;
+  auto largest = ParticleConfig::fromJson({{"maxParticles", kParticleMaxParticles}});
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->maxParticles, kParticleMaxParticles);
+  Stage stage;
+  ParticleConfig inCode = steadyConfig();
+  inCode.maxParticles = 1 << 30;
+  EXPECT_EQ(ParticleSystem::createWithConfig(inCode)->config().maxParticles, kParticleMaxParticles);
+}
+
 TEST(ParticleSystem, ParticlesMoveColourAndShrinkOverTheirLife) {
   Stage stage;
   auto ps = ParticleSystem::createWithConfig(steadyConfig());
@@ -148,7 +162,9 @@ TEST(TMXTiledMap, LayersByNameSizesAndGids) {
   EXPECT_FALSE(event->isVisible());
   EXPECT_EQ(event->getOpacity(), 128);
   EXPECT_EQ(map->getLayer("nope"), nullptr);
-  EXPECT_EQ(TMXTiledMap::create(kFixtures + "/zlib.tmx"), nullptr);
+  auto compressed = TMXTiledMap::create(kFixtures + "/zlib.tmx");
+  ASSERT_TRUE(compressed) << "a zlib layer loads";
+  EXPECT_EQ(compressed->getLayer("event")->tileGIDAt(1, 1), 40u);
   // Row 0 is the top row.
   EXPECT_EQ(event->positionAt(0, 0), engine::Vec2(0, 64));
   EXPECT_EQ(event->positionAt(3, 2), engine::Vec2(96, 0));

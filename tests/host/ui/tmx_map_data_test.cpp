@@ -1,7 +1,9 @@
 #include "host/ui/tmx_map_data.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <string>
 #include "rc_paths.h"
 
@@ -9,6 +11,38 @@ namespace host {
 namespace {
 
 const std::string kFixtures = std::string(RC_TEST_DIR) + "/fixtures";
+
+std::string base64(const std::string& bytes) {
+  static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) v |= uint8_t(bytes[i + 2]);
+    out += kAlphabet[v >> 18 & 63];
+    out += kAlphabet[v >> 12 & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[v >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+// The bytes deflated in a zlib (or, with `gzip`, a gzip) wrapper.
+std::string deflated(const std::string& bytes, bool gzip) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, uLong(bytes.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = uInt(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+std::string zlibOf(const std::string& bytes) { return deflated(bytes, false); }
+std::string gzipOf(const std::string& bytes) { return deflated(bytes, true); }
 
 TEST(TmxMapData, ReadsSizesTilesetsAndLayersOfTheFixture) {
   std::string error;
@@ -102,7 +136,15 @@ TEST(TmxMapData, RefusesWhatItCannotRead) {
            {"bad csv", mapWith("encoding=\"csv\"", "1,x"), "bad CSV"},
            {"short base64", mapWith("encoding=\"base64\"", "AQAAAA=="), "wrong size"},
            {"bad base64", mapWith("encoding=\"base64\"", "A*AA"), "bad base64"},
-           {"gzip", mapWith("encoding=\"base64\" compression=\"gzip\"", "AAAA"), "compressed"},
+           {"zstd", mapWith("encoding=\"base64\" compression=\"zstd\"", "AAAA"), "(zstd) is not supported"},
+           {"compressed csv", mapWith("encoding=\"csv\" compression=\"zlib\"", "1,2"), "not base64"},
+           {"not zlib", mapWith("encoding=\"base64\" compression=\"zlib\"", "AQAAAAIAAAA="), "bad compressed"},
+           {"gzip as zlib", mapWith("encoding=\"base64\" compression=\"zlib\"", "H4sIAAAAAAACA2NkYGBgAmIAfBeBAwgAAAA="),
+            "bad compressed"},
+           {"cut short", mapWith("encoding=\"base64\" compression=\"zlib\"", "eNpjZGBgYAJiAAA="), "cut short"},
+           {"inflates short", mapWith("encoding=\"base64\" compression=\"zlib\"", "eNpjZGBgAAAACAAC"), "wrong size"},
+           {"inflates long", mapWith("encoding=\"base64\" compression=\"gzip\"", base64(gzipOf(std::string(12, 'x')))),
+            "inflates past its 8 bytes"},
        }) {
     SCOPED_TRACE(c.name);
     std::string error;
@@ -110,9 +152,42 @@ TEST(TmxMapData, RefusesWhatItCannotRead) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_FALSE(loadTmxFile(kFixtures + "/zlib.tmx", &error));
-  EXPECT_NE(error.find("zlib"), std::string::npos) << error;
   EXPECT_FALSE(loadTmxFile(kFixtures + "/missing.tmx", &error));
+}
+
+// The tile-map editor's usual layer formats: base64 with zlib or with gzip. The fixtures are
+// small.tmx with its two layers compressed, one each way.
+TEST(TmxMapData, CompressedLayersReadAsTheirPlainForm) {
+  auto plain = loadTmxFile(kFixtures + "/small.tmx");
+  ASSERT_TRUE(plain);
+  for (const char* file : {"/zlib.tmx", "/gzip.tmx"}) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto map = loadTmxFile(kFixtures + file, &error);
+    ASSERT_TRUE(map) << error;
+    ASSERT_EQ(map->layers.size(), plain->layers.size());
+    for (size_t i = 0; i < map->layers.size(); ++i) EXPECT_EQ(map->layers[i].gids, plain->layers[i].gids);
+  }
+}
+
+// A small file may not inflate past its layer's cells x 4 bytes: a megabyte of zeros behind a
+// 1 x 1 layer (4 bytes) is refused without being inflated further.
+TEST(TmxMapData, CompressedLayerIsBoundedByItsCells) {
+  const std::string bomb = base64(zlibOf(std::string(1 << 20, '\0')));
+  ASSERT_LT(bomb.size(), 2000u);
+  std::string error;
+  EXPECT_FALSE(parseTmx("<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+                        "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"base64\" compression=\"zlib\">" +
+                            bomb + "</data></layer></map>",
+                        {}, &error));
+  EXPECT_NE(error.find("inflates past its 4 bytes"), std::string::npos) << error;
+  // The same stream fits a layer of exactly its size.
+  auto fits = parseTmx("<map orientation=\"orthogonal\" width=\"512\" height=\"512\" tilewidth=\"8\" tileheight=\"8\">"
+                       "<layer name=\"l\" width=\"512\" height=\"512\"><data encoding=\"base64\" compression=\"zlib\">" +
+                           bomb + "</data></layer></map>",
+                       {}, &error);
+  ASSERT_TRUE(fits) << error;
+  EXPECT_EQ(fits->layers[0].gids.size(), 512u * 512u);
 }
 
 TEST(TmxMapData, PlainXmlTileData) {

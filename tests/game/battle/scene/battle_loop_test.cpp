@@ -232,6 +232,47 @@ TEST(BattleLoopStatus, AWaveRunsItsStatusPathToTheEndRequest) {
   EXPECT_TRUE(has("func 4"));
 }
 
+// A stage whose start reply's data is {} fields the player's team against nobody: the screen
+// ends it as the runner does, at the first advance after the entrance, as lost (a defeat is
+// reported, not a win over nobody), and the end request goes within seconds, not after the
+// core's hours of bar ticks.
+TEST(BattleLoopEnd, AWaveThatCannotBeFoughtEndsLostWithinSeconds) {
+  Scene sc({{"chapter", 1}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"page", "0"}}, strongTeam(),
+           json::object());
+  sc.loop->enter();
+  for (int i = 0; i < 60 * 8 && sc.stage.endRequests.empty(); ++i) sc.ticks(1);
+  ASSERT_EQ(sc.stage.endRequests.size(), 1u) << "ended within 8 s";
+  EXPECT_EQ(sc.stage.endRequests[0].params["is_win"], 0);
+  EXPECT_EQ(sc.loop->lastVerdict(), false);
+  EXPECT_TRUE(sc.core->unfought());
+  EXPECT_EQ(sc.core->turns(), 0);
+  EXPECT_EQ(std::count(sc.statuses.begin(), sc.statuses.end(), 4), 0) << "nobody took a turn";
+  // The headless runner gives the same verdict for the same reply.
+  Scene headless({{"chapter", 1}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"page", "0"}}, strongTeam(),
+                 json::object());
+  json out = runBattle(*headless.core, {true, false});
+  EXPECT_FALSE(out["win"].get<bool>());
+  EXPECT_EQ(out["end"]["params"]["is_win"], 0);
+}
+
+// A wave that goes on ticking without an end is ended by the screen's frame bound (minutes,
+// where the core's own is hours): here the defender never fills its bar (so the 30-action rule
+// never comes) and outlasts the attacker's feeble hits.
+TEST(BattleLoopEnd, TheScreensTickBoundIsMinutes) {
+  EXPECT_LE(BattleLoop::kWaveTickFrames, 60L * 60 * 10) << "at most ten minutes of frames";
+  EXPECT_LT(BattleLoop::kWaveTickFrames, FightCore::kWaveTickBound);
+  Scene sc({{"chapter", 1}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"page", "0"}},
+           {{"a1", fighterRec(0, 5000, 1, 10, {11})}}, {{"d1", fighterRec(0, 1e12, 1, 0, {11})}});
+  sc.loop->enter();
+  const long budget = BattleLoop::kWaveTickFrames * 6;  // the turns' playback takes ticks too
+  long ticked = 0;
+  for (; ticked < budget && !sc.loop->lastVerdict(); ++ticked) sc.ticks(1);
+  ASSERT_TRUE(sc.loop->lastVerdict()) << "no verdict within " << budget << " ticks";
+  EXPECT_FALSE(*sc.loop->lastVerdict());
+  EXPECT_GE(sc.core->ticks(), BattleLoop::kWaveTickFrames);
+  EXPECT_GT(sc.core->turns(), 100) << "the attacker kept acting until the bound";
+}
+
 TEST(BattleLoopEnd, EachKindsEndRequestAndItsFailures) {
   struct Case {
     const char* name;

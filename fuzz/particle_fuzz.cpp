@@ -1,0 +1,29 @@
+// A particle file (our JSON form) from outside: loaded through ParticleSystem::create as the
+// game loads one, then run for a second and a half of frames (and one long frame), drawn after
+// each. maxParticles stays within kParticleMaxParticles, and so does the living count.
+#include "engine/render/null_renderer.h"
+#include "fuzz/fuzz_support.h"
+#include "host/ui/particle_system.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  rc_fuzz::quiet();
+  static const std::string file = rc_fuzz::writeScratch("particle/p.plist", "");
+  rc_fuzz::writeScratch("particle/p.plist", rc_fuzz::text(data, size));
+  auto ps = host::ParticleSystem::create(file, 7);
+  if (!ps) return 0;
+  const int limit = ps->config().maxParticles;
+  if (limit < 1 || limit > host::kParticleMaxParticles) __builtin_trap();
+  engine::NullRenderer renderer;
+  engine::DrawState state;
+  for (int frame = 0; frame < 90; ++frame) {
+    ps->update(frame == 45 ? 2.5f : 1.0f / 60);
+    if (ps->getParticleCount() > static_cast<size_t>(limit)) __builtin_trap();
+    if (frame % 15 == 0) ps->draw(renderer, state);
+  }
+  ps->stopSystem();
+  ps->update(1.0f / 60);
+  ps->resetSystem();
+  ps->update(1.0f / 60);
+  ps->draw(renderer, state);
+  return 0;
+}
