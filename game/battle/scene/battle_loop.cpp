@@ -250,6 +250,9 @@ void BattleLoop::step() {
         else status_ = 13;
         break;
       }
+      // The action has played: every bar shows the fight's numbers.
+      for (Fighter* f : core_.fighters())
+        if (SceneSprite* s = sprite(f->id())) s->refreshHp();
       removeDeadSprites();
       if (core_.waveOver()) {
         status_ = 10;
@@ -558,6 +561,7 @@ void BattleLoop::skip() {
       it = sprites_.erase(it);
     } else {
       it->second->refreshBars();
+      it->second->refreshHp();
       ++it;
     }
   }

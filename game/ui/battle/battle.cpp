@@ -73,6 +73,14 @@ class SpriteSlot : public gb::SceneSprite {
     }
     if (auto* bar = m_->chargeBar(); bar && f->inCharge()) bar->setCurValue(static_cast<float>(f->chargeSlot()), false);
   }
+  void refreshHp() override {
+    const gb::Fighter* f = m_->property();
+    if (!f) return;
+    m_->showInstantBuff("hp");
+    // A fighter shown near death that a heal brought back stands again.
+    if (f->real(gb::Stat::hp) > 0 && m_->getCurSectionName().find("binsi") != std::string::npos)
+      m_->playSection("daiji");
+  }
   void chargeSkill() override {
     charging_ = true;
     m_->chargeSkill();
