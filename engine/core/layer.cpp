@@ -52,6 +52,11 @@ void Layer::setSwallowsTouches(bool swallows) {
   if (handlerId_) dispatcher_->setSwallows(handlerId_, swallows);
 }
 
+void Layer::setCoversBeneath(bool covers) {
+  covers_ = covers;
+  if (handlerId_) dispatcher_->setCovers(handlerId_, covers);
+}
+
 bool Layer::onTouch(TouchEvent event, const Touch& touch) {
   if (!script_) return false;
   return script_(event, touch.location.x, touch.location.y);
@@ -62,6 +67,7 @@ void Layer::registerTouch() {
   dispatcher_ = &getDirector()->getTouchDispatcher();
   handlerId_ = dispatcher_->addTargetedHandler(
       [this](TouchEvent e, const Touch& t) { return onTouch(e, t); }, priority_, swallows_, this);
+  if (covers_) dispatcher_->setCovers(handlerId_, true);
 }
 
 void Layer::unregisterTouch() {

@@ -32,6 +32,10 @@ class Layer : public Node {
   int getTouchPriority() const { return priority_; }
   void setSwallowsTouches(bool swallows);
   bool isSwallowsTouches() const { return swallows_; }
+  // A covering layer (a pop-up's own layer, a touch lock) is served before every handler drawn
+  // beneath it, whatever their priorities (the dispatcher's covers).
+  void setCoversBeneath(bool covers);
+  bool isCoversBeneath() const { return covers_; }
 
   // The layer's touch callback; the default passes the event to the script handler (no
   // handler: the touch is not claimed).
@@ -49,6 +53,7 @@ class Layer : public Node {
   TouchHandlerId handlerId_ = 0;
   int priority_ = 0;
   bool swallows_ = true;
+  bool covers_ = false;
   bool touchEnabled_ = false;
 };
 

@@ -6,6 +6,45 @@
 
 namespace engine {
 
+namespace {
+
+// The nodes from the tree's root down to `node`.
+std::vector<const Node*> pathTo(const Node& node) {
+  std::vector<const Node*> path;
+  for (const Node* n = &node; n; n = n->getParent()) path.push_back(n);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+size_t indexIn(const Node& parent, const Node* child) {
+  const auto& children = parent.getChildren();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i].get() == child) return i;
+  return children.size();
+}
+
+}  // namespace
+
+bool drawnBefore(const Node& a, const Node& b) {
+  if (&a == &b) return false;
+  const std::vector<const Node*> pa = pathTo(a), pb = pathTo(b);
+  if (pa.front() != pb.front()) return false;
+  size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  // An ancestor draws itself after its children of negative z and before the others.
+  if (i == pa.size()) return pb[i]->getZOrder() >= 0;
+  if (i == pb.size()) return pa[i]->getZOrder() < 0;
+  // Siblings are kept in drawing order.
+  const Node& parent = *pa[i - 1];
+  return indexIn(parent, pa[i]) < indexIn(parent, pb[i]);
+}
+
+bool liesBeneath(const Node& node, const Node& cover) {
+  for (const Node* n = &node; n; n = n->getParent())
+    if (n == &cover) return false;
+  return drawnBefore(node, cover);
+}
+
 void TouchDispatcher::insertSorted(EntryPtr e) {
   // Before the first handler of the same or a higher priority: newest first among equals.
   std::vector<EntryPtr>& list = listOf(*e);
@@ -86,6 +125,45 @@ void TouchDispatcher::setSwallows(TouchHandlerId id, bool swallows) {
   if (auto e = find(id)) e->swallows = swallows;
 }
 
+void TouchDispatcher::setCovers(TouchHandlerId id, bool covers) {
+  if (auto e = find(id)) e->covers = covers && e->tied && !e->allFn;
+}
+
+std::vector<const Node*> TouchDispatcher::claimingNodes(int id) const {
+  std::vector<const Node*> nodes;
+  for (const Active& a : active_) {
+    if (a.touch.id != id) continue;
+    for (const EntryPtr& e : a.claimers)
+      if (auto n = e->node.lock()) nodes.push_back(n.get());
+  }
+  return nodes;
+}
+
+std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::servingOrder() const {
+  std::vector<EntryPtr> order = handlers_;
+  // The covers that take part in this touch.
+  std::vector<std::shared_ptr<const Node>> covers;
+  for (const EntryPtr& e : order) {
+    std::shared_ptr<const Node> node;
+    if (e->covers && callable(*e, true, node) && node) covers.push_back(std::move(node));
+  }
+  if (covers.empty()) return order;
+  // Each handler goes after the covers it lies beneath (priority order within a depth).
+  std::vector<std::pair<size_t, EntryPtr>> ranked;
+  ranked.reserve(order.size());
+  for (EntryPtr& e : order) {
+    size_t depth = 0;
+    if (auto node = e->node.lock())
+      for (const auto& cover : covers)
+        if (cover != node && liesBeneath(*node, *cover)) ++depth;
+    ranked.emplace_back(depth, std::move(e));
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (size_t i = 0; i < ranked.size(); ++i) order[i] = std::move(ranked[i].second);
+  return order;
+}
+
 // Whether the handler may be called; `keep` holds its node alive through the call, so a node
 // that removes itself from inside its handler survives until the handler returns.
 bool TouchDispatcher::callable(const Entry& e, bool atBegan, std::shared_ptr<const Node>& keep) {
@@ -104,7 +182,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 point) {
   active.touch.location = active.touch.previousLocation = active.touch.startLocation = point;
   std::erase_if(fingers_, [id](const Finger& f) { return f.touch.id == id; });
   // The handlers as they stand now; changes made by handlers apply from the next touch.
-  const std::vector<EntryPtr> order = handlers_;
+  const std::vector<EntryPtr> order = servingOrder();
   bool swallowed = false;
   for (const EntryPtr& e : order) {
     std::shared_ptr<const Node> keep;

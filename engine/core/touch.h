@@ -15,6 +15,17 @@
 // - Handlers may add, remove or re-prioritise handlers (themselves included) while a touch is
 //   being dispatched; a removed handler is not called again, an added one first takes part in
 //   the next touch.
+// - Covers: a handler marked as covering (a pop-up's own layer, a touch lock) stands for
+//   everything drawn beneath its node. At "began" it is served before every handler whose
+//   node is drawn beneath its node, whatever their priorities: a button under a pop-up or a
+//   lock never sees a touch the cover claims and swallows, even with a lower priority number
+//   or a newer registration. The handlers of the cover's own subtree (its buttons and lists)
+//   and of nodes drawn above it keep the priority order among themselves and with the cover,
+//   so a pop-up's button with a lower number still answers before the pop-up's layer. Covers
+//   stack: beneath two covers a handler is served after both. A node lies beneath another
+//   when it is drawn before it and is not in its subtree (drawn order: a node's children of
+//   negative z, the node, its other children, siblings by z then by arrival). Handlers without
+//   a node and nodes of another tree are beneath nothing.
 // - All-finger handlers (a map's pan and pinch) see every touch that no targeted handler claimed
 //   and swallowed, after the targeted handlers, in the same priority order among themselves.
 //   They claim nothing: each one that takes part at a touch's began (as a targeted handler
@@ -35,6 +46,12 @@ namespace engine {
 class Node;
 
 enum class TouchEvent { Began, Moved, Ended, Cancelled };
+
+// Whether `a` is drawn before `b` in their common tree; false for the same node or nodes of
+// different trees.
+bool drawnBefore(const Node& a, const Node& b);
+// Whether `node` lies beneath `cover`: drawn before it and not in its subtree.
+bool liesBeneath(const Node& node, const Node& cover);
 
 struct Touch {
   int id = 0;
@@ -69,6 +86,11 @@ class TouchDispatcher {
   void setPriority(TouchHandlerId id, int priority);
   int getPriority(TouchHandlerId id) const;
   void setSwallows(TouchHandlerId id, bool swallows);
+  // Marks a targeted handler tied to a node as a cover (see the header); off by default.
+  void setCovers(TouchHandlerId id, bool covers);
+  // The nodes of the handlers that claimed the touch in progress `id` (none when it is not in
+  // progress or only untied handlers claimed it), in the order they claimed it.
+  std::vector<const Node*> claimingNodes(int id) const;
   size_t handlerCount() const { return handlers_.size() + allHandlers_.size(); }
 
   // Feed functions for the platform's event pump and for tests.
@@ -84,6 +106,7 @@ class TouchDispatcher {
     TouchHandlerId id;
     int priority;
     bool swallows;
+    bool covers = false;
     bool removed = false;
     bool tied = false;
     std::weak_ptr<const Node> node;
@@ -104,6 +127,8 @@ class TouchDispatcher {
   void fingerBegan(const Touch& touch);
   void fingerChanged(int id, Vec2 point, TouchEvent event);
   static bool callable(const Entry& e, bool atBegan, std::shared_ptr<const Node>& keep);
+  // The handlers of a began in serving order: priority order, with the covers' rule applied.
+  std::vector<EntryPtr> servingOrder() const;
   void finish(int id, Vec2 point, TouchEvent event);
 
   std::vector<EntryPtr> handlers_;     // in serving order

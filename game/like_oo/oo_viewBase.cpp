@@ -51,6 +51,7 @@ void viewBase::lockTouch() {
         return e == engine::TouchEvent::Began;
       }),
       false, -100, true);
+  mask->setCoversBeneath(true);
   mask->setTouchEnabled(true);
   m_rootView->addChild(mask);
   m_maskView = mask;

@@ -5,16 +5,21 @@
 // wave's opening animation on the way, through its wave changes to the result screen.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "game/context.h"
+#include "game/battle/fighter.h"
+#include "game/battle/sprite/mambers.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/ui/battle/battle.h"
 #include "game/ui/battle/skill_bar.h"
 #include "host/ui/control_button.h"
+#include "host/ui/ext_progress_time.h"
 #include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 
@@ -142,6 +147,57 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
                                  [](const realm::Request& r) { return r.method == "forward.forward"; });
   EXPECT_TRUE(ended) << "the end request";
   EXPECT_TRUE(shotOf(j, "battle.changeNext") || shotOf(j, "battle_changeNext") || shotOf(j, "changeNext"));
+}
+
+// The stage fight played under auto without a skip, on the battle screen's own fighter sprites:
+// after every action every hit-point bar shows the fight's numbers, heals included.
+TEST(BattleJourney, TheBarsFollowTheFightThroughHealsOnTheScreensOwnSprites) {
+  Journey j({.account = journey::kSampleAccount});
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return reached(j, "game_main_scene"); }, 6000, "the town"));
+  j.ctx().framework.openView("battle", game::makeParams({{"chapter", 1}, {"stage_step", "0"},
+                                                         {"diffculty_step", "0"}, {"page", "0"}}));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the stage battle"));
+  auto* c = journey::battleControl(j);
+  ASSERT_TRUE(c && c->loop());
+  ASSERT_TRUE(j.waitFor([&] { return c->view()->m_func_layer->isVisible() && !j.hasPop(kDrama); }, 1200,
+                        "the function buttons", [&] {
+                          if (j.hasPop(kDrama) && j.frames() % 20 == 0) touchDialogue(j);
+                        }));
+  if (!c->loop()->autoBattle()) ASSERT_TRUE(j.press("battle", 5000));
+  ASSERT_TRUE(j.waitFor([&] { return c->loop()->autoBattle(); }, 10, "auto on"));
+
+  int checks = 0, heals = 0, page = c->model().m_battle->page(), last = -1;
+  std::map<std::string, double> lastHp;
+  ASSERT_TRUE(j.waitFor(
+      [&] { return j.screen() != "battle" || reached(j, "battle_over") || ::testing::Test::HasFailure(); }, 40000,
+      "the results", [&] {
+        if (j.hasPop(kDrama) && j.frames() % 20 == 0) touchDialogue(j);
+        if (j.screen() != "battle" || !c->loop()) return;
+        game::battle::BattleLoop& loop = *c->loop();
+        if (c->model().m_battle->page() != page) {
+          page = c->model().m_battle->page();
+          lastHp.clear();  // a new wave heals by its own rule
+        }
+        // Just after an action has played (its list over, the next turn not taken yet).
+        const int before = std::exchange(last, loop.status());
+        if (before != 9 || loop.status() != 4) return;
+        for (const auto& member : c->getAllMember()) {
+          auto* m = dynamic_cast<game::battle::sprite::mambers*>(member.get());
+          const game::battle::Fighter* f = m ? m->property() : nullptr;
+          if (!f || !m->bloodBar() || f->isDead()) continue;
+          const double hp = f->real(game::battle::Stat::hp);
+          EXPECT_NEAR(m->bloodBar()->getWantToValue(), hp, 0.5) << "the hit points of " << f->id();
+          if (m->getCurSectionName().find("binsi") != std::string::npos)
+            ADD_FAILURE() << f->id() << " shown near death with " << hp << " hit points";
+          auto last = lastHp.find(f->id());
+          if (last != lastHp.end() && hp > last->second) ++heals;
+          lastHp[f->id()] = hp;
+          ++checks;
+        }
+      }));
+  EXPECT_GT(checks, 10);
+  EXPECT_GE(heals, 1) << "a heal on the way";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/director.h"
+#include "engine/core/layer.h"
+#include "engine/core/scene.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/http_client.h"
@@ -34,6 +36,13 @@ namespace journey {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Counts a journey's finger down for the span of a gesture that runs frames meanwhile.
+struct FingersDown {
+  explicit FingersDown(int& n) : n_(n) { ++n_; }
+  ~FingersDown() { --n_; }
+  int& n_;
+};
 
 // Every node below `root`, breadth first, until `visit` gives true; that node, or nothing.
 engine::NodePtr findNode(const engine::NodePtr& root, const std::function<bool(const engine::NodePtr&)>& visit) {
@@ -119,6 +128,7 @@ void Journey::startClient() {
   stopClient();
   exited_ = false;
   shown_.clear();
+  probed_.clear();
   client_ = std::make_unique<Client>(writable_, realm_, options_.render, options_.account, options_.settings);
   Client& c = *client_;
   c.bridge.setExitHook([this] { exited_ = true; });
@@ -137,6 +147,14 @@ bool Journey::frame() {
   client_->director.step(kFrame);
   client_->bridge.tick(kFrame);
   ++frames_;
+  // Not while a journey's own finger is down: the probe's touch would cancel its press.
+  if (options_.probeBeneath && fingersDown_ == 0) {
+    std::string now = signature();
+    if (now != probed_) {
+      probed_ = std::move(now);
+      probePops();
+    }
+  }
   if (!options_.shotDir.empty() && options_.render) {
     std::string now = signature();
     if (now != shown_) {
@@ -235,6 +253,7 @@ void Journey::tapAt(engine::Vec2 at) {
 }
 
 void Journey::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+  FingersDown down(fingersDown_);
   engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
   touches.touchBegan(1, from);
   frame();
@@ -248,6 +267,7 @@ void Journey::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
 }
 
 void Journey::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::Vec2 b1, int steps) {
+  FingersDown down(fingersDown_);
   engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
   touches.touchBegan(1, a0);
   touches.touchBegan(2, b0);
@@ -274,6 +294,7 @@ std::optional<engine::Vec2> Journey::centreOf(std::string_view view, std::string
 bool Journey::touch(std::string_view view, std::string_view name) { return hold(view, name, 0); }
 
 bool Journey::hold(std::string_view view, std::string_view name, int frames) {
+  FingersDown down(fingersDown_);
   std::optional<engine::Vec2> at = centreOf(view, name);
   if (!at) return false;
   engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
@@ -284,6 +305,7 @@ bool Journey::hold(std::string_view view, std::string_view name, int frames) {
 }
 
 bool Journey::drag(std::string_view view, std::string_view from, std::string_view to, int steps) {
+  FingersDown down(fingersDown_);
   std::optional<engine::Vec2> a = centreOf(view, from), b = centreOf(view, to);
   if (!a || !b || steps < 1) return false;
   engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
@@ -314,6 +336,62 @@ bool Journey::type(std::string_view view, std::string_view name, const std::stri
 }
 
 engine::Settings& Journey::settings() { return client_->settings; }
+
+int Journey::probeBeneath(const engine::NodePtr& cover, std::string_view what) {
+  if (!client_ || !cover || !cover->isRunning() || !cover->isVisibleInTree()) return 0;
+  engine::Scene* scene = client_->director.getRunningScene();
+  if (!scene) return 0;
+  engine::Rect box = cover->boundingBox();
+  engine::Node* parent = cover->getParent();
+  std::vector<std::shared_ptr<host::ControlButton>> beneath;
+  findNode(scene->shared_from_this(), [&](const engine::NodePtr& node) {
+    auto b = std::dynamic_pointer_cast<host::ControlButton>(node);
+    if (!b || !b->isVisibleInTree() || !b->isEnabled() || !b->isTouchEnabled()) return false;
+    if (!engine::liesBeneath(*b, *cover)) return false;
+    const engine::Size size = b->getContentSize();
+    const engine::Vec2 centre = b->convertToWorldSpace({size.width / 2, size.height / 2});
+    if (box.containsPoint(parent ? parent->convertToNodeSpace(centre) : centre)) beneath.push_back(b);
+    return false;
+  });
+  constexpr int kProbe = 97;  // a finger of its own, apart from the journeys' 1 and 2
+  engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
+  for (const auto& b : beneath) {
+    const engine::Size size = b->getContentSize();
+    const engine::Vec2 at = b->convertToWorldSpace({size.width / 2, size.height / 2});
+    touches.touchBegan(kProbe, at);
+    std::vector<const engine::Node*> claimed = touches.claimingNodes(kProbe);
+    touches.touchCancelled(kProbe, at);
+    for (const engine::Node* n : claimed) {
+      if (n != cover.get() && engine::liesBeneath(*n, *cover)) {
+        ADD_FAILURE() << "journey: a touch on the button " << b->getTag() << " \"" << b->getName()
+                      << "\" beneath " << what << " at (" << at.x << ", " << at.y
+                      << ") reached a handler beneath it (now on \"" << signature() << "\")";
+        break;
+      }
+    }
+  }
+  return static_cast<int>(beneath.size());
+}
+
+void Journey::probePops() {
+  if (!client_ || !client_->ctx) return;
+  const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
+  if (!root) return;
+  std::vector<std::pair<std::string, engine::NodePtr>> covers;
+  for (const auto& [name, entry] : root->m_chilrenList) {
+    std::vector<game::ControlPtr> controls;
+    if (auto single = std::get_if<game::ControlPtr>(&entry)) controls.push_back(*single);
+    else
+      for (const auto& [alias, c] : std::get<game::AliasTable>(entry)) controls.push_back(c);
+    for (const game::ControlPtr& c : controls) {
+      if (!c || !c->m_view) continue;
+      engine::NodePtr view = c->m_view->getRootView();
+      auto* layer = dynamic_cast<engine::Layer*>(view.get());
+      if (layer && layer->isTouchEnabled() && layer->isCoversBeneath()) covers.emplace_back(name, view);
+    }
+  }
+  for (const auto& [name, view] : covers) probeBeneath(view, "the pop-up \"" + name + "\"");
+}
 
 std::string Journey::signature() const {
   std::string out = screen();

@@ -15,6 +15,12 @@
 // full screen or an open pop-up), layout members by name and buttons by tag; a press is a real
 // touch at the button's centre through the director's touch dispatcher.
 //
+// Touches beneath pop-ups: whenever the set of screens shown changes, every open pop-up whose
+// own layer takes every touch (a cover, see engine/core/touch.h) is probed: a touch at the
+// centre of each button drawn beneath it and inside its box must reach nothing beneath the
+// pop-up. The probe's touch is cancelled, not lifted, so that a pop-up that closes on a touch
+// stays for the journey; which handlers claimed it is what decides. A leak fails the test.
+//
 // Screenshots: whenever the set of screens shown changes (the full screen and its open
 // pop-ups), the frame just drawn is written as a PNG into the shot folder,
 // "<n>_<screens>.png"; shots() lists them in order.
@@ -66,6 +72,8 @@ struct Options {
   // Settings every client starts with, beside the realm's addresses (for example a long
   // "bridge_video_delay" that holds the launch video back).
   std::map<std::string, nlohmann::json> settings;
+  // Probe the buttons beneath every open pop-up that takes every touch (see the header).
+  bool probeBeneath = true;
 };
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
@@ -146,6 +154,10 @@ class Journey {
   // A touch held still on a member for that many frames before it ends.
   bool hold(std::string_view view, std::string_view name, int frames);
 
+  // Probes every button drawn beneath `cover` whose centre lies inside the cover's box: a
+  // touch there (began, then cancelled) must be claimed by nothing beneath the cover; each
+  // leak is a test failure naming `what`. Gives the number of buttons probed.
+  int probeBeneath(const engine::NodePtr& cover, std::string_view what);
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }
   // Every line of the engine log since the journey began.
@@ -159,6 +171,8 @@ class Journey {
   struct Client;
   std::string signature() const;
   void shoot();
+  // The probe of every open pop-up that takes every touch.
+  void probePops();
 
   Options options_;
   rc_test::LogCapture log_;
@@ -168,6 +182,8 @@ class Journey {
   std::unique_ptr<Client> client_;
   std::uint64_t frames_ = 0;
   std::string shown_;
+  std::string probed_;  // the screens shown at the last probe
+  int fingersDown_ = 0;  // gestures in progress that run frames
   std::vector<std::filesystem::path> shots_;
   bool exited_ = false;
 };

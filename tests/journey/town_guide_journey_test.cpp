@@ -16,6 +16,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/layer.h"
 #include "engine/render/event_pump.h"
 #include "engine/render/label_bmfont.h"
 #include "game/campaign/campaign_rules.h"
@@ -27,6 +28,7 @@
 #include "game/ui/guide/guide_dialog_pop/guide_dialog_pop.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
 #include "host/ui/edit_box.h"
 #include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
@@ -132,7 +134,18 @@ TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   ASSERT_TRUE(j.waitFor([&] { return map.touchLocked(); }, 60, "the touch lock"));
   const int beforeTap = j.logCount("-------------- not find");
   j.tapAt({100, 300});
+  // Nothing beneath the lock answers: every button of the town and its pop-ups, and real
+  // presses of the campaign (a second time), missions, summons and sign-in buttons.
+  EXPECT_GE(j.probeBeneath(map.touchLock(), "the walk's touch lock"), 5);
+  ASSERT_TRUE(j.press(kTown, 200));
+  for (int tag : {103, 110, 101}) {
+    auto b = j.button(kTown, tag);
+    if (b && b->isVisibleInTree()) ASSERT_TRUE(j.press(kTown, tag));
+    j.frame();
+  }
   for (int i = 0; i < 20; ++i) j.frame();
+  EXPECT_EQ(j.screen(), kTown) << "no screen opened mid-walk";
+  EXPECT_FALSE(j.hasPop("daily_sign"));
   EXPECT_NE(map.avatarCell(), start) << "walking";
   EXPECT_TRUE(map.touchLocked());
   ASSERT_TRUE(throughDialogues(j, [&] { return !map.touchLocked(); }, "the arrival"));

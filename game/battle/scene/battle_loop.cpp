@@ -257,6 +257,9 @@ void BattleLoop::step() {
         else status_ = 13;
         break;
       }
+      // The action has played: every bar shows the fight's numbers.
+      for (Fighter* f : core_.fighters())
+        if (SceneSprite* s = sprite(f->id())) s->refreshHp();
       removeDeadSprites();
       if (core_.waveOver()) {
         status_ = 10;
@@ -565,6 +568,7 @@ void BattleLoop::skip() {
       it = sprites_.erase(it);
     } else {
       it->second->refreshBars();
+      it->second->refreshHp();
       ++it;
     }
   }

@@ -61,6 +61,9 @@ class SceneSprite {
   virtual void initialiseStatus(double roundVal) = 0;
   // The bars follow the fighter's action and charge bars (after a bar tick or a turn).
   virtual void refreshBars() = 0;
+  // The hit-point bar follows the fighter's hit points (after an action has played: what no
+  // damage tick showed, a heal say, reaches the bar).
+  virtual void refreshHp() = 0;
   virtual void chargeSkill() = 0;
   virtual bool hasBuff(const std::string& name) const = 0;
   virtual void attachBuffIcon(const nlohmann::json& params) = 0;

@@ -73,6 +73,14 @@ class SpriteSlot : public gb::SceneSprite {
     }
     if (auto* bar = m_->chargeBar(); bar && f->inCharge()) bar->setCurValue(static_cast<float>(f->chargeSlot()), false);
   }
+  void refreshHp() override {
+    const gb::Fighter* f = m_->property();
+    if (!f) return;
+    m_->showInstantBuff("hp");
+    // A fighter shown near death that a heal brought back stands again.
+    if (f->real(gb::Stat::hp) > 0 && m_->getCurSectionName().find("binsi") != std::string::npos)
+      m_->playSection("daiji");
+  }
   void chargeSkill() override {
     charging_ = true;
     m_->chargeSkill();
@@ -253,7 +261,7 @@ std::unique_ptr<gb::SceneSprite> Control::createCombiner(gb::Fighter& combiner, 
   View* v = view();
   if (!v || !v->getBattleLayer()) return nullptr;
   std::string name = idText(field(record, "animation")).value_or("");
-  if (name.empty()) name = "kelgranz";
+  if (name.empty()) name = gb::kDefaultCombinerAnimation;
   auto sprite = mambers::create(name, {record, side < 0 ? 5000.0f : -5000.0f, windowSize().height / 2},
                                 guarded("battle section end", [this](mambers& s, const std::string& section) {
                                   script::skill* play = playOf(loop_.get(), s.getId());

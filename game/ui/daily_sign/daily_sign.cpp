@@ -145,7 +145,12 @@ void View::onCreate() {
   if (!m_layout) return;
   m_rootView->addChild(m_layout);
   shop::bindTags(*m_layout, "onMainBtnClick", *this);
-  consumeTouch(false);
+  // The pop's own layer answers after the cells: a touch that no cell takes (between cells,
+  // say) stops there and never reaches the screen beneath.
+  if (auto* root = dynamic_cast<engine::Layer*>(m_rootView.get())) {
+    root->setTouchPriority(kRootPriority);
+    root->setCoversBeneath(true);  // and before the town beneath, whatever its numbers
+  }
 
   // Touches that begin outside the reward area stop here; those inside reach the cells.
   std::weak_ptr<host::LayoutNode> layout = m_layout;

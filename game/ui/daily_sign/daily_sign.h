@@ -40,6 +40,7 @@ namespace game::ui::daily_sign {
 inline constexpr const char* kRechargeTips = "daily_sign.recharge_tips";
 inline constexpr int kFilterPriority = 10;
 inline constexpr int kCellPriority = 11;
+inline constexpr int kRootPriority = 12;
 
 class Model : public dataBase {
  public:

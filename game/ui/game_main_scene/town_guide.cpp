@@ -111,6 +111,8 @@ void MapView::runGuidedWalk(int building, std::function<void()> arrival) {
   m_touchLock->setContentSize(ctx().engine.director.winSize());
   m_touchLock->registerScriptTouchHandler([](engine::TouchEvent, float, float) { return true; }, false,
                                           kTouchLockPriority, true);
+  // Before every button beneath it (the town's at 0 included), whatever their numbers.
+  m_touchLock->setCoversBeneath(true);
   m_touchLock->setTouchEnabled(true);
   m_rootView->addChild(m_touchLock, 100);
   gotoBuilding(building, true, std::move(arrival));

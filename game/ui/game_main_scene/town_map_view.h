@@ -120,6 +120,7 @@ class MapView : public View {
   std::mt19937 m_random;
   // Whether the guided walk's full-screen touch lock is up.
   bool touchLocked() const { return m_touchLock != nullptr; }
+  const std::shared_ptr<engine::Layer>& touchLock() const { return m_touchLock; }
 
  protected:
   // The building nodes by number (animated ones carry markers).

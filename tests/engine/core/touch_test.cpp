@@ -204,6 +204,97 @@ TEST_F(NodeTouchTest, ChildLayerOfEqualPriorityIsServedFirstAndSwallowingCanBeSw
   EXPECT_EQ(order, (std::vector<std::string>{"pop", "pop", "screen"}));
 }
 
+// The covers' rule as a table: a screen with a button, a pop-up over it (its own layer and
+// button), a second pop-up over that, and a lock; each row says who is on screen, the numbers
+// they take, and who answers a touch over all of them.
+TEST_F(NodeTouchTest, ACoverTakesEveryTouchBeforeWhatLiesBeneathWhateverTheirNumbers) {
+  struct Case {
+    const char* what;
+    int screenButton, popLayer, popButton, pop2Layer, lock;  // priorities; kOff: not there
+    bool pop2Negative;  // the second pop-up is a child of z -1 of the first (drawn beneath it)
+    const char* answers;
+    std::vector<std::string> served;  // began order up to the one that swallowed
+  };
+  constexpr int kOff = 1000;
+  const Case cases[] = {
+      {"a pop-up's layer before the button beneath with a lower number", 0, 1, kOff, kOff, kOff, false, "popLayer",
+       {"popLayer"}},
+      {"before a newer button beneath of the same number", 1, 1, kOff, kOff, kOff, false, "popLayer", {"popLayer"}},
+      {"a pop-up's own button keeps its lower number", -5, 1, 0, kOff, kOff, false, "popButton", {"popButton"}},
+      {"its own button of a higher number comes after its layer", -5, 1, 2, kOff, kOff, false, "popLayer",
+       {"popLayer"}},
+      {"a lock at 1 before the screen's button at 0", 0, kOff, kOff, kOff, 1, false, "lock", {"lock"}},
+      {"the lock over a pop-up before the pop-up's layer and button", 0, -200, -300, kOff, 1, false, "lock",
+       {"lock"}},
+      {"covers stack: the upper pop-up before the lower one and the screen", -9, -5, kOff, 3, kOff, false,
+       "pop2Layer", {"pop2Layer"}},
+      {"a cover's own child drawn beneath it is not beneath it", 5, 0, kOff, -3, kOff, true, "pop2Layer",
+       {"pop2Layer"}},
+      {"without covers the numbers alone decide", 0, kOff, kOff, kOff, kOff, false, "screenButton",
+       {"screenButton"}},
+  };
+  TouchDispatcher& td = director.getTouchDispatcher();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> served;
+    std::vector<std::string> ended;
+    std::vector<std::shared_ptr<Layer>> keep;
+    auto layer = [&](const std::string& name, int priority, bool covers) -> std::shared_ptr<Layer> {
+      auto l = Layer::create();
+      l->registerScriptTouchHandler(
+          [&served, &ended, name](TouchEvent e, float, float) {
+            if (e == TouchEvent::Began) served.push_back(name);
+            if (e == TouchEvent::Ended) ended.push_back(name);
+            return true;
+          },
+          false, priority, true);
+      l->setCoversBeneath(covers);
+      l->setTouchEnabled(priority != kOff);
+      keep.push_back(l);
+      return l;
+    };
+    auto screen = Layer::create();  // the full screen's root: no handler of its own
+    screen->addChild(layer("screenButton", c.screenButton, false));
+    auto pop = layer("popLayer", c.popLayer, true);
+    pop->addChild(layer("popButton", c.popButton, false));
+    screen->addChild(pop);
+    auto pop2 = layer("pop2Layer", c.pop2Layer, true);
+    if (c.pop2Negative) pop->addChild(pop2, -1);
+    else screen->addChild(pop2);
+    screen->addChild(layer("lock", c.lock, true), 100);
+    scene->addChild(screen);
+    // The screen's button registered last: the newest of its number.
+    if (c.screenButton != kOff) keep.front()->setTouchPriority(c.screenButton);
+    td.touchBegan(0, {10, 10});
+    EXPECT_EQ(td.claimingNodes(0).size(), 1u);
+    td.touchEnded(0, {10, 10});
+    EXPECT_EQ(served, c.served);
+    EXPECT_EQ(ended, (std::vector<std::string>{c.answers}));
+    screen->removeFromParent();
+  }
+}
+
+TEST(DrawnOrder, NodesCompareByTheirPlaceInTheTree) {
+  auto root = Node::create();
+  auto a = Node::create(), b = Node::create(), under = Node::create(), aChild = Node::create();
+  root->addChild(b, 1);
+  root->addChild(a, 0);  // drawn before b for its lower z
+  a->addChild(aChild);
+  a->addChild(under, -1);
+  EXPECT_TRUE(drawnBefore(*a, *b));
+  EXPECT_FALSE(drawnBefore(*b, *a));
+  EXPECT_TRUE(drawnBefore(*a, *aChild));    // a parent before its children of z >= 0
+  EXPECT_TRUE(drawnBefore(*under, *a));     // ... and after those of negative z
+  EXPECT_TRUE(drawnBefore(*aChild, *b));
+  EXPECT_FALSE(drawnBefore(*a, *a));
+  EXPECT_FALSE(liesBeneath(*under, *a));    // its own subtree is not beneath it
+  EXPECT_TRUE(liesBeneath(*root, *a));
+  EXPECT_TRUE(liesBeneath(*aChild, *b));
+  auto stranger = Node::create();
+  EXPECT_FALSE(drawnBefore(*stranger, *a));
+  EXPECT_FALSE(drawnBefore(*a, *stranger));
+}
+
 TEST_F(NodeTouchTest, LayerRemovingItselfInItsHandlerSurvivesTheCall) {
   std::weak_ptr<Layer> watch;
   int after = 0;

@@ -183,6 +183,21 @@ TEST_F(SignInScreen, ATouchOutsideTheRewardAreaReachesNoCell) {
   EXPECT_TRUE(requests->pending.empty());
 }
 
+TEST_F(SignInScreen, TouchesOnTheGridNeverReachTheScreenBeneath) {
+  int below = 0;
+  root()->getRootWin()->addChild(touchCountingLayer(below, 0));
+  openWith({{"score", 2}, {"reward", {"t2"}}, {"coin_days", 0}, {"coin_status", 0}});
+  tapCell(2);
+  frames(3);
+  EXPECT_EQ(requests->pending.size(), 1u) << "the cell answers before the screen's lower number";
+  EXPECT_EQ(below, 0);
+  engine::NodePtr area = view()->m_layout->getMember("node_rewards");
+  ASSERT_TRUE(area);
+  tapAt(area->convertToWorldSpace({360, 20}));  // inside the reward area, below the last line of cells
+  frames(3);
+  EXPECT_EQ(below, 0) << "a touch no cell takes stops at the pop";
+}
+
 TEST_F(SignInScreen, CloseAsksTheRootForItsDotsFirst) {
   openWith({{"score", 1}, {"coin_days", 0}, {"coin_status", 0}});
   press(view()->m_layout.get(), "btn_close");

@@ -1,5 +1,7 @@
 #include "game/ui/game_setting/setting/setting.h"
 
+#include "engine/core/layer.h"
+
 #include "engine/platform/preferences.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "game/context.h"
@@ -29,6 +31,9 @@ void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_setting.ccbi");
   if (!m_layout) return;
   m_rootView->addChild(m_layout);
+  // The pop takes every touch before the town beneath (its tracker and buttons), whatever
+  // their numbers.
+  if (auto* root = dynamic_cast<engine::Layer*>(m_rootView.get())) root->setCoversBeneath(true);
   std::weak_ptr<viewBase> weak = weak_from_this();
   m_layout->bindCallback("onMainBtnClick", guarded("setting button", [weak](host::ControlButton& sender) {
     if (auto self = weak.lock()) self->updateMsg(sender.getTag());

@@ -29,6 +29,7 @@ struct FakeSprite : SceneSprite {
   void showPropertyNode(bool s) override { bars = s; }
   void initialiseStatus(double) override {}
   void refreshBars() override { ++refreshes; }
+  void refreshHp() override {}
   void chargeSkill() override { ++charges; }
   bool hasBuff(const std::string& n) const override { return buffs.count(n) != 0; }
   void attachBuffIcon(const json& p) override { icons.push_back(p.value("name", "")); }
