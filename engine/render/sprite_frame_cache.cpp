@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "engine/platform/log.h"
 #include "engine/platform/shared_instance.h"
@@ -211,9 +212,37 @@ void SpriteFrameCache::addSpriteFrame(SpriteFramePtr frame, const std::string& n
   if (frame) frames_[name] = std::move(frame);
 }
 
-SpriteFramePtr SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+SpriteFramePtr SpriteFrameCache::spriteFrameByName(const std::string& name) {
   auto it = frames_.find(name);
+  if (it != frames_.end()) return it->second;
+  const std::string sheet = sheetOf(name);
+  if (sheet.empty() || failedSheets_.count(sheet)) return nullptr;
+  if (!load(sheet, nullptr, {})) {
+    failedSheets_.insert(sheet);
+    return nullptr;
+  }
+  it = frames_.find(name);
   return it == frames_.end() ? nullptr : it->second;
+}
+
+std::string SpriteFrameCache::sheetOf(const std::string& name) {
+  if (!indexRead_) loadIndex();
+  auto it = index_.find(name);
+  return it == index_.end() ? std::string() : it->second;
+}
+
+void SpriteFrameCache::loadIndex() {
+  indexRead_ = true;
+  const std::string full = resolveResourcePath(kFrameIndexFile);
+  if (full.empty()) return;
+  std::ifstream in(full, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue;
+    index_.emplace(line.substr(0, tab), line.substr(tab + 1));  // the first atlas named wins
+  }
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
@@ -258,6 +287,9 @@ void SpriteFrameCache::removeAllSpriteFrames() {
   frames_.clear();
   files_.clear();
   fileNames_.clear();
+  index_.clear();
+  indexRead_ = false;
+  failedSheets_.clear();
 }
 
 }  // namespace engine

@@ -116,11 +116,11 @@ class ToolkitCellsFixture : public ToolkitFixture {
     return nullptr;
   }
   // The frame a sprite shows is the named one of the context's cache.
-  bool shows(const engine::Node* node, const std::string& frame) const {
+  bool shows(const engine::Node* node, const std::string& frame) {
     auto* s = dynamic_cast<const engine::Sprite*>(node);
     return s && s->displayFrame() && s->displayFrame() == eng.frames.spriteFrameByName(frame);
   }
-  bool shows(const host::LayoutNode& cell, std::string_view member, const std::string& frame) const {
+  bool shows(const host::LayoutNode& cell, std::string_view member, const std::string& frame) {
     engine::SpriteFramePtr f = frameOf(cell, member);
     return f && f == eng.frames.spriteFrameByName(frame);
   }

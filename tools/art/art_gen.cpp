@@ -1,7 +1,12 @@
 // Placeholder art generator: reads the art manifest and writes, under the output folder, one
 // PNG atlas and one TexturePacker plist (format 2) per sheet, with every frame a flat coloured
-// panel showing the frame's short name, and every loose image the manifest lists, drawn the
-// same way. Real art replaces these files one by one under the same names.
+// panel (a border, the fill, the state's tint for a button's states), and every loose image the
+// manifest lists, drawn the same way; only pictures that stand for a thing (a card, an item, an
+// icon, a portrait) carry a short, small label of it, so the game's own texts read over
+// backgrounds, panels, cells, bars and buttons. Beside them it writes frame_index.txt, where
+// each frame lives, and it makes every picture the layouts and the config rows' icon rules
+// name that the lists lack (tools/art/named_pictures.h). Real art replaces these files one by
+// one under the same names.
 //
 // Usage: rc_art_gen <manifest.json> <font.ttf|ttc> <output folder>
 //
@@ -26,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/art/gen_common.h"
+#include "tools/art/named_pictures.h"
 
 namespace {
 
@@ -52,7 +59,7 @@ bool parseEntry(const std::string& name, const json& v, Entry& out) {
   out.name = name;
   out.w = std::max(1, v[0].get<int>());
   out.h = std::max(1, v[1].get<int>());
-  out.colour = artgen::colourFor(name);
+  out.colour = artgen::panelColourFor(name);
   if (v.size() >= 3 && v[2].is_string()) {
     std::string c = v[2].get<std::string>();
     if (c.size() == 7 && c[0] == '#') {
@@ -106,7 +113,7 @@ bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
   for (const auto& it : items) {
     const Entry& e = frames[it.id];
     SDL_Rect r{it.x, it.y, e.w, e.h};
-    artgen::drawPanel(atlas, r, e.colour, artgen::shortName(e.name), font);
+    artgen::drawPanel(atlas, r, e.colour, artgen::labelFor(e.name), font);
     plist << "    <key>" << xmlEscape(e.name) << "</key>\n    <dict>\n"
           << "      <key>frame</key><string>{{" << it.x << "," << it.y << "},{" << e.w << ","
           << e.h << "}}</string>\n"
@@ -139,7 +146,7 @@ bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
 bool writeImage(const Entry& e, const std::string& font, const std::string& outDir) {
   SDL_Surface* s = artgen::newSurface(e.w, e.h);
   if (!s) return false;
-  artgen::drawPanel(s, SDL_Rect{0, 0, e.w, e.h}, e.colour, artgen::shortName(e.name), font);
+  artgen::drawPanel(s, SDL_Rect{0, 0, e.w, e.h}, e.colour, artgen::labelFor(e.name), font);
   std::string path = outDir + "/" + e.name;
   artgen::ensureParent(path);
   bool jpg = path.size() > 4 && (path.ends_with(".jpg") || path.ends_with(".jpeg"));
@@ -155,8 +162,18 @@ int main(int argc, char** argv) {
   json manifest;
   if (int code = artgen::startRun("rc_art_gen", argc, argv, manifest)) return code;
   std::string font = argv[2], outDir = argv[3];
+  int named = 0;
+  try {
+    named = artgen::named::addNamed(manifest, std::filesystem::path(argv[1]).parent_path());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rc_art_gen: %s\n", e.what());
+    return 1;
+  }
   bool ok = true;
   int sheets = 0, images = 0;
+  // The frame index: where each frame lives, the first sheet (in name order) of a frame that
+  // two sheets have. The frame cache loads a frame's sheet from it when the frame is asked for.
+  std::map<std::string, std::string> index;
   if (manifest.contains("sheets")) {
     for (auto& [plistName, frameMap] : manifest["sheets"].items()) {
       if (plistName.starts_with("//")) continue;
@@ -166,10 +183,18 @@ int main(int argc, char** argv) {
         Entry e;
         if (parseEntry(frameName, size, e)) frames.push_back(e);
         else ok = false;
+        index.emplace(frameName, plistName);
       }
       ok = writeSheet(plistName, frames, font, outDir) && ok;
       ++sheets;
     }
+  }
+  {
+    const std::string indexPath = outDir + "/frame_index.txt";
+    artgen::ensureParent(indexPath);
+    std::ofstream out(indexPath, std::ios::binary);
+    for (const auto& [frame, sheet] : index) out << frame << '\t' << sheet << '\n';
+    ok = bool(out) && ok;
   }
   if (manifest.contains("images")) {
     for (auto& [name, size] : manifest["images"].items()) {
@@ -180,6 +205,7 @@ int main(int argc, char** argv) {
       ++images;
     }
   }
-  std::printf("rc_art_gen: %d sheets, %d images into %s\n", sheets, images, outDir.c_str());
+  std::printf("rc_art_gen: %d sheets, %d images (%d named by layouts and configs) into %s\n", sheets,
+              images, named, outDir.c_str());
   return ok ? 0 : 1;
 }

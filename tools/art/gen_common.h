@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -113,7 +115,95 @@ inline TTF_Font* fontAt(const std::string& file, int size) {
   return f;
 }
 
-// Draws a flat panel with a darker border and `label` centred on it, scaled down to fit.
+// "a/b/star_small.png" -> ["star", "small"].
+inline std::vector<std::string> nameTokens(const std::string& name) {
+  std::string s = std::filesystem::path(name).filename().string();
+  if (auto dot = s.find_last_of('.'); dot != std::string::npos) s.resize(dot);
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == '_' || c == '-' || c == ' ') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+inline bool oneOf(const std::string& t, std::initializer_list<const char*> set) {
+  for (const char* s : set)
+    if (t == s) return true;
+  return false;
+}
+
+// A button state's last word: "n" (normal) 0, pressed or selected 1, disabled 2; -1 for none.
+inline int stateOf(const std::string& t) {
+  if (oneOf(t, {"n", "normal", "nor"})) return 0;
+  if (oneOf(t, {"s", "h", "down", "sel", "select", "selected", "press", "pressed", "on", "highlighted"})) return 1;
+  if (oneOf(t, {"d", "dis", "disable", "disabled", "off", "gray", "grey"})) return 2;
+  return -1;
+}
+
+// The flat colour of a picture: from its name less a button state's last word, so a button's
+// states share one colour, tinted by the state (pressed or selected darker, disabled grey).
+inline SDL_Color panelColourFor(const std::string& name) {
+  std::vector<std::string> tokens = nameTokens(name);
+  int state = tokens.size() > 1 ? stateOf(tokens.back()) : -1;
+  if (state >= 0) tokens.pop_back();
+  std::string base;
+  for (const auto& t : tokens) base += (base.empty() ? "" : "_") + t;
+  SDL_Color c = colourFor(base.empty() ? name : base);
+  if (state == 1) c = SDL_Color{uint8_t(c.r * 0.7f), uint8_t(c.g * 0.7f), uint8_t(c.b * 0.7f), 255};
+  if (state == 2) {
+    const uint8_t g = uint8_t((c.r * 299 + c.g * 587 + c.b * 114) / 1000 * 0.8f);
+    c = SDL_Color{g, g, g, 255};
+  }
+  return c;
+}
+
+// The label a placeholder carries: only a picture that stands for a thing (a card, an item, an
+// icon, a portrait, a skill, equipment) has one, short ("item 5", "head 1001", "card hadrune"); backgrounds,
+// panels, cells, bars, buttons and marks are plain shapes, so the texts laid on them read.
+inline std::string labelFor(const std::string& name) {
+  const std::vector<std::string> tokens = nameTokens(name);
+  const std::string folder = std::filesystem::path(name).parent_path().filename().string();
+  bool thing = oneOf(folder, {"item", "equip", "card", "humen", "head_icon", "skill_icon"});
+  auto kindWord = [](const std::string& t) {
+    return oneOf(t, {"icon", "item", "card", "head", "portrait", "equip", "skill", "humen", "leader",
+                     "soldier", "combiner", "suipian", "material", "role", "hero", "captain", "buff"});
+  };
+  for (const auto& t : tokens) {
+    if (oneOf(t, {"bg", "btn", "button", "bar", "cell", "frame", "frame1", "frame2", "frame3", "mask",
+                  "progress", "progressbar", "slot", "banner", "panel", "pop", "title", "light",
+                  "black", "transparent", "kuang", "xiaodi", "di", "line", "board", "tab", "menu",
+                  "arrow", "point", "dot", "shadow", "xuetiao", "scroll", "select", "sel", "selected",
+                  "quality", "pinzhi", "star", "text", "mark", "back", "base", "box", "plate", "add"}))
+      return "";
+    if (kindWord(t)) thing = true;
+  }
+  if (!thing) return "";
+  // The kind it is (its first kind word) and what tells it apart: "item 5", "card hadrune".
+  std::string out, kind;
+  for (const auto& t : tokens)
+    if (kindWord(t) && t != "icon") {
+      kind = t;
+      break;
+    }
+  out = kind;
+  for (const auto& t : tokens) {
+    if (kindWord(t)) continue;
+    if (!out.empty() && out.size() + 1 + t.size() > 14) break;
+    out += (out.empty() ? "" : " ") + t;
+  }
+  if (out.empty()) out = tokens.empty() ? std::string() : tokens.front();
+  return out.substr(0, 14);
+}
+
+// Draws a flat panel with a darker border and `label` (small, at most 12 px) centred on it,
+// scaled down to fit.
 inline void drawPanel(SDL_Surface* dst, SDL_Rect r, SDL_Color col, const std::string& label,
                       const std::string& fontFile) {
   Uint32 border = SDL_MapRGBA(dst->format, col.r / 2, col.g / 2, col.b / 2, 255);
@@ -123,7 +213,7 @@ inline void drawPanel(SDL_Surface* dst, SDL_Rect r, SDL_Color col, const std::st
   SDL_Rect in{r.x + bw, r.y + bw, r.w - 2 * bw, r.h - 2 * bw};
   SDL_FillRect(dst, &in, fill);
   if (label.empty() || r.w < 12 || r.h < 8) return;
-  int size = std::clamp(r.h / 3, 6, 28);
+  int size = std::clamp(r.h / 4, 7, 12);
   for (int attempt = 0; attempt < 2; ++attempt) {
     TTF_Font* font = fontAt(fontFile, size);
     if (!font) return;

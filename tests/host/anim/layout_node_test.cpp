@@ -239,7 +239,10 @@ TEST_F(LayoutNodeTest, TheDocumentedExampleLoads) {
   EXPECT_TRUE(layout->getScale9Sprite("m_bg"));
   EXPECT_TRUE(layout->getControlButton("m_ok_btn"));
   EXPECT_TRUE(layout->hasAnimation("aniShow"));
-  EXPECT_EQ(log.count("public_pop_bg.png"), 1);  // the example's art is not in this test's atlas
+  // The example's panel is not in this test's atlas: the frame index of the generated art
+  // names its sheet, loaded when the layout asks for it.
+  EXPECT_EQ(log.count("public_pop_bg.png"), 0);
+  EXPECT_TRUE(layout->getScale9Sprite("m_bg")->getSpriteFrame());
 }
 
 }  // namespace
