@@ -62,14 +62,24 @@ json& today(Player& player) {
   return record["chapters"];
 }
 
+// Today's counts of a chapter of the config, made on its first change (a caller checks the
+// chapter first: an unknown name never becomes a key).
 json& chapter_counts(Player& player, const std::string& chapter) {
   json& entry = today(player)[chapter];
   if (!entry.is_object()) entry = {{"cur_times", 0}, {"cur_buy_times", 0}};
   return entry;
 }
 
+// Today's counts of a chapter, read without keeping anything (zeros for a chapter not played
+// today).
+json counts_of(Player& player, const std::string& chapter) {
+  const json& record = field(player.data, "activity_counts");
+  if (number(field(record, "day")) != static_cast<double>(activity_day(player))) return json::object();
+  return field(field(record, "chapters"), chapter);
+}
+
 json chapter_entry(const Request& request, Player& player, const std::string& chapter) {
-  const json& counts = chapter_counts(player, chapter);
+  const json counts = counts_of(player, chapter);
   const double bought = number(field(counts, "cur_buy_times"));
   const double allowed = number(field(field(config(request, "active_chapter"), chapter), "times"));
   return {{"times", allowed + bought}, {"cur_times", number(field(counts, "cur_times"))}, {"cur_buy_times", bought}};
@@ -201,6 +211,8 @@ std::optional<Reply> activity_battle_refusal(const Request& request, Player& pla
 long long activity_battle_done(const Request& request, Player& player) {
   const std::string chapter = request.param("chapter");
   const json& detail = field(config(request, "active_detail"), request.param("active_id"));
+  // A chapter the config does not hold counts nothing and becomes no key.
+  if (!field(config(request, "active_chapter"), chapter).is_object()) return 0;
   json& status = user_status(player);
   status["action_point"] = std::max(0.0, number(field(status, "action_point")) - number(field(detail, "action_point")));
   json& counts = chapter_counts(player, chapter);

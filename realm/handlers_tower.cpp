@@ -3,13 +3,15 @@
 // every stage built from config "fight_forever_stage" and the realm field "enemy" of its rows.
 //
 // Methods: `expedition.index` (the record with its `stages`), `expedition.reset` (a new run while
-// `can_reset` is above 0; the record comes back whole), and `tower_battle_done`, which the tower
+// `can_reset`, the resets left today, is above 0; the record comes back whole; at the realm's
+// day boundary `can_reset` is kResetsPerDay again), and `tower_battle_done`, which the tower
 // battle's end calls: a win on a stage that follows the current one clears it, adds its bonus
 // to `show_buff`, its enemies to `enemy_count` and its rewards to `reward_all`.
 #include <string>
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 
@@ -24,6 +26,8 @@ long long whole(const json& v, long long fallback = 0) {
   return fallback;
 }
 
+constexpr long long kResetsPerDay = 1;
+
 json& tower(Player& player) {
   json& t = player.data["tower"];
   if (!t.is_object()) t = json::object();
@@ -35,9 +39,17 @@ json& tower(Player& player) {
   return t;
 }
 
+// The record with today's resets: a new day gives kResetsPerDay again.
+json& tower_today(const Request& request, Player& player) {
+  json& t = tower(player);
+  if (roll_day(t, "reset_day", request)) t["can_reset"] = kResetsPerDay;
+  return t;
+}
+
 // The record as the client reads it: the run plus every stage's enemy (all but the start).
 json tower_record(const Request& request, Player& player) {
-  json data = tower(player);
+  json data = tower_today(request, player);
+  data.erase("reset_day");
   json stages = json::object();
   const json& rows = config(request, "fight_forever_stage");
   std::string start;
@@ -61,9 +73,10 @@ json tower_record(const Request& request, Player& player) {
 Reply index(const Request& request, Player& player) { return Reply::ok(tower_record(request, player)); }
 
 Reply reset(const Request& request, Player& player) {
-  json& t = tower(player);
+  json& t = tower_today(request, player);
   if (whole(t["can_reset"]) <= 0) return Reply::error("error_reset", "重置次数已用完，今天不能再重置!");
   t["can_reset"] = whole(t["can_reset"]) - 1;
+  stamp_day(t, "reset_day", request);
   t["compelete_stages"] = json::array();
   t["show_buff"] = json::object();
   t["enemy_count"] = 0;

@@ -34,6 +34,7 @@ int rc_replay_tmx_map_fuzz(const uint8_t*, size_t);
 int rc_replay_welfare_replies_fuzz(const uint8_t*, size_t);
 int rc_replay_old_summons_fuzz(const uint8_t*, size_t);
 int rc_replay_friends_replies_fuzz(const uint8_t*, size_t);
+int rc_replay_realm_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -62,6 +63,7 @@ const Entry kTargets[] = {
     {"welfare_replies", rc_replay_welfare_replies_fuzz},
     {"old_summons", rc_replay_old_summons_fuzz},
     {"friends_replies", rc_replay_friends_replies_fuzz},
+    {"realm", rc_replay_realm_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

@@ -59,9 +59,9 @@ TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows)
 }
 
 TEST_F(BattleResultMethods, AttemptsTowerStagesAndThePickAreCountedAndGranted) {
-  EXPECT_EQ(call("activity.battle_end", {{"chapter", "7"}, {"is_win", "0"}}).data["times"], 1);
-  EXPECT_EQ(call("activity.battle_end", {{"chapter", "7"}, {"is_win", "1"}}).data["times"], 2);
-  EXPECT_EQ(call("activity.battle_end", {{"chapter", "8"}, {"is_win", "1"}}).data["times"], 1);
+  EXPECT_EQ(call("activity.battle_end", {{"chapter", "1"}, {"is_win", "0"}}).data["times"], 1);
+  EXPECT_EQ(call("activity.battle_end", {{"chapter", "1"}, {"is_win", "1"}}).data["times"], 2);
+  EXPECT_EQ(call("activity.battle_end", {{"chapter", "2"}, {"is_win", "1"}}).data["times"], 1);
 
   const long long before = items()["102"][0].get<long long>();
   realm::Reply arena = call("arena.battle", {{"is_win", "1"}, {"rank", "20"}});
