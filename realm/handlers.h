@@ -21,28 +21,40 @@ HandlerTable shop_handlers();
 HandlerTable formation_handlers();
 // The town's methods (handlers_town.cpp), part of the game server's table.
 HandlerTable town_handlers();
-// The battles' start methods (handlers_battle.cpp), merged into game_handlers().
+// The battles' start methods (handlers_battle.cpp), merged into game_handlers(): each checks
+// and opens the player's battle (battles/open_battle.h), which the end method pays once.
 HandlerTable battle_handlers();
 // The battles' end methods with what the result screens read (handlers_battle_results.cpp),
 // merged into game_handlers() ahead of battle_handlers(), so their answers win.
 HandlerTable battle_result_handlers();
 // The campaign methods (handlers_campaign.cpp), merged into game_handlers().
 HandlerTable campaign_handlers();
-// A won stage battle (chapter, stage_step, diffculty_step of the request) in the campaign
-// record: the difficulty's star, next_stage_id, the quest's objective. Gives the reply's
-// campaign part {map_info, next_stage_id, ...}, or null when the request names no open stage.
+// A stage battle's check, at its start and again at its end: the request's chapter, stage_step,
+// diffculty_step (and page) read strictly, the stage in its chapter's list, the difficulty
+// reached in the player's campaign record, an attempt left (max_sweep) and the stage's
+// need_energy in hand; a refusal, or nothing with `named` = {chapter, stage, difficulty} (the
+// open battle's fields) and `fightIds` the difficulty's chapter_battle fight_ids.
+std::optional<Reply> campaign_battle_refusal(const Request& request, Player& player, nlohmann::json* named,
+                                             nlohmann::json* fightIds = nullptr);
+// A won stage battle, after campaign_battle_refusal passed: the stage's energy taken, the
+// difficulty's attempt counted and its star lit, next_stage_id moved, the quest's objective met.
+// Gives the reply's campaign part {map_info, next_stage_id, ...}, or null when the request names
+// no stage.
 nlohmann::json campaign_battle_won(const Request& request, Player& player);
 // The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
 HandlerTable tower_handlers();
-// A tower battle's end (stage, is_win of the request): a won open stage is cleared. Gives the
-// reply's tower part {compelete_stages, enemy_count, reward_all[, show_buff, show_attrs,
-// stage_buff, enemy_reward]}.
+// A tower battle's check, at its start and again at its end (stage read strictly): refused
+// unless the stage follows the player's current one; else nothing, `named` = {stage}.
+std::optional<Reply> tower_battle_refusal(const Request& request, Player& player, nlohmann::json* named = nullptr);
+// A tower battle's end after its check: a win clears the stage. Gives the reply's tower part
+// {compelete_stages, enemy_count, reward_all[, show_buff, show_attrs, stage_buff]}.
 nlohmann::json tower_battle_done(const Request& request, Player& player, bool won);
 // The arena and the rankings (handlers_arena.cpp), merged into game_handlers().
 HandlerTable arena_handlers();
-// An arena battle's end (rank of the request: the opponent's): refused (null, with the reason)
-// with no challenges left or fuel below 2; else a challenge and 2 fuel are spent and a win over
-// a better rank takes it. Gives {cur_rank, can_battle_times}.
+// An arena battle's end (rank of the request, read strictly: the opponent's): refused (null,
+// with the reason) for a rank the last `arena.index` did not offer, with no challenges left or
+// fuel below 2; else a challenge and 2 fuel are spent and a win over a better rank takes it.
+// Gives {cur_rank, can_battle_times}.
 nlohmann::json arena_battle_done(const Request& request, Player& player, bool won, std::string* refusal);
 // Test hook: sets parts of the player's arena state now ({cmdr_energy, can_battle_times,
 // award_expire, daily_award_expire, rank}, the times in seconds from now). Tests call it from a
@@ -99,23 +111,32 @@ void sign_in_test_recharge(Player& player, double rmb);
 // The daily activities, the world boss and the welfare rewards (handlers_activity.cpp),
 // merged into game_handlers().
 HandlerTable activity_handlers();
-// An activity battle's start check (active_id, chapter): a refusal when no attempt is left
-// today or the player's level or energy is short, else nothing.
-std::optional<Reply> activity_battle_refusal(const Request& request, Player& player);
-// An activity battle's end: the difficulty's energy taken, one attempt used; gives the
-// attempts used today in the chapter.
+// An activity battle's check, at its start and again at its end (chapter, active_id read
+// strictly): a refusal for a chapter or difficulty not in config (the difficulty one of the
+// chapter's), no attempt left today, or the player's level or energy short; else nothing, with
+// `named` = {chapter, active_id} (the open battle's fields).
+std::optional<Reply> activity_battle_refusal(const Request& request, Player& player, nlohmann::json* named = nullptr);
+// An activity battle's end, after its check: the difficulty's energy taken, one attempt used;
+// gives the attempts used today in the chapter.
 long long activity_battle_done(const Request& request, Player& player);
-// The world boss fight's start check: a refusal while the player revives or the boss is dead.
-std::optional<Reply> world_boss_refusal(const Request& request, Player& player);
-// A world boss fight's end: the reported hurt (at most the boss's health) taken from the
-// boss, the player's damage and ranking raised, a revive started, the killer set at 0 hp.
-// Gives the hurt applied.
-long long world_boss_fight_done(const Request& request, Player& player);
+// The world boss fight's check (boss_id read strictly): a refusal for another boss, while the
+// player revives or once the boss is dead; else nothing, with `named` = {boss_id}.
+std::optional<Reply> world_boss_refusal(const Request& request, Player& player, nlohmann::json* named = nullptr);
+// The reported hurt read strictly, at most `bound` (the health of the defenders the fight fielded).
+std::optional<Reply> world_boss_hurt_refusal(const Request& request, double bound, long long* hurt);
+// A world boss fight's end: the hurt (at most the boss's health) taken from the boss, the
+// player's damage and ranking raised, a revive started, the killer set at 0 hp. Gives the hurt
+// applied.
+long long world_boss_fight_done(Player& player, World& world, long long hurt);
 // Ends the world boss (its health 0, the killer named), for tests.
 void world_boss_defeat(World& world, const std::string& killer);
 
 // The soldier workshop's methods (handlers_soldier.cpp), merged into game_handlers().
 HandlerTable soldier_handlers();
+// A rob's check, at its start and again at its end (item_id read strictly): refused unless the
+// item is a module of a `QZ_recipe`, the target one of the player's last `commander.search` and
+// the rob's 2 fuel in hand; else nothing, `named` = {item_id, target_uid}.
+std::optional<Reply> rob_battle_refusal(const Request& request, Player& player, nlohmann::json* named = nullptr);
 // The soldier refine: `equip.level_up` with {equip_id, materials = "a_b_c"}, the counts of the
 // refine items 29, 31 and 32 fed to the soldier.
 Reply soldier_refine(const Request& request, Player& player);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "realm/handlers.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -35,7 +36,7 @@ json& status_of(Player& player) {
 // The stored form of a portrait id: a number where the id is numeric, as the records hold it.
 json stored_id(const std::string& id) {
   if (!id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::stoll(id);
+    if (const std::optional<long long> n = request_params::whole_text(id, 0, 999999999999LL)) return *n;
   }
   return id;
 }

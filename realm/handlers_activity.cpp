@@ -6,18 +6,21 @@
 // changes. `active.index` answers {index: {chapter: {times, cur_times, cur_buy_times}}} for every
 // chapter; `active.buy` {chapter} sells one more attempt only when none is left and the
 // chapter's `buy` list still has a price: the k-th purchase of the day costs buy[k] diamonds.
-// The battle's start (`activity.battle`) refuses a chapter with no attempt left, a difficulty
-// above the player's level and a player short of its energy; its end takes the energy and
-// counts the attempt.
+// The battle's start (`activity.battle`) refuses a chapter or difficulty not in config (the
+// difficulty one of the chapter's), a chapter with no attempt left, a difficulty above the
+// player's level and a player short of its energy; its end, only for the battle that start
+// opened and after the same checks again, takes the energy and counts the attempt.
 //
 // The world boss "Vorrakai" is one for the whole realm, drawn on first use: its health, an
 // activity of two hours from then, and a ranking of other players (names and damage from the
 // world's seeded generator). Per player: the damage dealt and the revive's end. A fight
 // (`activity.world_boss_fight`) takes the reported hurt from the boss's health (never more than
 // it has), ranks the player, starts a revive of 60 s, and names the killer at 0 hp. The start
-// (`activity.world_boss_perfight`) is refused while the player revives or once the boss is
-// dead; `activity.world_boss_relive` ends a running revive for the diamonds of config `pay` row
-// "7" (50 without it). Refusals are error statuses with a message and change nothing.
+// (`activity.world_boss_perfight`) is refused for another boss id, while the player revives or
+// once the boss is dead; the end pays only the fight that start opened, and refuses a hurt above
+// the health of the defenders it fielded; `activity.world_boss_relive` ends a running revive
+// for the diamonds of config `pay` row "7" (50 without it). Refusals are error statuses with a
+// message and change nothing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +29,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -70,16 +74,11 @@ json& chapter_counts(Player& player, const std::string& chapter) {
   return entry;
 }
 
-// Today's counts of a chapter, read without keeping anything (zeros for a chapter not played
-// today).
-json counts_of(Player& player, const std::string& chapter) {
-  const json& record = field(player.data, "activity_counts");
-  if (number(field(record, "day")) != static_cast<double>(activity_day(player))) return json::object();
-  return field(field(record, "chapters"), chapter);
-}
-
+// Read without adding to the record: a check that refuses leaves it as it was.
 json chapter_entry(const Request& request, Player& player, const std::string& chapter) {
-  const json counts = counts_of(player, chapter);
+  const json& record = field(player.data, "activity_counts");
+  const bool current = number(field(record, "day")) == static_cast<double>(activity_day(player));
+  const json& counts = current ? field(field(record, "chapters"), chapter) : field(json::object(), "");
   const double bought = number(field(counts, "cur_buy_times"));
   const double allowed = number(field(field(config(request, "active_chapter"), chapter), "times"));
   return {{"times", allowed + bought}, {"cur_times", number(field(counts, "cur_times"))}, {"cur_buy_times", bought}};
@@ -146,7 +145,9 @@ std::string player_name(Player& player) {
   return name.empty() ? player.token : name;
 }
 
-double revive_left(Player& player) { return std::max(0.0, std::ceil(number(field(fighter_of(player), "revive_until")) - wall_clock())); }
+double revive_left(const Player& player) {
+  return std::max(0.0, std::ceil(number(field(field(player.data, "world_boss"), "revive_until")) - wall_clock()));
+}
 
 // The ranking best first, the player among the others once it has dealt damage.
 json ranking_of(World& world, Player& player, double* place) {
@@ -193,11 +194,17 @@ Reply world_boss_relive(const Request& request, Player& player) {
 
 }  // namespace
 
-std::optional<Reply> activity_battle_refusal(const Request& request, Player& player) {
-  const std::string chapter = request.param("chapter");
-  const json& detail = field(config(request, "active_detail"), request.param("active_id"));
-  if (!field(config(request, "active_chapter"), chapter).is_object() || !detail.is_object())
-    return Reply::error("error_chapter", "活动不存在");
+std::optional<Reply> activity_battle_refusal(const Request& request, Player& player, json* named) {
+  request_params::Numbers n(request);
+  const std::string chapter = request_params::key_text(n.whole("chapter", 1, 999999));
+  const long long activeId = n.whole("active_id", 1, 999999);
+  if (auto refused = n.refusal()) return refused;
+  const json& chapterRow = field(config(request, "active_chapter"), chapter);
+  const json& detail = field(config(request, "active_detail"), request_params::key_text(activeId));
+  // The difficulty is one of the chapter's.
+  bool ofChapter = false;
+  for (const json& d : field(chapterRow, "active_detail")) ofChapter = ofChapter || number(d) == static_cast<double>(activeId);
+  if (!chapterRow.is_object() || !detail.is_object() || !ofChapter) return Reply::error("error_chapter", "活动不存在");
   if (attempts_left(chapter_entry(request, player, chapter)) <= 0) return Reply::error("error_times", "今日活动次数已耗尽");
   const json& level = field(detail, "level");
   const double minimum = level.is_array() && !level.empty() ? number(level[0]) : number(level);
@@ -205,12 +212,15 @@ std::optional<Reply> activity_battle_refusal(const Request& request, Player& pla
   if (number(field(status, "level")) < minimum) return Reply::error("error_level", "等级不足");
   if (number(field(status, "action_point")) < number(field(detail, "action_point")))
     return Reply::error("error_energy", "体力不足");
+  if (named) *named = {{"chapter", chapter}, {"active_id", activeId}};
   return std::nullopt;
 }
 
 long long activity_battle_done(const Request& request, Player& player) {
-  const std::string chapter = request.param("chapter");
-  const json& detail = field(config(request, "active_detail"), request.param("active_id"));
+  request_params::Numbers n(request);
+  const std::string chapter = request_params::key_text(n.whole("chapter", 1, 999999));
+  const std::string activeId = request_params::key_text(n.whole("active_id", 1, 999999));
+  const json& detail = field(config(request, "active_detail"), activeId);
   // A chapter the config does not hold counts nothing and becomes no key.
   if (!field(config(request, "active_chapter"), chapter).is_object()) return 0;
   json& status = user_status(player);
@@ -220,21 +230,29 @@ long long activity_battle_done(const Request& request, Player& player) {
   return static_cast<long long>(number(counts["cur_times"]));
 }
 
-std::optional<Reply> world_boss_refusal(const Request& request, Player& player) {
+std::optional<Reply> world_boss_refusal(const Request& request, Player& player, json* named) {
   if (!request.world) return Reply::error("error_world", "服务器错误");
+  request_params::Numbers n(request);
+  const long long bossId = n.whole("boss_id", 1, 999999);
+  if (auto refused = n.refusal()) return refused;
   const json& boss = boss_of(*request.world);
+  if (request_params::key_text(bossId) != text(field(boss, "id"))) return Reply::error("error_boss", "BOSS不存在");
   if (!field(boss, "killer").empty()) return Reply::error("error_dead", "BOSS已被击杀");
   if (revive_left(player) > 0) return Reply::error("error_revive", "复活中，请稍后再战");
+  if (named) *named = {{"boss_id", bossId}};
   return std::nullopt;
 }
 
-long long world_boss_fight_done(const Request& request, Player& player) {
-  if (!request.world) return 0;
-  json& boss = boss_of(*request.world);
+std::optional<Reply> world_boss_hurt_refusal(const Request& request, double bound, long long* hurt) {
+  request_params::Numbers n(request);
+  *hurt = n.whole("hurt", 0, static_cast<long long>(std::max(0.0, std::floor(bound))));
+  return n.refusal();
+}
+
+long long world_boss_fight_done(Player& player, World& world, long long reported) {
+  json& boss = boss_of(world);
   const double hp = number(boss["hp"]);
-  double hurt = number(json(request.param("hurt")));
-  if (!std::isfinite(hurt) || hurt < 0) hurt = 0;
-  hurt = std::floor(std::min(hurt, hp));
+  const double hurt = std::min(static_cast<double>(reported), hp);
   boss["hp"] = hp - hurt;
   json& me = fighter_of(player);
   me["hurt"] = number(me["hurt"]) + hurt;

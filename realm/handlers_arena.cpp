@@ -9,8 +9,9 @@
 //    generator among the ranks just above the player's (below it for the top five), each with
 //    a team of its own (cards keyed by id with `pos` 0 to 8 and `attrs`, combiners).
 //  - `arena.battle` (answered in handlers_battle_results.cpp through arena_battle_done): refused
-//    with no challenges left or fuel below 2; else a challenge counts, fuel falls by 2, and a
-//    win over a better rank takes that rank.
+//    for a rank the last index did not offer, with no challenges left or fuel below 2; else a
+//    challenge counts, fuel falls by 2, and a win over a better rank takes that rank. The offer
+//    stays while the player's rank stands (a later index shows the same opponents).
 //  - `arena.top` {page}: the ranking of 45 in pages of 20, 20 and 5 (the sample player in his
 //    place; some guilds empty); later pages are empty.
 //  - `user.info` {uid}: the line-up of a ranked player, a board's player or the sample
@@ -29,6 +30,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -143,13 +145,21 @@ Reply arena_index(const Request& request, Player& player) {
   json& a = arena_of(request, player);
   const int rank = static_cast<int>(number(a["rank"]));
   const double now = now_seconds(player);
-  // Five distinct ranks just above the player's, or below it near the top.
+  // Five distinct ranks just above the player's, or below it near the top. They stay offered
+  // (the battle takes only these) until the player's rank moves, so a later index (the points
+  // countdown asks again) shows the same opponents.
   std::vector<int> pool;
-  for (int r = std::max(1, rank - 15); r < rank; ++r) pool.push_back(r);
-  for (int r = rank + 1; static_cast<int>(pool.size()) < kOpponents * 2 && r <= rank + 15; ++r) pool.push_back(r);
-  std::shuffle(pool.begin(), pool.end(), request.world->rng);
-  pool.resize(std::min<size_t>(pool.size(), kOpponents));
-  std::sort(pool.begin(), pool.end());
+  const json& offer = field(a, "offer");
+  if (number(field(offer, "rank")) == rank && field(offer, "ranks").is_array()) {
+    for (const json& r : offer["ranks"]) pool.push_back(static_cast<int>(number(r)));
+  } else {
+    for (int r = std::max(1, rank - 15); r < rank; ++r) pool.push_back(r);
+    for (int r = rank + 1; static_cast<int>(pool.size()) < kOpponents * 2 && r <= rank + 15; ++r) pool.push_back(r);
+    std::shuffle(pool.begin(), pool.end(), request.world->rng);
+    pool.resize(std::min<size_t>(pool.size(), kOpponents));
+    std::sort(pool.begin(), pool.end());
+    a["offer"] = {{"rank", rank}, {"ranks", pool}};
+  }
   json opponents = json::array();
   for (int r : pool) {
     json entry = ranked_entry(r);
@@ -171,8 +181,8 @@ Reply arena_index(const Request& request, Player& player) {
 }
 
 std::optional<int> page_of(const Request& request) {
-  const std::optional<long long> page = whole_number(request.param("page"));
-  if (!page || *page < 0 || *page > 1000) return std::nullopt;
+  const std::optional<long long> page = request_params::whole_text(request.param("page"), 0, 1000);
+  if (!page) return std::nullopt;
   return static_cast<int>(*page);
 }
 
@@ -343,8 +353,20 @@ Reply user_info(const Request& request, Player& player) {
 }  // namespace
 
 json arena_battle_done(const Request& request, Player& player, bool won, std::string* refusal) {
+  request_params::Numbers n(request);
+  const long long target = n.whole("rank", 1, kRanked);
+  if (n.refusal()) {
+    if (refusal) *refusal = n.refusal()->msg;
+    return nullptr;
+  }
   json& a = arena_of(request, player);
   json& us = user_status(player);
+  bool offered = false;
+  for (const json& r : field(field(a, "offer"), "ranks")) offered = offered || number(r) == static_cast<double>(target);
+  if (!offered) {
+    if (refusal) *refusal = "对手不存在";
+    return nullptr;
+  }
   if (number(a["times"]) <= 0) {
     if (refusal) *refusal = "当天挑战次数已经使用完";
     return nullptr;
@@ -355,8 +377,7 @@ json arena_battle_done(const Request& request, Player& player, bool won, std::st
   }
   a["times"] = number(a["times"]) - 1;
   us["cmdr_energy"] = number(field(us, "cmdr_energy")) - 2;
-  const std::optional<long long> target = whole_number(request.param("rank"));
-  if (won && target && *target >= 1 && *target < number(a["rank"])) a["rank"] = *target;
+  if (won && target < number(a["rank"])) a["rank"] = target;
   return {{"cur_rank", a["rank"]}, {"can_battle_times", a["times"]}};
 }
 

@@ -13,6 +13,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -87,7 +88,7 @@ std::string fragment_of(const Request& request, const std::string& changeId) {
 Reply item_exchange(const Request& request, Player& player) {
   const std::string changeId = request.param("change_id");
   const json& rule = field(config(request, "exchange"), changeId);
-  const auto num = whole_number(request.param("num"));
+  const auto num = request_params::whole_text(request.param("num"), 1, 999999);
   const std::string fragment = fragment_of(request, changeId);
   if (!rule.is_object() || fragment.empty()) return Reply::error("error_exchange", "无法合成");
   if (!num || *num < 1) return Reply::error("error_count", "合成数量不正确");

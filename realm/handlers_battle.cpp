@@ -2,24 +2,32 @@
 // computes the fight). The end methods are the result screens' (handlers_battle_results.cpp).
 //
 // Start methods: `forward.pre_forward` (a campaign stage), `activity.battle`,
-// `activity.world_boss_perfight`, `expedition.battle` and `commander.rob` with pre=1. The
-// attacker is the sample player's line-up (the cards of its alignment with their attrs, the
-// skills of their kind and a counter-strike for some) with two combiners; the defenders are
-// sample fights:
-//  - stage (chapter 1, stage_step 0, and any stage not listed): three waves (fight ids 101,
-//    102, 103), the third a boss wave, dialogues at 101 and 103, a bench record in wave 2 that a
-//    campaign leaves out;
-//  - stage_step 1: one wave of feeble soldiers, surely won; stage_step 2: one wave of giants,
-//    surely lost; stage_step 3: an assistant stage (fight 104);
+// `activity.world_boss_perfight`, `expedition.battle` and `commander.rob` with pre=1. Each
+// checks what its screen checks before it sends (refusing with a message and the state
+// unchanged) and opens the player's battle (battles/open_battle.h), which its end method pays
+// against once. The attacker is the sample player's line-up (the cards of its alignment with
+// their attrs, the skills of their kind and a counter-strike for some) with two combiners; the
+// defenders are sample fights:
+//  - stage: by the difficulty's chapter_battle fight_ids: 101-103 three waves, the third a boss
+//    wave, dialogues at 101 and 103, a bench record in wave 2 that a campaign leaves out; 104 an
+//    assistant stage of feeble soldiers; 105 one wave of feeble soldiers on a stage's first
+//    difficulty and of giants on its harder ones (surely lost). So the first difficulty of every
+//    stage, a chapter's last among them, is surely won and the campaign can be finished by play.
+//    The stage must be reached in the player's campaign record, with an attempt and its energy
+//    left (handlers_campaign.cpp);
 //  - activity: one wave in the object form with a defending combiner (fight 201), refused
 //    without an attempt, level or energy (handlers_activity.cpp);
 //  - world boss: the boss "vorrakaiboss" (`is_boss` 1) with two guards, refused while the player
-//    revives or once the boss is dead;
-//  - tower and rob: defenders with bench records (pos 6-8), which these kinds field.
-// `commander.rob` with pre=0 answers the `is_win` that was sent; the result screens' table
-// wraps it with the rob's rewards.
+//    revives or once the boss is dead; the open battle keeps the defenders' health, which bounds
+//    the hurt its end may report;
+//  - tower: only a stage that follows the player's current one (handlers_tower.cpp);
+//  - rob: a module of a `QZ_recipe` from a target of the player's last search, with the rob's 2
+//    fuel in hand (handlers_soldier.cpp);
+//  tower and rob fight defenders with bench records (pos 6-8), which these kinds field.
+// `commander.rob` with pre=0 is the rob's end (the result screens' table).
 #include <string>
 
+#include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
 
 namespace realm {
@@ -32,14 +40,6 @@ const json& configTable(const Request& request, const char* name) {
   if (!request.configs) return empty;
   auto it = request.configs->find(name);
   return it == request.configs->end() ? empty : it->second;
-}
-
-int toInt(const std::string& s, int fallback = 0) {
-  try {
-    return s.empty() ? fallback : std::stoi(s);
-  } catch (...) {
-    return fallback;
-  }
 }
 
 // A soldier of the defender: kind 0..4 picks the look and skill, 5 is the world boss.
@@ -110,52 +110,71 @@ json team(std::initializer_list<std::pair<const char*, json>> members) {
   return t;
 }
 
-Reply stage_start(const Request& request, Player& player) {
-  json data = {{"attacker", attacker(request, player)}, {"battle_rewards", json::object()}};
-  switch (toInt(request.param("stage_step"))) {
-    case 1:  // surely won
-      data["fight_ids"] = {105};
-      data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 10, 1, 1)}, {"s2", soldier(1, 4, 10, 1, 1)}})}}};
-      break;
-    case 2:  // surely lost
-      data["fight_ids"] = {105};
-      data["defender"] = {{{"team", team({{"g1", soldier(0, 2, 9e6, 9e4, 400)}, {"g2", soldier(1, 2, 9e6, 9e4, 390)},
-                                          {"g3", soldier(2, 2, 9e6, 9e4, 380)}})}}};
-      break;
-    case 3:  // assistant stage
-      data["fight_ids"] = {104};
-      data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 3000, 300, 90)}, {"s2", soldier(4, 1, 2500, 320, 95)}})}}};
-      break;
-    default:  // three waves, a boss wave last
-      data["fight_ids"] = {101, 102, 103};
-      data["defender"] = {
-          {{"team", team({{"w1a", soldier(0, 0, 2500, 300, 90)}, {"w1b", soldier(1, 1, 2200, 320, 95)},
-                          {"w1c", soldier(4, 3, 2000, 200, 85)}})}},
-          {{"team", team({{"w2a", soldier(0, 2, 3500, 350, 92)}, {"w2b", soldier(2, 0, 2800, 360, 97)},
-                          {"w2c", soldier(3, 1, 2400, 380, 99)}, {"w2x", soldier(6, 0, 2500, 300, 90)}})}},
-          {{"team", team({{"boss", soldier(1, 5, 12000, 600, 100)}, {"w3a", soldier(0, 2, 4000, 380, 95)}})}}};
-      break;
+// The sample fights of a stage's difficulty.
+json stage_fight(const json& fightIds, long long difficulty) {
+  json data = json::object();
+  if (fightIds == json::array({104})) {  // an assistant stage, a chapter's last: surely won
+    data["fight_ids"] = {104};
+    data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 30, 3, 60)}, {"s2", soldier(4, 1, 25, 3, 65)}})}}};
+  } else if (fightIds == json::array({105}) && difficulty == 0) {  // surely won
+    data["fight_ids"] = {105};
+    data["defender"] = {{{"team", team({{"s1", soldier(0, 0, 10, 1, 1)}, {"s2", soldier(1, 4, 10, 1, 1)}})}}};
+  } else if (fightIds == json::array({105})) {  // surely lost
+    data["fight_ids"] = {105};
+    data["defender"] = {{{"team", team({{"g1", soldier(0, 2, 9e6, 9e4, 400)}, {"g2", soldier(1, 2, 9e6, 9e4, 390)},
+                                        {"g3", soldier(2, 2, 9e6, 9e4, 380)}})}}};
+  } else {  // three waves, a boss wave last
+    data["fight_ids"] = {101, 102, 103};
+    data["defender"] = {
+        {{"team", team({{"w1a", soldier(0, 0, 2500, 300, 90)}, {"w1b", soldier(1, 1, 2200, 320, 95)},
+                        {"w1c", soldier(4, 3, 2000, 200, 85)}})}},
+        {{"team", team({{"w2a", soldier(0, 2, 3500, 350, 92)}, {"w2b", soldier(2, 0, 2800, 360, 97)},
+                        {"w2c", soldier(3, 1, 2400, 380, 99)}, {"w2x", soldier(6, 0, 2500, 300, 90)}})}},
+        {{"team", team({{"boss", soldier(1, 5, 12000, 600, 100)}, {"w3a", soldier(0, 2, 4000, 380, 95)}})}}};
   }
+  return data;
+}
+
+Reply stage_start(const Request& request, Player& player) {
+  json named, fightIds;
+  if (std::optional<Reply> refusal = campaign_battle_refusal(request, player, &named, &fightIds)) return *refusal;
+  json data = stage_fight(fightIds, named.value("difficulty", 0));
+  data["attacker"] = attacker(request, player);
+  data["battle_rewards"] = json::object();
+  open_battle::open(player, "stage", std::move(named));
   return Reply::ok(std::move(data));
 }
 
 Reply activity_start(const Request& request, Player& player) {
-  if (std::optional<Reply> refusal = activity_battle_refusal(request, player)) return *refusal;
+  json named;
+  if (std::optional<Reply> refusal = activity_battle_refusal(request, player, &named)) return *refusal;
   json data = {{"attacker", attacker(request, player)}, {"fight_ids", {201}}};
   data["defender"] = {
       {"cards", team({{"a1", soldier(0, 0, 3000, 350, 95)}, {"a2", soldier(1, 1, 2600, 380, 98)},
                       {"a3", soldier(3, 3, 2400, 250, 88)}, {"a4", soldier(5, 4, 2200, 330, 93)}})},
       {"combiner", {{"combiner_in_use", {"3"}},
                     {"combiner", {{"3", {{"attrs", {{"atk", 900}, {"speed", 100}, {"hp", 20000}}}, {"skill", {9001}}}}}}}}};
+  open_battle::open(player, "activity", std::move(named));
   return Reply::ok(std::move(data));
 }
 
+// The health of a team's members in all.
+double team_health(const json& members) {
+  double sum = 0;
+  for (const json& member : members) sum += member["attrs"].value("hp", 0.0);
+  return sum;
+}
+
 Reply world_boss_start(const Request& request, Player& player) {
-  if (std::optional<Reply> refusal = world_boss_refusal(request, player)) return *refusal;
+  json named;
+  if (std::optional<Reply> refusal = world_boss_refusal(request, player, &named)) return *refusal;
   json data = {{"attacker", attacker(request, player)}};
   data["defender"] = team({{"vorrakai", soldier(1, 5, 200000, 700, 80)},
                            {"guard1", soldier(0, 2, 5000, 300, 90)},
                            {"guard2", soldier(2, 2, 5000, 300, 90)}});
+  // The hurt the fight can deal: the defenders' health.
+  named["health"] = team_health(data["defender"]);
+  open_battle::open(player, "world_boss", std::move(named));
   return Reply::ok(std::move(data));
 }
 
@@ -169,17 +188,18 @@ json benchDefenders(double scale) {
 }
 
 Reply tower_start(const Request& request, Player& player) {
+  json named;
+  if (std::optional<Reply> refusal = tower_battle_refusal(request, player, &named)) return *refusal;
+  open_battle::open(player, "tower", std::move(named));
   return Reply::ok({{"attacker", attacker(request, player)}, {"defender", benchDefenders(1)}});
 }
 
-Reply answer_verdict(const Request& request) {
-  return Reply::ok({{"is_win", toInt(request.param("is_win"))}});
-}
-
+// The rob's start (pre=1); pre=0 is its end, answered by the result screens' table.
 Reply rob(const Request& request, Player& player) {
-  if (request.param("pre") == "1")
-    return Reply::ok({{"attacker", attacker(request, player)}, {"defender", benchDefenders(0.8)}});
-  return answer_verdict(request);
+  json named;
+  if (std::optional<Reply> refusal = rob_battle_refusal(request, player, &named)) return *refusal;
+  open_battle::open(player, "rob", std::move(named));
+  return Reply::ok({{"attacker", attacker(request, player)}, {"defender", benchDefenders(0.8)}});
 }
 
 }  // namespace

@@ -1,36 +1,41 @@
-// The battles' end methods as the result screens read them: each answers the verdict the client
-// reported (`is_win`) with what the fight brought, granting it to the player so that the
-// client's state (through `_client_cache_update` and `user_status`) already holds the cards,
-// equipment and items its result screen shows.
+// The battles' end methods as the result screens read them: each pays only the battle its start
+// opened (battles/open_battle.h: the same kind naming the same stage, chapter, boss or target),
+// once, checking again what the start checked (attempts, energy, fuel), and answers the verdict
+// the client reported (`is_win`, strictly 0 or 1) with what the fight brought, granting it to the
+// player so that the client's state (through `_client_cache_update` and `user_status`) already
+// holds the cards, equipment and items its result screen shows. An end without its open battle,
+// or whose check fails, is refused with the state unchanged.
 //
-//  - `forward.forward` (a campaign stage): a win carries `map_info` for the stage's chapter and
-//    the seven progress fields, `battle_rewards.reward_exp_player` [gain, exp before, level rows]
+//  - `forward.forward` (a campaign stage): a win takes the stage's energy and carries `map_info`
+//    for the stage's chapter and the seven progress fields of the player's campaign record
+//    (handlers_campaign.cpp), `battle_rewards.reward_exp_player` [gain, exp before, level rows]
 //    worked out from the "role" spans (the sample gain raises the sample player a level),
 //    `enemy_reward` (items, money) and `reward` (a new card, a member piece of a combiner the
 //    player does not own, money, experience);
 //  - `activity.battle_end`: `times` (the chapter's attempts used today, the difficulty's energy
 //    taken: handlers_activity.cpp), rewards on a win;
-//  - `arena.battle`: the arena state moved (handlers_arena.cpp: refused with no challenges left
-//    or fuel below 2; a challenge and 2 fuel spent; a win takes the opponent's better rank),
-//    `cur_rank`, and on a win `random_reward` {box, reward, index}, box entry 1 granted;
-//  - `activity.world_boss_fight`: `hurt` (the damage the client reported, at most the boss's
-//    health, taken from it: handlers_activity.cpp) and rewards (a new
-//    equipment piece among them);
+//  - `arena.battle`: the arena state moved (handlers_arena.cpp: only against an opponent the
+//    last `arena.index` offered, refused with no challenges left or fuel below 2; a challenge
+//    and 2 fuel spent; a win takes the opponent's better rank), `cur_rank`, and on a win
+//    `random_reward` {box, reward, index}, box entry 1 granted;
+//  - `activity.world_boss_fight`: `hurt` (the damage the client reported, at most the health of
+//    the defenders the start fielded, then at most the boss's health, taken from it:
+//    handlers_activity.cpp) and rewards (a new equipment piece among them);
 //  - `expedition.complete`: the tower progress of the player's tower record (`compelete_stages`,
 //    `enemy_count`, `reward_all`, and for a cleared stage `show_attrs`, `show_buff` and
 //    `stage_buff`, the stage's row of fight_forever_buff), rewards when a stage was cleared;
-//  - `commander.rob` with pre=0: 2 fuel spent (won or lost); on a win the fragment robbed, and
-//    the pick `godgift`. A module of a `QZ_recipe` is robbed at the recipe's chance against the
-//    target (`pve_rate` for uids starting with "robot", else `pvp_rate`), coming alternately as
-//    a bare item id and a RewardTuple; any other item's form cycles per player over a bare id,
-//    a RewardTuple and nothing.
-// Losses carry no rewards. Numbers the client sends are read leniently; a bad number counts as 0.
+//  - `commander.rob` with pre=0: 2 fuel spent (won or lost); on a win the module robbed at its
+//    recipe's chance against the target (`pve_rate` for uids starting with "robot", else
+//    `pvp_rate`), coming alternately as a bare item id and a RewardTuple, and the pick `godgift`.
+// Losses carry no rewards.
 #include <algorithm>
 #include <random>
 #include <string>
 
+#include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -55,7 +60,6 @@ long long number_of(const json& v) {
   return 0;
 }
 
-long long param_number(const Request& request, std::string_view name) { return number_of(json(request.param(name))); }
 
 json& user_status(Player& player) {
   json& us = player.data["user_status"];
@@ -143,14 +147,22 @@ Reply with_state(json data, Player& player, const CacheDelta& delta) {
 
 constexpr long long kStageGain = 14500;
 
+// The verdict of an end request (is_win, strictly 0 or 1), or its refusal.
+std::optional<Reply> verdict_refusal(const Request& request, bool* won) {
+  request_params::Numbers n(request);
+  *won = n.flag("is_win");
+  return n.refusal();
+}
+
 Reply stage_end(const Request& request, Player& player) {
-  const long long win = param_number(request, "is_win");
-  if (win != 1) return Reply::ok({{"is_win", win}});
-  long long chapter = param_number(request, "chapter");
-  if (chapter < 1) chapter = 1;
-  const long long step = param_number(request, "stage_step");
-  const std::string chapterId = std::to_string(chapter);
-  const long long stage = (chapter - 1) * 10 + step + 1;
+  bool won = false;
+  if (auto refused = verdict_refusal(request, &won)) return *refused;
+  // The stage is checked again: an attempt and the energy must still be there.
+  json named;
+  if (auto refused = campaign_battle_refusal(request, player, &named)) return *refused;
+  if (!open_battle::find(player, "stage", named)) return open_battle::not_started();
+  open_battle::close(player);
+  if (!won) return Reply::ok({{"is_win", 0}});
   CacheDelta delta;
   json enemy = {{"item", {"102"}}, {"money", 100}};
   json reward = {{"item", {"411"}}, {"money", 300}, {"exp", kStageGain}};
@@ -158,35 +170,25 @@ Reply stage_end(const Request& request, Player& player) {
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   json data = {{"is_win", 1},
-               {"map_info",
-                {{chapterId,
-                  {{"chapter_id", chapter},
-                   {"stages", {{std::to_string(stage), {{"star", 3}, {"times", 1}}}}},
-                   {"star_count", 3},
-                   {"max_stage_id", stage + 1}}}}},
-               {"next_stage_id", stage + 1},
-               {"max_stage_id", stage + 1},
-               {"next_chapter", chapter},
-               {"max_chapter", chapter},
-               {"world_reward", json::array()},
-               {"cur_star_count", 3},
-               {"chapter_reward", json::array()},
                {"battle_rewards", {{"reward_exp_player", gain_experience(request, player, kStageGain)}}},
                {"enemy_reward", enemy},
                {"reward", reward}};
-  // A stage of the campaign's config moves the player's campaign record (handlers_campaign.cpp),
-  // whose change replaces the placeholder progress above.
-  const json progress = campaign_battle_won(request, player);
-  if (progress.is_object()) data.update(progress);
+  // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
+  data.update(campaign_battle_won(request, player));
   return with_state(std::move(data), player, delta);
 }
 
 Reply activity_end(const Request& request, Player& player) {
-  const long long win = param_number(request, "is_win");
+  bool won = false;
+  if (auto refused = verdict_refusal(request, &won)) return *refused;
+  json named;
+  if (auto refused = activity_battle_refusal(request, player, &named)) return *refused;
+  if (!open_battle::find(player, "activity", named)) return open_battle::not_started();
+  open_battle::close(player);
   const long long times = activity_battle_done(request, player);
-  json data = {{"is_win", win}, {"times", times}};
+  json data = {{"is_win", won ? 1 : 0}, {"times", times}};
   CacheDelta delta;
-  if (win == 1) {
+  if (won) {
     json reward = {{"item", {"103", "103"}}, {"money", 500}};
     grant_bundle(player, reward, delta);
     data["enemy_reward"] = json::object();
@@ -211,37 +213,51 @@ json reward_pick(Player& player, CacheDelta& delta, json box) {
 }
 
 Reply arena_end(const Request& request, Player& player) {
-  const long long win = param_number(request, "is_win");
+  bool won = false;
+  if (auto refused = verdict_refusal(request, &won)) return *refused;
   std::string refusal;
-  json standing = arena_battle_done(request, player, win == 1, &refusal);
+  json standing = arena_battle_done(request, player, won, &refusal);
   if (standing.is_null()) return Reply::error("error_arena", refusal);
-  json data = {{"is_win", win}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
+  json data = {{"is_win", won ? 1 : 0}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
   CacheDelta delta;
-  if (win == 1) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
+  if (won) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
   return with_state(std::move(data), player, delta);
 }
 
 Reply world_boss_end(const Request& request, Player& player) {
-  const long long win = param_number(request, "is_win");
+  bool won = false;
+  if (auto refused = verdict_refusal(request, &won)) return *refused;
+  json named;
+  if (auto refused = world_boss_refusal(request, player, &named)) return *refused;
+  const json* open = open_battle::find(player, "world_boss", named);
+  if (!open || !request.world) return open_battle::not_started();
+  long long reported = 0;
+  if (auto refused = world_boss_hurt_refusal(request, open->value("health", 0.0), &reported)) return *refused;
+  open_battle::close(player);
   CacheDelta delta;
   json enemy = {{"item", {"102"}}};
   json reward = {{"item", {"101"}}, {"money", 800}, {"exp", 120}};
   reward["equip"] = {grant_equip(player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
-  const long long hurt = world_boss_fight_done(request, player);
-  json data = {{"is_win", win}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
+  const long long hurt = world_boss_fight_done(player, *request.world, reported);
+  json data = {{"is_win", won ? 1 : 0}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
   return with_state(std::move(data), player, delta);
 }
 
 Reply tower_end(const Request& request, Player& player) {
-  const long long win = param_number(request, "is_win");
+  bool won = false;
+  if (auto refused = verdict_refusal(request, &won)) return *refused;
+  json named;
+  if (auto refused = tower_battle_refusal(request, player, &named)) return *refused;
+  if (!open_battle::find(player, "tower", named)) return open_battle::not_started();
+  open_battle::close(player);
   CacheDelta delta;
-  json data = {{"is_win", win}};
+  json data = {{"is_win", won ? 1 : 0}};
   // The run's progress comes from the player's tower record (handlers_tower.cpp): a win clears
-  // the stage only when it follows the current one, and only then brings rewards.
-  data.update(tower_battle_done(request, player, win == 1));
-  if (win == 1 && data.contains("stage_buff")) {
+  // the stage and brings its rewards.
+  data.update(tower_battle_done(request, player, won));
+  if (won) {
     json reward = {{"item", {"102", "103", "411"}}, {"money", 600}};
     grant_bundle(player, reward, delta);
     data["enemy_reward"] = json::object();
@@ -267,13 +283,17 @@ const json* recipe_holding(const Request& request, const std::string& item) {
 }
 
 Reply rob_end(const Request& request, Player& player) {
-  const long long win = param_number(request, "is_win");
+  bool won = false;
+  if (auto refused = verdict_refusal(request, &won)) return *refused;
+  json named;
+  if (auto refused = rob_battle_refusal(request, player, &named)) return *refused;
+  if (!open_battle::find(player, "rob", named)) return open_battle::not_started();
+  open_battle::close(player);
   // A rob costs 2 fuel, won or lost.
   json& us = user_status(player);
-  us["cmdr_energy"] = std::max(0LL, number_of(us.value("cmdr_energy", json(0))) - 2);
-  if (win != 1) return with_state({{"is_win", win}}, player, CacheDelta{});
-  std::string item = request.param("item_id");
-  if (number_of(json(item)) <= 0) item = "201";
+  us["cmdr_energy"] = number_of(us.value("cmdr_energy", json(0))) - 2;
+  if (!won) return with_state({{"is_win", 0}}, player, CacheDelta{});
+  const std::string item = named["item_id"];
   CacheDelta delta;
   json fragments = json::array();
   const json* recipe = recipe_holding(request, item);
@@ -282,10 +302,9 @@ Reply rob_end(const Request& request, Player& player) {
   const std::string uid = request.param("target_uid");
   const json* rateField = recipe ? find_field(*recipe, uid.rfind("robot", 0) == 0 ? "pve_rate" : "pvp_rate") : nullptr;
   const double rate = rateField && rateField->is_number() ? std::clamp(rateField->get<double>(), 0.0, 1.0) : 0;
-  const long long form = recipe ? (request.world && std::uniform_real_distribution<double>(0, 1)(request.world->rng) < rate
-                                       ? 1 + bump(player, "robbed") % 2
-                                       : 0)
-                                : bump(player, "robs") % 3;
+  const long long form = request.world && std::uniform_real_distribution<double>(0, 1)(request.world->rng) < rate
+                             ? 1 + bump(player, "robbed") % 2
+                             : 0;
   switch (form) {
     case 1:  // a bare item id
       fragments.push_back(item);
@@ -304,7 +323,10 @@ Reply rob_end(const Request& request, Player& player) {
 }
 
 Reply rob(const Request& request, Player& player, const Handler& start) {
-  return request.param("pre") == "1" ? start(request, player) : rob_end(request, player);
+  request_params::Numbers n(request);
+  const bool pre = n.flag("pre");
+  if (auto refused = n.refusal()) return *refused;
+  return pre ? start(request, player) : rob_end(request, player);
 }
 
 }  // namespace

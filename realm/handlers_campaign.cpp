@@ -19,6 +19,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -58,13 +59,15 @@ struct StageRef {
 
 StageRef stage_of(const Request& request) {
   StageRef ref;
-  ref.chapter = request.param("chapter");
+  const auto chapter = request_params::whole_text(request.param("chapter"), 1, 999999);
+  if (!chapter) return ref;
+  ref.chapter = request_params::key_text(*chapter);
   const json& row = field(config(request, "chapter"), ref.chapter);
   if (!row.is_object()) return ref;
   const json& team = field(row, "stage_team");
-  const auto step = whole_number(request.param("stage_step"));
-  const auto diff = whole_number(request.param("diffculty_step"));
-  if (!team.is_array() || !step || *step < 0 || static_cast<size_t>(*step) >= team.size() || !diff) return ref;
+  const auto step = request_params::whole_text(request.param("stage_step"), 0, 99);
+  const auto diff = request_params::whole_text(request.param("diffculty_step"), 0, 9);
+  if (!team.is_array() || !step || static_cast<size_t>(*step) >= team.size() || !diff) return ref;
   ref.chapterRow = &row;
   ref.stage = text(team[static_cast<size_t>(*step)]);
   const json& stageRow = field(config(request, "chapter_stage"), ref.stage);
@@ -152,8 +155,8 @@ json add_experience(const Request& request, Player& player, double gained) {
 
 Reply sweep(const Request& request, Player& player) {
   StageRef ref = stage_of(request);
-  const auto times = whole_number(request.param("times"));
-  if (!ref.stageRow || !times || *times < 1 || *times > 10) return Reply::error("error_sweep", "扫荡参数错误");
+  const auto times = request_params::whole_text(request.param("times"), 1, 10);
+  if (!ref.stageRow || !times) return Reply::error("error_sweep", "扫荡参数错误");
   json* reached = reached_entry(player, ref.chapter);
   json* attempts = reached ? stage_attempts(*reached, ref.stage) : nullptr;
   const std::string key = std::to_string(ref.difficulty);
@@ -292,12 +295,63 @@ Reply world_reward(const Request& request, Player& player) {
   return grant.finish(player, reply);
 }
 
+// The stage a battle names (chapter, stage_step, diffculty_step, page), its numbers read
+// strictly: a refusal for a bad number, a stage not in the chapter's list or a difficulty the
+// stage does not have.
+std::optional<Reply> battle_stage(const Request& request, StageRef* ref) {
+  request_params::Numbers n(request);
+  const long long chapter = n.whole("chapter", 1, 999999);
+  const long long step = n.whole("stage_step", 0, 99);
+  const long long difficulty = n.whole("diffculty_step", 0, 9);
+  n.whole_or("page", 0, 99, 0);
+  if (auto refused = n.refusal()) return refused;
+  ref->chapter = request_params::key_text(chapter);
+  const json& row = field(config(request, "chapter"), ref->chapter);
+  const json& team = field(row, "stage_team");
+  if (!team.is_array() || static_cast<size_t>(step) >= team.size()) return Reply::error("error_stage", "关卡不存在");
+  ref->chapterRow = &row;
+  ref->stage = text(team[static_cast<size_t>(step)]);
+  const json& stageRow = field(config(request, "chapter_stage"), ref->stage);
+  const json& battles = field(stageRow, "battle_team");
+  if (!stageRow.is_object() || !battles.is_array() || static_cast<size_t>(difficulty) >= battles.size())
+    return Reply::error("error_stage", "关卡不存在");
+  ref->stageRow = &stageRow;
+  ref->difficulty = static_cast<int>(difficulty);
+  return std::nullopt;
+}
+
+// The stage's difficulties in the player's record (null when the stage is not reached), read
+// without adding anything to the record.
+const json& reached_difficulties(const Player& player, const StageRef& ref) {
+  const json& chapters = field(field(player.data, "campaign"), "map_info");
+  return field(field(field(chapters, ref.chapter), "stage"), ref.stage);
+}
+
 }  // namespace
 
+std::optional<Reply> campaign_battle_refusal(const Request& request, Player& player, json* named, json* fightIds) {
+  StageRef ref;
+  if (auto refused = battle_stage(request, &ref)) return refused;
+  const json& dict = reached_difficulties(player, ref);
+  const std::string key = std::to_string(ref.difficulty);
+  if (!dict.is_object() || !dict.contains(key)) return Reply::error("error_stage_locked", "关卡尚未开启");
+  if (attempts_used(dict) >= whole(field(*ref.stageRow, "max_sweep"))) return Reply::error("error_sweep_times", "挑战次数不足");
+  if (number(field(field(player.data, "user_status"), "action_point")) < number(field(*ref.stageRow, "need_energy")))
+    return Reply::error("error_energy", "体力不足");
+  if (named) *named = {{"chapter", ref.chapter}, {"stage", ref.stage}, {"difficulty", ref.difficulty}};
+  if (fightIds) {
+    const json& team = field(*ref.stageRow, "battle_team");
+    *fightIds = field(field(config(request, "chapter_battle"), text(team[static_cast<size_t>(ref.difficulty)])), "fight_ids");
+  }
+  return std::nullopt;
+}
+
 json campaign_battle_won(const Request& request, Player& player) {
-  StageRef ref = stage_of(request);
-  if (!ref.stageRow) return nullptr;
+  StageRef ref;
+  if (battle_stage(request, &ref)) return nullptr;
   json& rec = record(player);
+  json& status = user_status(player);
+  status["action_point"] = number(field(status, "action_point")) - number(field(*ref.stageRow, "need_energy"));
   json& entry = rec["map_info"][ref.chapter];
   if (!entry.is_object()) entry = {{"stage", json::object()}, {"cur_star", 0}, {"reward", json::array()}};
   json& dict = entry["stage"][ref.stage];

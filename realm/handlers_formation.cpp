@@ -18,6 +18,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -52,16 +53,9 @@ double number_of(const json& v) {
 }
 
 std::optional<int> int_param(const Request& request, std::string_view name) {
-  const std::string& v = request.param(name);
-  if (v.empty() || v.size() > 6) return std::nullopt;
-  for (char c : v) {
-    if ((c < '0' || c > '9') && c != '-') return std::nullopt;
-  }
-  try {
-    return std::stoi(v);
-  } catch (...) {
-    return std::nullopt;
-  }
+  const std::optional<long long> v = request_params::whole_text(request.param(name), -99999, 999999);
+  if (!v) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 const json& table(const Request& request, std::string_view name) {

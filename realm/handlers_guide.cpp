@@ -7,8 +7,8 @@
 #include <string>
 
 #include "realm/handlers.h"
-#include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -97,8 +97,8 @@ bool known_team(const Request& request, const std::string& team) {
 // whole number in 0..kMaxGuideStep (the progress stays as it was).
 Reply user_guide(const Request& request, Player& player) {
   const std::string team = request.param("guide_team");
-  const auto step = shop_state::whole_number(request.param("guide_id"));
-  if (team.empty() || !known_team(request, team) || !step || *step < 0 || *step > kMaxGuideStep)
+  const auto step = request_params::whole_text(request.param("guide_id"), 0, kMaxGuideStep);
+  if (team.empty() || !known_team(request, team) || !step)
     return Reply::error("error_guide", "引导参数错误");
   json& us = user_status(player);
   const json& progress = us.contains("guide") && us["guide"].is_object() ? us["guide"] : json::object();

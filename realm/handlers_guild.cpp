@@ -22,6 +22,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using nlohmann::json;
 using shop_state::config;
 using shop_state::field;
+using shop_state::number;
 using shop_state::text;
 using shop_state::whole_number;
 
@@ -90,15 +92,15 @@ std::string trimmed(const std::string& s) {
 
 void add_member(json& guild, Player& player) {
   guild["members"].push_back(uid_of(player));
-  guild["player_count"] = guild["player_count"].get<long long>() + 1;
+  guild["player_count"] = static_cast<long long>(number(guild["player_count"])) + 1;
   player.data["guild"] = {{"id", text(guild["id"])}};
 }
 
 // "guild.all" {page[, seed]}.
 Reply all(const Request& request, Player&) {
-  const std::optional<long long> page = whole_number(request.param("page"));
+  const std::optional<long long> page = request_params::whole_text(request.param("page"), 0, 1000);
   if (!page || *page < 0) return Reply::error("error_guild_page", "页码不正确");
-  std::optional<long long> seed = whole_number(request.param("seed"));
+  std::optional<long long> seed = request_params::whole_text(request.param("seed"), 0, 999999999999LL);
   if (seed && (*seed < 0 || *seed > UINT32_MAX)) seed.reset();
   if (!seed) {
     if (*page > 0) return Reply::error("error_guild_seed", "请重新打开公会列表");
@@ -125,7 +127,7 @@ Reply one(const Request& request, Player& player) {
     const std::string mine = joined_id(player);
     if (mine == text((*guild)["id"])) return Reply::ok({{"guild", row_of(*guild)}});
     if (!mine.empty()) return Reply::error("error_guild_joined", "你已经加入了其他公会");
-    if ((*guild)["player_count"].get<long long>() >= (*guild)["player_max"].get<long long>()) {
+    if (number((*guild)["player_count"]) >= number((*guild)["player_max"])) {
       return Reply::error("error_guild_full", "公会人数已达上限");
     }
     add_member(*guild, player);
@@ -177,7 +179,7 @@ Reply quit(const Request& request, Player& player) {
         break;
       }
     }
-    const long long left = std::max(0LL, (*it)["player_count"].get<long long>() - 1);
+    const long long left = std::max(0LL, static_cast<long long>(number((*it)["player_count"])) - 1);
     (*it)["player_count"] = left;
     if (left == 0) guilds.erase(it);
     break;

@@ -64,6 +64,13 @@ double number_of(const json& v) {
 
 std::string whole_text(double d) { return std::to_string(static_cast<long long>(d)); }
 
+// A card record's id; "" when the record holds none as text (a broken record refuses nothing
+// by throwing).
+std::string card_id(const json& card) {
+  const auto it = card.find("id");
+  return it != card.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
 const json& table(const Request& request, std::string_view name) {
   static const json empty = json::object();
   if (!request.configs) return empty;
@@ -84,10 +91,14 @@ Reply with_state(Reply reply, Player& player, const CacheDelta& delta) {
   return reply;
 }
 
+// The card kept under `id`; a record that does not name itself by that id is no card (the
+// methods write it back by its id).
 json* card_of(json& state, const std::string& id) {
   if (id.empty() || !state.contains("cards") || !state["cards"].is_object()) return nullptr;
   auto it = state["cards"].find(id);
-  return it == state["cards"].end() ? nullptr : &*it;
+  if (it == state["cards"].end() || !it->is_object()) return nullptr;
+  const auto own = it->find("id");
+  return own != it->end() && own->is_string() && own->get_ref<const std::string&>() == id ? &*it : nullptr;
 }
 
 double owned_count(json& state, int item) {
@@ -170,7 +181,7 @@ Reply level_up_reply(const Request& request, Player& player, json& card, const s
     stacks[std::to_string(kExpItems[i])] = left;
   }
   add_experience(request, card, gained, ceiling);
-  const std::string id = card["id"].get<std::string>();
+  const std::string id = card_id(card);
   CacheDelta delta = set_items(player, stacks);
   delta.merge(add_or_update_cards(player, json::array({card})));
   delta.merge(leader_card_levelled(player, id));
@@ -379,7 +390,7 @@ json& pending_of(Player& player, const std::string& id) {
 
 Reply cultivation_reply(Player& player, const json& card, CacheDelta delta = CacheDelta()) {
   Reply reply = Reply::ok({{"strengthen_attrs", four(card.value("strengthen_attrs", json::object()))},
-                           {"strengthen_temp", pending_of(player, card["id"].get<std::string>())}});
+                           {"strengthen_temp", pending_of(player, card_id(card))}});
   return with_state(std::move(reply), player, delta);
 }
 
@@ -424,7 +435,7 @@ Reply strengthen_roll(const Request& request, Player& player) {
     change = std::clamp(k + change, 0.0, std::max(top, k)) - k;
     pending[a] = static_cast<long long>(change);
   }
-  pending_of(player, (*card)["id"].get<std::string>()) = pending;
+  pending_of(player, card_id(*card)) = pending;
   CacheDelta delta = set_items(player, {{"35", owned_count(state, 35) - item > 0
                                                     ? json::array({static_cast<long long>(owned_count(state, 35) - item)})
                                                     : json::array()}});
@@ -435,14 +446,14 @@ Reply strengthen_roll(const Request& request, Player& player) {
 Reply strengthen_confirm(const Request& request, Player& player) {
   json* card = card_of(player_state(player), request.param("card_id"));
   if (!card) return Reply::error("error_card", "卡牌不存在");
-  json& pending = pending_of(player, (*card)["id"].get<std::string>());
+  json& pending = pending_of(player, card_id(*card));
   json kept = four(card->value("strengthen_attrs", json::object()));
   for (const char* a : kCultivated) kept[a] = static_cast<long long>(number_of(kept[a]) + number_of(pending[a]));
   json updated = *card;
   updated["strengthen_attrs"] = kept;
   pending = four(json());
   CacheDelta delta = add_or_update_cards(player, json::array({updated}));
-  return cultivation_reply(player, *card_of(player_state(player), updated["id"].get<std::string>()), delta);
+  return cultivation_reply(player, *card_of(player_state(player), card_id(updated)), delta);
 }
 
 }  // namespace

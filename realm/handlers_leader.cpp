@@ -19,6 +19,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -132,7 +133,9 @@ std::optional<Reply> leader_change_captain(const Request& request, Player& playe
   json* entry = captain(player, n);
   if (!entry) return std::nullopt;  // a card id: the formation's leader
   if (!actived(*entry)) return Reply::error("error_leader", "请先激活队长！");
-  leader_info(player)["leader_in_use"] = std::stoi(n);
+  const std::optional<long long> index = request_params::whole_text(n, 0, 999999);
+  if (!index) return request_params::bad_param("leader");
+  leader_info(player)["leader_in_use"] = *index;
   ss::Grant grant;
   return finish(player, grant);
 }

@@ -33,8 +33,10 @@
 #include <string>
 #include <vector>
 
+#include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -346,8 +348,8 @@ std::vector<int> parse_city_list(const std::string& list) {
     std::size_t end = list.find('_', start);
     if (end == std::string::npos) end = list.size();
     if (end > start) {
-      auto n = whole_number(std::string_view(list).substr(start, end - start));
-      if (!n || *n <= 0 || *n > 100000) return {};
+      auto n = request_params::whole_text(std::string_view(list).substr(start, end - start), 1, 100000);
+      if (!n) return {};
       out.push_back(static_cast<int>(*n));
     }
     start = end + 1;
@@ -440,7 +442,7 @@ Reply retreat(const Request& request, Player& player) { return leave_battle(requ
 // The city of the request's `city`, or null.
 json* requested_city(const Request& request) {
   json& nw = request.world->nation_war;
-  auto n = whole_number(request.param("city"));
+  auto n = request_params::whole_text(request.param("city"), 1, 999999);
   if (!n || !nw["cities"].contains(std::to_string(*n))) return nullptr;
   return &city_of(nw, static_cast<int>(*n));
 }
@@ -477,6 +479,9 @@ Reply fight(const Request& request, Player& player, bool watch) {
     return Reply::ok({{"attacker", bench_defenders(0.9)}, {"defender", bench_defenders(1)},
                       {"seed", (*city)["log_seed"]}});
   }
+  // A duel is fought only in a city at war; it opens the player's battle there.
+  if (whole((*city)["status"]) == 0) return Reply::error("no_battle", "该城不在战斗中！");
+  open_battle::open(player, "nation", {{"city", (*city)["id"]}});
   return Reply::ok({{"attacker", battle_attacker(request, player)}, {"defender", bench_defenders(1)},
                     {"seed", request.world->rng() % 1000000}});
 }

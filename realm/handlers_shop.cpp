@@ -14,6 +14,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -46,7 +47,7 @@ Reply shop_open(const Request& request, Player& player) {
 Reply shop_buy(const Request& request, Player& player) {
   const std::string id = request.param("shop_id");
   const json& row = field(config(request, "shop"), id);
-  const auto count = whole_number(request.param("count"));
+  const auto count = request_params::whole_text(request.param("count"), 1, 9999);
   if (!row.is_object()) return Reply::error("error_shop", "商品不存在");
   if (!count || *count < 1 || *count > 9999) return Reply::error("error_count", "购买数量不正确");
   json& record = shop_record(player);
@@ -85,8 +86,8 @@ Reply shop_buy(const Request& request, Player& player) {
 // (read by the quick buy).
 Reply item_use(const Request& request, Player& player) {
   const std::string id = request.param("item_id");
-  const auto num = whole_number(request.param("num"));
-  if (!num || *num < 1) return Reply::error("error_count", "使用数量不正确");
+  const auto num = request_params::whole_text(request.param("num"), 1, 999999);
+  if (!num) return Reply::error("error_count", "使用数量不正确");
   if (owned_count(player, id) < static_cast<double>(*num)) return Reply::error("error_item", "道具数量不足");
   Grant grant;
   if (!use_item(request, player, id, static_cast<double>(*num), grant)) {
@@ -102,7 +103,8 @@ Reply item_sell(const Request& request, Player& player) {
   const std::string idNum = request.param("id_num");
   const auto cut = idNum.rfind('_');
   const std::string id = cut == std::string::npos ? "" : idNum.substr(0, cut);
-  const auto num = cut == std::string::npos ? std::nullopt : whole_number(idNum.substr(cut + 1));
+  const auto num =
+      cut == std::string::npos ? std::nullopt : request_params::whole_text(idNum.substr(cut + 1), 1, 999999);
   if (!num || *num < 1) return Reply::error("error_count", "出售数量不正确");
   const double price = number(field(field(config(request, "item"), id), "is_sell"));
   if (price <= 0) return Reply::error("error_sell", "道具无法出售");

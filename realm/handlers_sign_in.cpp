@@ -84,7 +84,8 @@ std::string daily_token(Player& player) {
 
 int coin_status(const Request* request, Player& player) {
   json& sign = sign_of(player);
-  if (!sign["recharged"].get<bool>()) return 0;
+  const json& recharged = sign["recharged"];
+  if (!(recharged.is_boolean() ? recharged.get<bool>() : number(recharged) != 0)) return 0;
   if (number(sign["coin_day"]) == static_cast<double>(realm_day(player))) return 0;
   if (request && number(sign["coin_days"]) >= static_cast<double>(config(*request, "month_award_coin").size())) return 0;
   return 1;

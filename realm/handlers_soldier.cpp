@@ -1,7 +1,8 @@
 // The soldier workshop's methods of the game server: `commander.index` (the fuel cap, the
 // seconds to the next unit of fuel, the shield's seconds left), `commander.synthesis` (one of
 // each module of a recipe made into its soldier or item), `commander.protect` (the shield item
-// spent for two hours of shield), `commander.search` (six to eight rob targets of a pool) and
+// spent for two hours of shield), `commander.search` (six to eight rob targets of a pool, which
+// the rob's start then takes: `rob_battle_refusal`) and
 // the soldier refine, which `equip.level_up` with `materials` reaches (a soldier refined with
 // the items 29, 31 and 32). A soldier steps up through the equipment's `equip.step_up`.
 //
@@ -29,6 +30,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -200,7 +202,7 @@ const json& target_pool() {
   return pool;
 }
 
-Reply search(const Request& request, Player&) {
+Reply search(const Request& request, Player& player) {
   if (!request.world) return Reply::ok({{"users", json::array()}});
   std::mt19937& rng = request.world->rng;
   json pool = target_pool();
@@ -209,7 +211,13 @@ Reply search(const Request& request, Player&) {
   std::shuffle(order.begin(), order.end(), rng);
   const size_t count = 6 + rng() % 3;
   json users = json::array();
-  for (size_t i = 0; i < count && i < order.size(); ++i) users.push_back(pool[order[i]]);
+  json offered = json::array();
+  for (size_t i = 0; i < count && i < order.size(); ++i) {
+    users.push_back(pool[order[i]]);
+    offered.push_back(pool[order[i]]["uid"]);
+  }
+  // The rob's start takes only a target of the last search.
+  commander(player)["rob_targets"] = std::move(offered);
   return Reply::ok({{"users", users}});
 }
 
@@ -218,7 +226,33 @@ double need_of(const Request& request, double level) {
   return r ? number_of(r->value("strongthen_1_exp", json(0))) : 0;
 }
 
+// A module: a part of a recipe of the workshop.
+bool is_module(const Request& request, const std::string& item) {
+  for (const auto& [key, recipe] : table(request, "QZ_recipe").items()) {
+    const json& parts = ss::field(recipe, "part");
+    if (!parts.is_array()) continue;
+    for (const json& part : parts)
+      if (id_of(part) == item) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<Reply> rob_battle_refusal(const Request& request, Player& player, json* named) {
+  request_params::Numbers n(request);
+  const std::string item = request_params::key_text(n.whole("item_id", 1, 99999999));
+  if (auto refused = n.refusal()) return refused;
+  if (!is_module(request, item)) return Reply::error("1", "该碎片不可抢夺");
+  const std::string target = request.param("target_uid");
+  bool offered = false;
+  for (const json& uid : ss::field(ss::field(player.data, "commander"), "rob_targets"))
+    offered = offered || (uid.is_string() && uid.get_ref<const std::string&>() == target);
+  if (!offered) return Reply::error("1", "目标不存在");
+  if (number_of(ss::field(ss::field(player.data, "user_status"), "cmdr_energy")) < 2) return Reply::error("1", "燃料不足");
+  if (named) *named = {{"item_id", item}, {"target_uid", target}};
+  return std::nullopt;
+}
 
 // The soldier refine (handlers.h): reached through `equip.level_up`.
 Reply soldier_refine(const Request& request, Player& player) {

@@ -4,13 +4,15 @@
 //
 // Methods: `expedition.index` (the record with its `stages`), `expedition.reset` (a new run while
 // `can_reset`, the resets left today, is above 0; the record comes back whole; at the realm's
-// day boundary `can_reset` is kResetsPerDay again), and `tower_battle_done`, which the tower
-// battle's end calls: a win on a stage that follows the current one clears it, adds its bonus
-// to `show_buff`, its enemies to `enemy_count` and its rewards to `reward_all`.
+// day boundary `can_reset` is kResetsPerDay again), `tower_battle_refusal`, the check of the
+// tower battle's start and end (only a stage that follows the current one), and
+// `tower_battle_done`, which the end calls after it: a win clears the stage, adds its bonus to
+// `show_buff`, its enemies to `enemy_count` and its rewards to `reward_all`.
 #include <string>
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -86,13 +88,14 @@ Reply reset(const Request& request, Player& player) {
 
 }  // namespace
 
-json tower_battle_done(const Request& request, Player& player, bool won) {
-  json& t = tower(player);
-  const std::string stage = request.param("stage");
+std::optional<Reply> tower_battle_refusal(const Request& request, Player& player, json* named) {
+  request_params::Numbers n(request);
+  const std::string stage = request_params::key_text(n.whole("stage", 1, 999999));
+  if (auto refused = n.refusal()) return refused;
   const json& rows = config(request, "fight_forever_stage");
-  const json& done = t["compelete_stages"];
+  const json& done = field(field(player.data, "tower"), "compelete_stages");
   std::string current;
-  if (!done.empty()) {
+  if (done.is_array() && !done.empty()) {
     current = text(done.back());
   } else {
     long long lowest = -1;
@@ -102,12 +105,20 @@ json tower_battle_done(const Request& request, Player& player, bool won) {
         current = it.key();
       }
   }
-  const json& follow = field(field(rows, current), "follow_up");
   bool open = false;
-  if (follow.is_array())
-    for (const json& f : follow) open = open || text(f) == stage;
+  for (const json& f : field(field(rows, current), "follow_up")) open = open || text(f) == stage;
+  if (!open) return Reply::error("error_stage", "该关卡尚未开启");
+  if (named) *named = {{"stage", stage}};
+  return std::nullopt;
+}
+
+json tower_battle_done(const Request& request, Player& player, bool won) {
+  json& t = tower(player);
+  request_params::Numbers n(request);
+  const std::string stage = request_params::key_text(n.whole("stage", 1, 999999));
+  const json& rows = config(request, "fight_forever_stage");
   json extra = json::object();
-  if (won && open) {
+  if (won) {
     t["compelete_stages"].push_back(whole(json(stage)));
     const json& enemy = field(field(rows, stage), "enemy");
     const json& buff = field(config(request, "fight_forever_buff"), text(field(enemy, "buff")));

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "realm/handlers.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -105,7 +106,9 @@ Reply main_page(const Request& request, Player& player) {
   if (town.contains("once_rewards") && town["once_rewards"].is_object()) {
     for (const auto& [id, open_level] : town["once_rewards"].items()) {
       const bool taken = claimed.is_array() && std::find(claimed.begin(), claimed.end(), json(id)) != claimed.end();
-      if (!taken && level >= number(open_level)) once.push_back(std::stoll(id));
+      // A reward id that is no whole number is skipped (it used to end the request with a throw).
+      const std::optional<long long> key = request_params::whole_text(id, 0, 999999999);
+      if (key && !taken && level >= number(open_level)) once.push_back(*key);
     }
   }
   if (online_id != 0) once.push_back(online_id);

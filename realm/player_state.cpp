@@ -192,7 +192,7 @@ CacheDelta add_or_update_cards(Player& player, const json& records) {
   json& cards = object_member(player_state(player), "cards");
   json update = json::array();
   for (const json& record : records) {
-    if (!record.is_object() || !record.contains("id")) continue;
+    if (!record.is_object() || !record.contains("id") || !record["id"].is_string()) continue;
     cards[record["id"].get<std::string>()] = record;
     update.push_back(record);
   }

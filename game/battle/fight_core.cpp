@@ -1,6 +1,7 @@
 #include "game/battle/fight_core.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/platform/log.h"
@@ -284,7 +285,8 @@ std::optional<BattleRequest> FightCore::endRequest(bool win) {
             if (f->side() == -1) { boss = f; break; }
         hurt = boss ? boss->base(Stat::hp) - boss->real(Stat::hp) : 0;
       }
-      r.params = {{"is_win", params["is_win"]}, {"boss_id", field("boss_id")}, {"hurt", numberJson(hurt)}};
+      // The realm takes a whole hurt: the fraction a percent skill leaves is dropped.
+      r.params = {{"is_win", params["is_win"]}, {"boss_id", field("boss_id")}, {"hurt", numberJson(std::floor(hurt))}};
       return r;
     }
     case 5:

@@ -85,7 +85,7 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
   ASSERT_TRUE(j.waitFor([&] { return reached(j, "game_main_scene"); }, 6000, "the town"));
   j.realm().clear_requests();
   // The test hook: the battle opened as the stage screen opens it.
-  j.ctx().framework.openView("battle", game::makeParams({{"chapter", 1}, {"stage_step", "0"},
+  j.ctx().framework.openView("battle", game::makeParams({{"chapter", "102"}, {"stage_step", "0"},
                                                          {"diffculty_step", "0"}, {"page", "0"}}));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the stage battle"));
   auto* c = journey::battleControl(j);

@@ -1,8 +1,8 @@
 // The battle result screens over the real game against the realm: the sample realm's returning
-// player logs in and reaches the town; each fight's end is then sent to the realm as the battle
-// screen sends it (the same request key and parameters), and "battle_over" is opened with the
-// reply's data as the battle screen opens it. (The battle screen is not built yet; once it is,
-// these ends are reached through it.) The stage win with its level-up pop and flipped cards and
+// player logs in and reaches the town; each fight's start and end are then sent to the realm as
+// the battle screen sends them (the same request keys and parameters; the realm pays only a
+// started battle), and "battle_over" is opened with the end reply's data as the battle screen
+// opens it. The stage win with its level-up pop and flipped cards and
 // its back button, the stage loss with its buttons, the arena pick touched for real, the tower
 // win, the rob win with its pick touched for real and the world-boss win are each photographed.
 #include <filesystem>
@@ -42,19 +42,31 @@ constexpr const char* kBossWin = "battle_over.world_boss_result.battle_win";
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
-// Sends the end request of a fight as the battle screen does and opens "battle_over" with the
-// reply's data; true once `expected` is open.
-bool endFight(Journey& j, const std::string& key, json params, int type, const std::string& expected,
-              json extra = json::object()) {
+// Sends a request as the game's screens do; the reply's data, or nothing when it failed.
+std::optional<json> send(Journey& j, const std::string& key, const json& params) {
   game::AppContext& ctx = j.ctx();
   auto data = std::make_shared<std::optional<json>>();
+  auto failed = std::make_shared<bool>(false);
   ctx.network->sendHttpRequest(
-      [data](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
+      [data, failed](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
         if (code == game::kNetOk && reply) *data = engine::loose::field(reply.value(), "data");
+        else *failed = true;
       },
       *ctx.game_url->getUrlForKey(key), "GET", params, key, game::kLoadingSmall, true);
-  if (!j.waitFor([&] { return data->has_value(); }, 600, key)) return false;
-  json open = {{"data", **data}, {"battle_type", type}};
+  j.waitFor([&] { return data->has_value() || *failed; }, 600, key);
+  return *data;
+}
+
+// Sends the end request of a fight as the battle screen does, after the fight's start request
+// (`startKey` with `start`: the realm pays only a battle that was started), and opens
+// "battle_over" with the reply's data; true once `expected` is open.
+bool endFight(Journey& j, const std::string& startKey, const json& start, const std::string& key, json params, int type,
+              const std::string& expected, json extra = json::object()) {
+  game::AppContext& ctx = j.ctx();
+  if (!send(j, startKey, start)) return false;
+  const std::optional<json> data = send(j, key, params);
+  if (!data) return false;
+  json open = {{"data", *data}, {"battle_type", type}};
   open.update(extra);
   ctx.framework.static_rootControl->openView("battle_over", game::makeParams(open));
   if (!j.waitFor([&] { return j.hasPop(expected); }, 120, expected)) return false;
@@ -86,8 +98,10 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   for (int i = 0; i < 30; ++i) j.frame();
 
   // A won stage: the level-up pop over the win screen, the bar and the flipped cards.
-  ASSERT_TRUE(endFight(j, "battle_end",
-                       {{"chapter", 1}, {"stage_step", 0}, {"diffculty_step", 1}, {"page", 1}, {"is_win", 1}}, 0, kWin));
+  const json current = {{"chapter", 102}, {"stage_step", 1}, {"diffculty_step", 0}, {"page", 0}};
+  json won = current;
+  won["is_win"] = 1;
+  ASSERT_TRUE(endFight(j, "battle_start", current, "battle_end", won, 0, kWin));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("jididengji"); }, 60, "the level-up pop"));
   auto& win = viewOf<game::ui::battle_over_battle_win::View>(j, kWin);
   EXPECT_EQ(win.m_status, 2) << "the level-up pop and the piece pop of piece 411";
@@ -114,7 +128,10 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kWin});
 
   // A lost stage: its buttons send their messages to the battle screen's place.
-  ASSERT_TRUE(endFight(j, "battle_end", {{"chapter", 1}, {"stage_step", 2}, {"is_win", 0}}, 0, kLose));
+  const json harder = {{"chapter", 101}, {"stage_step", 2}, {"diffculty_step", 1}, {"page", 0}};
+  json lost = harder;
+  lost["is_win"] = 0;
+  ASSERT_TRUE(endFight(j, "battle_start", harder, "battle_end", lost, 0, kLose));
   for (int i = 0; i < 40; ++i) j.frame();
   EXPECT_TRUE(j.press(kLose, 11));
   EXPECT_TRUE(j.press(kLose, 12));
@@ -123,9 +140,13 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kLose});
 
   // The arena win: the pick touched for real; the way on shows after it.
-  ASSERT_TRUE(endFight(j, "arena_battle", {{"is_win", 1}, {"rank", 20}}, 3, kPvp));
+  // (the arena's offer: the opponents of its index)
+  const std::optional<json> arena = send(j, "arena_index", json::object());
+  ASSERT_TRUE(arena);
+  const int rank = engine::loose::wholeInt(engine::loose::toNumber((*arena)["front_user"][0]["rank"]).value_or(0));
+  ASSERT_TRUE(endFight(j, "arena_index", json::object(), "arena_battle", {{"is_win", 1}, {"rank", rank}}, 3, kPvp));
   auto& pvp = viewOf<game::ui::battle_over_pvp_result::View>(j, kPvp);
-  EXPECT_EQ(j.member<engine::LabelBMFont>(kPvp, "rank_num_label")->getString(), "20");
+  EXPECT_EQ(j.member<engine::LabelBMFont>(kPvp, "rank_num_label")->getString(), std::to_string(rank));
   for (int i = 0; i < 20; ++i) j.frame();
   ASSERT_TRUE(pvp.m_pick);
   ASSERT_TRUE(tapCard(j, *pvp.m_pick, 2));
@@ -136,7 +157,8 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kPvp});
 
   // The tower win: the stage buff's lines and the cards after "aniShow".
-  ASSERT_TRUE(endFight(j, "expedition_complete", {{"stage_info", 0}, {"is_win", 1}, {"stage", 2}}, 5, kTower));
+  ASSERT_TRUE(endFight(j, "expedition_battle", {{"stage", 2}}, "expedition_complete",
+                       {{"stage_info", 0}, {"is_win", 1}, {"stage", 2}}, 5, kTower));
   auto& tower = viewOf<game::ui::battle_over_qiancengta_win::View>(j, kTower);
   EXPECT_EQ(j.member<engine::LabelBMFont>(kTower, "first_atrr_name")->getString(), "攻击强度");
   EXPECT_EQ(j.member<engine::LabelBMFont>(kTower, "first_attr_num")->getString(), "+10%");
@@ -147,9 +169,16 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kTower, "pops/hetisuipian_pop"});
 
   // The rob win: the fragment line, then the pick touched for real.
-  ASSERT_TRUE(endFight(j, "commander_rob", {{"pre", 0}, {"is_win", 1}, {"item_id", 201}, {"target_uid", 20001}}, 6, kRobWin));
+  // (a computer target of the rob pop's search, robbed of module 621)
+  const std::optional<json> found = send(j, "commander_search", {{"item_id", 621}});
+  ASSERT_TRUE(found);
+  std::string target;
+  for (const json& u : (*found)["users"])
+    if (target.empty() && u["uid"].get<std::string>().rfind("robot", 0) == 0) target = u["uid"];
+  ASSERT_TRUE(endFight(j, "commander_rob", {{"pre", 1}, {"item_id", 621}, {"target_uid", target}}, "commander_rob",
+                       {{"pre", 0}, {"is_win", 1}, {"item_id", 621}, {"target_uid", target}}, 6, kRobWin));
   auto& rob = viewOf<game::ui::battle_over_rob_result_battle_win::View>(j, kRobWin);
-  EXPECT_EQ(j.member<engine::LabelTTF>(kRobWin, "label_battlereard_name")->getString(), "雷霆碎片");
+  EXPECT_EQ(j.member<engine::LabelTTF>(kRobWin, "label_battlereard_name")->getString(), "能量碎晶");
   EXPECT_FALSE(j.member(kRobWin, "node_btn_continue")->isVisible());
   for (int i = 0; i < 20; ++i) j.frame();
   ASSERT_TRUE(rob.m_pick);
@@ -160,7 +189,8 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kRobWin});
 
   // The world-boss win: the damage, then the reward row after "aniShow".
-  ASSERT_TRUE(endFight(j, "activity_world_boss_fight", {{"is_win", 1}, {"boss_id", 1}, {"hurt", 54321}}, 4, kBossWin));
+  ASSERT_TRUE(endFight(j, "activity_world_boss_perfight", {{"boss_id", 1}}, "activity_world_boss_fight",
+                       {{"is_win", 1}, {"boss_id", 1}, {"hurt", 54321}}, 4, kBossWin));
   auto& boss = viewOf<game::ui::battle_over_world_boss_result_battle_win::View>(j, kBossWin);
   EXPECT_EQ(j.member<engine::LabelBMFont>(kBossWin, "blabel_hurt")->getString(), "54321");
   ASSERT_TRUE(j.waitFor([&] { return boss.m_row.row != nullptr; }, 120, "the boss's reward row"));

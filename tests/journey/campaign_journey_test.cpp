@@ -7,8 +7,9 @@
 // sweeps the won stage from the count pop to the result pop, resets the stage's attempts once
 // they run out, claims a chest and looks at the chapter's star list, and on the chapter map
 // claims a world star reward, after which the reward button stops blinking; the superseded
-// stage pops, which no screen opens, are opened by name over the stage map, and the two test
-// screens by name over the town.
+// stage pops, which no screen opens, are opened by name over the stage map; the chapter's third
+// and last stages are fought and won from their stage pops, which opens the next chapter; and
+// the two test screens are opened by name over the town.
 #include <filesystem>
 #include <string>
 
@@ -316,8 +317,35 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   ASSERT_TRUE(j.press(result, result == "battle_over.battle_win" ? 500 : 12));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 600, "back on the stage map"));
 
+  // Through the chapter's end: its third stage and its last (the assistant stage) are fought
+  // from their stage pops and won, and the next chapter opens on its first stage.
+  for (const char* stage : {"10203", "10204"}) {
+    SCOPED_TRACE(stage);
+    ASSERT_TRUE(j.waitFor([&] { return stageView().m_bottomLayer && stageView().m_bottomLayer->isTouchEnabled() &&
+                                       !stageView().m_scroll->isAnimating(); },
+                          600, "the stage map settled"));
+    for (int i = 0; i < 20; ++i) j.frame();
+    EXPECT_EQ(block(stage).status, 3) << "the current stage";
+    openStage(stage);
+    ASSERT_TRUE(j.press(kStagePop, 3001));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle"));
+    ASSERT_EQ(journey::fightToResult(j, {"battle_over.battle_win", "battle_over.battle_lose"}), "battle_over.battle_win");
+    for (int i = 0; i < 120; ++i) j.frame();
+    for (const auto& [pop, tag] : {std::pair{"jididengji", 1}, std::pair{"pops/hetisuipian_pop", 999}}) {
+      if (j.hasPop(pop)) {
+        ASSERT_TRUE(j.press(pop, tag));
+      }
+    }
+    ASSERT_TRUE(j.press("battle_over.battle_win", 500));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 600, "back on the stage map"));
+  }
+  EXPECT_EQ(record()["next_chapter"], 103);
+  EXPECT_EQ(record()["next_stage_id"], 10301);
+  EXPECT_EQ(record()["map_info"]["103"]["stage"]["10301"], json({{"0", -1}})) << "its first stage open";
+
   ASSERT_TRUE(j.press(kStage, 99999));
   onChapterMap();
+  EXPECT_EQ(chapterView().m_strip->getCenteredCard()->getName(), "103") << "the next chapter is the current one";
   ASSERT_TRUE(j.press(kChapter, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town again"));
   for (int i = 0; i < 30; ++i) j.frame();

@@ -304,14 +304,24 @@ TEST_F(CombinerJourney, FromTheTownThroughEveryCombinerPop) {
   EXPECT_EQ(item("416"), piece0 - 5);
 
   // ---- A won stage grants piece 411: the member piece pop, 999. ----
+  // The fight of the current stage, started and ended as the battle screen sends them.
   game::AppContext& ctx = j.ctx();
+  const json stage = {{"chapter", 102}, {"stage_step", 1}, {"diffculty_step", 0}, {"page", 0}};
+  json won = stage;
+  won["is_win"] = 1;
   auto data = std::make_shared<std::optional<json>>();
+  auto started = std::make_shared<bool>(false);
+  ctx.network->sendHttpRequest(
+      [started](const std::string&, const host::util_json&, int code, const std::string&, const std::string&) {
+        *started = code == game::kNetOk;
+      },
+      *ctx.game_url->getUrlForKey("battle_start"), "GET", stage, "battle_start", game::kLoadingSmall, true);
+  ASSERT_TRUE(j.waitFor([&] { return *started; }, 600, "the start reply"));
   ctx.network->sendHttpRequest(
       [data](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
         if (code == game::kNetOk && reply) *data = engine::loose::field(reply.value(), "data");
       },
-      *ctx.game_url->getUrlForKey("battle_end"), "GET",
-      json({{"chapter", 1}, {"stage_step", 0}, {"diffculty_step", 1}, {"page", 1}, {"is_win", 1}}), "battle_end", game::kLoadingSmall, true);
+      *ctx.game_url->getUrlForKey("battle_end"), "GET", won, "battle_end", game::kLoadingSmall, true);
   ASSERT_TRUE(j.waitFor([&] { return data->has_value(); }, 600, "the end reply"));
   ctx.framework.static_rootControl->openView("battle_over", game::makeParams({{"data", **data}, {"battle_type", 0}}));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPiecePop); }, 300, "the piece pop"));

@@ -53,8 +53,17 @@ class TowerJourney : public ::testing::Test {
       if (b.stageId == id) return &b;
     return nullptr;
   }
-  // The tower battle's report of a won stage, and its copy into the cached record.
+  // The tower battle's start and its report of a won stage, as the battle screen sends them,
+  // and the report's copy into the cached record.
   void winStage(int stage) {
+    bool started = false;
+    const std::string start = *j.ctx().game_url->getUrlForKey("expedition_battle");
+    j.ctx().network->sendHttpRequest(
+        [&](const std::string&, const host::util_json&, int code, const std::string&, const std::string&) {
+          started = code == 0;
+        },
+        start, "GET", {{"stage", stage}}, start);
+    ASSERT_TRUE(j.waitFor([&] { return started; }, 600, "expedition_battle"));
     bool replied = false;
     json reply;
     const std::string url = *j.ctx().game_url->getUrlForKey("expedition_complete");

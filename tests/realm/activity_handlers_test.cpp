@@ -25,6 +25,11 @@ class ActivityMethods : public ::testing::Test {
     return realm::game_handlers().at(method)(request, player);
   }
   json& status() { return player.data["user_status"]; }
+  // A fight of the activity: its start, then its end with the verdict.
+  realm::Reply fight(const char* chapter, const char* activeId, const char* win) {
+    EXPECT_EQ(call("activity.battle", {{"chapter", chapter}, {"active_id", activeId}}).status, "0");
+    return call("activity.battle_end", {{"chapter", chapter}, {"active_id", activeId}, {"is_win", win}});
+  }
 
   realm::RealmData data;
   realm::Player player;
@@ -40,10 +45,7 @@ TEST_F(ActivityMethods, AttemptsOfTheDayAndTheirPurchase) {
 
   EXPECT_EQ(call("active.buy", {{"chapter", "1"}}).status, "error_times") << "attempts remain";
   status()["action_point"] = 100;
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(call("activity.battle", {{"chapter", "1"}, {"active_id", "1"}}).status, "0");
-    call("activity.battle_end", {{"chapter", "1"}, {"active_id", "1"}, {"is_win", "1"}});
-  }
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(fight("1", "1", "1").status, "0");
   EXPECT_EQ(status()["action_point"], 70) << "10 energy a fight";
   EXPECT_EQ(call("activity.battle", {{"chapter", "1"}, {"active_id", "1"}}).status, "error_times");
 
@@ -54,16 +56,16 @@ TEST_F(ActivityMethods, AttemptsOfTheDayAndTheirPurchase) {
   EXPECT_EQ(first.data["1"], (json{{"times", 4}, {"cur_times", 3}, {"cur_buy_times", 1}}));
   EXPECT_EQ(first.user_status["coin"], coin - 10);
   EXPECT_EQ(call("active.buy", {{"chapter", "1"}}).status, "error_times") << "the bought attempt is left";
-  realm::Reply used = call("activity.battle_end", {{"chapter", "1"}, {"active_id", "1"}, {"is_win", "0"}});
+  realm::Reply used = fight("1", "1", "0");
   EXPECT_EQ(used.data["times"], 4) << "a lost fight uses its attempt too";
   EXPECT_EQ(call("active.buy", {{"chapter", "1"}}).user_status["coin"], coin - 30);
-  call("activity.battle_end", {{"chapter", "1"}, {"active_id", "1"}, {"is_win", "0"}});
+  fight("1", "1", "0");
   status()["coin"] = 49;
   EXPECT_EQ(call("active.buy", {{"chapter", "1"}}).status, "error_funds") << "50 wanted";
   status()["coin"] = 50;
   ASSERT_EQ(call("active.buy", {{"chapter", "1"}}).status, "0");
   EXPECT_EQ(status()["coin"], 0);
-  call("activity.battle_end", {{"chapter", "1"}, {"active_id", "1"}, {"is_win", "0"}});
+  fight("1", "1", "0");
   EXPECT_EQ(call("active.buy", {{"chapter", "1"}}).status, "error_sold_out");
 
   // A new day starts the counts afresh.
@@ -92,7 +94,7 @@ TEST_F(ActivityMethods, TheWorldBossTakesHurtRanksRevivesAndDies) {
   EXPECT_EQ(call("activity.world_boss").data["boss_info"]["1"]["user_rank"], boss["user_rank"]) << "drawn once";
 
   ASSERT_EQ(call("activity.world_boss_perfight", {{"boss_id", "1"}}).status, "0");
-  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "1"}, {"boss_id", "1"}, {"hurt", "100000"}}).data["hurt"], 100000);
+  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "0"}, {"boss_id", "1"}, {"hurt", "100000"}}).data["hurt"], 100000);
   realm::Reply after = call("activity.world_boss");
   const json& hurt = after.data["boss_info"]["1"];
   EXPECT_EQ(hurt["hp"], hp - 100000);
@@ -110,15 +112,18 @@ TEST_F(ActivityMethods, TheWorldBossTakesHurtRanksRevivesAndDies) {
   EXPECT_EQ(call("activity.world_boss").data["cd_expire"], 0);
   EXPECT_EQ(call("activity.world_boss_relive").status, "error_alive");
 
-  // More hurt than the boss has: its health goes to 0 and the killer is named.
-  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "1"}, {"boss_id", "1"}, {"hurt", "9999999"}}).data["hurt"],
+  // More hurt than the boss has left (all the defenders' 210,000): its health goes to 0 and the
+  // killer is named.
+  ASSERT_EQ(call("activity.world_boss_perfight", {{"boss_id", "1"}}).status, "0");
+  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "1"}, {"boss_id", "1"}, {"hurt", "210000"}}).data["hurt"],
             hp - 100000);
   const json dead = call("activity.world_boss").data["boss_info"]["1"];
   EXPECT_EQ(dead["hp"], 0);
   EXPECT_EQ(dead["killer"], json::array({"机甲新兵"}));
   call("activity.world_boss_relive");
   EXPECT_EQ(call("activity.world_boss_perfight", {{"boss_id", "1"}}).status, "error_dead");
-  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "0"}, {"hurt", "-5"}}).data["hurt"], 0);
+  EXPECT_EQ(call("activity.world_boss_fight", {{"is_win", "0"}, {"boss_id", "1"}, {"hurt", "5"}}).status, "error_dead")
+      << "no fight of a dead boss is paid";
 }
 
 TEST_F(ActivityMethods, TheDefeatHookEndsTheBoss) {
@@ -142,10 +147,12 @@ TEST(ActivityHostileClient, ChaptersAreTheConfigsOwn) {
       {"the index of an unknown chapter", "active.index", {{"chapter", "nope"}}, "error_chapter", "活动不存在"},
       {"a purchase for an unknown chapter", "active.buy", {{"chapter", "nope"}}, "error_chapter", "活动不存在"},
       {"a purchase while attempts remain", "active.buy", {{"chapter", "1"}}, "error_times", "当前活动次数未耗尽"},
-      {"a battle of an unknown chapter", "activity.battle", {{"chapter", "nope"}, {"active_id", "1"}},
+      {"a battle of a chapter that is no number", "activity.battle", {{"chapter", "nope"}, {"active_id", "1"}},
+       "error_param", "参数错误：chapter"},
+      {"a battle of a chapter the config lacks", "activity.battle", {{"chapter", "77"}, {"active_id", "1"}},
        "error_chapter", "活动不存在"},
-      {"a battle of an unknown difficulty", "activity.battle", {{"chapter", "1"}, {"active_id", "nope"}},
-       "error_chapter", "活动不存在"},
+      {"a battle of a difficulty that is no number", "activity.battle", {{"chapter", "1"}, {"active_id", "nope"}},
+       "error_param", "参数错误：active_id"},
   });
   // An end for a chapter the config does not hold counts nothing (whatever the end answers).
   client.reset();

@@ -61,29 +61,38 @@ TEST_F(ArenaMethods, TheIndexGivesTheStandingAndFiveOpponentsWithTeamsNearTheRan
   EXPECT_TRUE(d["attacker"]["cards"].contains("1011-261201080000-a00000")) << "the own team from the line-up";
 }
 
+// The ranks of the opponents an index offered, best first.
+std::vector<std::string> offered(const realm::Reply& index) {
+  std::vector<std::string> ranks;
+  for (const json& o : index.data["front_user"]) ranks.push_back(std::to_string(o["rank"].get<int>()));
+  return ranks;
+}
+
 TEST_F(ArenaMethods, AChallengeIsRefusedWithoutTimesOrFuelAndMovesTheStateOtherwise) {
-  call("arena.index");
+  const std::vector<std::string> ranks = offered(call("arena.index"));
+  ASSERT_EQ(ranks.size(), 5u);
+  EXPECT_EQ(offered(call("arena.index")), ranks) << "the offer stands while the rank does";
   realm::arena_test_set(player, {{"cmdr_energy", 1}});
-  realm::Reply lowFuel = call("arena.battle", {{"is_win", "1"}, {"rank", "20"}});
+  realm::Reply lowFuel = call("arena.battle", {{"is_win", "1"}, {"rank", ranks[2]}});
   EXPECT_NE(lowFuel.status, "0");
   EXPECT_EQ(lowFuel.msg, "燃料不足");
   realm::arena_test_set(player, {{"cmdr_energy", 2}});
-  realm::Reply won = call("arena.battle", {{"is_win", "1"}, {"rank", "20"}});
+  realm::Reply won = call("arena.battle", {{"is_win", "1"}, {"rank", ranks[2]}});
   ASSERT_EQ(won.status, "0");
-  EXPECT_EQ(won.data["cur_rank"], 20);
+  EXPECT_EQ(won.data["cur_rank"], std::stoi(ranks[2]));
   EXPECT_EQ(won.user_status["cmdr_energy"], 0) << "exactly 2 is enough, and spent";
   realm::arena_test_set(player, {{"cmdr_energy", 10}});
-  realm::Reply lost = call("arena.battle", {{"is_win", "0"}, {"rank", "5"}});
-  EXPECT_EQ(lost.data["cur_rank"], 20) << "a loss keeps the rank";
-  realm::Reply worse = call("arena.battle", {{"is_win", "1"}, {"rank", "25"}});
-  EXPECT_EQ(worse.data["cur_rank"], 20) << "a win over a worse rank keeps the better one";
+  realm::Reply lost = call("arena.battle", {{"is_win", "0"}, {"rank", ranks[0]}});
+  EXPECT_EQ(lost.data["cur_rank"], std::stoi(ranks[2])) << "a loss keeps the rank";
+  realm::Reply worse = call("arena.battle", {{"is_win", "1"}, {"rank", ranks[4]}});
+  EXPECT_EQ(worse.data["cur_rank"], std::stoi(ranks[2])) << "a win over a worse rank keeps the better one";
   realm::Reply index = call("arena.index");
-  EXPECT_EQ(index.data["rank"], 20);
+  EXPECT_EQ(index.data["rank"], std::stoi(ranks[2]));
   EXPECT_EQ(index.data["can_battle_times"], 7);
   realm::arena_test_set(player, {{"can_battle_times", 0}});
-  realm::Reply none = call("arena.battle", {{"is_win", "1"}, {"rank", "3"}});
+  realm::Reply none = call("arena.battle", {{"is_win", "1"}, {"rank", offered(index)[0]}});
   EXPECT_EQ(none.msg, "当天挑战次数已经使用完");
-  EXPECT_EQ(call("arena.index").data["rank"], 20);
+  EXPECT_EQ(call("arena.index").data["rank"], std::stoi(ranks[2]));
   // The next day the challenges are back.
   player.data["realm_clock"] = 1798156800.0 + 86400 + 60;
   EXPECT_EQ(call("arena.index").data["can_battle_times"], 10);

@@ -32,7 +32,7 @@ TEST(CampaignHandlers, HostileSweepsAndClaimsAddNothing) {
       {"no sweeps", "forward.sweep", stage("101", "0", "0", "0"), "error_sweep", "扫荡参数错误"},
       {"more sweeps than the screen offers", "forward.sweep", stage("101", "0", "0", "11"), "error_sweep",
        "扫荡参数错误"},
-      {"sweeps that are no whole number", "forward.sweep", stage("101", "0", "0", "1e1"), "error_sweep",
+      {"sweeps that are no whole number", "forward.sweep", stage("101", "0", "0", "2.5"), "error_sweep",
        "扫荡参数错误"},
       {"more sweeps than attempts left", "forward.sweep", stage("101", "0", "0", "5"), "error_sweep_times",
        "挑战次数不足"},

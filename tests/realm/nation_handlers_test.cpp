@@ -156,6 +156,7 @@ TEST_F(NationMethods, ABorrowedGeneralJoinsThePlayersSideAndFightsCarryTeamsAndS
   ASSERT_EQ(info["players"]["attacker"].size(), 5u) << "nation 2 attacks city 7";
   EXPECT_EQ(info["players"]["attacker"][4]["name"], "猛将");
   EXPECT_NE(call("assist", {{"city", "9"}}).status, "0") << "no battle in city 9";
+  EXPECT_EQ(call("challenge", {{"city", "9"}}).status, "no_battle") << "a duel only in a city at war";
   const json duel = call("challenge", {{"city", "7"}}).data;
   EXPECT_FALSE(duel["attacker"]["cards"].empty());
   EXPECT_FALSE(duel["defender"]["cards"].empty());

@@ -57,8 +57,10 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json&) {
   } else if (msg == 12) {
     std::optional<int> difficulty = rules::ovalDifficulty(model->m_row, static_cast<int>(model->m_details.size()));
     if (model->m_left <= 0 || !difficulty) return;
+    // The difficulty's active_detail id, as the other difficulty screens send it (the realm
+    // takes only a difficulty of the chapter's list).
     openView("battle", makeParams({{"battle_type", 2},
-                                   {"active_id", *difficulty},
+                                   {"active_id", model->m_details[static_cast<size_t>(*difficulty - 1)]},
                                    {"chapter", model->m_chapter},
                                    {"stage_name", loose::field(shared::configRow(ctx(), "active", model->m_key), "active_name")},
                                    {"tag", model->m_row}}));

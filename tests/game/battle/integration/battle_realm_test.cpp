@@ -44,15 +44,23 @@ TEST_F(BattleRealm, EachKindLinesUpItsSampleFightAndRunsToTheEnd) {
     int fielded2;  // defenders fielded in the first wave
     int bench2;    // defender bench records kept
     std::optional<bool> win;
-  } cases[] = {
-      {"stage of three waves", {{"chapter", "1"}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"page", "0"}}, 3, 3, 0, std::nullopt},
-      {"stage surely won", {{"chapter", "1"}, {"stage_step", "1"}, {"diffculty_step", "0"}, {"page", "0"}}, 1, 2, 0, true},
-      {"stage surely lost", {{"chapter", "1"}, {"stage_step", "2"}, {"diffculty_step", "0"}, {"page", "0"}}, 1, 3, 0, false},
-      {"assistant stage", {{"chapter", "1"}, {"stage_step", "3"}, {"diffculty_step", "0"}, {"page", "0"}}, 1, 2, 0, std::nullopt},
+  };
+  // The rob takes a target of the player's last search.
+  const std::string target = call("commander.search", json::object())["users"][0]["uid"];
+  const auto stage = [](const char* chapter, const char* step, const char* difficulty) {
+    return json{{"chapter", chapter}, {"stage_step", step}, {"diffculty_step", difficulty}, {"page", "0"}};
+  };
+  // Chapter 102 from its current stage 10202 to its last, then a harder difficulty of 10103.
+  const Case cases[] = {
+      {"stage of three waves", stage("102", "0", "0"), 3, 3, 0, std::nullopt},
+      {"stage surely won", stage("102", "1", "0"), 1, 2, 0, true},
+      {"the chapter's third stage, won", stage("102", "2", "0"), 1, 2, 0, true},
+      {"assistant stage, the chapter's last, won", stage("102", "3", "0"), 1, 2, 0, true},
+      {"stage surely lost", stage("101", "2", "1"), 1, 3, 0, false},
       {"activity", {{"battle_type", 2}, {"active_id", "1"}, {"chapter", "1"}, {"tag", 0}}, 0, 4, 0, std::nullopt},
       {"world boss", {{"battle_type", 4}, {"boss_id", "1"}}, 0, 3, 0, std::nullopt},
-      {"tower", {{"battle_type", 5}, {"stage_id", "1"}}, 0, 3, 2, std::nullopt},
-      {"rob", {{"battle_type", 6}, {"item_id", "3"}, {"target_uid", "20002"}, {"pre", 1}, {"is_win", 0}, {"curIndex", 1}}, 0, 3, 2, std::nullopt},
+      {"tower", {{"battle_type", 5}, {"stage_id", "2"}}, 0, 3, 2, std::nullopt},
+      {"rob", {{"battle_type", 6}, {"item_id", "621"}, {"target_uid", target}, {"pre", 1}, {"is_win", 0}, {"curIndex", 1}}, 0, 3, 2, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +110,13 @@ TEST_F(BattleRealm, EachKindLinesUpItsSampleFightAndRunsToTheEnd) {
     json answer = call(endMethod, end["params"]);
     EXPECT_EQ(answer["is_win"], end["params"]["is_win"]);
   }
-  json arena = call("arena.battle", {{"is_win", 1}, {"rank", 9}});
+  const json offer = call("arena.index", json::object())["front_user"];
+  json arena = call("arena.battle", {{"is_win", 1}, {"rank", offer[0]["rank"]}});
   EXPECT_EQ(arena["is_win"], 1);
+  // The campaign moved through chapter 102's last stage into the next chapter.
+  const json record = call("forward.get_record", json::object());
+  EXPECT_EQ(record["next_chapter"], 103);
+  EXPECT_EQ(record["next_stage_id"], 10301);
 }
 
 }  // namespace

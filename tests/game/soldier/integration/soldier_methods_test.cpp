@@ -32,6 +32,21 @@ class SoldierMethods : public ::testing::Test {
     return items.contains(item) && items[item].is_array() && !items[item].empty() ? items[item][0].get<double>() : 0;
   }
   json& status() { return player.data["user_status"]; }
+  // A rob of module 603 as the rob pop fights it: a new search, its start against one of the
+  // targets found (a computer target when `robot`), then its end with the verdict.
+  realm::Reply rob(bool robot, const char* win) {
+    const realm::Reply found = call("commander.search", {{"item_id", "603"}});
+    std::string target;
+    for (const json& u : found.data["users"]) {
+      const std::string uid = u["uid"];
+      if ((uid.rfind("robot", 0) == 0) == robot) {
+        target = uid;
+        break;
+      }
+    }
+    EXPECT_EQ(call("commander.rob", {{"pre", "1"}, {"item_id", "603"}, {"target_uid", target}}).status, "0");
+    return call("commander.rob", {{"pre", "0"}, {"is_win", win}, {"item_id", "603"}, {"target_uid", target}});
+  }
 
   realm::RealmData data;
   realm::Player player;
@@ -90,14 +105,14 @@ TEST_F(SoldierMethods, TheSearchDrawsSixToEightTargetsRepeatablyFromTheSeed) {
 
 TEST_F(SoldierMethods, ARobCostsTwoFuelAndTakesTheModuleAtTheRecipesChance) {
   status()["cmdr_energy"] = 5;
-  const realm::Reply lost = call("commander.rob", {{"pre", "0"}, {"is_win", "0"}, {"item_id", "603"}, {"target_uid", "robot1"}});
+  const realm::Reply lost = rob(true, "0");
   EXPECT_EQ(lost.user_status["cmdr_energy"], 3);
   // 2530 holds 603 at pve_rate 0.8: over many won robs about four in five bring the module.
   int robbed = 0;
   const int robs = 200;
   for (int i = 0; i < robs; ++i) {
     status()["cmdr_energy"] = 10;
-    const realm::Reply won = call("commander.rob", {{"pre", "0"}, {"is_win", "1"}, {"item_id", "603"}, {"target_uid", "robot1"}});
+    const realm::Reply won = rob(true, "1");
     if (!won.data["reward"]["item"].empty()) ++robbed;
   }
   EXPECT_GT(robbed, robs * 7 / 10);
@@ -105,7 +120,8 @@ TEST_F(SoldierMethods, ARobCostsTwoFuelAndTakesTheModuleAtTheRecipesChance) {
   EXPECT_EQ(count("603"), robbed);
   int fromPlayers = 0;
   for (int i = 0; i < robs; ++i) {
-    const realm::Reply won = call("commander.rob", {{"pre", "0"}, {"is_win", "1"}, {"item_id", "603"}, {"target_uid", "20011"}});
+    status()["cmdr_energy"] = 10;
+    const realm::Reply won = rob(false, "1");
     if (!won.data["reward"]["item"].empty()) ++fromPlayers;
   }
   EXPECT_GT(fromPlayers, robs * 4 / 10) << "a player target is robbed at pvp_rate 0.5";
