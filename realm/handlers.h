@@ -81,8 +81,8 @@ HandlerTable mission_handlers();
 // the request and the removal (handlers_social.cpp), merged into game_handlers().
 HandlerTable social_handlers();
 // The main page's friend alerts the player's messages decide: {friend_apply (a request waits),
-// friend_action_point (a gift waits below the limit)}.
-nlohmann::json social_alerts(Player& player);
+// friend_action_point (a gift waits below today's limit)}.
+nlohmann::json social_alerts(const Request& request, Player& player);
 // The guild methods: listing, search and join, founding, leaving (handlers_guild.cpp), merged
 // into game_handlers().
 HandlerTable guild_handlers();

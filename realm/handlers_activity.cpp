@@ -66,6 +66,8 @@ json& today(Player& player) {
   return record["chapters"];
 }
 
+// Today's counts of a chapter of the config, made on its first change (a caller checks the
+// chapter first: an unknown name never becomes a key).
 json& chapter_counts(Player& player, const std::string& chapter) {
   json& entry = today(player)[chapter];
   if (!entry.is_object()) entry = {{"cur_times", 0}, {"cur_buy_times", 0}};
@@ -219,6 +221,8 @@ long long activity_battle_done(const Request& request, Player& player) {
   const std::string chapter = request_params::key_text(n.whole("chapter", 1, 999999));
   const std::string activeId = request_params::key_text(n.whole("active_id", 1, 999999));
   const json& detail = field(config(request, "active_detail"), activeId);
+  // A chapter the config does not hold counts nothing and becomes no key.
+  if (!field(config(request, "active_chapter"), chapter).is_object()) return 0;
   json& status = user_status(player);
   status["action_point"] = std::max(0.0, number(field(status, "action_point")) - number(field(detail, "action_point")));
   json& counts = chapter_counts(player, chapter);

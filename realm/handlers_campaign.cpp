@@ -6,7 +6,8 @@
 // faction), `forward.sweep` (a won difficulty swept `times` over: tickets (item 33), attempts
 // and energy checked and taken; one bundle per sweep, the experience walked through the levels
 // of config "role"), `forward.receive_clear_sweep` (buys back a stage's attempts while `pay`
-// row "11" allows another reset, for its coin price), `forward.world_reward` and the chapter
+// row "11" allows another reset today, for its coin price; the resets of every stage start again
+// at the realm's day boundary), `forward.world_reward` and the chapter
 // chest claim (only a reached, unclaimed threshold; the reward granted).
 //
 // `campaign_battle_won` is what the stage battle's end calls on a win: the difficulty counts
@@ -19,6 +20,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/request/params.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 
@@ -98,8 +100,34 @@ std::vector<std::string> faction_chapters(const Request& request, Player& player
   return faction_chapters(request, whole(field(user_status(player), "role"), 1));
 }
 
+// The chapter entry of a reached chapter, or null: a refused request adds no entry.
+json* reached_entry(Player& player, const std::string& chapter) {
+  json& map = record(player)["map_info"];
+  auto it = map.find(chapter);
+  return it != map.end() && it->is_object() ? &*it : nullptr;
+}
+
+// The stage's attempts of a reached chapter entry ({difficulty: attempts}), or null.
+json* stage_attempts(json& entry, const std::string& stage) {
+  auto stages = entry.find("stage");
+  if (stages == entry.end() || !stages->is_object()) return nullptr;
+  auto it = stages->find(stage);
+  return it != stages->end() && it->is_object() ? &*it : nullptr;
+}
+
+// The record with today's sweep resets: on a new day every stage may be reset again.
+json& record_today(const Request& request, Player& player) {
+  json& rec = record(player);
+  if (roll_day(rec, "sweep_reset_day", request)) {
+    for (auto& [chapter, entry] : rec["map_info"].items())
+      if (entry.is_object() && entry.contains("clear_sweep_log")) entry["clear_sweep_log"] = json::object();
+  }
+  return rec;
+}
+
 Reply get_record(const Request& request, Player& player) {
-  json data = record(player);
+  json data = record_today(request, player);
+  data.erase("sweep_reset_day");
   long long stars = 0;
   for (const std::string& id : faction_chapters(request, player))
     stars += whole(field(field(config(request, "chapter"), id), "stars"));
@@ -133,11 +161,13 @@ Reply sweep(const Request& request, Player& player) {
   StageRef ref = stage_of(request);
   const auto times = request_params::whole_text(request.param("times"), 1, 10);
   if (!ref.stageRow || !times) return Reply::error("error_sweep", "扫荡参数错误");
-  json& entry = record(player)["map_info"][ref.chapter];
-  json& dict = entry["stage"][ref.stage];
+  json* reached = reached_entry(player, ref.chapter);
+  json* attempts = reached ? stage_attempts(*reached, ref.stage) : nullptr;
   const std::string key = std::to_string(ref.difficulty);
-  if (!dict.is_object() || !dict.contains(key) || whole(dict[key], -1) < 0)
+  if (!attempts || !attempts->contains(key) || whole((*attempts)[key], -1) < 0)
     return Reply::error("error_sweep_locked", "该难度尚未通关");
+  json& entry = *reached;
+  json& dict = *attempts;
   const long long left = whole(field(*ref.stageRow, "max_sweep")) - attempts_used(dict);
   if (left < *times) return Reply::error("error_sweep_times", "挑战次数不足");
   if (owned_count(player, "33") < static_cast<double>(*times)) return Reply::error("error_sweep_ticket", "扫荡券不足");
@@ -194,11 +224,12 @@ Reply sweep(const Request& request, Player& player) {
 Reply clear_sweep(const Request& request, Player& player) {
   StageRef ref = stage_of(request);
   if (!ref.stageRow) return Reply::error("error_stage", "关卡不存在");
-  json& entry = record(player)["map_info"][ref.chapter];
-  json& dict = entry["stage"][ref.stage];
-  if (!dict.is_object()) return Reply::error("error_stage_locked", "关卡尚未开启");
-  if (!entry["clear_sweep_log"].is_object()) entry["clear_sweep_log"] = json::object();
-  const long long bought = whole(entry["clear_sweep_log"][ref.stage]);
+  json& rec = record_today(request, player);
+  json* reached = reached_entry(player, ref.chapter);
+  json* attempts = reached ? stage_attempts(*reached, ref.stage) : nullptr;
+  if (!attempts) return Reply::error("error_stage_locked", "关卡尚未开启");
+  json& entry = *reached;
+  const long long bought = whole(field(field(entry, "clear_sweep_log"), ref.stage));
   const json& prices = field(field(config(request, "pay"), "11"), "coin");
   if (!prices.is_array() || bought >= static_cast<long long>(prices.size()))
     return Reply::error("error_reset_used", "今日重置次数已用完");
@@ -207,8 +238,10 @@ Reply clear_sweep(const Request& request, Player& player) {
   if (number(field(status, "coin")) < price) return Reply::error("error_funds", "钻石不足");
   status["coin"] = number(field(status, "coin")) - price;
   // Every won difficulty keeps its star and gets its attempts back.
-  for (auto& v : dict) if (whole(v, -1) > 0) v = 0;
+  for (auto& v : *attempts) if (whole(v, -1) > 0) v = 0;
+  if (!entry["clear_sweep_log"].is_object()) entry["clear_sweep_log"] = json::object();
   entry["clear_sweep_log"][ref.stage] = bought + 1;
+  stamp_day(rec, "sweep_reset_day", request);
   Reply reply = Reply::ok({{"map_info", {{ref.chapter, entry}}}});
   reply.user_status = status;
   return reply;
@@ -236,9 +269,10 @@ Reply chapter_reward(const Request& request, Player& player) {
   if (!row.is_object()) return Reply::error("error_reward", "奖励不存在");
   json& rec = record(player);
   const std::string chapter = text(field(row, "chapter_id"));
-  json& entry = rec["map_info"][chapter];
+  json* reached = reached_entry(player, chapter);
   const long long rid = whole(json(id));
-  if (!entry.is_object() || listHas(rec["chapter_reward"], rid)) return Reply::error("error_reward_claimed", "奖励已领取");
+  if (!reached || listHas(rec["chapter_reward"], rid)) return Reply::error("error_reward_claimed", "奖励已领取");
+  json& entry = *reached;
   if (whole(field(entry, "cur_star")) < whole(field(row, "top"))) return Reply::error("error_reward_stars", "星数不足");
   if (!entry["reward"].is_array()) entry["reward"] = json::array();
   entry["reward"].push_back(rid);

@@ -18,9 +18,11 @@
 //
 // Engulf takes "row_count_row_count..." of `combiner_engulf_item` rows: each row must feed the
 // combiner, be an item (type 3), have a count above 0 that the player owns; the money of all of
-// them must be held. The gathered experience raises a level each time it reaches the current
-// level's `exp`, while a row for the next level exists; the remainder is not kept (the record
-// has no experience field). Lists in parameters are bounded (kMaxMaterialPairs).
+// them must be held. The levels follow the client's preview, unit by unit in the order of the
+// list: each unit adds its experience and raises at most one level, when the gathered
+// experience reaches the current level's `exp` and a row for the next level exists (the
+// experience above that need carries on to the next unit); the remainder is not kept (the
+// record has no experience field). Lists in parameters are bounded (kMaxMaterialPairs).
 #include <cmath>
 #include <map>
 #include <optional>
@@ -363,7 +365,8 @@ Reply engulf(const Request& request, Player& player) {
   if (!pairs || pairs->empty()) return Reply::error("error_item", "请选择吞噬的材料!");
   const json& items = table(request, "combiner_engulf_item");
   std::map<std::string, double> taken;
-  double exp = 0, money = 0;
+  std::vector<std::pair<double, double>> units;  // (experience of one unit, units) in list order
+  double money = 0;
   for (const auto& [rowId, count] : *pairs) {
     const json* row = row_of(items, rowId);
     bool feeds = false;
@@ -377,18 +380,32 @@ Reply engulf(const Request& request, Player& player) {
     const std::string item = id_text(tuple[1]);
     taken[item] += count;
     if (owned(state, item) < taken[item]) return Reply::error("error_item", "材料不足");
-    exp += count * field(row, "engulf_exp");
+    units.emplace_back(field(row, "engulf_exp"), count);
     money += count * field(row, "engulf_money");
   }
   if (money > money_of(player)) return Reply::error("error_money", "Quorath币不足，请充值!");
   const json& levels = table(request, "combiner_engulf");
   double level = number_of(record->value("level", json(1)));
   if (level <= 0) level = 1;
-  while (const json* row = row_of(levels, id + "-" + whole(level))) {
-    const double need = field(row, "exp");
-    if (need <= 0 || exp < need || !row_of(levels, id + "-" + whole(level + 1))) break;
-    exp -= need;
-    level += 1;
+  double exp = 0;
+  for (const auto& [unitExp, count] : units) {
+    double left = count;
+    while (left > 0) {
+      const json* row = row_of(levels, id + "-" + whole(level));
+      const double need = row ? field(row, "exp") : 0;
+      if (need <= 0 || unitExp <= 0 || !row_of(levels, id + "-" + whole(level + 1))) break;  // no rise left
+      if (exp + unitExp >= need) {  // this unit raises one level
+        exp += unitExp - need;
+        level += 1;
+        left -= 1;
+        continue;
+      }
+      // The units that only gather experience before the next rise, at once.
+      const double gather = std::min(left, std::ceil((need - exp) / unitExp) - 1);
+      exp += unitExp * gather;
+      left -= gather;
+      if (left <= 0) break;
+    }
   }
   take_money(player, money);
   CacheDelta delta = take_items(player, taken);

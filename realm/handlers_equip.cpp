@@ -3,7 +3,8 @@
 //
 // Enhancement: the price of raising a piece from level n to n + 1 is the equip_level_up row of
 // level n, field "strongthen_quality_<q>_money" for the piece's quality q (the price the client
-// shows). A piece never rises above the player's level nor past the table's last row. to_max "0"
+// shows). A piece never rises above the player's level, past its kind's `lv_limit` nor past the
+// table's last row; a soldier (sort 5 or 6) is refused: it is refined with items. to_max "0"
 // buys one level; "1" buys levels one after another while the money, the player's level and the
 // table allow. The first level must be affordable, else the request is refused.
 //
@@ -31,6 +32,8 @@ namespace realm {
 namespace {
 
 using nlohmann::json;
+
+constexpr double kSoldierSort = 5;  // equip_info sorts 5 and 6 are soldiers
 
 double number_of(const json& v) {
   if (v.is_number()) return v.get<double>();
@@ -122,20 +125,24 @@ Reply level_up(const Request& request, Player& player) {
   json* record = piece(state, id);
   if (!record) return Reply::error("error_equip", "没有这件装备");
   const json& kind = row_of(config(request, "equip"), text_of((*record)["c_id"]));
+  // A soldier (equipment sort 5 or 6) is refined with its items only.
+  const double sort = number_of(row_of(config(request, "equip_info"), text_of(kind.value("equip_id", json(0)))).value("sort", json(0)));
+  if (sort >= kSoldierSort) return Reply::error("1", "请选择升级材料");
   const std::string quality = text_of(kind.value("quality", json(0)));
-  json& status = player.data["user_status"];
-  const double playerLevel = number_of(status["level"]);
-  double money = number_of(status["money"]);
+  const json& status = player.data["user_status"];
+  const double playerLevel = number_of(status.value("level", json(0)));
+  double money = number_of(status.value("money", json(0)));
   double level = number_of((*record)["level"]);
+  const double cap = number_of(kind.value("lv_limit", json(0)));  // 0: the table's last row
   if (level >= playerLevel) return Reply::error("error_equip", "已达到当前等级上限!");
   std::optional<double> first = price(request, level, quality);
-  if (!first) return Reply::error("error_equip", "已强化到最高等级");
+  if (!first || (cap > 0 && level >= cap)) return Reply::error("error_equip", "已强化到最高等级");
   if (*first > money) return Reply::error("error_money", "金币不足");
   const bool toMax = request.param("to_max") == "1";
   double spent = 0;
   do {
     std::optional<double> cost = price(request, level, quality);
-    if (!cost || *cost > money || level >= playerLevel) break;
+    if (!cost || *cost > money || level >= playerLevel || (cap > 0 && level >= cap)) break;
     money -= *cost;
     spent += *cost;
     level += 1;

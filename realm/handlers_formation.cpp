@@ -27,6 +27,7 @@ using nlohmann::json;
 
 constexpr int kPositions = 9;
 constexpr int kSlots = 6;
+constexpr int kEnhancedSlots = 4;  // the equipment sorts; 5 and 6 are soldiers
 
 std::string text_of(const json& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -401,7 +402,9 @@ Reply auto_level_up(const Request& request, Player& player) {
   const json& prices = table(request, "equip_level_up");
   const json& config = table(request, "equip");
   json changed = json::object();
-  // The lowest piece rises first, one level at a time, while the money lasts.
+  // The lowest piece rises first, one level at a time, while the money lasts. Only the four
+  // equipment slots rise (a soldier is refined with items, never enhanced for money), and no
+  // piece passes its kind's `lv_limit`.
   for (;;) {
     json* pick = nullptr;
     std::string pickId;
@@ -410,8 +413,11 @@ Reply auto_level_up(const Request& request, Player& player) {
       if (!v.is_string()) continue;
       auto it = state["equip"].find(v.get<std::string>());
       if (it == state["equip"].end()) continue;
+      const int sort = sort_of(request, state, it.key());
+      if (sort < 1 || sort > kEnhancedSlots) continue;
       const double l = number_of((*it)["level"]);
-      if (l >= level) continue;
+      const double cap = number_of(row_of(config, text_of((*it)["c_id"])).value("lv_limit", json(0)));
+      if (l >= level || (cap > 0 && l >= cap)) continue;
       const std::string quality = text_of(row_of(config, text_of((*it)["c_id"])).value("quality", json(0)));
       const json& price = row_of(row_of(prices, text_of(json(l + 1))), "strongthen_quality_" + quality + "_money");
       if (!price.is_number() || number_of(price) > money) continue;
@@ -423,7 +429,9 @@ Reply auto_level_up(const Request& request, Player& player) {
     }
     if (!pick) break;
     money -= pickPrice;
-    (*pick)["level"] = static_cast<long long>(number_of((*pick)["level"]) + 1);
+    const double raised = number_of((*pick)["level"]) + 1;
+    (*pick)["level"] = static_cast<long long>(raised);
+    (*pick)["attr_abilitys"] = config_attr_abilitys(row_of(config, text_of((*pick)["c_id"])), raised);
     changed[pickId] = *pick;
   }
   if (changed.empty()) return Reply::error("error_equip", "装备已达到当前最高等级!");

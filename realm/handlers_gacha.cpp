@@ -3,14 +3,15 @@
 //
 // `get_all_gacha` offers every draw type of the table but the tutorial ones, and the role's
 // tutorial draw (999 for role 1, 9099 for role 2) while its card tutorial stands before step
-// 210; `gacha_freetimes` holds the seconds left to the free diamond single by the realm's clock,
+// 210 and the draw has not been made; `gacha_freetimes` holds the seconds left to the free diamond single by the realm's clock,
 // `energy_slot` the progress towards the guaranteed draw.
 //
 // `get_gacha` {gacha_type} checks the price first and changes nothing when it refuses: an
 // energy type takes the row's count of its item; a diamond type takes the row's count of coin;
 // the diamond single is free once its countdown is out (the free draw restarts it at 86,400 s);
-// a diamond ten is paid with one ticket (item 5 or 6) when the coin is short. Tutorial types
-// are free. Each draw picks from the row's pool with the world's seeded generator (so draws
+// a diamond ten is paid with one ticket (item 5 or 6) when the coin is short. The tutorial draw
+// is free and drawn only as offered: the player role's own card draw, before step 210, once
+// (`tutorial_drawn` of the card record); any other tutorial type is refused. Each draw picks from the row's pool with the world's seeded generator (so draws
 // repeat under a seed) and raises `energy_slot` by 10; the draw that brings it to 100 is of the
 // guaranteed quality (an orange card, a purple piece) and sets it back to 0. New records are
 // level 1 with fresh ids; the reply's delta carries them, the items and `user_status`.
@@ -83,20 +84,24 @@ json freetimes(const Request& request, Player& player, const Kind& kind) {
   return out;
 }
 
+// The tutorial draw the player may make now: the role's own, while the card tutorial stands
+// before its end step and the draw is not made yet; "" when none.
+std::string tutorial_offered(const Request& request, Player& player, const Kind& kind) {
+  if (&kind != &kCard) return "";
+  const json& us = user_status(player);
+  if (number(field(field(us, "guide"), "1")) >= kTutorialEndStep) return "";
+  if (field(field(field(player.data, "gacha"), kind.name), "tutorial_drawn") == true) return "";
+  const std::string tutorial = number(field(us, "role")) == 2 ? "9099" : "999";
+  return config(request, kind.table).contains(tutorial) ? tutorial : "";
+}
+
 json offer(const Request& request, Player& player, const Kind& kind) {
   const json& table = config(request, kind.table);
   json all = json::object();
   for (auto it = table.begin(); it != table.end(); ++it) {
     if (!tutorial_type(it.key())) all[it.key()] = 1;
   }
-  if (&kind == &kCard) {
-    const json& us = user_status(player);
-    const double step = number(field(field(us, "guide"), "1"));
-    if (step < kTutorialEndStep) {
-      const std::string tutorial = number(field(us, "role")) == 2 ? "9099" : "999";
-      if (table.contains(tutorial)) all[tutorial] = 1;
-    }
-  }
+  if (const std::string tutorial = tutorial_offered(request, player, kind); !tutorial.empty()) all[tutorial] = 1;
   return {{"gacha_all", all},
           {"gacha_freetimes", freetimes(request, player, kind)},
           {"energy_slot", number(gacha_record(player, kind)["energy_slot"])}};
@@ -135,6 +140,8 @@ Reply draw(const Request& request, Player& player, const Kind& kind) {
   const std::vector<std::string> pool = pool_of(request, kind, row);
   if (pool.empty()) return Reply::error("error_gacha", "召唤类型不存在");
   if (!request.world) return Reply::error("error_gacha", "召唤暂不可用");
+  if (tutorial_type(type) && type != tutorial_offered(request, player, kind))
+    return Reply::error("error_gacha", "召唤类型不存在");
 
   json& record = gacha_record(player, kind);
   json& us = user_status(player);
@@ -146,7 +153,7 @@ Reply draw(const Request& request, Player& player, const Kind& kind) {
   Grant grant;
   bool restartFree = false;
   if (tutorial_type(type)) {
-    // free
+    record["tutorial_drawn"] = true;  // free, and once
   } else if (lead == '1' || lead == '4') {
     if (owned_count(player, payItem) < count) return Reply::error("error_gacha_item", "能量不足");
     grant.delta.merge(take_items(player, payItem, count));

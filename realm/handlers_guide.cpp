@@ -1,6 +1,6 @@
 // The tutorial and story-quest methods of the game server.
 //
-// The player's tutorial progress is user_status "guide" (team -> step); the current story quest
+// The player's tutorial progress is user_status "guide" (team -> step, only ever rising); the current story quest
 // is player.data "quest" {id, status} with status -1 offered, 0 accepted, 1 objective met. The
 // quests follow each other by the `next` field of their `mission` row.
 #include <algorithm>
@@ -8,11 +8,14 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using json = nlohmann::json;
+
+constexpr long long kMaxGuideStep = 1000000;
 
 const json& table(const Request& request, std::string_view name) {
   static const json none = json::object();
@@ -82,17 +85,35 @@ json grant(Player& player, const json& tuples, CacheDelta& delta) {
   return bundle;
 }
 
-// "user_guide" {guide_team, guide_id}: records the step and grants its row's reward_show.
+// A team of the tutorial config ("guide") or of its team table ("guide_team").
+bool known_team(const Request& request, const std::string& team) {
+  return row(table(request, "guide"), team) || row(table(request, "guide_team"), team);
+}
+
+// "user_guide" {guide_team, guide_id}: moves the team's progress on to the step and grants the
+// step's reward_show. Progress only moves forward, so each step pays once: the reached step sent
+// again (a dialogue of the reached step reports it once more) is answered with nothing paid and
+// nothing changed; a step behind it is refused, as are an unknown team and a step that is no
+// whole number in 0..kMaxGuideStep (the progress stays as it was).
 Reply user_guide(const Request& request, Player& player) {
   const std::string team = request.param("guide_team");
-  const std::string step = request.param("guide_id");
-  if (team.empty() || step.empty()) return Reply::error("error_guide", "引导参数错误");
+  const auto step = request_params::whole_text(request.param("guide_id"), 0, kMaxGuideStep);
+  if (team.empty() || !known_team(request, team) || !step)
+    return Reply::error("error_guide", "引导参数错误");
   json& us = user_status(player);
+  const json& progress = us.contains("guide") && us["guide"].is_object() ? us["guide"] : json::object();
+  const long long reached = progress.contains(team) ? number_of(progress[team]) : -1;
+  if (*step < reached) return Reply::error("error_guide_done", "引导步骤已完成");
+  if (*step == reached) {
+    Reply again = Reply::ok({{"reward", json::object()}, {"drama_mission_reward", json::array()}});
+    again.user_status = us;
+    return again;
+  }
   if (!us["guide"].is_object()) us["guide"] = json::object();
-  us["guide"][team] = number_of(json(step));
+  us["guide"][team] = *step;
 
   const json* teamRows = row(table(request, "guide"), team);
-  const json* stepRow = teamRows ? row(*teamRows, step) : nullptr;
+  const json* stepRow = teamRows ? row(*teamRows, std::to_string(*step)) : nullptr;
   const json rewards = stepRow && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
   CacheDelta delta;
   Reply reply = Reply::ok({{"reward", grant(player, rewards, delta)}, {"drama_mission_reward", rewards}});

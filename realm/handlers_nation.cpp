@@ -23,7 +23,8 @@
 // out of its attacker queue along a route from the fought city (allowed from a position past twice
 // the defenders, resp. past 2). `challenge` and `watch_log` hand the battle screen two teams and a
 // seed (a city's watched fight keeps its seed, so a replay repeats). The rewards (supplies, tasks,
-// rankings) are granted once each through the reply's deltas.
+// rankings, the post's salary) are granted once a day each through the reply's deltas: at the
+// realm's day boundary (the realm clock, not the war's) every one of them may be taken again.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,6 +37,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/request/params.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 
@@ -492,6 +494,19 @@ json& own_record(const Request& request, Player& player) {
   return request.world->nation_war["players"][self];
 }
 
+// The player's nation record with today's rewards: on a new day every reward may be taken again.
+json& reward_record(const Request& request, Player& player) {
+  json& p = own_record(request, player);
+  if (!p.is_object()) return p;
+  if (roll_day(p, "reward_day", request)) {
+    for (const char* flag : {"supplies_taken", "single_taken", "city_taken", "official_taken"}) p.erase(flag);
+    if (auto t = p.find("tasks"); t != p.end() && t->is_object())
+      for (json& task : *t)
+        if (task.is_object()) task["got_reward"] = false;
+  }
+  return p;
+}
+
 Reply get_feats(const Request& request, Player& player) {
   return Reply::ok({{"data", {{"feats", own_record(request, player).value("feats", json(2))}}}});
 }
@@ -507,9 +522,10 @@ Reply get_citynum_data(const Request& request, Player& player) {
 // Grants a reward list once, marking `flag` on the player's nation record; null when taken.
 std::optional<Reply> grant_once(const Request& request, Player& player, const std::string& flag, const json& reward,
                                 json data) {
-  json& p = own_record(request, player);
+  json& p = reward_record(request, player);
   if (p.value(flag, false)) return std::nullopt;
   p[flag] = true;
+  stamp_day(p, "reward_day", request);
   Grant grant;
   for (const json& tuple : reward) grant_tuple(request, player, tuple, 1, grant);
   grant.statusChanged = true;
@@ -532,7 +548,7 @@ json& tasks(json& p) {
 }
 
 Reply nation_task(const Request& request, Player& player) {
-  return Reply::ok({{"data", tasks(own_record(request, player))}});
+  return Reply::ok({{"data", tasks(reward_record(request, player))}});
 }
 
 // The reward of a task at its rank: the last matching row of dynasty_task_reward by key.
@@ -551,12 +567,14 @@ json task_reward(const Request& request, const json& task) {
 }
 
 Reply get_task_reward(const Request& request, Player& player) {
-  json& set = tasks(own_record(request, player));
+  json& record = reward_record(request, player);
+  json& set = tasks(record);
   for (const char* name : {"task1", "task2"}) {
     json& task = set[name];
     if (text(task["task_id"]) != request.param("task_id")) continue;
     if (task["got_reward"] == true) return Reply::error("taken", "已领取");
     task["got_reward"] = true;
+    stamp_day(record, "reward_day", request);
     const json reward = task_reward(request, task);
     Grant grant;
     for (const json& tuple : reward) grant_tuple(request, player, tuple, 1, grant);

@@ -67,17 +67,20 @@ json& user_status(Player& player) {
   return status;
 }
 
+double discounted(double price, double off) { return off == 100 ? price : std::floor(price * off / 100); }
+
 double goods_charge(const json& row, double bought, double count) {
   const json& prices = field(row, "need_value");
   if (!prices.is_array() || prices.empty() || count <= 0) return 0;
   const bool limited = number(field(row, "sell_max")) > 0;
+  const json& offField = field(row, "sell_off");
+  const double off = offField.is_null() ? 100 : number(offField);
   double sum = 0;
   for (double k = bought + 1; k <= bought + count; ++k) {
     const size_t at = limited ? static_cast<size_t>(std::min<double>(k, static_cast<double>(prices.size()))) : 1;
-    sum += number(prices[at - 1]);
+    sum += discounted(number(prices[at - 1]), off);
   }
-  const json& off = field(row, "sell_off");
-  return off.is_null() ? sum : sum * number(off) / 100;
+  return sum;
 }
 
 namespace {
@@ -182,7 +185,7 @@ void grant_tuple(const Request& request, Player& player, const json& tuple, doub
       for (int i = 0; i < static_cast<int>(count); ++i) {
         const std::string eid = next_record_id(player, id);
         json record = {{"id", eid}, {"c_id", number(json(id))}, {"equip_id", field(field(config(request, "equip"), id), "equip_id")},
-                       {"level", 1}, {"pos", 0}, {"attr_abilitys", json::object()}, {"equips_hist", json::array()},
+                       {"level", 1}, {"pos", -1}, {"attr_abilitys", json::object()}, {"equips_hist", json::array()},
                        {"exp_hist", 0}, {"money_hist", 0}};
         grant.delta.merge(add_or_update_equips(player, {{eid, record}}));
         grant.bundle["equip"].push_back(eid);

@@ -34,7 +34,11 @@ std::optional<long long> whole_number(std::string_view text);
 json& shop_record(Player& player);
 json& user_status(Player& player);
 
-// The charge of `count` purchases of a goods row after `bought`, discount included.
+// One purchase's price after a discount in percent: price x off / 100 rounded down to a whole
+// number (85 % of 150 is 127), the price the client's cells show (game/shop/shop_price.h).
+double discounted(double price, double off);
+// The charge of `count` purchases of a goods row after `bought`: each purchase discounted on
+// its own.
 double goods_charge(const json& row, double bought, double count);
 
 double owned_count(Player& player, const std::string& item);

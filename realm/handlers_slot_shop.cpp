@@ -4,13 +4,17 @@
 // period on the realm's clock; `expire` is the time it has left, and an expired stock is drawn
 // again when the shop is opened. A refresh draws at once for refresh_cost_money diamonds. A
 // purchase charges the slot's first need_material tuple (honour discounted by `discont`, the
-// price the client shows; money or diamonds as listed), marks the slot bought and grants its
-// first reward tuple. Every reply is the whole record.
-#include <chrono>
+// price the client shows, rounded down; money or diamonds as listed), marks the slot bought and
+// grants its first reward tuple. Every reply is the whole record.
+//
+// A purchase sells only a slot of the stock the player saw: once that stock has expired the
+// purchase is refused with kRefreshedMsg and the newly drawn stock (the refusal's data), so
+// nothing is charged for goods the player never saw.
 #include <string>
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 namespace {
@@ -18,11 +22,12 @@ namespace {
 using nlohmann::json;
 using namespace shop_state;
 
-double now_seconds(const Player& player) {
-  // A player record may pin the clock (tests); else the wall clock.
+constexpr const char* kRefreshedMsg = "商品已刷新，请重新选购";
+
+double now_seconds(const Request& request, const Player& player) {
+  // A player record may pin the clock (tests); else the realm's clock.
   if (auto it = player.data.find("realm_clock"); it != player.data.end() && it->is_number()) return it->get<double>();
-  return static_cast<double>(
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  return realm_now(request);
 }
 
 json& stock_of(Player& player, const std::string& kind) {
@@ -44,13 +49,13 @@ void draw(const Request& request, Player& player, const std::string& kind) {
       shops[std::to_string(i)] = std::move(slot);
     }
   }
-  stock_of(player, kind) = {{"shops", shops}, {"drawn_at", now_seconds(player)}};
+  stock_of(player, kind) = {{"shops", shops}, {"drawn_at", now_seconds(request, player)}};
 }
 
 json record_of(const Request& request, Player& player, const std::string& kind) {
   const json& rules = field(config(request, "slot_shop"), kind);
   const json& stock = stock_of(player, kind);
-  const double left = number(field(rules, "period")) - (now_seconds(player) - number(field(stock, "drawn_at")));
+  const double left = number(field(rules, "period")) - (now_seconds(request, player) - number(field(stock, "drawn_at")));
   return {{"shops", field(stock, "shops")},
           {"expire", left > 0 ? left : 0},
           {"refresh_cost_money", field(rules, "refresh_cost_money")}};
@@ -81,7 +86,12 @@ Reply refresh_shop(const Request& request, Player& player, const std::string& ki
 }
 
 Reply buy_slot(const Request& request, Player& player, const std::string& kind) {
-  if (expired(request, player, kind)) draw(request, player, kind);
+  if (expired(request, player, kind)) {
+    draw(request, player, kind);
+    Reply refused = Reply::error("error_refreshed", kRefreshedMsg);
+    refused.data = record_of(request, player, kind);
+    return refused;
+  }
   json& shops = stock_of(player, kind)["shops"];
   const std::string pos = request.param("pos_id");
   if (!shops.is_object() || !shops.contains(pos)) return Reply::error("error_slot", "商品不存在");
@@ -92,7 +102,7 @@ Reply buy_slot(const Request& request, Player& player, const std::string& kind) 
   double amount = price.is_array() && price.size() >= 3 ? number(price[2]) : 0;
   const char* currency = type == 8 ? "honor_point" : type == 4 ? "money" : type == 5 ? "coin" : nullptr;
   if (!currency) return Reply::error("error_price", "无法购买");
-  if (type == 8) amount = amount * number(field(slot, "discont")) / 100;
+  if (type == 8) amount = discounted(amount, number(field(slot, "discont")));
   json& status = user_status(player);
   if (number(field(status, currency)) < amount) return Reply::error("error_funds", type == 8 ? "荣耀不足" : "余额不足");
   status[currency] = number(field(status, currency)) - amount;

@@ -13,8 +13,10 @@
 // player is known when a realm account, a walker of the town, a friend or one of `players`
 // has that uid.
 //
-// Accepting a gift adds one unit of fuel (`cmdr_energy`, sent back in user_status) and counts
-// against the limit; accept-all takes the gifts in order while the limit allows and leaves the
+// The gifts are daily: at the realm's day boundary every friend may be given one again and the
+// count of gifts accepted starts from 0 (the part's `gift_day` stamp, rolled before every friend
+// method). Accepting a gift adds one unit of fuel (`cmdr_energy`, sent back in user_status) and
+// counts against the limit; accept-all takes the gifts in order while the limit allows and leaves the
 // rest. Agreeing to a request makes the sender a friend (both ways when the sender is a player
 // of the realm), refused when the list is full. A request to a realm player files an
 // "add_friend" message at that player. Every method checks first and changes nothing when it
@@ -26,6 +28,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 namespace {
@@ -47,6 +50,17 @@ json& social_of(Player& player) {
     if (!social[list].is_array()) social[list] = json::array();
   }
   return social;
+}
+
+// A new day: the gifts given and accepted start again. Changes nothing on the stamp's own day,
+// nor for a player without a friend part.
+void roll_gift_day(const Request& request, Player& player) {
+  auto it = player.data.find("social");
+  if (it == player.data.end() || !it->is_object() || !roll_day(*it, "gift_day", request)) return;
+  (*it)["accept_action_point"] = 0;
+  if (auto friends = it->find("friends"); friends != it->end() && friends->is_array())
+    for (json& entry : *friends)
+      if (entry.is_object()) entry["has_send_gift"] = false;
 }
 
 // The player's public id; "" for a record without one (never the token, which is a secret).
@@ -151,11 +165,12 @@ Reply send_gift(const Request& request, Player& player) {
   if (!entry) return Reply::error("error_friend_target", "该玩家不是你的好友");
   if (field(*entry, "has_send_gift") == true) return Reply::error("error_friend_gift", "今天已经赠送过了");
   (*entry)["has_send_gift"] = true;
+  stamp_day(social_of(player), "gift_day", request);
   return Reply::ok();
 }
 
 // "friend.send_gift_toall": a gift to every friend not given one yet; refused when none is left.
-Reply send_gift_toall(const Request&, Player& player) {
+Reply send_gift_toall(const Request& request, Player& player) {
   int given = 0;
   for (json& entry : social_of(player)["friends"]) {
     if (field(entry, "has_send_gift") == true) continue;
@@ -163,6 +178,7 @@ Reply send_gift_toall(const Request&, Player& player) {
     ++given;
   }
   if (given == 0) return Reply::error("error_friend_gift", "已赠送完毕!");
+  stamp_day(social_of(player), "gift_day", request);
   return Reply::ok();
 }
 
@@ -183,7 +199,7 @@ Reply remove_friend(const Request& request, Player& player) {
 Reply messages(const Request&, Player& player) { return message_reply(player); }
 
 // Accepts the gifts at `positions` of the messages (in order) while the limit allows.
-Reply accept_gifts(Player& player, std::vector<std::size_t> positions) {
+Reply accept_gifts(const Request& request, Player& player, std::vector<std::size_t> positions) {
   json& social = social_of(player);
   const double top = number(field(social, "accept_action_point_top"));
   double accepted = number(field(social, "accept_action_point"));
@@ -199,6 +215,7 @@ Reply accept_gifts(Player& player, std::vector<std::size_t> positions) {
   }
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) list.erase(*it);
   social["accept_action_point"] = accepted;
+  stamp_day(social, "gift_day", request);
   return message_reply(player);
 }
 
@@ -254,12 +271,12 @@ Reply read_message(const Request& request, Player& player) {
   if (request.param("accept_all_point") == "1") {
     std::vector<std::size_t> positions = positions_of(kGift, "");
     if (positions.empty()) return Reply::error("error_friend_message", "没有可领取的燃料");
-    return accept_gifts(player, std::move(positions));
+    return accept_gifts(request, player, std::move(positions));
   }
   const std::string id = request.param("message_id");
   std::vector<std::size_t> positions = id.empty() ? std::vector<std::size_t>{} : positions_of(kGift, id);
   if (positions.empty()) return Reply::error("error_friend_message", "该消息不存在");
-  return accept_gifts(player, std::move(positions));
+  return accept_gifts(request, player, std::move(positions));
 }
 
 // "friend.recommend": {recommend_friends: [{user}]}, drawn from the part's `recommend` uids that
@@ -327,7 +344,8 @@ Reply apply_friend(const Request& request, Player& player) {
 
 }  // namespace
 
-json social_alerts(Player& player) {
+json social_alerts(const Request& request, Player& player) {
+  roll_gift_day(request, player);
   const json data = message_data(player);
   bool gifts = false, requests = false;
   for (const json& message : data["messages"]) {
@@ -339,7 +357,7 @@ json social_alerts(Player& player) {
 }
 
 HandlerTable social_handlers() {
-  return {
+  HandlerTable table = {
       {"friend.friends", friends},
       {"friend.send_gift", send_gift},
       {"friend.send_gift_toall", send_gift_toall},
@@ -350,6 +368,14 @@ HandlerTable social_handlers() {
       {"friend.search", search},
       {"friend.apply_friend", apply_friend},
   };
+  // Every friend method sees today's gifts.
+  for (auto& [method, handler] : table) {
+    handler = [inner = std::move(handler)](const Request& request, Player& player) {
+      roll_gift_day(request, player);
+      return inner(request, player);
+    };
+  }
+  return table;
 }
 
 }  // namespace realm

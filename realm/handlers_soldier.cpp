@@ -22,7 +22,6 @@
 // Every method checks first and changes nothing when it refuses (an error status with the text
 // the client shows); a change goes through the player state with its delta.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -32,6 +31,7 @@
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
 #include "realm/request/params.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 namespace {
@@ -69,9 +69,7 @@ std::string id_of(const json& v) {
   return "";
 }
 
-long long now_seconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+long long now_seconds(const Request& request) { return static_cast<long long>(realm_now(request)); }
 
 json& commander(Player& player) {
   json& c = player.data["commander"];
@@ -80,10 +78,10 @@ json& commander(Player& player) {
 }
 
 // Brings the fuel up to now and gives the seconds to its next unit (0 at the cap).
-long long settle_fuel(Player& player) {
+long long settle_fuel(const Request& request, Player& player) {
   json& us = ss::user_status(player);
   json& c = commander(player);
-  const long long now = now_seconds();
+  const long long now = now_seconds(request);
   const long long rate = std::max<long long>(1, static_cast<long long>(number_of(us.value("cmdr_energy_update_rate", json(600)), 600)));
   const double cap = number_of(us.value("cmdr_energy_max", json(0)));
   double fuel = number_of(us.value("cmdr_energy", json(0)));
@@ -107,9 +105,9 @@ long long settle_fuel(Player& player) {
   return left;
 }
 
-long long protect_left(Player& player) {
-  json& c = commander(player);
-  return std::max<long long>(0, static_cast<long long>(number_of(c.value("protect_until", json(0)))) - now_seconds());
+long long protect_left(const Request& request, const Player& player) {
+  const json& until = ss::field(ss::field(player.data, "commander"), "protect_until");
+  return std::max<long long>(0, static_cast<long long>(number_of(until)) - now_seconds(request));
 }
 
 // One delta holding the current stacks of every item named (a delta's item leaf is replaced, not
@@ -128,12 +126,12 @@ Reply with_status(json data, Player& player, const CacheDelta& delta = {}) {
   return reply;
 }
 
-Reply index(const Request&, Player& player) {
-  const long long left = settle_fuel(player);
+Reply index(const Request& request, Player& player) {
+  const long long left = settle_fuel(request, player);
   const json& us = ss::user_status(player);
   return with_status({{"cmdr_energy_max", number_of(us.value("cmdr_energy_max", json(0)))},
                       {"cmdr_energy_update_left", left},
-                      {"protect_expire", protect_left(player)}},
+                      {"protect_expire", protect_left(request, player)}},
                      player);
 }
 
@@ -178,10 +176,13 @@ Reply synthesis(const Request& request, Player& player) {
   return with_status(json::object(), player, delta);
 }
 
-Reply protect(const Request&, Player& player) {
+// One shield at a time: while one runs the workshop hides its button, and a second request is
+// refused with the item kept.
+Reply protect(const Request& request, Player& player) {
+  if (protect_left(request, player) > 0) return Reply::error("1", "护盾已激活");
   if (ss::owned_count(player, kShieldItem) < 1) return Reply::error("1", "护盾发生器不足");
   CacheDelta delta = ss::take_items(player, kShieldItem, 1);
-  commander(player)["protect_until"] = now_seconds() + kShieldSeconds;
+  commander(player)["protect_until"] = now_seconds(request) + kShieldSeconds;
   return with_status({{"protect_expire", kShieldSeconds}}, player, delta);
 }
 

@@ -3,7 +3,8 @@
 // every stage built from config "fight_forever_stage" and the realm field "enemy" of its rows.
 //
 // Methods: `expedition.index` (the record with its `stages`), `expedition.reset` (a new run while
-// `can_reset` is above 0; the record comes back whole), `tower_battle_refusal`, the check of the
+// `can_reset`, the resets left today, is above 0; the record comes back whole; at the realm's
+// day boundary `can_reset` is kResetsPerDay again), `tower_battle_refusal`, the check of the
 // tower battle's start and end (only a stage that follows the current one), and
 // `tower_battle_done`, which the end calls after it: a win clears the stage, adds its bonus to
 // `show_buff`, its enemies to `enemy_count` and its rewards to `reward_all`.
@@ -12,6 +13,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/request/params.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 
@@ -26,6 +28,8 @@ long long whole(const json& v, long long fallback = 0) {
   return fallback;
 }
 
+constexpr long long kResetsPerDay = 1;
+
 json& tower(Player& player) {
   json& t = player.data["tower"];
   if (!t.is_object()) t = json::object();
@@ -37,9 +41,17 @@ json& tower(Player& player) {
   return t;
 }
 
+// The record with today's resets: a new day gives kResetsPerDay again.
+json& tower_today(const Request& request, Player& player) {
+  json& t = tower(player);
+  if (roll_day(t, "reset_day", request)) t["can_reset"] = kResetsPerDay;
+  return t;
+}
+
 // The record as the client reads it: the run plus every stage's enemy (all but the start).
 json tower_record(const Request& request, Player& player) {
-  json data = tower(player);
+  json data = tower_today(request, player);
+  data.erase("reset_day");
   json stages = json::object();
   const json& rows = config(request, "fight_forever_stage");
   std::string start;
@@ -63,9 +75,10 @@ json tower_record(const Request& request, Player& player) {
 Reply index(const Request& request, Player& player) { return Reply::ok(tower_record(request, player)); }
 
 Reply reset(const Request& request, Player& player) {
-  json& t = tower(player);
+  json& t = tower_today(request, player);
   if (whole(t["can_reset"]) <= 0) return Reply::error("error_reset", "重置次数已用完，今天不能再重置!");
   t["can_reset"] = whole(t["can_reset"]) - 1;
+  stamp_day(t, "reset_day", request);
   t["compelete_stages"] = json::array();
   t["show_buff"] = json::object();
   t["enemy_count"] = 0;

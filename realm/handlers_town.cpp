@@ -13,6 +13,7 @@
 
 #include "realm/handlers.h"
 #include "realm/request/params.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 namespace {
@@ -114,7 +115,7 @@ Reply main_page(const Request& request, Player& player) {
   std::sort(once.begin(), once.end());
 
   const json sign_alerts = sign_in_alerts(player);
-  const json friend_alerts = social_alerts(player);
+  const json friend_alerts = social_alerts(request, player);
   json alerts = {
       {"reward_once", std::move(once)},
       {"reward_daily", number_at(town, "daily_mission_ready")},
@@ -154,12 +155,15 @@ Reply user_rename(const Request& request, Player& player) {
 }
 
 // "user.buy_point": one purchase of action points for coin. The VIP level's `buy_point` limits
-// the purchases; the price is the `pay` row "2" coin list at the purchase count (its last entry
-// beyond the list). data {buy_ap_times}; the points and the coin come back in user_status.
+// the purchases of a day (the count starts again at the realm's day boundary); the price is the
+// `pay` row "2" coin list at the purchase count (its last entry beyond the list).
+// data {buy_ap_times}; the points and the coin come back in user_status.
 Reply buy_point(const Request& request, Player& player) {
+  if (!request.configs) return Reply::error("error_buy_limit", "今日购买体力次数已用完");
   const ConfigTables& configs = *request.configs;
   json& status = status_of(player);
   json& town = town_of(player);
+  if (roll_day(town, "buy_ap_day", request)) town["buy_ap_times"] = 0;
   const long long times = number_at(town, "buy_ap_times");
 
   long long limit = 0;
@@ -181,6 +185,7 @@ Reply buy_point(const Request& request, Player& player) {
   status["coin"] = number_at(status, "coin") - price;
   status["action_point"] = number_at(status, "action_point") + kPointsPerPurchase;
   town["buy_ap_times"] = times + 1;
+  stamp_day(town, "buy_ap_day", request);
   Reply reply = Reply::ok({{"buy_ap_times", times + 1}});
   reply.user_status = status;
   return reply;

@@ -1,6 +1,8 @@
 #include "realm/player_state.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace realm {
 
@@ -105,6 +107,39 @@ void addRemoved(json& into, const json& more) {
   }
 }
 
+// The id of a removed entry or of an updated record, as text ("" for neither).
+std::string idText(const json& id) {
+  if (id.is_string()) return id.get<std::string>();
+  if (id.is_number_integer()) return std::to_string(id.get<long long>());
+  return "";
+}
+
+// Takes the records of these ids out of an update leaf (an object by id, or a list of records).
+void dropRecords(json& update, const std::set<std::string>& ids) {
+  if (ids.empty()) return;
+  if (update.is_object()) {
+    for (const std::string& id : ids) update.erase(id);
+  } else if (update.is_array()) {
+    json kept = json::array();
+    for (json& record : update) {
+      const bool gone = record.is_object() && record.contains("id") && ids.count(idText(record["id"]));
+      if (!gone) kept.push_back(std::move(record));
+    }
+    update = std::move(kept);
+  }
+}
+
+std::set<std::string> updatedIds(const json& update) {
+  std::set<std::string> ids;
+  if (update.is_object()) {
+    for (auto it = update.begin(); it != update.end(); ++it) ids.insert(it.key());
+  } else if (update.is_array()) {
+    for (const json& record : update)
+      if (record.is_object() && record.contains("id")) ids.insert(idText(record["id"]));
+  }
+  return ids;
+}
+
 }  // namespace
 
 CacheDelta& CacheDelta::merge(const CacheDelta& other) {
@@ -115,8 +150,25 @@ CacheDelta& CacheDelta::merge(const CacheDelta& other) {
         mine = *l;
         continue;
       }
-      if (l->contains("update")) addRecords(mine["update"], (*l)["update"]);
-      if (l->contains("remove")) addRemoved(mine["remove"], (*l)["remove"]);
+      // The client applies a leaf's updates before its removals, so one id must not stand in
+      // both: the later change of the two wins (an item used up and then granted again is held).
+      if (l->contains("update")) {
+        const std::set<std::string> ids = updatedIds((*l)["update"]);
+        if (auto removed = mine.find("remove"); removed != mine.end() && removed->is_array()) {
+          json kept = json::array();
+          for (const json& id : *removed)
+            if (!ids.count(idText(id))) kept.push_back(id);
+          *removed = std::move(kept);
+        }
+        addRecords(mine["update"], (*l)["update"]);
+      }
+      if (l->contains("remove")) {
+        std::set<std::string> ids;
+        if ((*l)["remove"].is_array())
+          for (const json& id : (*l)["remove"]) ids.insert(idText(id));
+        if (auto updated = mine.find("update"); updated != mine.end()) dropRecords(*updated, ids);
+        addRemoved(mine["remove"], (*l)["remove"]);
+      }
     }
   }
   return *this;

@@ -41,7 +41,9 @@ class CacheDelta {
   CacheDelta& combiner(nlohmann::json update, nlohmann::json remove = nlohmann::json::array());
   CacheDelta& combiner_in_use(nlohmann::json list);
   // Folds another delta in: leaves of the other replace leaves of this one, except the record
-  // leaves, whose updated records and removed ids add up.
+  // leaves, whose updated records and removed ids add up. An id keeps only its later change:
+  // a record updated after its removal is no longer removed, one removed after an update is no
+  // longer updated (the client applies the updates of a leaf before its removals).
   CacheDelta& merge(const CacheDelta& other);
 
   bool empty() const { return value_.empty(); }

@@ -14,6 +14,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "realm/rules/tokens.h"
 
 namespace realm {
 namespace {
@@ -303,7 +304,13 @@ std::string Realm::url(Server server) const {
 
 void Realm::set_handler(Server server, std::string method, Handler handler) {
   std::lock_guard lock(mutex_);
+  installed_.insert(ScriptKey{server, method});
   handlers_[index(server)].insert_or_assign(std::move(method), std::move(handler));
+}
+
+void Realm::advance_clock(double seconds) {
+  std::lock_guard lock(mutex_);
+  realm::advance_clock(world_, seconds);
 }
 
 void Realm::script(Server server, std::string method, Script script) {
@@ -379,8 +386,6 @@ void Realm::seed(std::uint32_t value) {
   world_.rng.seed(value);
 }
 
-Player& Realm::player_for(const std::string& token) { return world_.player(token); }
-
 void Realm::serve(Server server, const httplib::Request& in, httplib::Response& out) {
   Request request;
   request.server = server;
@@ -415,7 +420,8 @@ void Realm::serve(Server server, const httplib::Request& in, httplib::Response& 
     std::lock_guard lock(mutex_);
     const HandlerTable& table = handlers_[index(server)];
     if (auto it = table.find(request.method); it != table.end()) {
-      reply = it->second(request, player_for(request.param("user_token")));
+      reply = answer_for_token(it->second, request, world_,
+                               installed_.count(ScriptKey{server, request.method}) != 0);
     } else {
       reply = Reply::error(std::string(kUnknownMethodStatus),
                            fmt::format("unknown method \"{}\" on the {} server", request.method,

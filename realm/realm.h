@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,13 @@ class Realm {
   ChatServer& chat() { return *chat_; }
   int chat_port() const { return chat_->port(); }
 
-  // Adds or replaces the handler of a method.
+  // Adds or replaces the handler of a method. An installed handler is handed a player for any
+  // token, made on first use (the realm's own methods refuse a token it does not know:
+  // realm/rules/tokens.h).
   void set_handler(Server server, std::string method, Handler handler);
+
+  // Moves the realm's clock on by `seconds` (the day boundary of every daily counter).
+  void advance_clock(double seconds);
 
   // Scripted replies. For each (server, method) the next request takes the oldest one-time
   // script it matches (see Script::only_for), else the persistent one (a new persistent script replaces the last), else the
@@ -149,7 +155,6 @@ class Realm {
 
   void serve(Server server, const httplib::Request& in, httplib::Response& out);
   std::optional<Script> take_script(Server server, const Request& request);
-  Player& player_for(const std::string& token);
 
   ConfigTables configs_;  // read-only after construction: no lock
 
@@ -159,6 +164,7 @@ class Realm {
   std::array<HandlerTable, kServerCount> handlers_;
   World world_;  // the players, the accounts, the game server's address
   std::map<ScriptKey, ScriptQueue> scripts_;
+  std::set<ScriptKey> installed_;  // methods whose handler a test set
   std::vector<Request> log_;
 
   std::array<std::unique_ptr<Listener>, kServerCount> listeners_;

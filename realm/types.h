@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "realm/passwords.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 
@@ -100,6 +101,8 @@ struct World {
   nlohmann::json nation_war;
   // The guilds of the server (handlers_guild.cpp): the sample guilds, made on first use.
   nlohmann::json guilds;
+  // The realm's clock, which the daily counters read their day from (realm/rules/clock.h).
+  RealmClock clock;
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);

@@ -17,7 +17,7 @@ void InFlight::end(std::string_view action) {
 }
 
 bool sendGuarded(controlBase& control, InFlight& guard, std::string action, std::string_view urlKey,
-                 json params, ReplyHandler onOk) {
+                 json params, ReplyHandler onOk, FailureHandler onFailure) {
   if (guard.pending(action)) {
     cclog("request of " + action + " still waits: the tap is ignored");
     return false;
@@ -33,11 +33,12 @@ bool sendGuarded(controlBase& control, InFlight& guard, std::string action, std:
   InFlight* g = &guard;
   control.m_model->getNetData(
       *url, std::move(params),
-      [weak, g, action, onOk = std::move(onOk)](TablePtr data) {
+      [weak, g, action, onOk = std::move(onOk), onFailure = std::move(onFailure)](TablePtr data) {
         ControlPtr c = weak.lock();
         if (!c || c->isDestroyed()) return;
         g->end(action);
         if (data && onOk) onOk(*c, *data);
+        if (!data && onFailure) onFailure(*c);
       },
       true, true);
   return true;

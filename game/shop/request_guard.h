@@ -36,10 +36,13 @@ class InFlight {
 
 using ReplyHandler = std::function<void(controlBase& control, const json& data)>;
 
+using FailureHandler = std::function<void(controlBase& control)>;
+
 // Sends the request of the URL key with the parameters for `action` of the control, unless
 // that action waits already (then nothing is sent and false is returned). `onOk` gets the
-// reply's data on success.
+// reply's data on success; `onFailure`, when given, runs after a failure (once the request
+// layer's alert is answered).
 bool sendGuarded(controlBase& control, InFlight& guard, std::string action, std::string_view urlKey,
-                 json params, ReplyHandler onOk);
+                 json params, ReplyHandler onOk, FailureHandler onFailure = nullptr);
 
 }  // namespace game::shop

@@ -43,10 +43,23 @@ double sellOffOf(const json& row) {
 
 bool isLimited(const json& row) { return num(loose::field(row, "sell_max")) > 0; }
 
+double discountedPrice(double price, double sellOff) {
+  return sellOff == 100 ? price : std::floor(price * sellOff / 100);
+}
+
 double chargeOf(const json& row, double bought, double count) {
-  const double price = listPrice(loose::field(row, "need_value"), isLimited(row), bought, count);
   const double off = sellOffOf(row);
-  return off == 100 ? price : price * off / 100;
+  const json& prices = loose::field(row, "need_value");
+  const bool limited = isLimited(row);
+  if (off == 100 || count <= 0) return listPrice(prices, limited, bought, count);
+  // Each purchase is rounded on its own; past the end of a limited list (or without a limit)
+  // every purchase costs the same entry.
+  const double n = prices.is_array() ? static_cast<double>(prices.size()) : 0;
+  double sum = 0, k = bought + 1;
+  const double last = bought + count;
+  for (; limited && k <= last && k <= n; ++k) sum += discountedPrice(purchasePrice(prices, true, k), off);
+  if (k <= last) sum += discountedPrice(purchasePrice(prices, limited, limited ? n : 1), off) * (last - k + 1);
+  return sum;
 }
 
 std::string discountLabel(const json& sellOff) { return loose::numberText(num(sellOff, 100) / 10) + "折"; }

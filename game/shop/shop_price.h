@@ -8,9 +8,11 @@
 // last entry once k passes the end of the list. Buying c pieces after b costs purchases
 // b + 1 to b + c.
 //
-// The discount is charged: what a purchase costs is the rule's price x sell_off / 100, and
-// that one figure is shown on the cell, totalled in the pops, compared with the balance and
-// charged by the server, so the price shown is the price checked and paid.
+// The discount is charged: what a purchase costs is the rule's price x sell_off / 100 rounded
+// down to a whole number (85 % of 150 is 127), each purchase on its own, and that one figure is
+// shown on the cell, totalled in the pops, compared with the balance and charged by the server
+// (realm/handlers_shop_state.h rounds the same way), so the price shown is the price checked
+// and paid.
 //
 // purchaseRefusal runs the checks of a purchase in their fixed order and gives the floating
 // tip of the first that fails: no config row (the goods cannot be bought), sold out, a count
@@ -34,7 +36,10 @@ double listPrice(const json& needValue, bool limited, double bought, double coun
 double sellOffOf(const json& row);
 // A row is limited when its sell_max is a number above 0 (or numeric text).
 bool isLimited(const json& row);
-// The charge of `count` pieces of the row after `bought`: the rule's price x sell_off / 100.
+// One purchase's price after a discount in percent: price x sellOff / 100 rounded down (the
+// price itself at 100).
+double discountedPrice(double price, double sellOff);
+// The charge of `count` pieces of the row after `bought`: each purchase's discounted price.
 double chargeOf(const json& row, double bought, double count);
 // The discount label of a cell: sell_off / 10 and "折" (80 gives "8折", 85 gives "8.5折").
 std::string discountLabel(const json& sellOff);

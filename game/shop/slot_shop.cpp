@@ -9,6 +9,7 @@
 #include "game/shared/debug.h"
 #include "game/shared/game_util.h"
 #include "game/shared/trackback.h"
+#include "game/shop/shop_price.h"
 #include "game/ui/game_shop_scene/shop_general/shop_general.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
@@ -57,7 +58,7 @@ SlotBuyCheck checkSlotBuy(const SlotShopKind& kind, const json& slot, const json
     if (type != 8) return {};
     // The price checked is the discounted one shown (and charged by the server).
     const json& off = field(slot, "discont");
-    const double charged = off.is_null() ? amount : amount * num(off) / 100;
+    const double charged = off.is_null() ? amount : discountedPrice(amount, num(off));
     if (num(field(userStatus, "honor_point")) < charged) return {false, std::string("荣耀不足!")};
     return {true, std::nullopt};
   }
@@ -106,6 +107,15 @@ void SlotShopControl::onHandle(const MsgKey& msg, const nlohmann::json& data) {
 }
 
 void SlotShopControl::request(const std::string& action, const char* key, json params, bool purchase, bool restart) {
+  // A refused purchase may mean the stock shown has expired and the server drew a new one:
+  // the shop is read again, so the grid shows what is on sale now.
+  FailureHandler reread;
+  if (purchase) {
+    reread = [](controlBase& c) {
+      auto& self = static_cast<SlotShopControl&>(c);
+      self.request("open", self.m_kind.openKey, json::object(), false, true);
+    };
+  }
   sendGuarded(*this, m_inFlight, action, key, std::move(params), [purchase, restart](controlBase& c, const json& reply) {
     auto& self = static_cast<SlotShopControl&>(c);
     if (!validSlotRecord(reply)) {
@@ -119,7 +129,7 @@ void SlotShopControl::request(const std::string& action, const char* key, json p
     v->rebuild();
     if (restart) v->restartCountdown();
     v->balancesChanged();
-  });
+  }, std::move(reread));
 }
 
 void buildSlotGrid(AppContext& ctx, const SlotShopKind& kind, host::LayoutNode& layout, PagedGrid& grid,

@@ -5,7 +5,9 @@
 // a record whose `shops` is not an object is a failure.
 //
 // Their one control runs the requests (open again when the countdown ends, refresh, buy
-// {pos_id}), each once until its reply; the view kind tells the differences (the honour shop
+// {pos_id}), each once until its reply; a refused purchase opens the shop again (the server
+// refuses a slot of a stock that has expired and draws a new one); the view kind tells the
+// differences (the honour shop
 // asks to confirm a refresh and shows the discounted price; the mysterious shop refreshes at
 // once, shows the listed price and opens the goods' detail pop on a cell tap).
 //
@@ -51,9 +53,9 @@ struct SlotBuyCheck {
   bool send = false;
   std::optional<std::string> tip;
 };
-// Honour: type 8 against honor_point with the discounted price (the price shown is the price
-// checked and charged); mysterious: type 4 against money, type 5 against coin, the listed
-// amount.
+// Honour: type 8 against honor_point with the discounted price (shop_price.h's discountedPrice,
+// rounded down: the price shown is the price checked and charged); mysterious: type 4 against
+// money, type 5 against coin, the listed amount.
 SlotBuyCheck checkSlotBuy(const SlotShopKind& kind, const json& slot, const json& userStatus);
 
 // The refresh: nothing when diamonds cover the cost, else the tip.

@@ -41,6 +41,7 @@ int rc_replay_config_download_fuzz(const uint8_t*, size_t);
 int rc_replay_particle_fuzz(const uint8_t*, size_t);
 int rc_replay_screens_fuzz(const uint8_t*, size_t);
 int rc_replay_worldwar_screen_fuzz(const uint8_t*, size_t);
+int rc_replay_realm_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -76,6 +77,7 @@ const Entry kTargets[] = {
     {"particle", rc_replay_particle_fuzz},
     {"screens", rc_replay_screens_fuzz},
     {"worldwar_screen", rc_replay_worldwar_screen_fuzz},
+    {"realm", rc_replay_realm_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

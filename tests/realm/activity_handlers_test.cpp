@@ -134,3 +134,31 @@ TEST_F(ActivityMethods, TheDefeatHookEndsTheBoss) {
 }
 
 }  // namespace
+
+#include "tests/realm/hostile_client.h"
+
+namespace {
+
+// The daily activities against a hostile client: an unknown chapter, a purchase while attempts
+// remain, a purchase past the list: refused, and no chapter becomes a key of today's counts.
+TEST(ActivityHostileClient, ChaptersAreTheConfigsOwn) {
+  realm_test::HostileClient client;
+  client.refuses({
+      {"the index of an unknown chapter", "active.index", {{"chapter", "nope"}}, "error_chapter", "活动不存在"},
+      {"a purchase for an unknown chapter", "active.buy", {{"chapter", "nope"}}, "error_chapter", "活动不存在"},
+      {"a purchase while attempts remain", "active.buy", {{"chapter", "1"}}, "error_times", "当前活动次数未耗尽"},
+      {"a battle of a chapter that is no number", "activity.battle", {{"chapter", "nope"}, {"active_id", "1"}},
+       "error_param", "参数错误：chapter"},
+      {"a battle of a chapter the config lacks", "activity.battle", {{"chapter", "77"}, {"active_id", "1"}},
+       "error_chapter", "活动不存在"},
+      {"a battle of a difficulty that is no number", "activity.battle", {{"chapter", "1"}, {"active_id", "nope"}},
+       "error_param", "参数错误：active_id"},
+  });
+  // An end for a chapter the config does not hold counts nothing (whatever the end answers).
+  client.reset();
+  client.call("activity.battle_end", {{"chapter", "nope"}, {"active_id", "1"}, {"is_win", "0"}});
+  const json& counts = client.player().data["activity_counts"];
+  EXPECT_FALSE(counts.is_object() && counts.contains("chapters") && counts.at("chapters").contains("nope")) << counts;
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "realm/data.h"
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "tests/realm/hostile_client.h"
 
 namespace {
 
@@ -124,6 +125,43 @@ TEST_F(FormationMethods, ActivationLeaderAndEquipment) {
   EXPECT_LT(player.data["user_status"]["money"].get<double>(), money);
   EXPECT_EQ(up.user_status["money"], player.data["user_status"]["money"]);
   EXPECT_NE(call("equip.auto_level_up", {{"pos", "0"}}).status, "0");  // none rises any more
+}
+
+}  // namespace
+
+namespace {
+
+using realm_test::HostileClient;
+
+// Position 2 (index "2") wears only the soldier e0006 (sort 5, level 4, lv_limit 11).
+TEST(FormationHostileClient, OneKeyEnhanceRaisesEquipmentOnly) {
+  HostileClient client;
+  client.refuses({
+      {"a worn soldier raised by the one-key enhance", "equip.auto_level_up", {{"pos", "2"}}, "error_equip",
+       "装备已达到当前最高等级!"},
+      {"a position out of the line-up", "equip.auto_level_up", {{"pos", "9"}}, "error_equip", "位置错误"},
+      {"a position that is no number", "equip.auto_level_up", {{"pos", "x"}}, "error_equip", "位置错误"},
+  });
+  client.accepts({
+      {"the worn equipment rises, its attributes with it", "equip.auto_level_up", {{"pos", "0"}}, nullptr,
+       [&client](const realm::Reply& r, realm::Player& p) {
+         const json& equip = p.data["cards_open"]["equip"];
+         for (const char* id : {"e0001", "e0002", "e0003"}) {
+           SCOPED_TRACE(id);
+           const json& piece = equip[id];
+           const json& kind = client.configs().at("equip")[std::to_string(piece["c_id"].get<long long>())];
+           EXPECT_EQ(piece["attr_abilitys"], realm::config_attr_abilitys(kind, piece["level"].get<double>()));
+           EXPECT_EQ(r.client_cache_update["equip"]["_equip"]["update"][id], piece);
+         }
+       }},
+      {"a soldier beside the equipment stays as it was", "equip.auto_level_up", {{"pos", "2"}},
+       [](realm::Player& p, realm::World&) { p.data["cards_open"]["equip_pos"]["2"][0] = "e0008"; },
+       [](const realm::Reply& r, realm::Player& p) {
+         EXPECT_EQ(p.data["cards_open"]["equip"]["e0006"]["level"], 4);
+         EXPECT_FALSE(r.client_cache_update["equip"]["_equip"]["update"].contains("e0006"));
+         EXPECT_GT(p.data["cards_open"]["equip"]["e0008"]["level"].get<int>(), 2);
+       }},
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "rc_paths.h"
+#include "tests/realm/hostile_client.h"
 
 namespace {
 
@@ -149,15 +150,58 @@ TEST_F(GachaHandlers, DrawsRepeatUnderASeed) {
   EXPECT_EQ(kinds(draw("4001")), first);
 }
 
-TEST_F(GachaHandlers, TheTutorialDrawIsFreeAndFixed) {
+TEST_F(GachaHandlers, TheTutorialDrawIsFreeFixedAndOnce) {
+  player.data["user_status"]["guide"]["1"] = 205;
   const double coin = status("coin");
   const double blocks = owned("21");
   realm::Reply r = draw("999");
-  ASSERT_EQ(r.status, "0");
+  ASSERT_EQ(r.status, "0") << r.msg;
   ASSERT_EQ(r.data["new_card"].size(), 1u);
   EXPECT_EQ(player.data["cards_open"]["cards"][r.data["new_card"][0].get<std::string>()]["c_id"], 1040);
   EXPECT_EQ(status("coin"), coin);
   EXPECT_EQ(owned("21"), blocks);
+  EXPECT_FALSE(r.data["gacha_all"].contains("999")) << "made: no longer offered";
+  EXPECT_FALSE(call("gacha.get_all_gacha").data["gacha_all"].contains("999"));
+
+  const std::size_t held = cards();
+  realm::Reply again = draw("999");
+  EXPECT_EQ(again.status, "error_gacha");
+  EXPECT_EQ(again.msg, "召唤类型不存在");
+  EXPECT_EQ(cards(), held);
+}
+
+}  // namespace
+
+namespace {
+
+using realm_test::HostileClient;
+
+void beforeTheDrawStep(realm::Player& p, realm::World&) { p.data["user_status"]["guide"]["1"] = 205; }
+
+TEST(GachaHostileClient, TutorialDrawsOnlyAsOffered) {
+  HostileClient client;
+  client.refuses({
+      {"the tutorial draw once the tutorial is over", "gacha.get_gacha", {{"gacha_type", "999"}}, "error_gacha",
+       "召唤类型不存在"},
+      {"the other role's tutorial draw", "gacha.get_gacha", {{"gacha_type", "9099"}}, "error_gacha", "召唤类型不存在",
+       beforeTheDrawStep},
+      {"a tutorial draw of the equipment summons", "equip_gacha.get_gacha", {{"gacha_type", "999"}}, "error_gacha",
+       "召唤类型不存在", beforeTheDrawStep},
+      {"the tutorial draw made a second time", "gacha.get_gacha", {{"gacha_type", "999"}}, "error_gacha",
+       "召唤类型不存在",
+       [](realm::Player& p, realm::World& w) {
+         beforeTheDrawStep(p, w);
+         p.data["gacha"]["card"]["tutorial_drawn"] = true;
+       }},
+  });
+  client.accepts({
+      {"role 1 draws 999 before step 210", "gacha.get_gacha", {{"gacha_type", "999"}}, beforeTheDrawStep},
+      {"role 2 draws 9099 before step 210", "gacha.get_gacha", {{"gacha_type", "9099"}},
+       [](realm::Player& p, realm::World& w) {
+         beforeTheDrawStep(p, w);
+         p.data["user_status"]["role"] = 2;
+       }},
+  });
 }
 
 }  // namespace

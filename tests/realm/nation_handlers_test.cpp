@@ -214,3 +214,38 @@ TEST_F(NationMethods, RankingsCarryTheirRowsAndThePlayersFigures) {
 }
 
 }  // namespace
+
+#include "realm/rules/clock.h"
+#include "tests/realm/hostile_client.h"
+
+namespace {
+
+// The nation's rewards once a day each: the supplies, the tasks, the two rankings and the post's
+// salary are refused a second time the same day and given again the next.
+TEST(NationHostileClient, RewardsOnceADay) {
+  realm_test::HostileClient client(realm::Server::nation);
+  realm::nation_war_fix_clock(client.world(), 1000);
+  const char* const once[] = {"get_citynum_reward", "get_single_reward", "get_city_reward", "get_official_reward"};
+  for (const char* method : once) {
+    SCOPED_TRACE(method);
+    ASSERT_EQ(client.call(method, {}).status, "0");
+    const json after = client.player().data;
+    const realm::Reply again = client.call(method, {});
+    EXPECT_EQ(again.status, "taken");
+    EXPECT_EQ(again.msg, "已领取");
+    EXPECT_EQ(client.player().data, after) << "the refusal grants nothing";
+  }
+  ASSERT_EQ(client.call("get_task_reward", {{"task_id", "1"}}).status, "0");
+  EXPECT_EQ(client.call("get_task_reward", {{"task_id", "1"}}).status, "taken");
+  EXPECT_EQ(client.call("get_task_reward", {{"task_id", "2"}}).status, "taken");
+  EXPECT_EQ(client.call("get_task_reward", {{"task_id", "7"}}).status, "no_task");
+
+  realm::advance_clock(client.world(), 86400);
+  for (const char* method : once) EXPECT_EQ(client.call(method, {}).status, "0") << method << " the next day";
+  const json tasks = client.call("get_country_task", {}).data["data"];
+  EXPECT_EQ(tasks["task1"]["got_reward"], false);
+  EXPECT_EQ(tasks["task2"]["got_reward"], false);
+  EXPECT_EQ(client.call("get_task_reward", {{"task_id", "2"}}).status, "0");
+}
+
+}  // namespace

@@ -150,7 +150,7 @@ TEST_F(RealmTest, KeysPlayersByUserToken) {
   EXPECT_EQ(ping(Server::game)["data"]["user_token"], "");
 
   // State a handler leaves on a player is there at that player's next request, on any server,
-  // and only for that player.
+  // and only for that player (a test's own handler is handed a player for any token).
   auto count = [](const realm::Request&, realm::Player& player) {
     int n = player.data.value("count", 0) + 1;
     player.data["count"] = n;
@@ -167,6 +167,45 @@ TEST_F(RealmTest, KeysPlayersByUserToken) {
   EXPECT_EQ(count_of(Server::game, "new")["count"], 1);
   EXPECT_EQ(count_of(Server::game, "beta")["count"], 1);
   EXPECT_EQ(count_of(Server::game, "alpha")["count"], 4);
+}
+
+// The realm's own methods act only for a player it holds: an unknown token is refused on the
+// game and nation servers and leaves no player behind; ping and the master server's methods
+// answer without one.
+TEST(RealmTokens, AnUnknownTokenIsRefusedAndMakesNoPlayer) {
+  Realm realm{RC_REALM_DATA_DIR};
+  realm.start();
+  // A test's own handler reports the players the world holds.
+  realm.set_handler(Server::master, "test.players", [](const realm::Request& r, realm::Player&) {
+    return Reply::ok({{"players", r.world->players.size()}});
+  });
+  auto players = [&] {
+    return envelope(get(realm, Server::master, "/?method=test.players&user_token=10001"))["data"]["players"];
+  };
+  const json held = players();
+  struct Case {
+    Server server;
+    std::string target;
+  };
+  const Case cases[] = {
+      {Server::game, "/api/?method=cards.open&user_token=ghost"},
+      {Server::game, "/api/?method=user.guide&guide_team=1&guide_id=5&user_token=ghost"},
+      {Server::game, "/api/?method=shop.shop_buy&shop_id=999&count=1&user_token="},
+      {Server::game, "/api/?method=user.main_page"},
+      {Server::nation, "/?method=whole_map&user_token=ghost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const json reply = envelope(get(realm, c.server, c.target));
+    EXPECT_EQ(reply["status"], "error_token");
+    EXPECT_EQ(reply["msg"], "登录已失效，请重新登录");
+    EXPECT_EQ(players(), held);
+  }
+  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=ping&user_token=ghost"))["data"]["name"], "");
+  EXPECT_EQ(envelope(get(realm, Server::master, "/?method=get_user_server_list&account=someone&user_token=ghost"))["status"],
+            "0");
+  EXPECT_EQ(players(), held) << "nor do ping and the master server";
+  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=10001"))["status"], "0");
 }
 
 TEST_F(RealmTest, EnvelopeCarriesWhatTheHandlerGives) {

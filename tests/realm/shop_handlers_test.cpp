@@ -7,6 +7,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "rc_paths.h"
+#include "tests/realm/hostile_client.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(ShopHandlers, PurchasesChargeTheDiscountedRuleAndGrant) {
   const Case cases[] = {
       {"second purchase of a limited row", "1001", "1", "coin", 20, "34", 1},
       {"80 % of 50, charged", "1004", "1", "coin", 40, "33", 1},
-      {"85 % of 150 x 2", "1010", "2", "money", 255, "12", 2},
+      {"85 % of 150 (127.5, rounded down) x 2", "1010", "2", "money", 254, "12", 2},
       {"unlimited keeps its first price", "999", "3", "money", 150, "101", 15},
   };
   for (const Case& c : cases) {
@@ -209,6 +210,104 @@ TEST_F(SlotShopHandlers, StockPricesRefreshAndRestock) {
   EXPECT_EQ(call("shop.open_stochastic_shop", {}).data["expire"], 3600);
   player.data["user_status"]["coin"] = 9;
   EXPECT_NE(call("shop.refresh_stochastic_shop", {}).status, "0");
+}
+
+}  // namespace
+
+namespace {
+
+using realm_test::HostileClient;
+using realm_test::HostileRow;
+
+// The stock the player saw: slot "1" of the mysterious shop, item 12 for 15 diamonds, drawn
+// `age` seconds before the realm's clock (its period is 3600 s).
+void sawStock(realm::Player& p, realm::World& w, double age) {
+  p.data["slot_shops"]["stochastic"] = {
+      {"shops", {{"1", {{"reward", {{3, 12, 1}}}, {"need_material", {{5, 0, 15}}}, {"bought", 0}, {"discont", 100}}},
+                 {"2", {{"reward", {{3, 31, 1}}}, {"need_material", {{4, 0, 2000}}}, {"bought", 1}, {"discont", 100}}}}},
+      {"drawn_at", w.clock.now() - age}};
+  p.data["slot_shops"]["pvp"] = {
+      {"shops", {{"1", {{"reward", {{3, 13, 1}}}, {"need_material", {{8, 0, 200}}}, {"bought", 0}, {"discont", 85}}}}},
+      {"drawn_at", w.clock.now() - age}};
+}
+
+TEST(ShopHostileClient, PurchasesOfWhatWasNeverOffered) {
+  HostileClient client;
+  const auto fresh = [](realm::Player& p, realm::World& w) { sawStock(p, w, 60); };
+  client.refuses({
+      {"a slot the stock does not have", "shop.stochastic_shop_buy", {{"pos_id", "9"}}, "error_slot", "商品不存在",
+       fresh},
+      {"a slot sold already", "shop.stochastic_shop_buy", {{"pos_id", "2"}}, "error_sold_out", "商品已售出", fresh},
+      {"honour below the discounted price (170)", "shop.pvp_shop_buy", {{"pos_id", "1"}}, "error_funds", "荣耀不足",
+       [](realm::Player& p, realm::World& w) {
+         sawStock(p, w, 60);
+         p.data["user_status"]["honor_point"] = 169;
+       }},
+      {"a goods row beyond its limit", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "3"}}, "error_sold_out",
+       "商品售罄"},
+      {"a count that is no whole number", "shop.shop_buy", {{"shop_id", "999"}, {"count", "2.5"}}, "error_count",
+       "购买数量不正确"},
+      {"a negative count", "shop.shop_buy", {{"shop_id", "999"}, {"count", "-1"}}, "error_count", "购买数量不正确"},
+  });
+  client.accepts({
+      {"a discounted honour slot is charged the whole number shown (85 % of 200)", "shop.pvp_shop_buy",
+       {{"pos_id", "1"}},
+       [](realm::Player& p, realm::World& w) {
+         sawStock(p, w, 60);
+         p.data["user_status"]["honor_point"] = 170;
+       },
+       [](const realm::Reply& r, realm::Player& p) {
+         EXPECT_EQ(p.data["user_status"]["honor_point"], 0);
+         EXPECT_EQ(r.data["shops"]["1"]["bought"], 1);
+       }},
+      {"85 % of 150 is charged 127", "shop.shop_buy", {{"shop_id", "1010"}, {"count", "1"}},
+       [](realm::Player& p, realm::World&) { p.data["user_status"]["money"] = 127; },
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["user_status"]["money"], 0); }},
+  });
+}
+
+TEST(ShopHostileClient, AnExpiredStockIsNotSold) {
+  HostileClient client;
+  realm::Player& p = client.player();
+  sawStock(p, client.world(), 3601);
+  const json before = p.data;
+  const realm::Reply r = client.call("shop.stochastic_shop_buy", {{"pos_id", "1"}});
+  EXPECT_EQ(r.status, "error_refreshed");
+  EXPECT_EQ(r.msg, "商品已刷新，请重新选购");
+  // Nothing is charged or granted; the refusal carries the new stock, with a full period.
+  EXPECT_EQ(p.data["user_status"], before["user_status"]);
+  EXPECT_EQ(p.data["cards_open"], before["cards_open"]);
+  ASSERT_TRUE(r.data["shops"].is_object());
+  EXPECT_EQ(r.data["shops"].size(), 8u);
+  EXPECT_EQ(r.data["expire"], 3600);
+  EXPECT_EQ(r.data["shops"], p.data["slot_shops"]["stochastic"]["shops"]);
+  // The new stock sells.
+  const realm::Reply bought = client.call("shop.stochastic_shop_buy", {{"pos_id", "1"}});
+  EXPECT_TRUE(bought.status == "0" || bought.status == "error_funds") << bought.msg;
+  EXPECT_NE(bought.status, "error_refreshed");
+}
+
+TEST(ShopHostileClient, BoughtEquipmentIsUnworn) {
+  HostileClient client;
+  // A goods row of one sword (equipment kind 2120), and a fragment rule that makes one.
+  client.configs()["shop"]["7777"] = {{"need_value", {10}}, {"need_sort", 2}, {"sell_max", 0},
+                                      {"shop_reward", {{2, 2120, 1}}}};
+  const realm::Reply r = client.call("shop.shop_buy", {{"shop_id", "7777"}, {"count", "1"}});
+  ASSERT_EQ(r.status, "0") << r.msg;
+  const std::string id = r.data["goods"]["equip"][0];
+  EXPECT_EQ(client.player().data["cards_open"]["equip"][id]["pos"], -1) << "recombinable like every unworn piece";
+  EXPECT_EQ(r.client_cache_update["equip"]["_equip"]["update"][id]["pos"], -1);
+
+  // Fragments of rule 2 make the piece 2140.
+  std::string fragment;
+  for (auto& [key, row] : client.configs().at("item").items())
+    if (row.is_object() && row.value("sort", json()) == json(2)) fragment = key;
+  ASSERT_FALSE(fragment.empty());
+  realm::shop_state::add_items(client.player(), fragment, 1);
+  const realm::Reply made = client.call("item.exchange", {{"change_id", "2"}, {"num", "1"}});
+  ASSERT_EQ(made.status, "0") << made.msg;
+  const std::string piece = made.data["reward"]["equip"][0];
+  EXPECT_EQ(client.player().data["cards_open"]["equip"][piece]["pos"], -1);
 }
 
 }  // namespace

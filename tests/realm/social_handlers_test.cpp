@@ -163,3 +163,41 @@ TEST_F(SocialHandlers, ARequestToARealmPlayerIsFiledThereOnceAndAgreeingMakesFri
 }
 
 }  // namespace
+
+#include "realm/rules/clock.h"
+#include "tests/realm/hostile_client.h"
+
+namespace {
+
+// The sample player has three friends (10003 given a gift today) and has accepted 4 gifts of 5
+// today; messages 1, 2 and 6 are gifts.
+TEST(SocialHostileClient, GiftsAreDaily) {
+  realm_test::HostileClient client;
+  client.refuses({
+      {"a second gift to a friend the same day", "friend.send_gift", {{"target_id", "10003"}}, "error_friend_gift",
+       "今天已经赠送过了"},
+      {"a gift to a stranger", "friend.send_gift", {{"target_id", "99999"}}, "error_friend_target",
+       "该玩家不是你的好友"},
+      {"a gift to every friend when all have one", "friend.send_gift_toall", {}, "error_friend_gift", "已赠送完毕!",
+       [](realm::Player& p, realm::World&) {
+         for (auto& f : p.data["social"]["friends"]) f["has_send_gift"] = true;
+       }},
+      {"a sixth gift accepted the same day", "friend.read_message", {{"message_id", "1"}}, "error_friend_gift_limit",
+       "领取次数已达到上限!", [](realm::Player& p, realm::World&) { p.data["social"]["accept_action_point"] = 5; }},
+  });
+
+  ASSERT_EQ(client.call("friend.send_gift_toall", {}).status, "0");
+  ASSERT_EQ(client.call("friend.read_message", {{"message_id", "1"}}).status, "0");
+  EXPECT_EQ(client.call("friend.read_message", {{"message_id", "2"}}).status, "error_friend_gift_limit");
+  EXPECT_EQ(client.call("friend.send_gift", {{"target_id", "10002"}}).status, "error_friend_gift");
+
+  realm::advance_clock(client.world(), 86400);
+  const realm::Reply list = client.call("friend.friends", {});
+  for (const auto& f : list.data["friends"]) EXPECT_EQ(f["has_send_gift"], false) << f;
+  EXPECT_EQ(client.call("friend.messages", {}).data["accept_action_point"], 0);
+  EXPECT_EQ(client.call("friend.send_gift", {{"target_id", "10003"}}).status, "0") << "a new day, a new gift";
+  EXPECT_EQ(client.call("friend.read_message", {{"message_id", "2"}}).status, "0");
+  EXPECT_EQ(client.call("friend.messages", {}).data["accept_action_point"], 1);
+}
+
+}  // namespace

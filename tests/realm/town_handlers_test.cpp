@@ -55,3 +55,34 @@ TEST_F(TownHandlers, RenameTakesOneToTenCodePointsAndRefusesTheRestUnchanged) {
 }
 
 }  // namespace
+
+#include "realm/rules/clock.h"
+#include "tests/realm/hostile_client.h"
+
+namespace {
+
+// The sample player is VIP 1: three purchases of action points a day, for 50, 100 and 200
+// diamonds (it holds 520).
+TEST(TownHostileClient, ActionPointPurchasesAreDaily) {
+  realm_test::HostileClient client;
+  client.refuses({
+      {"a fourth purchase the same day", "user.buy_point", {}, "error_buy_limit", "今日购买体力次数已用完",
+       [](realm::Player& p, realm::World&) { p.data["town"]["buy_ap_times"] = 3; }},
+      {"a purchase without the diamonds", "user.buy_point", {}, "error_coin", "钻石不足",
+       [](realm::Player& p, realm::World&) { p.data["user_status"]["coin"] = 49; }},
+  });
+
+  realm::Player& p = client.player();
+  for (int i = 1; i <= 3; ++i) ASSERT_EQ(client.call("user.buy_point", {}).data["buy_ap_times"], i);
+  EXPECT_EQ(client.call("user.buy_point", {}).status, "error_buy_limit");
+  const double coin = p.data["user_status"]["coin"].get<double>();
+  realm::advance_clock(client.world(), 12 * 3600 - 1);  // 23:59:59
+  EXPECT_EQ(client.call("user.buy_point", {}).status, "error_buy_limit");
+  realm::advance_clock(client.world(), 1);  // midnight: a new day
+  const realm::Reply next = client.call("user.buy_point", {});
+  ASSERT_EQ(next.status, "0") << next.msg;
+  EXPECT_EQ(next.data["buy_ap_times"], 1) << "the count starts again";
+  EXPECT_EQ(p.data["user_status"]["coin"].get<double>(), coin - 50) << "at the first price";
+}
+
+}  // namespace

@@ -91,7 +91,7 @@ TEST_F(ShopGeneralTest, GridOrderPageAndCells) {
       {0, "20", false, true, "2", ""},     // [10, 20, 30] cap 3, one bought
       {1, "30", true, true, "0", ""},      // all three bought
       {2, "40", false, false, "", "8折"},   // 80 % of 50
-      {3, "127.5", false, false, "", "8.5折"},
+      {3, "127", false, false, "", "8.5折"},  // 85 % of 150, rounded down
       {7, "20", false, true, "2", ""},     // [10, 20] cap 5, three bought
   };
   for (const Case& c : cases) {

@@ -29,7 +29,10 @@ TEST(ShopPriceRule, ChargesByPurchaseNumber) {
       {"long cap past the list", row({10, 20, 30}, 10), 4, 1, 30},
       {"unlimited keeps the first entry", row({50, 60}, 0), 7, 10, 500},
       {"discount 80 on 50", row({50}, 0, 80), 0, 1, 40},
-      {"discount 85 on 150", row({150}, 0, 85), 0, 1, 127.5},
+      {"discount 85 on 150: 127.5 rounded down", row({150}, 0, 85), 0, 1, 127},
+      {"each discounted purchase rounded on its own", row({150}, 0, 85), 0, 2, 254},
+      {"a limited list discounted entry by entry", row({15, 25, 35}, 5, 90), 1, 4, 22 + 31 + 31 + 31},
+      {"a discount of 100 is none", row({33}, 0, 100), 0, 3, 99},
       {"money packs, 0 bought", row({10, 20, 40}, 3), 0, 3, 70},
       {"money packs, 1 bought (third pack past the cap)", row({10, 20, 40}, 3), 1, 3, 100},
       {"no pieces cost nothing", row({10}, 0), 0, 0, 0},
@@ -38,6 +41,14 @@ TEST(ShopPriceRule, ChargesByPurchaseNumber) {
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(shop::chargeOf(c.row, c.bought, c.count), c.charge) << c.what;
   }
+}
+
+TEST(ShopPriceRule, DiscountedPricesAreWholeNumbers) {
+  EXPECT_DOUBLE_EQ(shop::discountedPrice(150, 85), 127);
+  EXPECT_DOUBLE_EQ(shop::discountedPrice(50, 80), 40);
+  EXPECT_DOUBLE_EQ(shop::discountedPrice(199, 99), 197);
+  EXPECT_DOUBLE_EQ(shop::discountedPrice(7, 100), 7);
+  EXPECT_DOUBLE_EQ(shop::discountedPrice(1, 50), 0);
 }
 
 TEST(ShopPriceRule, DiscountLabelsAndCurrencies) {

@@ -77,6 +77,11 @@ TEST_F(SlotShopsTest, PriceChecksByShop) {
   const Case cases[] = {
       {"honour at the discounted price (150 at 80)", game::shop::kHonourShop, slot(8, 150, 80), true, std::nullopt},
       {"honour below it (160 at 80 is 128)", game::shop::kHonourShop, slot(8, 160, 80), false, "荣耀不足!"},
+      {"a fraction rounds down (141 at 85 is 119.85: 119)", game::shop::kHonourShop, slot(8, 141, 85), true,
+       std::nullopt},
+      {"and one above it (142 at 85 is 120.7: 120)", game::shop::kHonourShop, slot(8, 142, 85), true, std::nullopt},
+      {"but not below the balance (143 at 85 is 121)", game::shop::kHonourShop, slot(8, 143, 85), false,
+       "荣耀不足!"},
       {"honour does nothing for money", game::shop::kHonourShop, slot(4, 1), false, std::nullopt},
       {"money at the price", game::shop::kMysteriousShop, slot(4, 500), true, std::nullopt},
       {"money one short", game::shop::kMysteriousShop, slot(4, 501), false, "您的Quorath币不足！"},

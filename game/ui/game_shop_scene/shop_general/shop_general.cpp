@@ -82,7 +82,7 @@ void fillShopCell(AppContext& ctx, host::LayoutNode& cell, const CellLook& look)
   const bool discounted = look.sellOff != 100;
   shop::setShown(cell, "node_discount", discounted);
   if (discounted) shop::setText(cell, "label_discount", shop::discountLabel(look.sellOff));
-  shop::setText(cell, "label_need_count", loose::numberText(discounted ? look.price * look.sellOff / 100 : look.price));
+  shop::setText(cell, "label_need_count", loose::numberText(shop::discountedPrice(look.price, look.sellOff)));
 }
 
 void Model::onCreate() {

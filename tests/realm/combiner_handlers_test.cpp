@@ -1,0 +1,65 @@
+// The combiner feeding (`combiner.engulf`) against a hostile client, and its levels by the
+// client's preview rule: each unit raises at most one level.
+#include <gtest/gtest.h>
+
+#include "realm/handlers_shop_state.h"
+#include "tests/realm/hostile_client.h"
+
+namespace {
+
+using realm_test::HostileClient;
+using realm_test::json;
+
+// The sample player holds combiners 1 (level 1) and 2 (level 2), 12 of item 501 and 4 of 502;
+// row 1 feeds 501 (50 exp) to both, row 2 feeds 502 (120 exp) to 2 only, row 3 is money. The
+// levels need 100, 150, 200 and 300.
+TEST(CombinerHandlers, HostileFeedingIsRefused) {
+  HostileClient client;
+  client.refuses({
+      {"a row that feeds another combiner", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "2_1"}},
+       "error_item", "材料不存在"},
+      {"a row that is no item", "combiner.engulf", {{"combiner_id", "2"}, {"materials", "3_1"}}, "error_item",
+       "材料不存在"},
+      {"more units than owned", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "1_13"}}, "error_item",
+       "材料不足"},
+      {"one row listed twice past the stock", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "1_7_1_6"}},
+       "error_item", "材料不足"},
+      {"no units", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "1_0"}}, "error_item", "材料不存在"},
+      {"a negative count", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "1_-1"}}, "error_item",
+       "请选择吞噬的材料!"},
+      {"a combiner the player lacks", "combiner.engulf", {{"combiner_id", "3"}, {"materials", "4_1"}},
+       "error_combiner", "没有合成"},
+      {"too little money", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "1_1"}}, "error_money",
+       "Quorath币不足，请充值!", [](realm::Player& p, realm::World&) { p.data["user_status"]["money"] = 99; }},
+  });
+}
+
+TEST(CombinerHandlers, EachUnitRaisesAtMostOneLevelAsThePreviewShows) {
+  HostileClient client;
+  // A 400-exp unit (item 501) for combiner 2.
+  client.configs()["combiner_engulf_item"]["9"] = {
+      {"combiner_id", {2}}, {"engulf_exp", 400}, {"engulf_item", {3, 501, 1}}, {"engulf_money", 0}};
+  struct Case {
+    const char* what;
+    std::string combiner, materials;
+    long long level;
+  };
+  const Case cases[] = {
+      {"a 400-exp unit from level 2 (need 150, then 200) rises once", "2", "9_1", 3},
+      {"two of them rise twice", "2", "9_2", 4},
+      {"units gather their experience: 3 x 50 from level 1 (need 100)", "1", "1_3", 2},
+      {"five units of 50 pass 100 and then 150", "1", "1_5", 3},
+      {"units short of the need raise nothing", "1", "1_1", 1},
+      {"the rows in list order: 120, then 400 rises once from level 2", "2", "2_1_9_1", 3},
+      {"never past the last level with a row", "2", "9_12", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.reset();
+    const realm::Reply r = client.call("combiner.engulf", {{"combiner_id", c.combiner}, {"materials", c.materials}});
+    ASSERT_EQ(r.status, "0") << r.msg;
+    EXPECT_EQ(client.player().data["cards_open"]["combiner"][c.combiner]["level"], c.level);
+  }
+}
+
+}  // namespace
