@@ -27,6 +27,7 @@ namespace {
 
 struct Sample {
   realm::RealmData data;
+  std::map<std::string, realm::Player, std::less<>> players;  // by token, as the realm holds them
   realm::HandlerTable tables[realm::kServerCount];
   std::vector<std::string> names[realm::kServerCount];
 };
@@ -35,6 +36,7 @@ const Sample& sample() {
   static const Sample s = [] {
     Sample out;
     out.data = realm::load_data(RC_REALM_DATA_DIR);
+    out.players = realm::players_by_token(out.data.players);
     out.tables[0] = realm::master_handlers();
     out.tables[1] = realm::game_handlers();
     out.tables[2] = realm::nation_handlers();
@@ -100,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
   const Sample& s = sample();
   realm::World world;
-  world.players = s.data.players;
+  world.players = s.players;
   world.clock.fix(1798171200);  // noon of the sample's day
   realm::nation_war_fix_clock(world, 1000);
 

@@ -41,6 +41,20 @@ void merge_into(nlohmann::json& into, const nlohmann::json& part) {
   }
 }
 
+std::map<std::string, Player, std::less<>> players_by_token(std::map<std::string, Player, std::less<>> players) {
+  std::map<std::string, Player, std::less<>> out;
+  for (auto& [id, player] : players) {
+    const auto token = player.data.find("token");
+    if (token != player.data.end() && token->is_string() && !token->get_ref<const std::string&>().empty()) {
+      player.token = token->get<std::string>();
+    }
+    player.data.erase("token");
+    std::string key = player.token;
+    out.insert_or_assign(std::move(key), std::move(player));
+  }
+  return out;
+}
+
 RealmData load_data(const std::filesystem::path& dir) {
   if (!std::filesystem::is_directory(dir)) {
     throw std::runtime_error(fmt::format("realm: no data folder {}", dir.string()));

@@ -25,6 +25,11 @@ struct RealmData {
 // naming the file.
 RealmData load_data(const std::filesystem::path& dir);
 
+// The players keyed by their tokens, as the realm holds them: a record's `token` (taken out of
+// the record, so no reply that carries the record carries it), else its file name. So a sample
+// player's public id, the file name, never works as its token.
+std::map<std::string, Player, std::less<>> players_by_token(std::map<std::string, Player, std::less<>> players);
+
 // Merges a part into a record as the folder's parts are: objects member by member
 // (recursively), any other value replaces the earlier one.
 void merge_into(nlohmann::json& into, const nlohmann::json& part);

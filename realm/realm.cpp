@@ -189,17 +189,7 @@ Realm::Realm(const std::filesystem::path& data_dir)
   });
   if (!data_dir.empty()) {
     RealmData data = load_data(data_dir);
-    // The players by token: a sample player's is its record's `token`, so that its public id
-    // (the file name) never works as one.
-    for (auto& [id, player] : data.players) {
-      const auto token = player.data.find("token");
-      if (token != player.data.end() && token->is_string() && !token->get_ref<const std::string&>().empty()) {
-        player.token = token->get<std::string>();
-      }
-      player.data.erase("token");
-      std::string key = player.token;
-      world_.players.insert_or_assign(std::move(key), std::move(player));
-    }
+    world_.players = players_by_token(std::move(data.players));
     configs_ = std::move(data.configs);
     // A sample player that names its platform account can be logged in as a returning player.
     for (const auto& [token, player] : world_.players) {

@@ -13,6 +13,7 @@
 
 #include "tests/realm/realm_client.h"
 #include "rc_paths.h"
+#include "tests/support/sample_tokens.h"
 
 namespace {
 
@@ -205,7 +206,9 @@ TEST(RealmTokens, AnUnknownTokenIsRefusedAndMakesNoPlayer) {
   EXPECT_EQ(envelope(get(realm, Server::master, "/?method=get_user_server_list&account=someone&user_token=ghost"))["status"],
             "0");
   EXPECT_EQ(players(), held) << "nor do ping and the master server";
-  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=10001"))["status"], "0");
+  EXPECT_EQ(envelope(get(realm, Server::game, std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken))["status"], "0");
+  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=cards.open&user_token=10001"))["status"], "error_token")
+      << "a public id is no token";
 }
 
 TEST_F(RealmTest, EnvelopeCarriesWhatTheHandlerGives) {
