@@ -158,12 +158,10 @@ Reply stage_end(const Request& request, Player& player) {
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   json data = {{"is_win", 1},
+               // In the campaign record's shape (handlers_campaign.cpp), which the client caches.
                {"map_info",
                 {{chapterId,
-                  {{"chapter_id", chapter},
-                   {"stages", {{std::to_string(stage), {{"star", 3}, {"times", 1}}}}},
-                   {"star_count", 3},
-                   {"max_stage_id", stage + 1}}}}},
+                  {{"stage", {{std::to_string(stage), {{"0", 1}}}}}, {"cur_star", 1}, {"reward", json::array()}}}}},
                {"next_stage_id", stage + 1},
                {"max_stage_id", stage + 1},
                {"next_chapter", chapter},

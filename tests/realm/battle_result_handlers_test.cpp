@@ -33,11 +33,23 @@ class BattleResultMethods : public ::testing::Test {
 
 TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows) {
   const long long piecesBefore = items()["411"][0].get<long long>();
-  realm::Reply reply = call("forward.forward", {{"chapter", "1"}, {"stage_step", "0"}, {"is_win", "1"}});
+  // Stage 10202 (chapter 102, second stage) won for the first time on its first difficulty.
+  realm::Reply reply =
+      call("forward.forward", {{"chapter", "102"}, {"stage_step", "1"}, {"diffculty_step", "0"}, {"is_win", "1"}});
   ASSERT_EQ(reply.status, "0");
   const json& d = reply.data;
   EXPECT_EQ(d["is_win"], 1);
-  ASSERT_TRUE(d["map_info"].contains("1"));
+  // The chapter's entry in the shape the client caches as "mapinfo" (the campaign record's):
+  // the stage counted once and its star lit, its next difficulty and the next stage open, the
+  // rest as it was.
+  const json& record = player.data["campaign"];
+  ASSERT_TRUE(d["map_info"].is_object());
+  EXPECT_EQ(d["map_info"]["102"], record["map_info"]["102"]);
+  EXPECT_EQ(d["map_info"]["102"],
+            json::parse(R"({"stage": {"10201": {"0": 3}, "10202": {"0": 1, "1": -1}, "10203": {"0": -1}},
+                            "cur_star": 2, "reward": [], "clear_sweep_log": {}})"));
+  EXPECT_EQ(d["next_stage_id"], 10203);
+  EXPECT_EQ(d["cur_star_count"], 6);
   for (const char* f : {"next_stage_id", "max_stage_id", "next_chapter", "max_chapter", "world_reward", "cur_star_count",
                         "chapter_reward"}) {
     EXPECT_TRUE(d.contains(f)) << f;
