@@ -101,11 +101,11 @@ class FaultPhone {
     }
   }
   bool deadEnd(const char* what, const char* why) {
-    std::string faults;
-    for (const std::string& line : j.logLines())
-      if (line.find("http: fault injected") != std::string::npos) faults += "\n  " + line;
+    auto net = std::dynamic_pointer_cast<game::Network>(j.ctx().network);
+    const engine::HttpFaultInjector* faults = net ? net->client().faults() : nullptr;
     ADD_FAILURE() << "dead end with seed " << seed_ << ": " << what << " (" << why << "); now on \"" << j.screen()
-                  << "\"" << (j.hasPop(kAlert) ? " with an alert" : "") << "; faults so far:" << faults;
+                  << "\"" << (j.hasPop(kAlert) ? " with an alert" : "") << "; " << (faults ? faults->faulted() : 0)
+                  << " of " << (faults ? faults->drawn() : 0) << " requests spoiled";
     return false;
   }
 
@@ -200,13 +200,14 @@ struct Road {
   std::uint32_t seed;  // the ordinary run's seed
 };
 
-// The ordinary run's seeds were picked from a sweep to spoil the requests the road's dead ends
-// were found on (the town's first request, the second step-up).
+// The ordinary run's seeds were picked from a sweep as the first of each road that met a dead
+// end before they were mended (the town's first request after the first battle and after the
+// login, the second step-up's lost answer).
 const std::vector<Road>& roads() {
   static const std::vector<Road> list = {
-      {"new_player_to_the_town", nullptr, newPlayerToTheTown, 3},
-      {"returning_player_to_the_town", journey::kSampleAccount, returningPlayerToTheTown, 5},
-      {"leader_tutorial", "sample_10605", leaderTutorial, 7},
+      {"new_player_to_the_town", nullptr, newPlayerToTheTown, 1},
+      {"returning_player_to_the_town", journey::kSampleAccount, returningPlayerToTheTown, 4},
+      {"leader_tutorial", "sample_10605", leaderTutorial, 2},
   };
   return list;
 }
