@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "engine/platform/disk_sync.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/shared_instance.h"
@@ -41,13 +43,16 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+std::atomic<std::uint64_t> gDiskSyncs{0};
+
+int countedSync(int fd) {
+  gDiskSyncs.fetch_add(1, std::memory_order_relaxed);
+  return ::fsync(fd);
+}
+
 void syncFolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  syncFolder(slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash));
 }
 
 template <typename Container>
@@ -87,8 +92,21 @@ std::unique_ptr<FileUtils> makeShared() {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view data, bool createParents,
-                         Durability durability) {
+bool syncFolder(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = countedSync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::uint64_t diskSyncCount() { return gDiskSyncs.load(std::memory_order_relaxed); }
+
+namespace {
+
+// The atomic write: `syncContent` fsyncs the file before the rename, `syncDir` its folder after.
+bool writeAtomically(const std::string& path, std::string_view data, bool createParents, bool syncContent,
+                     bool syncDir) {
   if (createParents) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
@@ -104,8 +122,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data, bool cr
     logFmt("files: cannot write {}: {}", temp, std::strerror(errno));
     return false;
   }
-  const bool synced = durability == Durability::Synced;
-  bool ok = writeAll(fd, data) && (!synced || ::fsync(fd) == 0);
+  bool ok = writeAll(fd, data) && (!syncContent || countedSync(fd) == 0);
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -120,8 +137,35 @@ bool writeFileAtomically(const std::string& path, std::string_view data, bool cr
     ::unlink(temp.c_str());
     return false;
   }
-  if (synced) syncFolderOf(path);
+  if (syncDir) syncFolderOf(path);
   return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view data, bool createParents,
+                         Durability durability) {
+  const bool synced = durability == Durability::Synced;
+  return writeAtomically(path, data, createParents, synced, synced);
+}
+
+bool writeFileContentSynced(const std::string& path, std::string_view data, bool createParents) {
+  return writeAtomically(path, data, createParents, true, false);
+}
+
+bool writeTextContentSynced(FileUtils& files, std::string_view path, std::string_view text) {
+  const std::string& writable = files.getWritablePath();
+  const std::string target = files.writablePathFor(path);
+  const bool inWritable = !writable.empty() && target.compare(0, writable.size(), writable) == 0;
+  if (!writeFileContentSynced(target, text, inWritable)) return false;
+  files.purgeCachedEntries();
+  return true;
+}
+
+bool syncWritableFolder(const FileUtils& files, std::string_view folder) {
+  std::string dir = files.writablePathFor(folder);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return syncFolder(dir);
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {

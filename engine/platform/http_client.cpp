@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/log.h"
 #include "engine/platform/shared_instance.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ struct Transfer {
   HttpCallback callback;
   std::string received;
   char error[CURL_ERROR_SIZE] = {};
+  HttpFault fault = HttpFault::none;  // what the fault injector does to the answer
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -53,6 +55,7 @@ struct HttpClient::Impl {
   std::uint64_t generation = 0;  // advanced by cancelAll()
   int readTimeout = 10;
   int connectTimeout = 10;
+  std::optional<HttpFaultInjector> faults;
 
   Impl() {
     initCurlOnce();
@@ -94,6 +97,16 @@ struct HttpClient::Impl {
   }
 
   void start(HttpRequest request, HttpCallback callback) {
+    HttpFault fault = HttpFault::none;
+    if (faults) {
+      fault = faults->next();
+      // The kind only: a request's URL may carry a token.
+      if (fault != HttpFault::none) logFmt("http: fault injected: {} (request {})", httpFaultName(fault), faults->drawn());
+      if (fault == HttpFault::dropped) {
+        fail(request, callback, "fault injected: not sent");
+        return;
+      }
+    }
     CURL* easy = nullptr;
     if (!idle.empty()) {
       easy = idle.back();
@@ -109,6 +122,7 @@ struct HttpClient::Impl {
     t->easy = easy;
     t->request = std::move(request);
     t->callback = std::move(callback);
+    t->fault = fault;
 
     curl_easy_setopt(easy, CURLOPT_URL, t->request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
@@ -169,6 +183,7 @@ struct HttpClient::Impl {
       } else if (!response.succeed) {
         response.error = "HTTP " + std::to_string(code);
       }
+      HttpFaultInjector::apply(t->fault, response);
       curl_multi_remove_handle(multi, easy);
       recycle(easy);
       done.emplace_back(std::move(t->callback), std::move(response));
@@ -201,6 +216,9 @@ void HttpClient::setReadTimeout(int seconds) { impl_->readTimeout = seconds; }
 int HttpClient::readTimeout() const { return impl_->readTimeout; }
 void HttpClient::setConnectTimeout(int seconds) { impl_->connectTimeout = seconds; }
 int HttpClient::connectTimeout() const { return impl_->connectTimeout; }
+
+void HttpClient::setFaults(std::optional<HttpFaultInjector> faults) { impl_->faults = std::move(faults); }
+const HttpFaultInjector* HttpClient::faults() const { return impl_->faults ? &*impl_->faults : nullptr; }
 
 void HttpClient::poll() {
   Impl& m = *impl_;

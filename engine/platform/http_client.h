@@ -14,12 +14,18 @@
 //    download is never cut off, a silent server is.
 // Timeouts are whole seconds and are checked when poll() runs, so they fire at frame
 // granularity, within about a second after they ran out.
+//
+// A fault injector (setFaults, off by default) may spoil requests on their way: a dropped one
+// fails from the next poll() without being sent, the others are sent and their answers spoiled
+// before the callback sees them.
 #pragma once
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/platform/http_faults.h"
 
 namespace engine {
 
@@ -62,6 +68,10 @@ class HttpClient {
   int readTimeout() const;
   void setConnectTimeout(int seconds);
   int connectTimeout() const;
+
+  // Spoils a share of the requests sent from now on (http_faults.h); nothing: none.
+  void setFaults(std::optional<HttpFaultInjector> faults);
+  const HttpFaultInjector* faults() const;
 
   // Advances the transfers and runs the callbacks of those that finished. Callbacks may send
   // new requests or cancel all.

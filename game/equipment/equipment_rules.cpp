@@ -43,16 +43,21 @@ std::string maxValueText(int index, double value) { return rowValueText(index, v
 
 EnhanceState enhanceState(double L, double P, double T) {
   if (L >= T) return EnhanceState::FullyEnhanced;
-  if (L >= P) return EnhanceState::AtPlayerLevel;
+  if (L == P) return EnhanceState::AtPlayerLevel;
+  // Above the player's level too (a piece's level never should be; the pop then shows the
+  // next level and its price like any other, and its buttons send nothing).
   return EnhanceState::CanLevelUp;
 }
 
 LevelUpDecision decideLevelUp(double L, double P, double M, double T, std::optional<double> priceL) {
   if (L < P && L < T && priceL && *priceL <= M) return {LevelUpAction::Send, 0};
-  if (L >= P) return {LevelUpAction::TipLevelMax, 0};
+  if (L == P) return {LevelUpAction::TipLevelMax, 0};
   // At the table's top there is no next level to buy (the buttons are hidden then).
   if (L >= T || !priceL) return {LevelUpAction::Nothing, 0};
-  return {LevelUpAction::QuickBuy, *priceL};
+  // Below the player with the money short, or above the player: the quick buy when the money
+  // is short, else nothing (the server would refuse a level past the player's).
+  if (M < *priceL) return {LevelUpAction::QuickBuy, *priceL};
+  return {LevelUpAction::Nothing, 0};
 }
 
 StepUpAction decideStepUp(const json& row, double P, double M, bool candidates) {

@@ -59,7 +59,8 @@ std::string maxValueText(int index, double value);
 
 enum class EnhanceState { FullyEnhanced, AtPlayerLevel, CanLevelUp };
 // L the piece's level, P the player's, T the table's top level. A piece at or above T is fully
-// enhanced; else at or above P it waits for the player.
+// enhanced; else at P it waits for the player; else (below the player, or above: a level the
+// piece never should have) it can level up.
 EnhanceState enhanceState(double L, double P, double T);
 // Whether the level-up buttons show (only while the piece can level up).
 inline bool enhanceButtonsShown(EnhanceState s) { return s == EnhanceState::CanLevelUp; }
@@ -71,7 +72,9 @@ struct LevelUpDecision {
   bool operator==(const LevelUpDecision&) const = default;
 };
 // A level-up button pressed with the piece at L, the player at P with money M, the table's top
-// T and price(L) (nothing when the row has no price).
+// T and price(L) (nothing when the row has no price): sent when L < P, L < T and the money
+// covers price(L); the level tip when L = P; nothing at T or without a price; otherwise the
+// quick buy when the money is short of price(L), else nothing (a piece above the player).
 LevelUpDecision decideLevelUp(double L, double P, double M, double T, std::optional<double> priceL);
 
 // ---- Step-up -----------------------------------------------------------------------------

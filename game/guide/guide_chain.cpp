@@ -54,11 +54,9 @@ std::vector<GuideScreen> buildChain() {
 
   chain.push_back({"game_main_scene",
                    {
+                       // The rename pop plays dialogue 3 itself after a successful rename, and
+                       // the town then checks its rules again.
                        at(0, 1, {open("game_main_scene.user_rename_pop")}),
-                       // After a successful rename: dialogue 3; once it is over the town checks
-                       // its rules again (checked at once, step 3's reports and pops would open
-                       // over the dialogue).
-                       at(0, 1, {dialogue(3, {message("check_guide", "self")})}, "renamed"),
                        at(3, {send(4), board(98), dialogue(99, {walk(100, 101, 103, "btn_pve", 102)})}),
                        at(4, {board(98), dialogue(99, {walk(100, 101, 103, "btn_pve", 102)})}),
                        at(101, {board(102), show(103, "btn_pve")}),

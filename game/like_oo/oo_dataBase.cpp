@@ -2,7 +2,9 @@
 
 #include "game/context.h"
 #include "game/like_oo/oo_controlBase.h"
+#include "game/shared/network.h"
 #include "game/shared/request_layer.h"
+#include "game/string_config.h"
 #include "game/shared/trackback.h"
 
 namespace game {
@@ -14,6 +16,31 @@ TablePtr decodeData(const host::util_json& reply) {
   host::util_json data = reply.getNodeWithKey("data");
   if (!data) return nullptr;
   return std::make_shared<json>(data.value());
+}
+
+// A failed request of getData: a restored model goes back on the back stack (the current full
+// screen stays); the home screen offers its request again ("重新连接": onCreate asks anew,
+// until it succeeds); any other fresh model is dropped and the screen that asked stays as it
+// is.
+void fetchFailed(const ModelPtr& self) {
+  AppContext& c = self->ctx();
+  if (self->m_type == kModelRestored) {
+    // Back on the back stack: the current full screen stays, and the player may go back again.
+    c.framework.static_pageList.addData(self);
+    return;
+  }
+  if (self->m_name != c.framework.static_homeName) return;  // the screen that asked stays usable
+  // The home screen is where every road ends: the screen that opened it (the download at the
+  // end of the login road, a finished battle, a closing tutorial step) has nothing more to
+  // offer, so without the home screen the player would have no way on. Its request is offered
+  // again until it succeeds.
+  cclog("getData: the home screen's request failed; offered again", self->m_name);
+  ScreenParamsPtr alert = makeParams(json{{"text", std::string(c.string_config.getTextByKey("m_net_req_failed"))},
+                                          {"ok_text", std::string(c.string_config.getTextByKey("m_re_conn"))},
+                                          {"cancel_btn", false}});
+  // Asked again as at the opening: the model builds its request anew.
+  alert->callbacks.emplace("onOkCall", [self](const json&) { self->onCreate(); });
+  c.framework.openView("global_pop", std::move(alert));
 }
 
 }  // namespace
@@ -55,24 +82,19 @@ void dataBase::getData(std::string_view source, json params) {
     // The model is held by the pending request until the reply comes; the screen does not
     // exist yet, so nothing else would keep it.
     ModelPtr self = shared_from_this();
-    auto failed = [self]() {
-      if (self->m_type == kModelRestored) {
-        self->ctx().framework.static_pageList.addData(self);
-      }
-    };
     RequestLayer* network = m_netWork();
     if (!network) {
-      cclog("getData: no request layer for", std::string(source));
-      failed();
+      cclog("getData: no request layer for", hideSecrets(source));
+      if (m_type == kModelRestored) ctx().framework.static_pageList.addData(self);
       return;
     }
     std::string url(source);
     network->sendHttpRequest(
-        guarded(fmt::format("reply of {}", url),
-                [self, failed](const std::string&, const host::util_json& reply, int code,
-                               const std::string&, const std::string&) {
+        guarded(replyGuardName(url),
+                [self](const std::string&, const host::util_json& reply, int code, const std::string&,
+                       const std::string&) {
                   if (code != kNetOk) {
-                    failed();
+                    fetchFailed(self);
                     return;
                   }
                   self->callBack(decodeData(reply));
@@ -90,12 +112,12 @@ void dataBase::getNetData(const std::string& url, json params,
                           bool notifyOnError, const std::string& method) {
   RequestLayer* network = m_netWork();
   if (!network) {
-    cclog("getNetData: no request layer for", url);
+    cclog("getNetData: no request layer for", hideSecrets(url));
     if (notifyOnError && callback) callback(nullptr);
     return;
   }
   network->sendHttpRequest(
-      guarded(fmt::format("reply of {}", url),
+      guarded(replyGuardName(url),
               [callback = std::move(callback), notifyOnError](
                   const std::string&, const host::util_json& reply, int code, const std::string&,
                   const std::string&) {

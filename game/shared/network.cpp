@@ -6,6 +6,7 @@
 
 #include "engine/core/director.h"
 #include "engine/platform/loose.h"
+#include "engine/platform/settings.h"
 #include "game/context.h"
 #include "game/game.h"
 #include "game/game_data.h"
@@ -50,7 +51,7 @@ bool isWebAddress(std::string_view url) {
 
 void callBack(const RequestLayer::Callback& callback, const std::string& tag, int code) {
   if (!callback) return;
-  runGuarded(fmt::format("reply of {}", tag), callback, tag, host::util_json(), code,
+  runGuarded(replyGuardName(tag), callback, tag, host::util_json(), code,
              std::string(), std::string());
 }
 
@@ -108,6 +109,8 @@ std::string hideSecrets(std::string_view text) {
   }
   return out;
 }
+
+std::string replyGuardName(std::string_view tag) { return "reply of " + hideSecrets(tag); }
 
 // ---- Network --------------------------------------------------------------------------------
 
@@ -170,7 +173,7 @@ void Network::sendHttpRequest(Callback callback, const std::string& url, const s
   pending_.emplace(id, Entry{tag, std::move(callback), notifyOnError,
                              loadingKind == kLoadingFull || loadingKind == kLoadingSmall});
   std::weak_ptr<Network> weak = weak_from_this();
-  sendHttpRequestBase(guarded(fmt::format("reply of {}", tag),
+  sendHttpRequestBase(guarded(replyGuardName(tag),
                               [weak, id](engine::HttpResponse response) {
                                 if (std::shared_ptr<Network> self = weak.lock()) {
                                   self->httpRequestCallback(id, std::move(response));
@@ -243,10 +246,10 @@ void Network::httpRequestCallback(RequestId id, engine::HttpResponse response) {
     runGuarded("responseGameData", [&] { responseGameData(ctx_, node); });
     if (status == "0" || status == "ok") {
       if (entry && entry->callback) {
-        runGuarded(fmt::format("reply of {}", tag), entry->callback, tag, node, kNetOk, status,
+        runGuarded(replyGuardName(tag), entry->callback, tag, node, kNetOk, status,
                    version);
       } else {
-        cclog("NOBODY CARE ABOUT -->", tag);
+        cclog("NOBODY CARE ABOUT -->", hideSecrets(tag));
       }
     } else if (status == "9527" || status == "error_21" || status == "error_1024") {
       exitPop(node.getNodeWithKey("msg").toStr());
@@ -341,13 +344,25 @@ void Network::clearAllCallbackFunc() {
 
 void Network::printAllCallbackFunc() const {
   for (const auto& [id, entry] : pending_) {
-    cclog(entry.tag, entry.callback ? "function" : "nil");
+    cclog(hideSecrets(entry.tag), entry.callback ? "function" : "nil");
   }
 }
 
 void installNetwork(AppContext& ctx, engine::HttpClient* client) {
   if (!ctx.game_url) ctx.game_url = std::make_shared<GameUrl>(ctx.engine.settings);
-  ctx.network = Network::create(ctx, client);
+  std::shared_ptr<Network> network = Network::create(ctx, client);
+  // The fault run: a seed other than 0 spoils a share of the requests (http_faults.h).
+  const engine::Settings& settings = ctx.engine.settings;
+  // Set either way: a client shared with an earlier context does not keep its injector.
+  const std::int64_t seed = engine::loose::wholeNumber(settings.getNumber("http_fault_seed", 0));
+  std::optional<engine::HttpFaultInjector> faults;
+  if (seed > 0) {
+    const int percent = engine::loose::wholeInt(settings.getNumber("http_fault_percent", 25));
+    cclog("http: fault injector on, seed", seed, "percent", percent);
+    faults.emplace(static_cast<std::uint32_t>(seed & 0xffffffff), percent);
+  }
+  network->client().setFaults(std::move(faults));
+  ctx.network = std::move(network);
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@
 // engine's HTTP client. Parameters of a table are written as name=value& pairs, every name and
 // value percent-encoded here, so callers pass raw text; a GET appends them to the URL after
 // "&", a POST sends them as its body. The log shows method and URL (and a POST's body) with the
-// values of "passwd" and "user_token" hidden.
+// values of "passwd" and "user_token" hidden; so does every other line that prints a tag (a
+// reply nobody waits for, the pending list, the name of a reply's guard), tags being often
+// whole URLs.
 //
 // Replies: each reply goes to the entry of the request it answers, so several requests under
 // one tag each get their own callback (in the usual in-order case: oldest first). Every reply
@@ -59,6 +61,9 @@ std::string httpErrorText(long code, const StringConfig& texts);
 std::string buildParamText(const nlohmann::json& params);
 // The text with the values of the "passwd" and "user_token" parameters replaced by "***".
 std::string hideSecrets(std::string_view text);
+// The name a reply's guard prints when a callback throws: "reply of " and the request's tag
+// (tags are often whole URLs, so its secrets are hidden).
+std::string replyGuardName(std::string_view tag);
 
 class Network : public RequestLayer, public std::enable_shared_from_this<Network> {
  public:
@@ -124,7 +129,9 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
 };
 
 // Gives the context its URL tables (ctx.game_url, when it has none) and a request layer over
-// `client` (nullptr: the shared HTTP client), replacing any earlier one.
+// `client` (nullptr: the shared HTTP client), replacing any earlier one. With the setting
+// "http_fault_seed" other than 0 the client's fault injector is switched on with that seed and
+// "http_fault_percent" (engine/platform/http_faults.h): the fault run, off by default.
 void installNetwork(AppContext& ctx, engine::HttpClient* client = nullptr);
 
 }  // namespace game

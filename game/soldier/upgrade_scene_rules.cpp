@@ -68,7 +68,24 @@ std::string_view typeLabel(std::string_view equipId) {
 std::string cellStepText(double step) { return step > 0 ? "+ " + numberText(step) : ""; }
 
 FeedCheck willSelect(double perUnit, int n, double level, double exp, const FeedCaps& caps, const NeedOf& need) {
-  return checkFeed(perUnit, n, level, exp, caps, need, true);
+  double L = level;
+  double E = exp;
+  const int maxRises = static_cast<int>(std::max(0.0, caps.topLevel)) + 1;
+  for (int k = 0; k <= n; ++k) {
+    // The checks of pass k see the levels the first k - 1 units reached.
+    if (caps.playerLevel <= L) return {k, -1, kTipPlayerLevel};
+    if (caps.topLevel <= L) return {k, 0, kTipTopByFeeding};
+    const double now = need ? need(L) : 0;
+    if (now < 1) return {k, 0, kTipRowEnd};
+    for (int r = 0; r < maxRises; ++r) {
+      const double m = need ? need(L) : 0;
+      if (!(m > 0 && m < E)) break;
+      E -= m;
+      L += 1;
+    }
+    E += perUnit;
+  }
+  return {n, 1, kTipCanFeed};
 }
 
 }  // namespace game::soldier::upgrade

@@ -50,7 +50,11 @@ std::string_view typeLabel(std::string_view equipId);
 // A module cell's step label: "+ " and the step above 0, else "".
 std::string cellStepText(double step);
 
-// `willSelectSomeMaterial`: how many of n units of an item giving `perUnit` can be fed now.
+// `willSelectSomeMaterial`: how many of n units of an item giving `perUnit` can be fed now, and
+// the verdict. Pass k of 0..n stops at the player's level (-1), at the soldier's `lv_limit`
+// (0; kept beside the table's end so a hold never feeds past the soldier's cap) and at the
+// table's end (0), each seeing the levels the first k - 1 units reached, then takes unit k's
+// experience: the unit that reaches a limit is still let through, the next one stops.
 FeedCheck willSelect(double perUnit, int n, double level, double exp, const FeedCaps& caps, const NeedOf& need);
 
 }  // namespace game::soldier::upgrade

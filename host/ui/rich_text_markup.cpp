@@ -18,10 +18,13 @@ struct Tag {
   int size = 0;
 };
 
-// Reads a tag starting at s[0] == '['; kind None when it is not a well-formed tag.
-Tag readTag(std::string_view s) {
+// Reads a tag starting at s[0] == '['; kind None when it is not a well-formed tag. `work`
+// counts the bytes looked at.
+Tag readTag(std::string_view s, size_t& work) {
   Tag t;
-  auto close = s.substr(0, kMaxTagLength).find(']');
+  const std::string_view window = s.substr(0, kMaxTagLength);
+  auto close = window.find(']');
+  work += close == std::string_view::npos ? window.size() : close + 1;
   if (close == std::string_view::npos) return t;
   std::string_view body = s.substr(1, close - 1);
   t.length = close + 1;
@@ -66,8 +69,11 @@ struct Span {
 // the nesting (a text of many unclosed spans parses in linear time).
 class Builder {
  public:
+  explicit Builder(size_t& work) : work_(work) {}
+
   void text(std::string_view s) {
     if (s.empty()) return;
+    work_ += s.size();
     std::optional<engine::Color4B> color;
     std::optional<int> size;
     if (!stack_.empty()) {
@@ -99,6 +105,7 @@ class Builder {
     if (stack_.empty()) return false;
     const size_t at = isColor ? stack_.back().colorAt : stack_.back().sizeAt;
     if (at == kNone) return false;
+    work_ += stack_.size() - at;
     stack_.resize(at);
     return true;
   }
@@ -114,19 +121,22 @@ class Builder {
   };
   std::vector<Level> stack_;
   std::vector<RichTextRun> runs_;
+  size_t& work_;
 };
 
 }  // namespace
 
-std::vector<RichTextRun> parseRichTextMarkup(std::string_view text) {
-  Builder b;
+std::vector<RichTextRun> parseRichTextMarkup(std::string_view text, RichTextParseWork* work) {
+  size_t units = 0;
+  Builder b(units);
   size_t plainStart = 0, i = 0;
   while (i < text.size()) {
+    ++units;
     if (text[i] != '[') {
       ++i;
       continue;
     }
-    Tag tag = readTag(text.substr(i));
+    Tag tag = readTag(text.substr(i), units);
     bool consumed = false;
     switch (tag.kind) {
       case TagKind::OpenColor:
@@ -157,6 +167,7 @@ std::vector<RichTextRun> parseRichTextMarkup(std::string_view text) {
     }
   }
   b.text(text.substr(plainStart));
+  if (work) work->units += units;
   return b.take();
 }
 

@@ -23,8 +23,17 @@ struct RichTextRun {
   bool operator==(const RichTextRun&) const = default;
 };
 
-// Neighbouring runs with the same style are merged; empty runs are dropped.
-std::vector<RichTextRun> parseRichTextMarkup(std::string_view text);
+// The work a parse did, in units that do not depend on the machine: bytes looked at (by the
+// scan and by each tag's read), bytes copied into runs, and spans closed. The parse is linear:
+// at most kRichTextWorkPerByte units for every byte of the input.
+struct RichTextParseWork {
+  size_t units = 0;
+};
+inline constexpr size_t kRichTextWorkPerByte = 20;
+
+// Neighbouring runs with the same style are merged; empty runs are dropped. `work`, when given,
+// gets the parse's work added to it.
+std::vector<RichTextRun> parseRichTextMarkup(std::string_view text, RichTextParseWork* work = nullptr);
 
 // The text without its tags (malformed tags kept as text).
 std::string stripRichTextMarkup(std::string_view text);

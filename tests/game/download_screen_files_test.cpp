@@ -1,8 +1,15 @@
 // The config download's writes: each table's file, its version in the version file and the
-// preferences, "unknown" for a table the version map lacks, refused names, and a failed write.
+// preferences (recorded for the tables written together, behind one sync of their folder),
+// "unknown" for a table the version map lacks, refused names, a failed write, and the disk
+// waits of a long download.
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "engine/platform/disk_sync.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/preferences.h"
 
 #include "game/ui/game_resource_download/config_download.h"
 #include "tests/game/login_road_fixture.h"
@@ -12,7 +19,7 @@ namespace {
 
 class DownloadFiles : public DownloadFixture {};
 
-TEST_F(DownloadFiles, EachTableIsWrittenAndRecordedAsItArrives) {
+TEST_F(DownloadFiles, EachTableIsWrittenAsItArrivesAndRecordedWithTheOthers) {
   // An old copy of "item", already read (cached) by the game.
   eng.files.writeText("config/item.config", R"({"1": {"name": "old"}})");
   ASSERT_EQ((*ctx->config.getConfigTable("item"))["1"]["name"], "old");
@@ -26,9 +33,9 @@ TEST_F(DownloadFiles, EachTableIsWrittenAndRecordedAsItArrives) {
   answerTable("item", item);
   EXPECT_EQ(writtenJson("config/item.config"), item);
   EXPECT_EQ((*ctx->config.getConfigTable("item"))["1"]["name"], "新") << "the cached copy was dropped";
-  // The version file is rewritten after every table.
-  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}}));
-  EXPECT_EQ(eng.prefs.getStringForKey("item"), "7");
+  // Its version waits for the tables written with it (here: up to the last one).
+  EXPECT_FALSE(writtenJson("config/game_config_version.config"));
+  EXPECT_EQ(eng.prefs.getStringForKey("item"), "");
 
   // A reply may carry a member the version map does not name: written, "unknown", and left
   // out of the version file (so a later map naming it downloads it again).
@@ -36,6 +43,7 @@ TEST_F(DownloadFiles, EachTableIsWrittenAndRecordedAsItArrives) {
   reply({{"role", role}, {"extra", {{"x", 1}}}});
   EXPECT_EQ(writtenJson("config/role.config"), role);
   EXPECT_EQ(writtenJson("config/extra.config"), json({{"x", 1}}));
+  EXPECT_EQ(eng.prefs.getStringForKey("item"), "7");
   EXPECT_EQ(eng.prefs.getStringForKey("role"), "3");
   EXPECT_EQ(eng.prefs.getStringForKey("extra"), "unknown");
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", 3}}));
@@ -91,6 +99,52 @@ TEST_F(DownloadFiles, AFailedWriteKeepsTheOldFileRecordsNothingAndIsAFailedDownl
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "2"}}));
   EXPECT_EQ(eng.prefs.getStringForKey("item"), "2");
   EXPECT_TRUE(pendingIs("cards_open"));
+}
+
+// Every table is on the disk before its version is recorded, but a long download waits on the
+// disk about once a table: each table's content is synced as it is written, and their folder
+// once for the tables recorded together (16 at a time, and the rest at the end), not once more
+// for every table.
+TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
+  constexpr int kTables = 40;
+  json versions = json::object();
+  for (int i = 0; i < kTables; ++i) versions[fmt::format("t{:02}", i)] = i + 1;
+  openDownload();
+  answerVersions(versions);
+  const std::uint64_t before = engine::diskSyncCount();
+  for (int i = 0; i < kTables; ++i) {
+    const std::string name = fmt::format("t{:02}", i);
+    answerTable(name, {{"1", {{"row", i}}}});
+    if (i == 15) {
+      // The first sixteen are recorded together, once their folder was synced.
+      const std::optional<json> recorded = writtenJson("config/game_config_version.config");
+      ASSERT_TRUE(recorded);
+      EXPECT_EQ(recorded->size(), 16u);
+      EXPECT_EQ((*recorded)["t15"], 16);
+    }
+  }
+  ASSERT_TRUE(pendingIs("cards_open"));
+  const std::uint64_t syncs = engine::diskSyncCount() - before;
+  // 40 tables, their folder three times (16, 32, 40), the preferences once (file and folder).
+  EXPECT_EQ(syncs, kTables + 3u + 2u);
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), versions);
+  engine::UserDefault reread(eng.prefs.path());
+  EXPECT_EQ(reread.getStringForKey("t39"), "40");
+}
+
+// A failure records the tables written before it, so a player who quits then keeps them.
+TEST_F(DownloadFiles, AFailedTableRecordsTheTablesWrittenBeforeIt) {
+  openDownload();
+  answerVersions({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  answerTable("a", {{"1", 1}});
+  answerTable("b", {{"1", 2}});
+  EXPECT_FALSE(writtenJson("config/game_config_version.config"));
+  fake->fail(game::kNetTransportFailure);
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"a", "1"}, {"b", "2"}}));
+  engine::UserDefault reread(eng.prefs.path());
+  EXPECT_EQ(reread.getStringForKey("b"), "2");
 }
 
 TEST_F(DownloadFiles, AReplyWithoutTheNamedTableIsAFailedDownload) {

@@ -312,6 +312,45 @@ TEST_F(FrameworkTest, AFreshScreenWhoseRequestFailsDoesNotOpen) {
   EXPECT_TRUE(backStack().empty());
 }
 
+// The home screen is where every road ends: when the screen that opens it has nothing more
+// to offer (the download at the end of the login road, a finished battle), a failed request of
+// the home screen would leave the player without a way on. It is offered again instead, until
+// it succeeds; any other screen's failure only leaves the screen that asked (above).
+TEST_F(FrameworkTest, AFailedRequestOfTheHomeScreenIsOfferedAgainUntilItSucceeds) {
+  auto requests = std::make_shared<FakeRequests>();
+  ctx->network = requests;
+  addScreen("global_pop", popSpec());
+  addScreen("road_end", {});
+  addScreen("home", sourceSpec("http://realm/api/?method=home"));
+  fw().static_homeName = "home";
+  open("road_end");
+  open("home");
+  for (const int code : {game::kNetTransportFailure, game::kNetCancelled, game::kNetServerFailure}) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(requests->pending.size(), 1u);
+    requests->fail(code);
+    frame();
+    EXPECT_EQ(root()->m_model->getName(), "road_end");
+    std::vector<game::ControlPtr> offers = instances("global_pop");
+    ASSERT_EQ(offers.size(), 1u) << "the request is offered again";
+    const json& data = offers[0]->m_model->m_params->data;
+    EXPECT_EQ(data["text"], "当前网络不稳定,请稍后再试~");
+    EXPECT_EQ(data["ok_text"], "重新连接");
+    EXPECT_EQ(data["cancel_btn"], false) << "no way to decline it";
+    EXPECT_TRUE(requests->pending.empty()) << "nothing is sent before the player asks";
+    offers[0]->m_model->m_params->call("onOkCall");
+    offers[0]->closeView();
+    frame();
+    ASSERT_EQ(requests->pending.size(), 1u);
+    EXPECT_EQ(requests->pending[0].url, "http://realm/api/?method=home");
+  }
+  requests->answer(R"({"status":"0","data":{"v":1}})");
+  EXPECT_EQ(root()->m_model->getName(), "home");
+  EXPECT_EQ(*root()->m_model->m_data, (json{{"v", 1}}));
+  frame();
+  EXPECT_TRUE(instances("global_pop").empty());
+}
+
 TEST_F(FrameworkTest, ConfigNamesAndOtherSchemesReadAConfigTable) {
   eng.files.writeText("config/stage.config", R"({"1":{"name":"s"}})");
   auto requests = std::make_shared<FakeRequests>();

@@ -1,6 +1,6 @@
 // The summon journey: the sample realm's returning player goes from the town's shop button to
 // the summon scene. On the card panel: the energy pop, a single draw, again, close, a ten draw
-// and a touch on the stage, the pool preview; the diamond pop, the free single and a ten paid
+// whose ten cells show the drawn cards and a touch on the stage, the pool preview; the diamond pop, the free single and a ten paid
 // with the ticket. Tab 102: the equipment panel's diamond single, and its energy pop with a
 // single draw and the pool preview. Tab 103: the general shop,
 // and its back button back to the town. Each screen leaves a screenshot; the owned labels match
@@ -19,6 +19,7 @@
 #include "game/ui/gacha/summon_result_pop.h"
 #include "game/ui/gacha/summon_support.h"
 #include "game/widget/vq_tab_bar.h"
+#include "game/shop/layout_helpers.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/rich_label.h"
 #include "tests/journey/journey_runner.h"
@@ -141,6 +142,24 @@ TEST_F(GachaJourney, FromTheShopButtonThroughEveryDraw) {
   ASSERT_TRUE(revealed(kResult));
   frames(60);
   j.shootNow();
+  {
+    // The ten cells on the stage show the drawn cards, in the order drawn: names and levels.
+    const json drawn = cached("card_gacha_energy")["new_card"];
+    auto stage = j.member(kResult, "gacha_pop_layer");
+    ASSERT_TRUE(stage);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      SCOPED_TRACE(i);
+      auto cell = std::dynamic_pointer_cast<host::LayoutNode>(
+          stage->getChildByTag(game::ui::gacha_result::kCardCellTagBase + static_cast<int>(i)));
+      ASSERT_TRUE(cell);
+      game::CardEntry card = store().getCardDataById(drawn[i].get<std::string>());
+      ASSERT_TRUE(card && card.info);
+      const std::string name = game::shop::textOf(*cell, "gacha_name");
+      EXPECT_EQ(name, engine::loose::idText((*card.info)["name"]).value_or("<none>"));
+      EXPECT_FALSE(name.empty());
+      EXPECT_EQ(game::shop::textOf(*cell, "gacha_level"), engine::loose::numberText(engine::loose::toNumber((*card.card)["level"]).value_or(-1)));
+    }
+  }
   ASSERT_TRUE(j.tap(j.member(kResult, "gacha_pop_layer")));
   ASSERT_TRUE(pop(kResult, false));
 

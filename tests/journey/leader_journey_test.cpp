@@ -5,7 +5,8 @@
 // refusal of captain 4; back to the detail and closed. Then the level-up by name (a tap, a 2 s
 // hold, confirm), the four small pops and the hero's success pop by name. A second journey logs
 // in the tutorial account at step 605 and steps up twice through 607 and 612, and the close at
-// 614 opens the town.
+// 614 opens the town; a third loses the second step-up's reply after the realm stepped up, and
+// the refused retry still reaches 614 and the town.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,12 +15,14 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/guide/game_guide_controller.h"
 #include "game/like_oo/oo_dataBase.h"
+#include "game/shared/network.h"
 #include "game/ui/game_captain_new/captain_detail/captain_detail.h"
 #include "game/ui/game_captain_new/captain_levelup/captain_levelup.h"
 #include "game/ui/game_captain_new/captain_skinup/captain_skinup.h"
@@ -309,6 +312,65 @@ TEST_F(LeaderTutorialJourney, TwoStepUpsThroughTheTutorial) {
   EXPECT_TRUE(view->highedStep()) << "the top step";
 
   // Closing at 614 opens the town afresh.
+  const auto before = j.control(kTown);
+  ASSERT_TRUE(j.press(kStepUp, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.control(kTown) != before && !j.hasPop(kStepUp); }, 600,
+                        "the town"));
+}
+
+// The second step-up's reply is lost after the realm has already stepped the leader up, and the
+// state read after it fails too. The player
+// tries again and the realm refuses the retry ("已达到最高阶！"): that refusal of a step the realm
+// already did ends the tutorial step, and the close opens the town.
+TEST_F(LeaderTutorialJourney, ARefusedRetryOfAStepUpTheRealmDidEndsTheTutorialStep) {
+  ASSERT_TRUE(toTown());
+  game::GameGuideController& guide = j.ctx().game_guide_controller;
+  ASSERT_TRUE(openByName(kStepUp));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPointer); }, 120, "the pointer on the step-up button"));
+  settle(6);
+  ASSERT_TRUE(j.press(kStepUp, 1102));
+  ASSERT_TRUE(through([&] { return j.hasPop(kSuccess) && !j.hasPop(kDrama); }, "607 and the success pop"));
+  ASSERT_EQ(guide.getIdByTeam(1), 612);
+  settle(20);
+  j.tapAt(worldCentre(j.member(kStepUp, "btn_stepup")));
+  ASSERT_TRUE(closed(kSuccess));
+  settle(10);
+
+  // The client's transport loses the step-up's answer (the realm did the work) and spoils the
+  // next request with HTTP 500.
+  auto network = std::dynamic_pointer_cast<game::Network>(j.ctx().network);
+  ASSERT_TRUE(network);
+  network->client().setFaults(engine::HttpFaultInjector({engine::HttpFault::timedOut, engine::HttpFault::http500}));
+  // Presses the alert that shows `text`.
+  auto answer = [&](const std::string& text) {
+    ASSERT_TRUE(j.waitFor(
+        [&] {
+          auto label = j.member<engine::LabelTTF>("global_pop", "m_text_label");
+          auto only = j.member<engine::LabelTTF>("global_pop", "m_only_text_label");
+          return (label && label->isVisible() && label->getString() == text) ||
+                 (only && only->isVisible() && only->getString() == text);
+        },
+        600, text));
+    settle(4);
+    ASSERT_TRUE(j.press("global_pop", 2));
+    settle(4);
+  };
+  ASSERT_TRUE(j.press(kStepUp, 1102));
+  answer("请检查网络");                  // the lost reply
+  answer("服务器出错了，请稍后再试！");  // the state read after it
+  EXPECT_EQ(guide.getIdByTeam(1), 612);
+  EXPECT_EQ(journey::gameCalls(j.realm(), "cards.step_up"), 2) << "the realm has stepped up twice";
+  EXPECT_EQ(network->client().faults()->faulted(), 2u) << "the planned faults hit the step-up and the state read";
+
+  ASSERT_TRUE(j.press(kStepUp, 1102));  // the player tries again
+  answer("已达到最高阶！");
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSuccess); }, 600, "the success pop after the refusal"));
+  EXPECT_EQ(guide.getIdByTeam(1), 614);
+  EXPECT_EQ(store().getLeaderInfoData()->at("leader_c_id"), 3003) << "the store holds the realm's step";
+  settle(20);
+  j.tapAt(worldCentre(j.member(kStepUp, "close_btn")));
+  ASSERT_TRUE(closed(kSuccess));
+  settle(10);
   const auto before = j.control(kTown);
   ASSERT_TRUE(j.press(kStepUp, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.control(kTown) != before && !j.hasPop(kStepUp); }, 600,

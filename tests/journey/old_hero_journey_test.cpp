@@ -1,8 +1,8 @@
 // The older hero, chain and captain screens over the town, opened by name (no live screen opens
 // them): the hero scene on its level-up tab (a tap on item 1, a hold on item 4, the commit, the
 // realm's level equal to the client's), the character tab with a skill pop, the attribute pop,
-// the step-up tab and back; a step-up of a second card through the confirmation to the success
-// pop; the card detail pop leading to the hub; the step-up detail pop; the chain pop's second
+// the step-up tab and back; a step-up of a second card with a material picked by touch in the
+// picker, through the confirmation to the success pop; the card detail pop leading to the hub; the step-up detail pop; the chain pop's second
 // view; the captain exchange paged to a leader card outside the team, which takes the leader's
 // place (the realm's line-up equal to the client's);
 // from there the combiner choice pop paged to combiner 5, synthesised and fielded through its
@@ -23,9 +23,11 @@
 #include "game/ui/game_captain/captain_combiners/captain_combiners.h"
 #include "game/ui/game_captain/captain_exchange/captain_exchange.h"
 #include "game/ui/hero/hero_info_scene/hero_info_scene.h"
+#include "game/ui/hero/hero_step_up_pop/hero_step_up_pop.h"
 #include "game/widget/vq_tab_bar.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
+#include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -39,6 +41,7 @@ namespace loose = engine::loose;
 
 constexpr const char* kTown = "game_main_scene";
 constexpr const char* kScene = "hero.hero_info_scene";
+constexpr const char* kPicker = "hero.hero_step_up_pop";
 constexpr const char* A = "1011-261201080000-a00000";
 constexpr const char* B = "1020-261202080001-a00001";
 
@@ -91,6 +94,26 @@ class OldHeroJourney : public ::testing::Test {
         j.shootNow();
         return v->currentTab() == tag;
       }
+    }
+    return false;
+  }
+  // A touch on the card of the picker's cell `index`.
+  bool tapPickerCell(int index) {
+    game::ControlPtr c = j.control(kPicker);
+    if (!c || !c->m_view) return false;
+    host::TableView* list = nullptr;
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+      if (auto t = dynamic_cast<host::TableView*>(n.get()); t && !list) list = t;
+      for (auto& ch : n->getChildren()) walk(ch);
+    };
+    walk(c->m_view->getRootView());
+    if (!list) return false;
+    for (const auto& child : list->getContainer()->getChildren()) {
+      auto cell = std::dynamic_pointer_cast<host::TableViewCell>(child);
+      if (!cell || cell->getIdx() != index || cell->getChildren().empty()) continue;
+      j.tapAt(cell->convertToWorldSpace(cell->getChildren().front()->getPosition()));
+      settle(4);
+      return true;
     }
     return false;
   }
@@ -164,6 +187,23 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   openByName(kScene, {{"cardId", B}, {"openType", "card_step_up"}});
   ASSERT_EQ(j.screen(), kScene);
   settle(10);
+  // The second material picked by touch: its frame opens the picker, a touch on a card there
+  // picks it and closes the picker.
+  j.tapAt(worldCentre(tabMember("frame_holder_2")));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPicker) && j.control(kPicker); }, 60, "the material picker"));
+  settle(10);
+  const std::vector<std::string> offered =
+      dynamic_cast<game::ui::hero_hero_step_up_pop::Model&>(*j.control(kPicker)->m_model).m_showHeroTable;
+  // A card that is no leader card (the captain exchange below pages through those).
+  const auto leaderCards = store().getAllLeaderCardsId();
+  const auto at = std::find_if(offered.begin(), offered.end(), [&](const std::string& id) {
+    return std::find(leaderCards.begin(), leaderCards.end(), id) == leaderCards.end();
+  });
+  ASSERT_NE(at, offered.end()) << "the picker offers a card that is no leader card";
+  const std::string picked = *at;
+  ASSERT_TRUE(tapPickerCell(static_cast<int>(at - offered.begin())));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPicker); }, 60, "the picker closed by the pick"));
+  settle(6);
   ASSERT_TRUE(j.tap(tabMember("btn_step_up")));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("global_pop"); }, 60, "the confirmation"));
   settle(6);
@@ -171,6 +211,13 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("game_captain_new.captain_stepup_success_pop"); }, 900, "the success pop"));
   settle(20);
   EXPECT_EQ(serverCards()["cards"][B]["c_id"], 1021);
+  {
+    std::string materials;
+    for (const realm::Request& r : j.realm().requests())
+      if (r.method == "cards.step_up") materials = r.param("materials");
+    EXPECT_NE(materials.find(picked), std::string::npos) << "the picked card went as a material: " << materials;
+    EXPECT_FALSE(serverCards()["cards"].contains(picked)) << "and was used up";
+  }
   ASSERT_TRUE(dismiss("game_captain_new.captain_stepup_success_pop"));
   ASSERT_TRUE(j.tap(scene()->m_layout->getMember("btn_close")));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 300, "back to the town"));
@@ -199,8 +246,9 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   j.tapAt({480, 320});
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("lianxie_trigger_pop.view_backup"); }, 400, "the chain pop closed"));
 
-  // The captain exchange {card 1}: page 3 shows a leader card outside the team, which takes the
-  // leader's place; its page then shows the mark instead of the button.
+  // The captain exchange {card 1}: page 3 (or the next, when page 3 is the leader itself) shows
+  // a leader card outside the team, which takes the leader's place; its page then shows the
+  // mark instead of the button.
   openByName("game_captain/captain_exchange", {{"cur_leader_id", A}});
   ASSERT_EQ(j.screen(), "game_captain/captain_exchange");
   j.shootNow();
@@ -210,8 +258,14 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   const auto leaders = store().getAllLeaderCardsId();
   ASSERT_GE(leaders.size(), 3u);
   EXPECT_EQ(model->m_selLeaderId, leaders[0]);
-  ASSERT_TRUE(swipeTo("game_captain/captain_exchange", "m_captian_node", [&] { return model->m_selIndex; }, 3));
-  const std::string chosen = leaders[2];
+  // The first leader card from page 3 on that is not the leader now.
+  const std::string current = loose::idText((*store().getLeaderCard().card)["id"]).value_or("");
+  std::size_t pick = 2;
+  while (pick < leaders.size() && leaders[pick] == current) ++pick;
+  ASSERT_LT(pick, leaders.size());
+  ASSERT_TRUE(swipeTo("game_captain/captain_exchange", "m_captian_node", [&] { return model->m_selIndex; },
+                      static_cast<int>(pick) + 1));
+  const std::string chosen = leaders[pick];
   EXPECT_EQ(model->m_selLeaderId, chosen);
   EXPECT_NE(loose::idText((*store().getLeaderCard().card)["id"]).value_or(""), chosen);
   ASSERT_TRUE(j.press("game_captain/captain_exchange", 2));

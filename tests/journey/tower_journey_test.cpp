@@ -2,11 +2,11 @@
 // building (building 8) and walks to its entrance, whose arrival opens the tower; sees the fleet
 // on the start with the start's two follow-ups open and the route drawn, taps an open stage for
 // the tower stage pop and fights it for real to the tower's win screen, whose back button returns
-// through the back stack (the fleet replays its step). The remaining stages up to the final one
-// are reported won to the realm as the battle reports them (one real fight shows that road; four
-// more would only lengthen the run), and the reply copied into the cached record; a return from
-// the formation screen then opens the summary, whose reset starts a new run, after which the
-// tower's own reset only tips.
+// through the back stack (the fleet replays its step). The stages between are reported won to
+// the realm as the battle reports them (three more fights would only lengthen the run), and the
+// reply copied into the cached record; the final stage is fought for real, and the return from
+// its win screen opens the summary, whose reset starts a new run, after which the tower's own
+// reset only tips.
 #include <filesystem>
 #include <string>
 
@@ -142,10 +142,23 @@ TEST_F(TowerJourney, FromTheTownsTowerBuildingToTheSummaryAndANewRun) {
   EXPECT_EQ(view().m_fleet->getPosition(), view().stagePos("3"));
   EXPECT_FALSE(j.hasPop(kOver));
 
-  // On to the final stage; the next return opens the summary and the fleet is gone.
-  for (int stage : {4, 6, 7, 9}) winStage(stage);
+  // On to the final stage, which is fought for real: the return from its win screen opens the
+  // summary and the fleet is gone.
+  for (int stage : {4, 6, 7}) winStage(stage);
   viaFormation();
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kOver); }, 120, "the summary"));
+  EXPECT_FALSE(j.hasPop(kOver)) << "not before the final stage";
+  EXPECT_EQ(block("9")->m_status, 3) << "the final stage is open";
+  tapBlock("9");
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kStagePop); }, 120, "the final stage's pop"));
+  for (int i = 0; i < 20; ++i) j.frame();
+  ASSERT_TRUE(j.press(kStagePop, 6000));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 120, "the final stage's battle"));
+  ASSERT_EQ(journey::fightToResult(j, {"battle_over.qiancengta_win", "battle_over.battle_lose"}),
+            "battle_over.qiancengta_win");
+  for (int i = 0; i < 120; ++i) j.frame();
+  ASSERT_TRUE(j.press("battle_over.qiancengta_win", 500));
+  onTower();
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kOver); }, 300, "the summary"));
   for (int i = 0; i < 20; ++i) j.frame();
   EXPECT_FALSE(view().m_fleet);
   EXPECT_EQ(j.member<engine::LabelTTF>(kOver, "own_plant_count")->getString(), "5");

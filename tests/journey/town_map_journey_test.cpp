@@ -5,7 +5,8 @@
 // then opens the missions screen with the town's button, claims the branch mission 3001 (the
 // chain goes on with 3003), switches to the daily tab by its button, claims 5001, whose
 // experience raises the player a level and opens the level-up pop, and closes it all again;
-// last the online-time panel, which no button opens, shows the sample player's row.
+// last the online-time panel, which no button opens, shows the sample player's row. A second
+// journey takes the sample player's story quest at its building from the tracker.
 #include <filesystem>
 #include <string>
 
@@ -162,6 +163,29 @@ TEST(TownMapJourney, TheReturningPlayerWalksTheTownAndClaimsMissions) {
   j.control("game_mission_scene.online_mission")->closeView();
   for (int i = 0; i < 10; ++i) j.frame();
   EXPECT_EQ(j.screen(), kTown);
+}
+
+// A story quest taken at its building from the tracker, in the real town: the sample player's
+// quest 101 waits to be taken; a touch on the tracker's button walks the avatar to the quest's
+// building, whose arrival takes the quest with the realm ("active.mission"), and the tracker
+// goes on with the taken quest.
+TEST(TownMapJourney, AQuestIsTakenAtItsBuildingFromTheTracker) {
+  Journey j({.shotDir = shotDir("town_quest"), .account = journey::kSampleAccount});
+  j.startClient();
+  constexpr const char* kTracker = "pops.task_pop_menu";
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTracker); }, 1500, "the town with its tracker"));
+  for (int i = 0; i < 30; ++i) j.frame();
+  EXPECT_EQ(countOf(j.realm(), "active.mission"), 0);
+  const auto cellBefore = j.ctx().game_data->getHeroPos();
+  ASSERT_TRUE(j.press(kTracker, 100));
+  ASSERT_TRUE(j.waitFor([&] { return countOf(j.realm(), "active.mission") == 1; }, 3000, "the quest taken at its building"));
+  for (const realm::Request& r : j.realm().requests())
+    if (r.method == "active.mission") EXPECT_EQ(r.param("award_id"), "101");
+  EXPECT_NE(j.ctx().game_data->getHeroPos(), cellBefore) << "the avatar walked there";
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop") && !j.hasPop("loading_pop"); }, 300, "the reply"));
+  for (int i = 0; i < 60; ++i) j.frame();
+  EXPECT_TRUE(j.hasPop(kTracker)) << "the tracker goes on with the taken quest";
+  EXPECT_FALSE(j.hasPop("global_pop")) << "no failure";
 }
 
 }  // namespace

@@ -67,7 +67,11 @@ TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows)
   ASSERT_EQ(reply.status, "0") << reply.msg;
   const json& d = reply.data;
   EXPECT_EQ(d["is_win"], 1);
+  // The chapter's entry in the shape the client caches as "mapinfo": the campaign record's own,
+  // the attempt counted and the star lit.
+  ASSERT_TRUE(d["map_info"].is_object());
   ASSERT_TRUE(d["map_info"].contains("102"));
+  EXPECT_EQ(d["map_info"]["102"], player.data["campaign"]["map_info"]["102"]);
   EXPECT_EQ(d["map_info"]["102"]["stage"]["10202"]["0"], 1) << "the attempt is counted and the star lit";
   EXPECT_EQ(d["next_stage_id"], 10203);
   for (const char* f : {"max_stage_id", "next_chapter", "max_chapter", "world_reward", "cur_star_count", "chapter_reward"}) {

@@ -1,14 +1,15 @@
-// The town's tutorial check: plays the town's part of the tutorial chain for the reached step
-// (the plans are in game/town/town_guide_plan.h), with the guided walk of a sequence whose
-// first step names a building: the campaign button then walks the avatar there behind a
-// full-screen touch lock, and the dialogue follows the arrival. The walk always ends (see
-// gotoBuilding), so the lock is always lifted.
+// The town's tutorial check: plays the town's rules of the tutorial chain (the screen
+// "game_main_scene" of game/guide/guide_chain.h, the one table of the tutorial's steps) for
+// the reached step, through the town's guide stage: its targets are members of the interface
+// layer, a board goes to the quest tracker, and a walk whose first step names a building makes
+// the campaign button walk the avatar there behind a full-screen touch lock, the dialogue
+// following the arrival. The walk always ends (see gotoBuilding), so the lock is always lifted.
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
 #include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/guide/game_guide_controller.h"
-#include "game/town/town_guide_plan.h"
+#include "game/guide/guide_chain.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "host/anim/layout_node.h"
 
@@ -17,28 +18,23 @@ namespace game::ui::game_main_scene {
 namespace {
 
 constexpr int kTouchLockPriority = 1;
-constexpr std::string_view kRenamePop = "game_main_scene.user_rename_pop";
 const json kTeam = 1;
 
 }  // namespace
 
-void MapView::checkGuide() {
-  AppContext& c = ctx();
-  GameGuideController& guide = c.game_guide_controller;
-  std::optional<town::GuidePlan> plan = town::townGuidePlan(guide.getIdByTeam(kTeam));
-  if (!plan) return;
-  ControlPtr ctl = control();
-  if (!ctl) return;
-  if (plan->rename) {
-    ctl->openView(kRenamePop);
-    return;
+// What the chain's town rules act on.
+class TownGuideStage : public guide::GuideStage, public std::enable_shared_from_this<TownGuideStage> {
+ public:
+  explicit TownGuideStage(std::weak_ptr<viewBase> view) : view_(std::move(view)) {}
+
+  engine::NodePtr guideTarget(std::string_view target) override {
+    auto v = view();
+    return v && v->m_layout ? v->m_layout->getMember(target) : nullptr;
   }
-  std::weak_ptr<viewBase> weak = weak_from_this();
-  auto self = [weak] { return std::static_pointer_cast<MapView>(weak.lock()); };
   // The task board of a step on the quest tracker; a step without a row shows nothing.
-  auto board = [self](int step) {
-    auto v = self();
-    if (!v || step == town::kNoStep) return;
+  void guideBoard(int step) override {
+    auto v = view();
+    if (!v) return;
     json row = v->ctx().game_guide_controller.getGuideCfgById(kTeam, step);
     if (!row.is_object()) return;
     v->showTaskMenu();
@@ -47,39 +43,29 @@ void MapView::checkGuide() {
                   {"des", engine::loose::field(row, "mission_board")},
                   {"cfg", row}},
                  kTracker);
-  };
-  auto pointAt = [self](int step, std::string_view target) {
-    auto v = self();
-    if (!v || !v->m_layout) return;
-    v->ctx().game_guide_controller.gameGuide("show", kTeam, step, guideParams(v->m_layout->getMember(target)));
-  };
-  auto dramaThen = [self](int step, std::function<void()> then) {
-    auto v = self();
+  }
+  // Without a building in the walk's first row the rest follows at once; with one the
+  // campaign button shows that step and, once pressed, walks the avatar there first.
+  void guideWalk(const guide::GuideWalk& walk) override {
+    auto v = view();
     if (!v) return;
-    v->ctx().game_guide_controller.gameGuide("drama", kTeam, step, guideThen(std::move(then)));
-  };
-  // The drama-then-pointer sequence.
-  auto runSequence = [self, board, pointAt, dramaThen](town::GuideSequence s) {
-    auto v = self();
-    if (!v) return;
-    auto finish = [board, pointAt, s] {
-      board(s.board);
-      pointAt(s.pointer, s.target);
-    };
-    json row = v->ctx().game_guide_controller.getGuideCfgById(kTeam, s.a);
+    AppContext& c = v->ctx();
+    const std::vector<guide::GuideAction> rest = guide::walkRest(walk);
+    std::weak_ptr<guide::GuideStage> self = weak_from_this();
+    json row = c.game_guide_controller.getGuideCfgById(kTeam, walk.showStep);
     std::optional<double> npc = engine::loose::toNumber(engine::loose::field(row, "npc_id"));
     if (!npc) {
-      dramaThen(s.drama, finish);
+      guide::runGuideActions(c, rest, self);
       return;
     }
     v->setCampaignCaption(kCaptionWalk);
     const int building = engine::loose::wholeInt(*npc);
-    std::weak_ptr<viewBase> weakView = v;
-    v->setPendingWalk([weakView, building, s, dramaThen, finish] {
+    std::weak_ptr<viewBase> weakView = view_;
+    v->setPendingWalk([weakView, building, rest, self] {
       auto view = std::static_pointer_cast<MapView>(weakView.lock());
       if (!view) return;
       view->updateMsg("close", nullptr, kGuidePointer);
-      view->runGuidedWalk(building, [weakView, s, dramaThen, finish] {
+      view->runGuidedWalk(building, [weakView, rest, self] {
         auto arrived = std::static_pointer_cast<MapView>(weakView.lock());
         if (!arrived) return;
         arrived->setCampaignCaption(kCaptionStory);
@@ -87,22 +73,29 @@ void MapView::checkGuide() {
           arrived->m_touchLock->removeFromParent();
           arrived->m_touchLock.reset();
         }
-        dramaThen(s.drama, finish);
+        guide::runGuideActions(arrived->ctx(), rest, self);
       });
     });
-    pointAt(s.a, "btn_pve");
-  };
-
-  if (plan->sendFirst != town::kNoStep) guide.gameGuide("send", kTeam, plan->sendFirst);
-  board(plan->board);
-  std::function<void()> then;
-  if (plan->sequence) {
-    then = [runSequence, s = *plan->sequence] { runSequence(s); };
-  } else {
-    then = [pointAt, step = plan->pointer, target = plan->pointerTarget] { pointAt(step, target); };
+    guide::GuideAction first;
+    first.op = guide::GuideOp::Show;
+    first.step = walk.showStep;
+    first.target = "btn_pve";
+    guide::runGuideActions(c, {first}, self);
   }
-  if (plan->drama != town::kNoStep) dramaThen(plan->drama, then);
-  else then();
+  void guideOther(const guide::GuideAction& a) override {
+    auto v = view();
+    if (!v || a.op != guide::GuideOp::Open) return;
+    if (ControlPtr ctl = v->control()) ctl->openView(a.target);
+  }
+
+ private:
+  std::shared_ptr<MapView> view() const { return std::static_pointer_cast<MapView>(view_.lock()); }
+  std::weak_ptr<viewBase> view_;
+};
+
+void MapView::checkGuide() {
+  if (!m_guideStage) m_guideStage = std::make_shared<TownGuideStage>(weak_from_this());
+  guide::runGuideRule(ctx(), kViewName, m_guideStage);
 }
 
 void MapView::runGuidedWalk(int building, std::function<void()> arrival) {

@@ -44,7 +44,13 @@ class TMXTiledMap;
 class TMXLayer;
 }  // namespace host
 
+namespace game::guide {
+class GuideStage;
+}
+
 namespace game::ui::game_main_scene {
+
+class TownGuideStage;
 
 inline constexpr std::string_view kTownMapFile = "test_zhucheng_resource/main_city.tmx";
 inline constexpr std::string_view kMarkerImage = "test_zhucheng_resource/tanhao.png";
@@ -129,6 +135,7 @@ class MapView : public View {
   std::shared_ptr<engine::Layer> m_touchLock;
 
  private:
+  friend class TownGuideStage;
   void buildMap();
   void buildBuildings();
   void buildWalkers();
@@ -150,6 +157,8 @@ class MapView : public View {
   void panelPressed(int tag);
   // The tutorial's guided walk (town_guide.cpp).
   void runGuidedWalk(int building, std::function<void()> arrival);
+  // What the tutorial chain's town rules act on (town_guide.cpp), made at the first check.
+  std::shared_ptr<guide::GuideStage> m_guideStage;
 
   std::shared_ptr<host::TMXLayer> m_events;
   float m_side = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/disk_sync.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/json.h"
 #include "engine/platform/loose.h"
@@ -55,32 +56,48 @@ std::vector<std::string> changedTables(const json& oldMap, const json& newMap,
   return list;
 }
 
-bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
-                const json& table) {
-  if (!store.files.writeText(configPath(name), table.dump())) {
+bool writeTable(TableStore& store, const std::string& name, const json& table) {
+  if (!engine::writeTextContentSynced(store.files, configPath(name), table.dump())) {
     cclog("config write failed", name);
     return false;
   }
   store.config.deleteConfigData(name);
-  const json* version = engine::loose::find(newMap, name);
-  std::string recorded = "unknown";
-  if (version && !version->is_null()) {
-    oldMap[name] = *version;
-    recorded = engine::loose::idText(*version).value_or("unknown");
-  } else if (oldMap.is_object()) {
-    oldMap.erase(name);
+  return true;
+}
+
+bool recordTables(TableStore& store, json& oldMap, const json& newMap, const std::vector<std::string>& names) {
+  if (names.empty()) return true;
+  // One folder sync for every table of the batch: their files' contents are synced already,
+  // and from here on their names are too, so the versions below name tables on the disk.
+  if (!engine::syncWritableFolder(store.files, "config")) {
+    cclog("config folder sync failed; versions not recorded", names.size());
+    return false;
+  }
+  for (const std::string& name : names) {
+    const json* version = engine::loose::find(newMap, name);
+    std::string recorded = "unknown";
+    if (version && !version->is_null()) {
+      oldMap[name] = *version;
+      recorded = engine::loose::idText(*version).value_or("unknown");
+    } else if (oldMap.is_object()) {
+      oldMap.erase(name);
+    }
+    store.prefs.setStringForKey(name, recorded);
   }
   // Kept in memory here; the screen writes the preferences out when the tables are done or a
   // table failed. The version file below is the record a broken-off run relies on. It is not
-  // waited for on the disk: the table it names already is, and a version file lost to a power
-  // cut (unreadable, or older) only makes the next run download those tables again. Waiting
-  // for it would double the synced writes of the download, which are most of its time.
-  store.prefs.setStringForKey(name, recorded);
+  // waited for on the disk: the tables it names already are, and a version file lost to a power
+  // cut (unreadable, or older) only makes the next run download those tables again.
   if (!store.files.writeText(kVersionFile, oldMap.dump(), engine::Durability::Unsynced)) {
-    cclog("config version file write failed", name);
+    cclog("config version file write failed", names.back());
     return false;
   }
   return true;
+}
+
+bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
+                const json& table) {
+  return writeTable(store, name, table) && recordTables(store, oldMap, newMap, {name});
 }
 
 }  // namespace game::ui::game_resource_download

@@ -6,7 +6,9 @@
 // "config/game_config_version.config" holds {name: version} for the copies on disk. Names
 // become file names only when they match [A-Za-z0-9_]+ (a name from the server could otherwise
 // reach outside the config folder); other names are left out and logged. Every file is
-// replaced atomically, and a table's version is recorded only after its file was written.
+// replaced atomically, and a table's version is recorded only once its file is on the disk:
+// each table's content is synced as it is written, and the folder once for the tables
+// recorded together (one disk wait per table, not two).
 #pragma once
 #include <functional>
 #include <string>
@@ -56,12 +58,21 @@ struct TableStore {
   ConfigStore& config;
 };
 
-// Stores the table `name` (a safe name): writes its file, drops its cached copy, sets
-// oldMap[name] to the new map's version (removing the entry when the new map has none), stores
-// that version (or "unknown") in the preference under the name, and rewrites the version file.
-// False when a file could not be written: a failed table write records nothing. The
-// preferences are not written out here (the caller flushes them once for many tables: every
-// atomic write costs a disk sync).
+// Writes the table `name` (a safe name) into its file, its content on the disk before the
+// rename, and drops its cached copy. The new file keeps its name after a power loss only once
+// the config folder is synced: recordTables does that before it records a version. False when
+// the file could not be written.
+bool writeTable(TableStore& store, const std::string& name, const json& table);
+
+// Records the tables written by writeTable (in order): syncs the config folder once, so every
+// one of them is on the disk under its name; then for each sets oldMap[name] to the new map's
+// version (removing the entry when the new map has none) and stores that version (or
+// "unknown") in the preference under the name; then rewrites the version file. False when the
+// folder could not be synced (nothing is recorded) or the version file not written. The
+// preferences are not written out here (the caller flushes them once for many tables).
+bool recordTables(TableStore& store, json& oldMap, const json& newMap, const std::vector<std::string>& names);
+
+// writeTable, then recordTables of that one table.
 bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
                 const json& table);
 

@@ -1,5 +1,6 @@
 #include "game/ui/game_resource_download/game_resource_download.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -29,6 +30,9 @@ namespace {
 constexpr int kDownloadReadTimeout = 20;
 constexpr int kAfterDownloadReadTimeout = 10;
 constexpr int kExitTag = 101;
+// Tables written before their versions are recorded together, behind one sync of the config
+// folder: a broken-off download gets at most that many tables again on the next run.
+constexpr std::size_t kTablesPerRecord = 16;
 
 // The engine's file lookups and the preferences where the tables are kept.
 TableStore storeOf(AppContext& ctx) { return TableStore{ctx.engine.files, ctx.engine.prefs, ctx.config}; }
@@ -110,6 +114,7 @@ void Control::onEnter() { versionCheck(); }
 
 void Control::onHandle(const MsgKey& msg, const json& data) {
   if (msg == kExitTag) {
+    if (recordWritten()) ctx().engine.prefs.flush();
     ctx().game.exit();
   } else if (msg == "story_completed") {
     if (!m_waitingStory) return;
@@ -218,7 +223,13 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
   View* v = view();
   if (v && v->m_bar) v->m_bar->setCurValue(static_cast<float>(m.m_sent));
 
-  if (code != kNetOk || !reply || !storeReply(name, reply)) {
+  bool ok = code == kNetOk && reply && storeReply(name, reply);
+  if (ok) {
+    if (m.m_remaining <= 1 || m_unrecorded.size() >= kTablesPerRecord) ok = recordWritten();
+  } else {
+    recordWritten();  // the tables written before this one
+  }
+  if (!ok) {
     cclog("download failed", "config_" + name);
     ctx().engine.prefs.flush();  // what was recorded so far, before the player may quit
     std::weak_ptr<controlBase> weak = weak_from_this();
@@ -260,8 +271,17 @@ bool Control::storeReply(const std::string& name, const host::util_json& reply) 
       cclog("config name refused", key);
       continue;
     }
-    if (!storeTable(store, m.m_oldMap, m.m_newMap, key, table)) return false;
+    if (!writeTable(store, key, table)) return false;
+    if (std::find(m_unrecorded.begin(), m_unrecorded.end(), key) == m_unrecorded.end()) m_unrecorded.push_back(key);
   }
+  return true;
+}
+
+bool Control::recordWritten() {
+  Model& m = model();
+  TableStore store = storeOf(ctx());
+  if (!recordTables(store, m.m_oldMap, m.m_newMap, m_unrecorded)) return false;
+  m_unrecorded.clear();
   return true;
 }
 

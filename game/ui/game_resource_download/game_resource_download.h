@@ -2,8 +2,9 @@
 // control `game_resource_download_Control`, view `gameResourceDownView`): between the login and
 // the game. It asks the master server for the version of every config table
 // ("loading_for_test"), downloads each table whose copy is missing or out of date, one at a
-// time ("all_config" under the tag "config_" + name) on a progress bar, and records each
-// table's version as soon as its file is written. Then it shows the first-login story
+// time ("all_config" under the tag "config_" + name) on a progress bar, and records the
+// versions of the tables written, behind one sync of the config folder, after every 16 tables,
+// after the last, before a failure's alert and before the exit button ends the application. Then it shows the first-login story
 // ("pops/quorath_story", parameters {firstIn = true}), loads the player's state
 // (`game_data_download`) and opens the scripted first battle "battle" {battle_type = 1,
 // stage_name = "短兵相接"} for a new player, or the home screen "game_main_scene".
@@ -94,12 +95,17 @@ class Control : public controlBase {
   View* view() const;
   void onVersions(const host::util_json& reply, const std::string& envelopeVersion);
   void onTable(const std::string& name, const host::util_json& reply, int code);
-  // True when every member of the reply's data was stored (the named table among them).
+  // True when every member of the reply's data was written (the named table among them); the
+  // written names wait in m_unrecorded for their versions.
   bool storeReply(const std::string& name, const host::util_json& reply);
+  // Records the versions of the tables written since the last record (one folder sync for
+  // all); false when that failed, the names then still waiting.
+  bool recordWritten();
   void alert(json data, std::function<void()> onOk, std::function<void()> onCancel = {});
 
   bool m_configsDone = false;
   bool m_waitingStory = false;
+  std::vector<std::string> m_unrecorded;  // tables written whose versions are not recorded yet
 };
 
 ScreenFactory screenFactory();

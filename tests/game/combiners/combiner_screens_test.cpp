@@ -250,5 +250,29 @@ TEST_F(CombinerScreen, ThePiecePopShowsTheFirstCombinerOfTwo) {
   EXPECT_FALSE(isOpen(c::kPiecePop));
 }
 
+// The fifth piece of a combiner not yet owned: each new member's glow and animation, then the
+// assembly; "continue_lb" pulses and a tap anywhere opens the combiner screen on that combiner.
+TEST_F(CombinerScreen, TheFifthPieceAssemblesTheCombinerAndATapOpensIt) {
+  namespace hp = game::ui::pops_hetisuipian_pop;
+  openScreen();
+  addScreen("game_heti_scene", {});
+  const json changed = {{"3", {{"415", {1}}}}};
+  const json total = {{"3", {{"411", {1}}, {"412", {1}}, {"413", {2}}, {"414", {1}}, {"415", {1}}}}};
+  open(c::kPiecePop, game::makeParams({{"changed", changed}, {"total", total}}));
+  frames(3);
+  auto& m = static_cast<hp::Model&>(*screen(c::kPiecePop)->m_model);
+  ASSERT_EQ(m.plan.count, 5);
+  ASSERT_TRUE(m.plan.complete());
+  EXPECT_FALSE(member(c::kPiecePop, "continue_lb")->isVisible()) << "not before the assembly";
+  frames(600);  // the new member's glow and animation, then the assembly
+  EXPECT_TRUE(member(c::kPiecePop, "continue_lb")->isVisible());
+  EXPECT_FALSE(member(c::kPiecePop, "back_btn")->isVisible()) << "the way on is the tap";
+  tapAt({480, 320});
+  frames(4);
+  ASSERT_TRUE(root());
+  EXPECT_EQ(root()->m_model->getName(), "game_heti_scene");
+  EXPECT_EQ(root()->m_model->m_params->get("aim_combiner_id"), "3");
+}
+
 }  // namespace
 }  // namespace game_test

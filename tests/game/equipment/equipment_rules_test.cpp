@@ -58,6 +58,8 @@ TEST(EquipmentRules, EnhanceStates) {
       {60, 60, 60, eq::EnhanceState::FullyEnhanced}, {60, 70, 60, eq::EnhanceState::FullyEnhanced},
       {12, 12, 60, eq::EnhanceState::AtPlayerLevel}, {11, 60, 60, eq::EnhanceState::CanLevelUp},
       {6, 12, 60, eq::EnhanceState::CanLevelUp},
+      // Above the player's level: no wait for the player, the next level and its price show.
+      {13, 12, 60, eq::EnhanceState::CanLevelUp},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(eq::enhanceState(c.L, c.P, c.T), c.state) << c.L << " " << c.P << " " << c.T;
@@ -76,7 +78,8 @@ TEST(EquipmentRules, BothLevelUpButtonsTestAndBuyTheShownPrice) {
       {"money covers price(L) exactly", 6, 12, 240, 60, 240, {A::Send, 0}},
       {"money short of price(L): the quick buy for price(L)", 6, 12, 239, 60, 240, {A::QuickBuy, 240}},
       {"at the player's level: the tip, money or not", 12, 12, 0, 60, 480, {A::TipLevelMax, 0}},
-      {"above the player's level (state changed meanwhile)", 13, 12, 99999, 60, 520, {A::TipLevelMax, 0}},
+      {"above the player's level with the money: nothing", 13, 12, 99999, 60, 520, {A::Nothing, 0}},
+      {"above the player's level, money short: the quick buy", 13, 12, 519, 60, 520, {A::QuickBuy, 520}},
       {"at the table's top below the player: nothing to buy", 60, 70, 99999, 60, 6000, {A::Nothing, 0}},
       {"a row without a price: nothing", 6, 12, 99999, 60, std::nullopt, {A::Nothing, 0}},
       {"L = T = P: the level tip", 60, 60, 99999, 60, 6000, {A::TipLevelMax, 0}},

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
+#include "game/game_data.h"
 #include "game/heroes/hero_screen_support.h"
 #include "game/ui/hero_new/card_level_up/card_level_up.h"
 #include "game/ui/hero_new/hero_info_scene/hero_info_scene.h"
@@ -118,7 +120,14 @@ TEST_F(LevelUpPop, TheTickPastThePlayersLevelAndEqualExperience) {
   release(slot(1));
   frames(2);
   EXPECT_EQ(fed(1), 2);
-  EXPECT_EQ(member(kLevelUp, "after_atk_label")->getOpacity() >= 0, true);
+  // The previewed level's gain: one level's growth, blinking (fading out and in without end).
+  auto after = std::dynamic_pointer_cast<engine::LabelTTF>(member(kLevelUp, "after_atk_label"));
+  ASSERT_TRUE(after);
+  game::CardEntry entry = store().getCardDataById(A);
+  ASSERT_TRUE(entry && entry.detail);
+  EXPECT_EQ(after->getString(), "+" + engine::loose::numberText(engine::loose::toNumber((*entry.detail)["growth_atk"]).value_or(-1)));
+  EXPECT_NE(after->getString(), "+0");
+  EXPECT_TRUE(after->getActionByTag(7001)) << "the gain blinks";
   EXPECT_EQ(std::dynamic_pointer_cast<engine::LabelTTF>(member(kLevelUp, "lv_label_l"))->getString(), "Lv.12");
   // At the ceiling a press gives the tip and feeds nothing.
   tapSlot(2);

@@ -143,6 +143,31 @@ TEST_F(StepUpPop, ButtonsAfterSuccessRefusalAndEmptyReply) {
   EXPECT_FALSE(isOpen(kSuccess));
 }
 
+// While the tutorial is at 704 to 707 a finished step-up keeps its buttons off through the
+// success pop; they come back when it closes. Outside those steps they are on at once (above).
+TEST_F(StepUpPop, InTheTutorialTheButtonsStayOffThroughTheSuccessPop) {
+  json status = player["user_status"];
+  status["guide"] = {{"1", 706}};  // between the dialogue of 706 and the pointer of 707
+  store().setUserStatusDataByJsonData(status);
+  openPop();
+  frames(10);
+  press();
+  ASSERT_TRUE(isOpen("global_pop")) << "elite materials ask first";
+  screen("global_pop")->updateMsg("pop_ok");
+  frames(3);
+  ASSERT_EQ(sent("cards.step_up"), 1);
+  answer({{"reward", json::object()}});
+  frames(120);
+  ASSERT_TRUE(isOpen(kSuccess));
+  EXPECT_FALSE(buttonOn("commit_btn")) << "held off during the success pop";
+  EXPECT_FALSE(buttonOn("back_btn"));
+  screen(kSuccess)->updateMsg(ok::kTagClose);
+  frames(4);
+  EXPECT_FALSE(isOpen(kSuccess));
+  EXPECT_TRUE(buttonOn("commit_btn"));
+  EXPECT_TRUE(buttonOn("back_btn"));
+}
+
 TEST_F(StepUpPop, APickFromThePickerFillsItsSlotAndSwapsAHeldCard) {
   openPop(F);  // kind 4: N[1], Q[1], Q[2] (the fourth slot stays empty)
   const h::MaterialSlots before = view()->slots();

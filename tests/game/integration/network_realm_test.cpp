@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,41 @@ TEST_F(NetworkRealm, SecretsReachTheServerButNeverTheLog) {
   EXPECT_GE(log.count("passwd=***"), 2);
   EXPECT_EQ(log.count("tok-secret-1"), 0);
   EXPECT_EQ(log.count("pw-secret"), 0);
+}
+
+// Tags are usually the whole URL, token and all: the lines that print a tag hide it too (a
+// reply nobody waits for, the pending list, and the guard's name when a callback throws).
+TEST_F(NetworkRealm, TagsThatHoldTheTokenAreLoggedWithItHidden) {
+  ctx->game_url->USER_TOKEN = "tok-secret-4";
+  const std::string url = statusUrl();
+  ASSERT_NE(url.find("user_token=tok-secret-4"), std::string::npos);
+
+  // The pending list, then a reply whose callback was cleared.
+  realm.script(Server::game, "test.status", Script::delay(200));
+  send(url, {{"status", "0"}}, game::kLoadingNone, true, url);
+  // Lines that hold `part` and the token hidden.
+  auto hidden = [&](std::string_view part) {
+    int n = 0;
+    for (const std::string& line : log.lines())
+      n += line.find(part) != std::string::npos && line.find("user_token=***&") != std::string::npos;
+    return n;
+  };
+  net->printAllCallbackFunc();
+  EXPECT_EQ(hidden("\tfunction"), 1) << "the pending list";
+  net->clearAllCallbackFunc();
+  ASSERT_TRUE(until([&] { return log.count("NOBODY CARE ABOUT -->") == 1; }));
+  EXPECT_EQ(hidden("NOBODY CARE ABOUT -->"), 1) << "the reply nobody waits for";
+
+  // A callback that throws: the guard prints the error block under the request's name.
+  net->sendHttpRequest(
+      [](const std::string&, const host::util_json&, int, const std::string&, const std::string&) {
+        throw std::runtime_error("a faulty screen");
+      },
+      url, "GET", json{{"status", "0"}}, url, game::kLoadingNone, true);
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(log.count("a faulty screen"), 1) << "the error block was printed";
+  EXPECT_GE(hidden("reply of "), 1) << "the guard's name";
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("tok-secret-4"), std::string::npos) << line;
 }
 
 // ---- Keys reach their server ---------------------------------------------------------------

@@ -161,15 +161,18 @@ TEST_F(OldHeroScene, AStepUpRedrawsAtOnceRebuildsLaterAndOpensTheSuccessPopAfter
   // Confirm: the elite confirmation, then the request with the frames' cards, none twice.
   tapAt(tabCentre("btn_step_up"));
   frames(2);
-  if (isOpen("global_pop")) {
-    screen("global_pop")->updateMsg("pop_ok");
-    frames(3);
-  }
+  ASSERT_TRUE(isOpen("global_pop")) << "elite materials ask first";
+  EXPECT_EQ(sent("cards.step_up"), 0) << "nothing goes before the confirmation";
+  screen("global_pop")->updateMsg("pop_ok");
+  frames(3);
   ASSERT_EQ(sent("cards.step_up"), 1);
   const std::string materials = paramOf(0, "materials");
   EXPECT_NE(materials.find(free), std::string::npos);
+  // B's step takes two materials: two different cards.
   const auto cut = materials.find('_');
-  if (cut != std::string::npos) EXPECT_NE(materials.substr(0, cut), materials.substr(cut + 1));
+  ASSERT_NE(cut, std::string::npos) << materials;
+  EXPECT_EQ(materials.find('_', cut + 1), std::string::npos) << materials;
+  EXPECT_NE(materials.substr(0, cut), materials.substr(cut + 1));
   EXPECT_EQ(model()->pre_card_cid, "1020");
   answer(json::object());
   EXPECT_TRUE(sceneShows("进阶成功")) << "the tip shows with the reply";

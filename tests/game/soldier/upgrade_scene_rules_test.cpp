@@ -69,9 +69,11 @@ TEST(SoldierUpgradeRules, FeedingCheckStopsAtPlayerLevelCapAndRowEnd) {
   } cases[] = {
       {"normal: all units", 10, 3, 1, 0, 30, 11, 3, 1, s::kTipCanFeed},
       {"player level reached at once", 10, 3, 5, 0, 5, 11, 0, -1, s::kTipPlayerLevel},
-      {"the cap stops a hold", 100, 5, 3, 0, 30, 4, 2, 0, s::kTipTopByFeeding},
-      {"the table's end stops", 100, 5, 10, 0, 30, 20, 2, 0, s::kTipRowEnd},
-      {"player level before the cap", 100, 5, 3, 0, 4, 4, 2, -1, s::kTipPlayerLevel},
+      // The unit that reaches a limit is let through; the one after it stops.
+      {"the cap stops a hold", 100, 5, 3, 0, 30, 4, 3, 0, s::kTipTopByFeeding},
+      {"the table's end stops", 100, 5, 10, 0, 30, 20, 3, 0, s::kTipRowEnd},
+      {"player level before the cap", 100, 5, 3, 0, 4, 4, 3, -1, s::kTipPlayerLevel},
+      {"one unit that reaches the cap is let through", 100, 1, 3, 100, 30, 4, 1, 1, s::kTipCanFeed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

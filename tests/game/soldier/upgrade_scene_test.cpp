@@ -164,6 +164,31 @@ TEST_F(SoldierUpgrade, AHoldStopsAtTheSoldiersCap) {
   EXPECT_EQ(fed, 11) << "the unit that reaches the cap, no more";
 }
 
+// A batch that meets a limit feeds nothing: item 29 (10 exp) against need(10) = 500 takes 51
+// units; a hold has fed 45 after 20 ticks, and the 21st tick's batch of 9 would reach the
+// cap at its sixth unit and go past it. That batch is not fed: the hold stops at 45 units with
+// the tip, and the level stays (a tap then feeds on one unit at a time).
+TEST_F(SoldierUpgrade, ABatchThatMeetsTheCapFeedsNothing) {
+  setStatus("level", 30);
+  auto& equips = *store().getEquipData();
+  equips["e0006"]["level"] = 10;
+  equips["e0006"]["exp"] = 0;
+  (*store().getItemsData())["29"] = json::array({200});
+  openScene("refine");
+  auto slot = panelMember("node_materal_1");
+  ASSERT_TRUE(slot);
+  touches().touchBegan(1, centre(slot));
+  frames(140);  // 21 ticks
+  EXPECT_TRUE(isOpen("pops/tip_pop")) << "the cap's tip";
+  EXPECT_FALSE(refinePanel()->feeding());
+  frames(60);
+  touches().touchEnded(1, centre(slot));
+  frames(10);
+  EXPECT_EQ(200 - model()->getLastMaterialCount(1), 45) << "the batch that met the cap was not fed";
+  EXPECT_EQ(refinePanel()->lv, 10);
+  EXPECT_EQ(refinePanel()->exp, 450);
+}
+
 TEST_F(SoldierUpgrade, ARebuiltRefinePanelStartsFromTheOwnedCounts) {
   setStatus("level", 30);
   openScene("refine");

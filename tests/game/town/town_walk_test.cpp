@@ -1,12 +1,12 @@
 // The town map's rules on a tiny map: the cell classes, the path query in walking order, the
-// tap rules, the repeat-tap gate, the facing sectors and the tutorial plans by reached step.
+// tap rules, the repeat-tap gate and the facing sectors (the town's tutorial rules are rows of
+// the tutorial chain, tests/game/guide/guide_chain_test.cpp).
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "game/town/town_guide_plan.h"
 #include "game/town/town_walk.h"
 #include "host/ui/tmx_map_data.h"
 
@@ -220,57 +220,6 @@ TEST(TownFacing, AnglesFallIntoSectorsAndBoundariesGoCounterClockwise) {
   EXPECT_EQ(town::directionOfStep({3, 3}, {3, 4}), 8);
   EXPECT_FALSE(town::facingOf(town::kNoDirection));
   EXPECT_EQ(town::standingOf("impact"), "impact");
-}
-
-TEST(TownGuidePlans, ReachedStepsGiveTheirPlans) {
-  struct Case {
-    int reached;
-    bool any;
-    bool rename;
-    int board, send, drama, pointer;
-    const char* target;
-    int seqA, seqDrama, seqPointer, seqBoard;
-  };
-  constexpr int N = town::kNoStep;
-  const Case cases[] = {
-      {-1, false, false, N, N, N, N, "", N, N, N, N},
-      {0, true, true, N, N, N, N, "", N, N, N, N},
-      {2, false, false, N, N, N, N, "", N, N, N, N},
-      {3, true, false, 98, 4, 99, N, "btn_pve", 100, 101, 103, 102},
-      {4, true, false, 98, N, 99, N, "btn_pve", 100, 101, 103, 102},
-      {101, true, false, 102, N, N, 103, "btn_pve", N, N, N, N},
-      {109, true, false, 199, N, 200, N, "btn_shop", 201, 202, 204, 203},
-      {207, true, false, 300, N, 302, 303, "btn_formation", N, N, N, N},
-      {305, true, false, 300, N, 302, 303, "btn_formation", N, N, N, N},
-      {306, true, false, 397, N, 398, N, "guide_node", 399, 400, 402, N},
-      {820, true, false, 901, N, 902, N, "btn_formation", 903, 904, 1001, 904},
-      {900, true, false, 901, N, 902, N, "btn_formation", 903, 904, 1001, 904},
-      {1114, true, false, N, N, 1200, 1201, "main_reward_btn", N, N, N, N},
-      {1599, true, false, 1600, N, 1602, N, "guide_node", 1603, 1604, 1606, 1605},
-      {1600, false, false, N, N, N, N, "", N, N, N, N},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reached);
-    std::optional<town::GuidePlan> p = town::townGuidePlan(c.reached);
-    ASSERT_EQ(p.has_value(), c.any);
-    if (!p) continue;
-    EXPECT_EQ(p->rename, c.rename);
-    if (c.rename) continue;
-    EXPECT_EQ(p->board, c.board);
-    EXPECT_EQ(p->sendFirst, c.send);
-    EXPECT_EQ(p->drama, c.drama);
-    EXPECT_EQ(p->pointer, c.pointer);
-    ASSERT_EQ(p->sequence.has_value(), c.seqA != N);
-    if (p->sequence) {
-      EXPECT_EQ(p->sequence->a, c.seqA);
-      EXPECT_EQ(p->sequence->drama, c.seqDrama);
-      EXPECT_EQ(p->sequence->pointer, c.seqPointer);
-      EXPECT_EQ(p->sequence->board, c.seqBoard);
-      EXPECT_EQ(p->sequence->target, c.target);
-    } else {
-      EXPECT_EQ(p->pointerTarget, c.target);
-    }
-  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The markup parse is linear in its input whatever the tags do: many spans left open, many
-// stray closing tags over a deep stack, and "[" without any "]".
+// stray closing tags over a deep stack, and "[" without any "]". The parse's own count of its
+// work is bounded by the input's length (a quadratic parse does some 100000 times more), so the
+// check does not hang on the machine's speed or load.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "host/ui/rich_text_markup.h"
@@ -35,13 +36,12 @@ TEST(RichTextLimits, HostileMarkupParsesInLinearTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<RichTextRun> runs = parseRichTextMarkup(*c.text);
-    const auto took = std::chrono::steady_clock::now() - start;
+    RichTextParseWork work;
+    std::vector<RichTextRun> runs = parseRichTextMarkup(*c.text, &work);
     ASSERT_EQ(runs.size(), c.runs);
     EXPECT_EQ(runs.back().text.size(), c.lastRunBytes);
-    // Linear work is milliseconds here; the quadratic parse took tens of seconds.
-    EXPECT_LT(std::chrono::duration<double>(took).count(), 2.0);
+    EXPECT_GE(work.units, c.text->size()) << "every byte is looked at";
+    EXPECT_LE(work.units, kRichTextWorkPerByte * c.text->size());
   }
 }
 

@@ -11,11 +11,14 @@
 #include "game/context.h"
 #include "game/game_comm_ani.h"
 #include "game/game_data.h"
+#include "game/game_data_download.h"
 #include "game/game_url_config.h"
 #include "game/guide/game_guide_controller.h"
 #include "game/heroes/hero_screen_support.h"
 #include "game/like_oo/make_screen.h"
 #include "game/shared/game_util.h"
+#include "game/shared/network.h"
+#include "game/shared/request_layer.h"
 #include "game/shared/trackback.h"
 #include "host/anim/layout_node.h"
 
@@ -363,22 +366,63 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
       return;
     }
     auto url = urlForKey(cx, "card_step_up");
-    if (!url) return;
+    if (!url || !cx.network) return;
     std::weak_ptr<controlBase> weak = weak_from_this();
-    m_model->getNetData(*url, {{"master", text(field(m->m_leader_info, "leader_card_id"))}, {"materials", materials}},
-                        [weak](TablePtr) {
-                          auto c = std::dynamic_pointer_cast<Control>(weak.lock());
-                          if (!c || c->isDestroyed()) return;
-                          auto* model = dynamic_cast<Model*>(c->m_model.get());
-                          auto view = std::dynamic_pointer_cast<View>(c->m_view);
-                          if (!model || !view) return;
-                          model->m_leader_info = L::leaderInfo(c->ctx());
-                          model->materialIdTable = model->getCardsMaterialByQuality(model->leaderQuality());
-                          view->celebrate();
-                          c->updateMsg("pop_msg", "", "parent");
-                        },
-                        true);
+    const std::string sentFor = text(field(m->m_leader_info, "leader_c_id"));
+    cx.network->sendHttpRequest(
+        guarded(replyGuardName(*url),
+                [weak, sentFor](const std::string&, const host::util_json&, int code, const std::string&,
+                                const std::string&) {
+                  auto c = std::dynamic_pointer_cast<Control>(weak.lock());
+                  if (!c || c->isDestroyed()) return;
+                  if (code == kNetOk) {
+                    c->steppedUp();
+                  } else {
+                    c->stepUpFailed(sentFor);
+                  }
+                }),
+        *url, "GET", json{{"master", text(field(m->m_leader_info, "leader_card_id"))}, {"materials", materials}}, *url,
+        kLoadingSmall, true);
   }
+}
+
+void Control::steppedUp() {
+  auto* model = dynamic_cast<Model*>(m_model.get());
+  auto view = std::dynamic_pointer_cast<View>(m_view);
+  if (!model || !view) return;
+  model->m_leader_info = L::leaderInfo(ctx());
+  model->materialIdTable = model->getCardsMaterialByQuality(model->leaderQuality());
+  view->celebrate();
+  updateMsg("pop_msg", "", "parent");
+}
+
+void Control::stepUpFailed(const std::string& sentFor) {
+  // Outside the tutorial the pop stays as it was; the player may try again or close it.
+  AppContext& cx = ctx();
+  if (L::stepUpGuideAfter(cx.game_guide_controller.getIdByTeam(1)) == L::StepUpGuide::None) return;
+  if (!cx.game_data_download) return;
+  // The tutorial waits for this step-up. When its reply was lost after the server had already
+  // stepped the leader up, a retry is refused (the materials are gone, or the top step is
+  // reached) and the tutorial would wait for good: the player's state is read again, and a
+  // leader the server moved past the step the request was sent for counts as the step-up.
+  cclog("captain step-up failed in the tutorial; reading the player's state again");
+  std::weak_ptr<controlBase> weak = weak_from_this();
+  cx.game_data_download->start([weak, sentFor](bool ok) {
+    auto c = std::dynamic_pointer_cast<Control>(weak.lock());
+    if (!ok || !c || c->isDestroyed()) return;
+    auto* model = dynamic_cast<Model*>(c->m_model.get());
+    auto view = std::dynamic_pointer_cast<View>(c->m_view);
+    if (!model || !view) return;
+    const std::string now = text(field(L::leaderInfo(c->ctx()), "leader_c_id"));
+    if (!now.empty() && now != sentFor) {
+      c->steppedUp();
+      return;
+    }
+    // The server did not step up: the pop shows the state as read, for another try.
+    model->m_leader_info = L::leaderInfo(c->ctx());
+    model->materialIdTable = model->getCardsMaterialByQuality(model->leaderQuality());
+    view->refresh();
+  });
 }
 
 ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }

@@ -15,7 +15,10 @@
 // tutorial check; the success pop's "success_pop" brings it back to ready with the new step.
 // Tutorial (team 1): the pointer on the button from 604 on; after a step-up at 605 the pop
 // sends 606, plays 607 and points at the button (612); at 612 it sends 613 and points at the
-// close button (614); closing at 614 opens the town.
+// close button (614); closing at 614 opens the town. A step-up that fails while the tutorial
+// waits for it reads the player's state again (the post-login download): when the server had
+// stepped the leader up already (its reply was lost, and a retry is refused), that counts as
+// the step-up and the tutorial goes on.
 #pragma once
 #include <memory>
 #include <string>
@@ -91,6 +94,12 @@ class Control : public controlBase {
  public:
   RC_CLASS_NAME(captain_stepup_control);
   void onHandle(const MsgKey& msg, const nlohmann::json& data) override;
+
+ private:
+  // The step-up's reply: the model takes the new record and the pop celebrates.
+  void steppedUp();
+  // A failed step-up request for the leader at config id `sentFor` (see the header).
+  void stepUpFailed(const std::string& sentFor);
 };
 
 ScreenFactory screenFactory();

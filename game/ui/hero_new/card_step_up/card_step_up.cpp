@@ -95,7 +95,13 @@ void View::onCreate() {
   for (const char* atlas : {"public_res_1/public_res_1.plist", "card_scene/hero_info_scene.plist", "skill_icon/skill_icons.plist"}) {
     ctx().engine.frames.addSpriteFramesWithFile(atlas);
   }
-  m_stage = std::make_shared<h::LayoutGuideStage>(m_layout, std::map<std::string, std::string, std::less<>>{});
+  std::weak_ptr<viewBase> weakView = weak_from_this();
+  m_stage = std::make_shared<h::LayoutGuideStage>(
+      m_layout, std::map<std::string, std::string, std::less<>>{}, [weakView](const guide::GuideAction& a) {
+        // The tutorial's hold on the buttons while a finished step-up celebrates.
+        auto self = std::dynamic_pointer_cast<View>(weakView.lock());
+        if (self && a.op == guide::GuideOp::Message && a.text == "keep_buttons_disabled") self->judgeBtnStatus(false);
+      });
   redraw();
   checkGuide();
 }
@@ -340,12 +346,10 @@ void View::refreshViewByNetData() {
                                                             n.runAction(engine::RemoveSelf::create());
                                                             auto v = std::dynamic_pointer_cast<View>(weak.lock());
                                                             if (!v) return;
-                                                            v->judgeBtnStatus(true);
-                                                            v->updateMsg("step_up_success");
+                                                            v->stepUpCelebrated();
                                                           });
     if (!effect) {
-      self->judgeBtnStatus(true);
-      self->updateMsg("step_up_success");
+      self->stepUpCelebrated();
       return;
     }
     GameUtilAnim::belendAniNode(effect.get());
@@ -376,6 +380,13 @@ void View::refreshViewByNetData() {
   }
   // Without any slot effect the model effect starts at once, so the buttons always come back.
   if (!started) startModelEffect();
+}
+
+void View::stepUpCelebrated() {
+  judgeBtnStatus(true);
+  // While the tutorial is at 704 to 707 the buttons stay off until the success pop closes.
+  if (m_stage) guide::runGuideRule(ctx(), kViewName, m_stage, "step_up_success");
+  updateMsg("step_up_success");
 }
 
 void View::checkGuide() {
@@ -474,6 +485,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
                                        {"cardId", v->before_card_id},
                                        {"level", card ? field(*card.card, "level") : json(0)}}));
   } else if (msg == "success_pop_close") {
+    v->judgeBtnStatus(true);
     v->redraw();
     if (cx.game_util) cx.game_util->rewardTipsByDataTable(field(m->responseData, "reward"));
     v->checkGuide();

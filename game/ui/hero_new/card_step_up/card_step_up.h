@@ -12,8 +12,10 @@
 //
 // A step-up turns the six buttons off until its effects end: one "jinjieka" per open slot; the
 // first one's "impact" end starts "anim_gacha_jinjie" over the model, whose end turns the
-// buttons on and queues "step_up_success", which opens the success pop with the old c_id. Its
-// "success_pop_close" redraws and shows the reward tips. Every failure of the request (a
+// buttons on and queues "step_up_success", which opens the success pop with the old c_id. While
+// the tutorial is at 704 to 707 (the chain's "step_up_success" rule) the buttons stay off
+// through the success pop instead. Its "success_pop_close" turns them on, redraws and shows the
+// reward tips. Every failure of the request (a
 // transport failure, a refusal, an empty reply) queues "noResponseData", which turns the
 // buttons on again.
 #pragma once
@@ -76,6 +78,9 @@ class View : public popBase {
   // The six buttons on or off.
   void judgeBtnStatus(bool on);
   void refreshViewByNetData();
+  // The success effect's end: the buttons on (held off while the tutorial is at 704 to 707,
+  // until the success pop closes), then "step_up_success".
+  void stepUpCelebrated();
   void checkGuide();
 
   // The qualifying lists now and the step_up row of the master's present form.

@@ -297,15 +297,15 @@ void soldier_upgrade_refine_node::tick() {
   }
   const int batch = sr::batchSize(m_factor, left);
   const sr::FeedCheck check = m->willSelectSomeMaterial(slot, batch, lv, exp);
-  // As the live refine pop: the units the check lets through are fed, then a stop shows its tip
-  // (so a hold reaches the cap and stops there).
-  if (check.taken > 0) {
+  // Only a batch the check lets through whole is fed; a batch that meets a limit feeds nothing,
+  // stops the feeding and shows the limit's tip (unlike the live refine pop, which feeds the
+  // units up to the limit first).
+  if (check.taken > 0 && check.type == 1) {
     m_running -= check.taken;
     if (auto& cell = m_material_node_tab[slot - 1]) eq::setText(*cell, "label_owncount", numberText(std::max(0.0, m_running)));
     setGainExp(m_slot, check.taken);
     m->resetLastMaterialCount(slot, m_running);
-  }
-  if (check.type != 1) {
+  } else if (check.type != 1) {
     stopTimer();
     tipPop(*c, check.text);
   }

@@ -5,8 +5,9 @@
 //
 // Feeding: a touch on a slot with units left starts the panel's own 0.1 s timer. Each tick
 // takes the live refine rule's batch, min(20, ceil(f / 10), left) with f from 1 growing by 25 %
-// a tick, through the scene model's check (the live check plus the table's end), so a hold
-// stops at the player's level and at `lv_limit` with its tip pop; the tick after the release
+// a tick, through the scene model's check (the live check plus the table's end): a batch the
+// check lets through whole is fed, one that meets the player's level, `lv_limit` or the
+// table's end feeds nothing and stops the hold with its tip pop; the tick after the release
 // still feeds its batch at the reset factor, so a tap feeds one unit. Moving more than 20
 // points stops the feed after the next tick's batch. A slot with nothing left shows "道具缺失！";
 // a soldier at its `lv_limit` "精炼到最高级了！".

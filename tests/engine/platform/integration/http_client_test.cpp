@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -45,6 +46,7 @@ struct Http : ::testing::Test {
   Gate gate;
   std::atomic<int> slowStarted{0};
   std::atomic<int> chainReceived{0};
+  std::atomic<int> counted{0};
   std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
   std::vector<engine::HttpResponse> replies;
 
@@ -63,6 +65,10 @@ struct Http : ::testing::Test {
     r.Get("/chain", [this](const httplib::Request&, httplib::Response& res) {
       ++chainReceived;
       res.set_content("link", "text/plain");
+    });
+    r.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
+      ++counted;
+      res.set_content(R"({"status":"0","data":{"n":1}})", "application/json");
     });
     r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowStarted;
@@ -253,6 +259,95 @@ TEST_F(Http, ARequestSentFromACallbackGoesOutBeforeTheNextPoll) {
 }  // namespace
 
 namespace {
+
+// The fault injector: the same seed draws the same faults; a share of the requests as asked
+// for; each fault as the phone would meet it: a dropped request never reaches the server, the
+// others do (the server did the work) and their answers are spoiled.
+TEST_F(Http, TheFaultInjectorSpoilsRequestsAsItsSeedDraws) {
+  auto draws = [](std::uint32_t seed, int percent) {
+    engine::HttpFaultInjector f(seed, percent);
+    std::vector<engine::HttpFault> out;
+    for (int i = 0; i < 200; ++i) out.push_back(f.next());
+    return out;
+  };
+  EXPECT_EQ(draws(7, 30), draws(7, 30));
+  EXPECT_NE(draws(7, 30), draws(8, 30));
+  const std::vector<engine::HttpFault> none = draws(7, 0);
+  EXPECT_EQ(std::count(none.begin(), none.end(), engine::HttpFault::none), 200);
+  const std::vector<engine::HttpFault> some = draws(7, 30);
+  const auto spoiled = 200 - std::count(some.begin(), some.end(), engine::HttpFault::none);
+  EXPECT_GT(spoiled, 30);
+  EXPECT_LT(spoiled, 90);
+  const std::vector<engine::HttpFault> all = draws(7, 100);
+  for (engine::HttpFault kind : {engine::HttpFault::dropped, engine::HttpFault::timedOut, engine::HttpFault::http500,
+                                 engine::HttpFault::emptyBody, engine::HttpFault::cutBody, engine::HttpFault::emptyObject,
+                                 engine::HttpFault::failureStatus}) {
+    EXPECT_GT(std::count(all.begin(), all.end(), kind), 10) << engine::httpFaultName(kind);
+  }
+
+  // A plan: its faults in order, then none.
+  {
+    engine::HttpFaultInjector plan({engine::HttpFault::timedOut, engine::HttpFault::none, engine::HttpFault::http500});
+    EXPECT_EQ(plan.next(), engine::HttpFault::timedOut);
+    EXPECT_EQ(plan.next(), engine::HttpFault::none);
+    EXPECT_EQ(plan.next(), engine::HttpFault::http500);
+    EXPECT_EQ(plan.next(), engine::HttpFault::none);
+    EXPECT_EQ(plan.faulted(), 2u);
+  }
+
+  // Every request through a client whose injector spoils them all, against the draws.
+  client->setFaults(engine::HttpFaultInjector(7, 100));
+  ASSERT_TRUE(client->faults());
+  int sentOn = 0;  // requests the server should see
+  for (int i = 0; i < 20; ++i) {
+    replies.clear();
+    const engine::HttpFault fault = all[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(engine::httpFaultName(fault));
+    client->get(server.url("/count"), "t", collect());
+    ASSERT_TRUE(waitFor(1));
+    const engine::HttpResponse& r = replies[0];
+    sentOn += fault != engine::HttpFault::dropped;
+    switch (fault) {
+      case engine::HttpFault::dropped:
+      case engine::HttpFault::timedOut:
+        EXPECT_FALSE(r.succeed);
+        EXPECT_FALSE(r.responseCode);
+        EXPECT_TRUE(r.body.empty());
+        break;
+      case engine::HttpFault::http500:
+        EXPECT_FALSE(r.succeed);
+        EXPECT_EQ(r.responseCode, 500);
+        break;
+      case engine::HttpFault::emptyBody:
+        EXPECT_TRUE(r.succeed);
+        EXPECT_TRUE(r.body.empty());
+        break;
+      case engine::HttpFault::cutBody:
+        EXPECT_TRUE(r.succeed);
+        EXPECT_EQ(r.body, std::string(R"({"status":"0","data":{"n":1}})").substr(0, 14));
+        break;
+      case engine::HttpFault::emptyObject:
+        EXPECT_EQ(r.body, "{}");
+        break;
+      case engine::HttpFault::failureStatus:
+        EXPECT_NE(r.body.find(R"("status":"1")"), std::string::npos);
+        break;
+      case engine::HttpFault::none:
+        ADD_FAILURE() << "every request is spoiled at 100%";
+        break;
+    }
+    EXPECT_EQ(counted.load(), sentOn) << "only a dropped request stays away from the server";
+  }
+  EXPECT_EQ(client->faults()->faulted(), 20u);
+
+  // Switched off: answers pass untouched.
+  client->setFaults(std::nullopt);
+  replies.clear();
+  client->get(server.url("/count"), "t", collect());
+  ASSERT_TRUE(waitFor(1));
+  EXPECT_TRUE(replies[0].succeed);
+  EXPECT_EQ(replies[0].body, R"({"status":"0","data":{"n":1}})");
+}
 
 TEST(Https, AnUntrustedCertificateIsRefusedAfterTheHandshake) {
   rc_test::TempDir dir;

@@ -1,5 +1,6 @@
 // The fault matrix of the login road: every request of the road (server list, player creation,
-// version map, each config table, the post-login download) against every network fault the
+// version map, each config table, the post-login download, the town's first request) against
+// every network fault the
 // realm can stage, on the real game with its real screens. For each case the table below says
 // what the player sees (the pop-ups in order, their text and the button pressed); the test
 // presses those buttons as touches, lifts the fault first, and checks that the road goes on
@@ -29,7 +30,7 @@ using nlohmann::json;
 using realm::Script;
 using realm::Server;
 
-enum class Step { serverList, createPlayer, versionMap, configTables, cardsOpen };
+enum class Step { serverList, createPlayer, versionMap, configTables, cardsOpen, townData };
 enum class Fault {
   refused,      // nothing listens on the server's port
   timeout,      // the answer comes after the read time-out
@@ -40,6 +41,8 @@ enum class Fault {
   notJson,
   cutBody,      // the envelope cut off half way
   errorStatus,  // a failure status with a message
+  statusOne,    // the failure status "1" with a message
+  emptyObject,  // the reply "{}"
   exitStatus,   // a status that ends the game ("9527")
   upgrade,      // "client_upgrade" with an address
   upgradeNoUrl, // "client_upgrade" without an address
@@ -125,6 +128,14 @@ const std::vector<Case>& matrix() {
     out.push_back({Step::cardsOpen, Fault::errorStatus, {kServerMsgPop, kDownloadAgain}});
     out.push_back({Step::cardsOpen, Fault::exitStatus, {kExitPop}, End::exits});
     out.push_back({Step::cardsOpen, Fault::upgrade, {kUpgradePop}, End::updates});
+    // The town's first request ends the road: the download screen behind it has nothing more
+    // to offer, so the request is offered again.
+    out.push_back({Step::townData, Fault::refused, {{kCheckNetwork, 2, "确定"}, kRetry}});
+    out.push_back({Step::townData, Fault::timeout, {{kCheckNetwork, 2, "确定"}, kRetry}});
+    out.push_back({Step::townData, Fault::http500, {{kServerError, 2, "确定"}, kRetry}});
+    for (Fault f : {Fault::emptyBody, Fault::cutBody, Fault::emptyObject})
+      out.push_back({Step::townData, f, {kNoDataPop, kRetry}});
+    out.push_back({Step::townData, Fault::statusOne, {kServerMsgPop, kRetry}});
     return out;
   }();
   return cases;
@@ -137,6 +148,7 @@ const char* stepName(Step s) {
     case Step::versionMap: return "version map";
     case Step::configTables: return "config tables";
     case Step::cardsOpen: return "post-login download";
+    case Step::townData: return "town data";
   }
   return "";
 }
@@ -151,6 +163,8 @@ const char* faultName(Fault f) {
     case Fault::notJson: return "body not JSON";
     case Fault::cutBody: return "body cut in half";
     case Fault::errorStatus: return "error status";
+    case Fault::statusOne: return "status 1";
+    case Fault::emptyObject: return "empty object";
     case Fault::exitStatus: return "exit status";
     case Fault::upgrade: return "client_upgrade";
     case Fault::upgradeNoUrl: return "client_upgrade without an address";
@@ -166,6 +180,7 @@ std::pair<Server, std::string> requestOf(Step s) {
     case Step::versionMap: return {Server::master, "loading_for_test"};
     case Step::configTables: return {Server::master, "all_config"};
     case Step::cardsOpen: return {Server::game, "cards.open"};
+    case Step::townData: return {Server::game, "user.npc_info"};
   }
   return {};
 }
@@ -185,6 +200,8 @@ std::optional<Script> scriptOf(Fault f) {
     case Fault::notJson: return Script::raw_body("<html><body>502 Bad Gateway</body></html>");
     case Fault::cutBody: return Script::broken_body();
     case Fault::errorStatus: return Script::with_status("error_maintain", kServerMsg);
+    case Fault::statusOne: return Script::with_status("1", kServerMsg);
+    case Fault::emptyObject: return Script::custom(json::object());
     case Fault::exitStatus: return Script::with_status("9527", kExitMsg);
     case Fault::upgrade:
       return Script::custom({{"status", "0"}, {"msg", ""}, {"client_upgrade", {{"url", kUpdateUrl}, {"msg", kUpgradeMsg}}}});
@@ -285,7 +302,8 @@ class FaultMatrix : public ::testing::TestWithParam<Share> {
   // returned function points it back.
   static std::function<void()> refuse(Journey& j, Step step) {
     game::GameUrl& urls = *j.ctx().game_url;
-    std::string* address = step == Step::cardsOpen ? &urls.LOGIC_URL : &urls.MASTER_URL;
+    const bool game = step == Step::cardsOpen || step == Step::townData;
+    std::string* address = game ? &urls.LOGIC_URL : &urls.MASTER_URL;
     switch (step) {
       case Step::serverList:
         break;  // the first request of the road: dead from the start
@@ -300,6 +318,10 @@ class FaultMatrix : public ::testing::TestWithParam<Share> {
         EXPECT_TRUE(j.waitFor([&] { return j.screen() == kDownload && network(j)->pendingCount() > 0; }, 900,
                               "the version map request"));
         break;
+      case Step::townData:
+        // While the post-login download is asked for (held back by the realm, see stage).
+        EXPECT_TRUE(j.waitFor([&] { return countOf(j, "cards.open") > 0; }, 900, "the post-login download"));
+        break;
     }
     if (step == Step::cardsOpen) {
       // The game server's address comes with the server list; the version map is sent after it.
@@ -307,9 +329,9 @@ class FaultMatrix : public ::testing::TestWithParam<Share> {
     }
     const std::string good = *address;
     *address = kDeadServer;
-    return [&j, step, good] {
+    return [&j, game, good] {
       game::GameUrl& u = *j.ctx().game_url;
-      (step == Step::cardsOpen ? u.LOGIC_URL : u.MASTER_URL) = good;
+      (game ? u.LOGIC_URL : u.MASTER_URL) = good;
     };
   }
 
@@ -376,6 +398,10 @@ TEST_P(FaultMatrix, EveryFaultOfOneRequestOfTheRoad) {
     };
 
     if (c.fault != Fault::refused) stage(j, c);
+    // A refused town request: the post-login download is held long enough for the test to
+    // point the game server's address away while it is out.
+    if (c.fault == Fault::refused && c.step == Step::townData)
+      j.realm().script(Server::game, "cards.open", Script::delay(300));
     j.startClient();
     prepareClient(j);
     std::function<void()> lift;
@@ -411,6 +437,7 @@ TEST_P(FaultMatrix, EveryFaultOfOneRequestOfTheRoad) {
             break;
           case Step::versionMap:
           case Step::cardsOpen:
+          case Step::townData:
             EXPECT_TRUE(j.waitFor(reachedTown, 6000, "the town"));
             break;
           case Step::configTables: {
@@ -441,7 +468,8 @@ INSTANTIATE_TEST_SUITE_P(Road, FaultMatrix,
                          ::testing::Values(Share{Step::serverList}, Share{Step::createPlayer},
                                            Share{Step::versionMap}, Share{Step::configTables, 0, 4},
                                            Share{Step::configTables, 1, 4}, Share{Step::configTables, 2, 4},
-                                           Share{Step::configTables, 3, 4}, Share{Step::cardsOpen}),
+                                           Share{Step::configTables, 3, 4}, Share{Step::cardsOpen},
+                                           Share{Step::townData}),
                          [](const ::testing::TestParamInfo<Share>& info) {
                            // As a test name: "server_list", "config_tables_2of4".
                            std::string name = stepName(info.param.step);

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture.h"
 #include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
 #include "tests/game/ui/town/town_fixture.h"
 
@@ -186,7 +187,18 @@ TEST_F(Missions, ADailyGoOpensTheFeatureOfItsKind) {
     ASSERT_TRUE(pendingIs("reward_index"));
     reply({{"daily", {{"result", {{c.id, {0, 1, 0}}}}, {"done_ids", json::array()}}}});
     frames(2);
-    tab(ms::kDailyTab).updateMsg("go", c.id);
+    // The row's go button, pressed by a touch on it.
+    auto& view = static_cast<ms::TabView&>(*tab(ms::kDailyTab).m_view);
+    ASSERT_TRUE(view.m_list);
+    std::shared_ptr<host::ControlButton> go;
+    for (const auto& cell : view.m_list->getContainer()->getChildren()) {
+      auto row = std::dynamic_pointer_cast<host::TableViewCell>(cell);
+      if (!row || row->getIdx() != 0 || row->getChildren().empty()) continue;
+      if (auto item = std::dynamic_pointer_cast<host::LayoutNode>(row->getChildren().front()))
+        go = item->getControlButton("btn_go");
+    }
+    ASSERT_TRUE(go && go->isVisible()) << "an unfinished row offers its go button";
+    tap(go);
     frames(3);
     if (!c.view) {
       EXPECT_TRUE(ctx->mission_lists.daily_mission_data) << "an unknown kind does nothing";

@@ -338,8 +338,13 @@ TEST_F(TownScreens, TheLevelUpPopShowsItsLayoutAndItsGoButtonLeadsToTheFeature) 
   EXPECT_EQ(feature.m_layout->getLabelBMFont("can_see_label")->getString(), "已解锁每日任务");
   EXPECT_EQ(feature.m_layout->getLabelBMFont("describ_label")->getString(), "再升2级即可解锁竞技场");
   EXPECT_TRUE(feature.m_layout->getMember("two_kind_node")->isVisible());
-  pops[0]->updateMsg(game::ui::jididengji::kGoTag);
+  // The go button pressed by a touch on it.
+  auto go = feature.m_layout->getControlButton("go_btn");
+  ASSERT_TRUE(go && go->isVisible());
+  EXPECT_EQ(go->getTag(), game::ui::jididengji::kGoTag);
+  tap(go);
   frames(3);
+  EXPECT_TRUE(instances("jididengji").empty()) << "the pop closed behind the feature";
   EXPECT_EQ(rootName(), "game_mission_scene");
   EXPECT_EQ(rootParams(), json({{"btnID", 102}}));
 }

@@ -1,0 +1,63 @@
+// A seeded fault injector for the HTTP client: off unless given a seed (the settings
+// "http_fault_seed", non-zero, and "http_fault_percent"; the request layer installs it), it
+// spoils a share of the requests in the ways a phone's network and a busy server do, so that a
+// run of the game can show that every fault leaves the player a way on.
+//
+// The faults, drawn for each request in the order requests are sent:
+//   dropped        not sent at all: a transport failure without an HTTP code (the server never
+//                  saw it);
+//   timedOut       sent and answered, but the answer is lost: a transport failure without an
+//                  HTTP code (the server did the work);
+//   http500        sent; the answer replaced by HTTP 500 with an empty body;
+//   emptyBody      sent; the answer replaced by HTTP 200 with an empty body;
+//   cutBody        sent; the answer's body cut in half;
+//   emptyObject    sent; the answer replaced by "{}";
+//   failureStatus  sent; the answer replaced by the failure status "1" with a message.
+// The same seed and percentage give the same faults for the same sequence of requests. A plan
+// (a list of faults) gives the next requests those faults in order, and none after.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class HttpFault { none, dropped, timedOut, http500, emptyBody, cutBody, emptyObject, failureStatus };
+
+// "dropped", "timed out", ...; "none".
+std::string_view httpFaultName(HttpFault fault);
+
+struct HttpResponse;
+
+class HttpFaultInjector {
+ public:
+  // `percent` of the requests (0..100) get a fault.
+  HttpFaultInjector(std::uint32_t seed, int percent);
+  // The next requests get the plan's faults in order (none for an entry HttpFault::none).
+  explicit HttpFaultInjector(std::vector<HttpFault> plan);
+
+  // The fault for the next request sent.
+  HttpFault next();
+  // Spoils a response as `fault` says (a sent request's faults; none and dropped change
+  // nothing).
+  static void apply(HttpFault fault, HttpResponse& response);
+
+  std::uint32_t seed() const { return seed_; }
+  int percent() const { return percent_; }
+  std::uint64_t drawn() const { return drawn_; }    // requests seen
+  std::uint64_t faulted() const { return faulted_; }  // requests spoiled
+
+ private:
+  std::uint32_t seed_ = 0;
+  int percent_ = 0;
+  std::mt19937 rng_;
+  std::vector<HttpFault> plan_;
+  std::size_t planned_ = 0;  // entries of the plan used
+  bool planOnly_ = false;
+  std::uint64_t drawn_ = 0;
+  std::uint64_t faulted_ = 0;
+};
+
+}  // namespace engine
