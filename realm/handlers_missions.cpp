@@ -117,11 +117,17 @@ Reply reward_once_award(const Request& request, Player& player) {
   if (auto refused = n.refusal()) return *refused;
   const std::string id = request_params::key_text(award);
   json& m = missions_of(player);
-  Grant grant;
-  refresh_online_rows(player, m["once"]);
-  if (!claim(request, player, m["once"], id, "main_mission", grant)) {
+  // Only an online-time reward needs the rows brought up to the time online, and they are kept
+  // only when the claim goes through: a refusal leaves the record as it was.
+  json rows = m["once"];
+  if (award > kOnlineFloor && award < kBranchFloor) refresh_online_rows(player, rows);
+  const auto row = rows.find(id);
+  if (row == rows.end() || !row->is_array() || row->size() < 3 || number((*row)[2]) != 1) {
     return Reply::error("error_mission_state", "任务尚未完成");
   }
+  m["once"] = std::move(rows);
+  Grant grant;
+  claim(request, player, m["once"], id, "main_mission", grant);
   // An online-time reward taken moves the town's online reward on to the next one.
   if (award > kOnlineFloor && award < kBranchFloor) player.data["town"]["online_claimed"] = number(field(player.data["town"], "online_claimed")) + 1;
   json& claimed = player.data["town"]["once_claimed"];

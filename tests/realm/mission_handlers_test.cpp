@@ -88,6 +88,10 @@ TEST(MissionHostile, RequestsTheListsNeverSendAreRefusedWithThePlayerUnchanged) 
        "参数错误：award_id"},
       {"an award id sent twice", nullptr, "reward.daily_award", {{"award_id", "5001"}, {"award_id", "5071"}},
        "error_param", "参数错误：award_id"},
+      {"a branch reward taken already", nullptr, "reward.once_award", {{"award_id", "3002"}}, "error_mission_state",
+       "任务尚未完成"},
+      {"a daily mission not met", nullptr, "reward.daily_award", {{"award_id", "7777"}}, "error_mission_state",
+       "任务尚未完成"},
       {"control: 3001 spelt 3001.0", nullptr, "reward.once_award", {{"award_id", "3001.0"}}, "0", ""},
       {"control: daily 5001", nullptr, "reward.daily_award", {{"award_id", "5001"}}, "0", ""},
   });
