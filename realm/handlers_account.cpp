@@ -3,7 +3,8 @@
 // Portrait states, one for every row of config `role_head_icon`: 2 activated (the ids in the
 // player's `actived_head_icon`), 1 can be activated (the ids in the record's
 // `head_activatable`, the server's own unlocking already done), 0 locked. Only a state-1
-// portrait can be activated, and only an activated one can be the player's portrait.
+// portrait can be activated, and only an activated one can be the player's portrait. The
+// `icon_id` of a request is a whole number (the request number rule), the portrait row's key.
 #include <algorithm>
 
 #include "realm/handlers.h"
@@ -13,6 +14,8 @@ namespace realm {
 namespace {
 
 using nlohmann::json;
+
+constexpr long long kMaxIconId = 999999999999LL;  // a portrait id a request may name
 
 // An id as text: numbers without a fraction as integers.
 std::string id_text(const json& v) {
@@ -36,7 +39,7 @@ json& status_of(Player& player) {
 // The stored form of a portrait id: a number where the id is numeric, as the records hold it.
 json stored_id(const std::string& id) {
   if (!id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    if (const std::optional<long long> n = request_params::whole_text(id, 0, 999999999999LL)) return *n;
+    if (const std::optional<long long> n = request_params::whole_text(id, 0, kMaxIconId)) return *n;
   }
   return id;
 }
@@ -74,7 +77,9 @@ Reply get_head_status(const Request& request, Player& player) {
 
 // "user.active_head" {icon_id}: a state-1 portrait becomes activated; {head_status}.
 Reply active_head(const Request& request, Player& player) {
-  const std::string id = request.param("icon_id");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("icon_id", 0, kMaxIconId));
+  if (auto refused = n.refusal()) return *refused;
   if (!is_portrait(request, id)) return Reply::error("error_head", "头像不存在");
   if (head_state(player, id) != 1) return Reply::error("error_head_state", "头像还不能激活");
   json& active = status_of(player)["actived_head_icon"];
@@ -88,7 +93,9 @@ Reply active_head(const Request& request, Player& player) {
 
 // "user.set_head" {icon_id}: an activated portrait becomes the player's portrait.
 Reply set_head(const Request& request, Player& player) {
-  const std::string id = request.param("icon_id");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("icon_id", 0, kMaxIconId));
+  if (auto refused = n.refusal()) return *refused;
   if (!is_portrait(request, id)) return Reply::error("error_head", "头像不存在");
   if (head_state(player, id) != 2) return Reply::error("error_head_state", "头像未激活");
   status_of(player)["head_icon"] = stored_id(id);

@@ -19,9 +19,11 @@
 //    with "-1", "0" and card ids); an unknown uid is refused.
 //  - `rank.top_rank` {sort, page}: the eight boards (90, 15, 40, 20, 7, 12, 25 and 3 rows, the
 //    sample player on each) in pages of 20, with the player's `like_times` today.
-//  - `rank.open_like` {rank_key, sort}: 10 likes a day, the eleventh refused; each grants a
-//    little money and an item through the reply's deltas.
-// Numbers the client sends are read strictly; a bad page or an unknown sort is refused.
+//  - `rank.open_like` {rank_key, sort}: 10 likes a day, the eleventh refused, and one like a day
+//    of a row (its like mark shows); each grants a little money and an item through the reply's
+//    deltas.
+// Numbers the client sends are read by the request number rule; a bad page or an unknown sort is
+// refused.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -77,6 +79,7 @@ json& arena_of(const Request& request, Player& player) {
     a["day"] = day;
     a["times"] = kChallenges;
     a["likes"] = 0;
+    a["liked"] = json::array();  // the like marks are the day's
   }
   while (number(a["daily_at"]) <= now) a["daily_at"] = number(a["daily_at"]) + kDay;
   const json* row = nullptr;
@@ -180,15 +183,19 @@ Reply arena_index(const Request& request, Player& player) {
   return reply;
 }
 
-std::optional<int> page_of(const Request& request) {
-  const std::optional<long long> page = request_params::whole_text(request.param("page"), 0, 1000);
-  if (!page) return std::nullopt;
-  return static_cast<int>(*page);
+// The request's page by the request number rule, or its refusal.
+std::optional<int> page_of(const Request& request, std::optional<Reply>* refusal) {
+  request_params::Numbers n(request);
+  const long long page = n.whole("page", 0, 1000);
+  *refusal = n.refusal();
+  if (*refusal) return std::nullopt;
+  return static_cast<int>(page);
 }
 
 Reply arena_top(const Request& request, Player& player) {
-  const std::optional<int> page = page_of(request);
-  if (!page) return Reply::error("error_page", "页码不正确");
+  std::optional<Reply> refused;
+  const std::optional<int> page = page_of(request, &refused);
+  if (!page) return *refused;
   json top = json::array();
   for (int r = *page * kPage + 1; r <= std::min(kRanked, (*page + 1) * kPage); ++r) top.push_back(entry_at(request, player, r));
   return Reply::ok({{"top", top}});
@@ -241,9 +248,10 @@ json& likes_of(const Request& request, Player& player) {
 
 Reply top_rank(const Request& request, Player& player) {
   const BoardSize* board = board_of(request.param("sort"));
-  const std::optional<int> page = page_of(request);
+  std::optional<Reply> refused;
+  const std::optional<int> page = page_of(request, &refused);
+  if (!page) return *refused;
   if (!board) return Reply::error("error_sort", "排行榜不存在");
-  if (!page) return Reply::error("error_page", "页码不正确");
   json& likes = likes_of(request, player);
   std::set<std::string> liked;
   for (const json& k : likes["liked"]) liked.insert(text(k));
@@ -265,6 +273,10 @@ Reply open_like(const Request& request, Player& player) {
   if (!found) return Reply::error("error_rank_key", "玩家不在榜上");
   json& likes = likes_of(request, player);
   if (number(likes["likes"]) >= kLikes) return Reply::error("error_like_times", "今日点赞次数已用完");
+  // A row liked today shows its like mark: a second like of it is refused.
+  const std::string likedKey = std::string(board->sort) + ":" + key;
+  for (const json& k : likes["liked"])
+    if (text(k) == likedKey) return Reply::error("error_liked", "今日已点赞");
   likes["likes"] = number(likes["likes"]) + 1;
   likes["liked"].push_back(std::string(board->sort) + ":" + key);
   Grant grant;
@@ -339,7 +351,7 @@ json other_lineup(const Request& request, const json& entry, int seed) {
 Reply user_info(const Request& request, Player& player) {
   const std::string uid = request.param("uid");
   if (!uid.empty() && uid == uid_of(player)) return Reply::ok(own_lineup(request, player));
-  const std::optional<long long> n = whole_number(uid);
+  const std::optional<long long> n = request_params::whole_text(uid, 1, 999999999999LL);
   if (n && *n > kFirstRankedUid && *n <= kFirstRankedUid + kRanked)
     return Reply::ok(other_lineup(request, ranked_entry(static_cast<int>(*n - kFirstRankedUid)), static_cast<int>(*n)));
   if (n && *n > 30000 && *n <= 30000 + 90) {

@@ -7,7 +7,8 @@
 // "sell_extra_money_quality_<q>" of the piece's level). A synthesis under an `exchange` rule
 // needs, for the n-th synthesis of the rule, need_num[n] fragments (the last entry repeating),
 // need_money per synthesis, and at most change_time syntheses in all; it makes new level-1
-// records of the rule's product.
+// records of the rule's product. The rule's `change_id` and the count `num` are whole numbers by
+// the request number rule.
 #include <string>
 
 #include "realm/handlers.h"
@@ -86,12 +87,13 @@ std::string fragment_of(const Request& request, const std::string& changeId) {
 }
 
 Reply item_exchange(const Request& request, Player& player) {
-  const std::string changeId = request.param("change_id");
+  request_params::Numbers n(request);
+  const std::string changeId = request_params::key_text(n.whole("change_id", 1, 999999));
+  const std::optional<long long> num = n.whole("num", 1, 999999);
+  if (auto refused = n.refusal()) return *refused;
   const json& rule = field(config(request, "exchange"), changeId);
-  const auto num = request_params::whole_text(request.param("num"), 1, 999999);
   const std::string fragment = fragment_of(request, changeId);
   if (!rule.is_object() || fragment.empty()) return Reply::error("error_exchange", "无法合成");
-  if (!num || *num < 1) return Reply::error("error_count", "合成数量不正确");
   json& log = exchange_log(player);
   const double done = number(field(log, changeId));
   if (done + static_cast<double>(*num) > number(field(rule, "change_time"))) {

@@ -7,8 +7,9 @@
 // and energy checked and taken; one bundle per sweep, the experience walked through the levels
 // of config "role"), `forward.receive_clear_sweep` (buys back a stage's attempts while `pay`
 // row "11" allows another reset today, for its coin price; the resets of every stage start again
-// at the realm's day boundary), `forward.world_reward` and the chapter
-// chest claim (only a reached, unclaimed threshold; the reward granted).
+// at the realm's day boundary), `forward.world_reward` and the chapter chest claim ({reward_id} a
+// whole number; only a reached, unclaimed threshold of a chapter the player has entered; the
+// reward granted; a refusal writes nothing).
 //
 // `campaign_battle_won` is what the stage battle's end calls on a win: the difficulty counts
 // an attempt and lights its star, a first win moves `next_stage_id` (and `next_chapter` at a
@@ -264,16 +265,20 @@ json grant_list(const Request& request, Player& player, const json& rewards, Gra
 }
 
 Reply chapter_reward(const Request& request, Player& player) {
-  const std::string id = request.param("reward_id");
-  const json& row = field(config(request, "integration_chapter"), id);
+  request_params::Numbers n(request);
+  const long long rid = n.whole("reward_id", 1, 999999999);
+  if (auto refused = n.refusal()) return *refused;
+  const json& row = field(config(request, "integration_chapter"), request_params::key_text(rid));
   if (!row.is_object()) return Reply::error("error_reward", "奖励不存在");
-  json& rec = record(player);
   const std::string chapter = text(field(row, "chapter_id"));
-  json* reached = reached_entry(player, chapter);
-  const long long rid = whole(json(id));
-  if (!reached || listHas(rec["chapter_reward"], rid)) return Reply::error("error_reward_claimed", "奖励已领取");
-  json& entry = *reached;
-  if (whole(field(entry, "cur_star")) < whole(field(row, "top"))) return Reply::error("error_reward_stars", "星数不足");
+  // Read without writing: a refused claim adds no chapter entry.
+  const json& seen = field(field(field(player.data, "campaign"), "map_info"), chapter);
+  if (!seen.is_object()) return Reply::error("error_reward_stars", "星数不足");
+  if (listHas(field(field(player.data, "campaign"), "chapter_reward"), rid))
+    return Reply::error("error_reward_claimed", "奖励已领取");
+  if (whole(field(seen, "cur_star")) < whole(field(row, "top"))) return Reply::error("error_reward_stars", "星数不足");
+  json& rec = record(player);
+  json& entry = rec["map_info"][chapter];
   if (!entry["reward"].is_array()) entry["reward"] = json::array();
   entry["reward"].push_back(rid);
   rec["chapter_reward"].push_back(rid);
@@ -285,11 +290,12 @@ Reply chapter_reward(const Request& request, Player& player) {
 }
 
 Reply world_reward(const Request& request, Player& player) {
-  const std::string id = request.param("reward_id");
-  const json& row = field(config(request, "integration_world"), id);
+  request_params::Numbers n(request);
+  const long long rid = n.whole("reward_id", 1, 999999999);
+  if (auto refused = n.refusal()) return *refused;
+  const json& row = field(config(request, "integration_world"), request_params::key_text(rid));
   if (!row.is_object()) return Reply::error("error_reward", "奖励不存在");
   json& rec = record(player);
-  const long long rid = whole(json(id));
   if (listHas(rec["world_reward"], rid)) return Reply::error("error_reward_claimed", "奖励已领取");
   if (whole(field(rec, "cur_star_count")) < whole(field(row, "top"))) return Reply::error("error_reward_stars", "星数不足");
   rec["world_reward"].push_back(rid);

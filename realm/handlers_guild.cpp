@@ -98,10 +98,11 @@ void add_member(json& guild, Player& player) {
 
 // "guild.all" {page[, seed]}.
 Reply all(const Request& request, Player&) {
-  const std::optional<long long> page = request_params::whole_text(request.param("page"), 0, 1000);
-  if (!page || *page < 0) return Reply::error("error_guild_page", "页码不正确");
-  std::optional<long long> seed = request_params::whole_text(request.param("seed"), 0, 999999999999LL);
-  if (seed && (*seed < 0 || *seed > UINT32_MAX)) seed.reset();
+  request_params::Numbers n(request);
+  const std::optional<long long> page = n.whole("page", 0, 1000);
+  std::optional<long long> seed = n.whole_or("seed", 0, UINT32_MAX, -1);
+  if (auto refused = n.refusal()) return *refused;
+  if (*seed < 0) seed.reset();
   if (!seed) {
     if (*page > 0) return Reply::error("error_guild_seed", "请重新打开公会列表");
     seed = static_cast<long long>(request.world->rng() % 1000000000u);
@@ -122,7 +123,10 @@ Reply all(const Request& request, Player&) {
 Reply one(const Request& request, Player& player) {
   World& world = *request.world;
   if (request.has("guild_id")) {
-    json* guild = guild_by_id(world, request.param("guild_id"));
+    request_params::Numbers n(request);
+    const std::string id = request_params::key_text(n.whole("guild_id", 1, 999999999999LL));
+    if (auto refused = n.refusal()) return *refused;
+    json* guild = guild_by_id(world, id);
     if (!guild) return Reply::error("error_guild_none", "公会不存在");
     const std::string mine = joined_id(player);
     if (mine == text((*guild)["id"])) return Reply::ok({{"guild", row_of(*guild)}});
@@ -153,10 +157,12 @@ Reply create(const Request& request, Player& player) {
     if (text(g["name"]) == name) return Reply::error("error_guild_name_taken", "该公会名称已被使用");
     next = std::max(next, whole_number(text(g["id"])).value_or(0));
   }
-  const std::string iconText = request.param("icon");
+  request_params::Numbers n(request);
+  const long long icon = n.whole_or("icon", 1, 999999999999LL, 1);
+  if (auto refused = n.refusal()) return *refused;
   const json& icons = config(request, "role_head_icon");
-  const bool known = whole_number(iconText).has_value() && icons.is_object() && icons.contains(iconText);
-  json guild = {{"id", std::to_string(next + 1)}, {"name", name}, {"icon", known ? *whole_number(iconText) : 1},
+  const bool known = icons.is_object() && icons.contains(request_params::key_text(icon));
+  json guild = {{"id", std::to_string(next + 1)}, {"name", name}, {"icon", known ? icon : 1},
                 {"player_count", 0}, {"player_max", kNewGuildMax}, {"members", json::array()}};
   add_member(guild, player);
   guilds_of(world).push_back(guild);

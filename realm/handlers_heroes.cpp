@@ -19,7 +19,8 @@
 // `need_level` and the player `need_money`. The materials' levels come back as experience items
 // (item 7, one per level), in the reply's reward and the item delta.
 //
-// Cultivation: a roll of `count` in mode 1, 2 or 3 costs `count` times the mode's
+// Cultivation: a roll of `count` (1, 5 or 10) in mode `strengthen_id` 1, 2 or 3 (both read by
+// the request number rule) costs `count` times the mode's
 // character_strengthen_new `need_material` (item 35, then money for mode 1 or coin for 2 and 3)
 // and draws pending changes for atk, pdef, mdef and hp from the world's seeded generator, so
 // kept + pending stays within 0 and the character_strengthen_top cap of the card's level. The
@@ -38,6 +39,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -45,8 +47,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<int, 4> kExpItems{7, 8, 9, 10};
-// One count of item_count at most (six digits), so a request cannot overflow the sums.
-constexpr std::size_t kMaxCountDigits = 6;
+// One count of item_count at most, so a request cannot overflow the sums.
+constexpr long long kMaxCount = 999999;
 // The most cards one older level-up feeds.
 constexpr std::size_t kMaxFedCards = 64;
 
@@ -137,23 +139,17 @@ void add_experience(const Request& request, json& card, double gained, double ce
   card["exp"] = static_cast<long long>(exp);
 }
 
-// The four counts of "n7_n8_n9_n10", digits only.
+// The four counts of "n7_n8_n9_n10", each a whole number 0 to 999999 by the request number rule.
 std::optional<std::array<double, 4>> parse_counts(const std::string& text) {
   std::array<double, 4> out{};
-  std::size_t part = 0, digits = 0;
-  double value = 0;
+  std::size_t part = 0, from = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '_') {
-      if (digits == 0 || part >= out.size()) return std::nullopt;
-      out[part++] = value;
-      value = 0;
-      digits = 0;
-    } else if (text[i] >= '0' && text[i] <= '9' && digits < kMaxCountDigits) {
-      value = value * 10 + (text[i] - '0');
-      ++digits;
-    } else {
-      return std::nullopt;
-    }
+    if (i < text.size() && text[i] != '_') continue;
+    if (part >= out.size()) return std::nullopt;
+    const std::optional<long long> count = request_params::whole_text(text.substr(from, i - from), 0, kMaxCount);
+    if (!count) return std::nullopt;
+    out[part++] = static_cast<double>(*count);
+    from = i + 1;
   }
   if (part != out.size()) return std::nullopt;
   return out;
@@ -402,13 +398,15 @@ Reply strengthen_index(const Request& request, Player& player) {
 
 Reply strengthen_roll(const Request& request, Player& player) {
   json& state = player_state(player);
+  request_params::Numbers n(request);
+  const long long countNumber = n.whole("count", 1, 10);
+  const int mode = static_cast<int>(n.whole("strengthen_id", 1, 3));
+  if (auto refused = n.refusal()) return *refused;
   json* card = card_of(state, request.param("card_id"));
   if (!card) return Reply::error("error_card", "卡牌不存在");
-  const std::string countText = request.param("count"), modeText = request.param("strengthen_id");
-  if (countText != "1" && countText != "5" && countText != "10") return Reply::error("error_count", "次数错误");
-  if (modeText != "1" && modeText != "2" && modeText != "3") return Reply::error("error_mode", "请选择改造类型!");
-  const double count = std::stod(countText);
-  const int mode = std::stoi(modeText);
+  if (countNumber != 1 && countNumber != 5 && countNumber != 10) return Reply::error("error_count", "次数错误");
+  const double count = static_cast<double>(countNumber);
+  const std::string modeText = request_params::key_text(mode);
   const json& cost = row_of(table(request, "character_strengthen_new"), modeText).value("need_material", json::array());
   double item = 0, currency = 0;
   for (const json& tuple : cost) {

@@ -11,7 +11,8 @@
 //
 // Every method checks first and changes nothing when it refuses: a refusal is an error status
 // with the message the client shows. Captain indexes are the record's keys; anything else is
-// refused ("队长不存在"). Fragment counts are the sums of the item's stacks.
+// refused ("队长不存在"); the activation and the skin stage read the index by the request number
+// rule. Fragment counts are the sums of the item's stacks.
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ using nlohmann::json;
 namespace ss = shop_state;
 
 constexpr int kTopSkinStage = 10;
+constexpr long long kMaxCaptain = 999999;  // the highest captain index a request may name
 
 json& leader_info(Player& player) { return player_state(player)["leader_info"]; }
 
@@ -72,7 +74,9 @@ Reply finish(Player& player, ss::Grant& grant) {
 }
 
 Reply active_leader(const Request& request, Player& player) {
-  const std::string n = request.param("leader");
+  request_params::Numbers numbers(request);
+  const std::string n = request_params::key_text(numbers.whole("leader", 0, kMaxCaptain));
+  if (auto refused = numbers.refusal()) return *refused;
   json* entry = captain(player, n);
   if (!entry) return Reply::error("error_leader", "队长不存在");
   if (actived(*entry)) return Reply::error("error_leader", "队长已激活");
@@ -85,7 +89,9 @@ Reply active_leader(const Request& request, Player& player) {
 }
 
 Reply leader_evolution(const Request& request, Player& player) {
-  const std::string n = request.param("leader");
+  request_params::Numbers numbers(request);
+  const std::string n = request_params::key_text(numbers.whole("leader", 0, kMaxCaptain));
+  if (auto refused = numbers.refusal()) return *refused;
   json* entry = captain(player, n);
   if (!entry) return Reply::error("error_leader", "队长不存在");
   if (!actived(*entry)) return Reply::error("error_leader", "请先激活队长！");

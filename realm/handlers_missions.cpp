@@ -9,12 +9,14 @@
 // the row taken, and for a branch mission puts the chain's next id (id + 1, when the config has
 // it) in progress. Experience raises the player's level by the `role` table's "exp" per level.
 // The town's main page reads the same state (its "once_claimed" list and "daily_mission_ready"
-// are kept in step here), so its red dots agree with the lists.
+// are kept in step here), so its red dots agree with the lists. An `award_id` is a whole number
+// (the request number rule); a claim names its row by that number's key.
 #include <algorithm>
 #include <string>
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -22,7 +24,9 @@ namespace {
 using nlohmann::json;
 using namespace shop_state;
 
-constexpr const char* kBranchFloor = "3000";
+constexpr long long kOnlineFloor = 2000;  // online-time rewards above, up to kBranchFloor
+constexpr long long kBranchFloor = 3000;  // branch missions above
+constexpr long long kMaxAwardId = 999999999;
 
 json& missions_of(Player& player) {
   json& m = player.data["missions"];
@@ -90,7 +94,9 @@ Reply reward_once_index(const Request&, Player& player) { return Reply::ok({{"on
 
 // "reward.daily_award" {award_id}: data {reward, daily}.
 Reply reward_daily_award(const Request& request, Player& player) {
-  const std::string id = request.param("award_id");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxAwardId));
+  if (auto refused = n.refusal()) return *refused;
   json& m = missions_of(player);
   Grant grant;
   if (!claim(request, player, m["daily"], id, "daily_mission", grant)) {
@@ -106,24 +112,31 @@ Reply reward_daily_award(const Request& request, Player& player) {
 
 // "reward.once_award" {award_id}: data {reward, once}.
 Reply reward_once_award(const Request& request, Player& player) {
-  const std::string id = request.param("award_id");
+  request_params::Numbers n(request);
+  const long long award = n.whole("award_id", 1, kMaxAwardId);
+  if (auto refused = n.refusal()) return *refused;
+  const std::string id = request_params::key_text(award);
   json& m = missions_of(player);
-  Grant grant;
-  refresh_online_rows(player, m["once"]);
-  if (!claim(request, player, m["once"], id, "main_mission", grant)) {
+  // Only an online-time reward needs the rows brought up to the time online, and they are kept
+  // only when the claim goes through: a refusal leaves the record as it was.
+  json rows = m["once"];
+  if (award > kOnlineFloor && award < kBranchFloor) refresh_online_rows(player, rows);
+  const auto row = rows.find(id);
+  if (row == rows.end() || !row->is_array() || row->size() < 3 || number((*row)[2]) != 1) {
     return Reply::error("error_mission_state", "任务尚未完成");
   }
+  m["once"] = std::move(rows);
+  Grant grant;
+  claim(request, player, m["once"], id, "main_mission", grant);
   // An online-time reward taken moves the town's online reward on to the next one.
-  if (id > "2000" && id < "3000") player.data["town"]["online_claimed"] = number(field(player.data["town"], "online_claimed")) + 1;
+  if (award > kOnlineFloor && award < kBranchFloor) player.data["town"]["online_claimed"] = number(field(player.data["town"], "online_claimed")) + 1;
   json& claimed = player.data["town"]["once_claimed"];
   if (!claimed.is_array()) claimed = json::array();
   claimed.push_back(id);
-  if (id > kBranchFloor) {
-    if (std::optional<long long> n = whole_number(id)) {
-      const std::string next = std::to_string(*n + 1);
-      if (!m["once"].contains(next) && config(request, "main_mission").contains(next)) {
-        m["once"][next] = json::array({0, 1, 0});
-      }
+  if (award > kBranchFloor) {
+    const std::string next = request_params::key_text(award + 1);
+    if (!m["once"].contains(next) && config(request, "main_mission").contains(next)) {
+      m["once"][next] = json::array({0, 1, 0});
     }
   }
   return finish(player, grant, {{"once", once_part(player)}});

@@ -11,6 +11,7 @@
 // without the token, a second claim, or a luxury claim at status 0 is refused and grants nothing.
 //
 // Mail: the record "mail" holds {messages: [{id, title, content, gift, send_name}]}; a read
+// (its `message_id` a whole number)
 // grants the mail's gifts once and removes it, and answers the new list with what it granted;
 // an unknown id is refused.
 //
@@ -27,6 +28,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -160,10 +162,12 @@ json& mails_of(Player& player) {
 Reply notify_messages(const Request&, Player& player) { return Reply::ok({{"messages", mails_of(player)}}); }
 
 Reply notify_read(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("message_id", 1, 999999999999LL));
+  if (auto refused = n.refusal()) return *refused;
   json& mails = mails_of(player);
-  const std::string id = request.param("message_id");
   auto it = std::find_if(mails.begin(), mails.end(), [&](const json& m) { return text(field(m, "id")) == id; });
-  if (id.empty() || it == mails.end()) return Reply::error("error_message", "邮件不存在");
+  if (it == mails.end()) return Reply::error("error_message", "邮件不存在");
   Grant grant;
   const json gifts = field(*it, "gift");
   if (gifts.is_array())

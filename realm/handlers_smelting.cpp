@@ -2,7 +2,7 @@
 // equipment pieces (`equip.mix`) into one new record of the next quality, and the reborn of a
 // card (`cards.reborn`) or a piece (`equip.reborn`).
 //
-// A recombination {quality, materials = five ids joined with "_"} takes five distinct owned
+// A recombination {quality (a whole number 1 to 99), materials = five ids joined with "_"} takes five distinct owned
 // materials of that quality that are free (a card in no team position, no assistant slot and not
 // locked; a piece worn by no position) and the `need_money` of the character_mix / equip_mix row
 // of the quality; anything else is refused and changes nothing. The materials go, and one new
@@ -23,6 +23,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -102,10 +103,12 @@ std::string new_piece(const Request& request, Player& player, const std::string&
 }
 
 Reply recombine(const Request& request, Player& player, bool cards) {
-  const std::string q = request.param("quality");
-  const json& mix = field(config(request, cards ? "character_mix" : "equip_mix"), q);
+  request_params::Numbers n(request);
+  const long long q = n.whole("quality", 1, 99);
+  if (auto refused = n.refusal()) return *refused;
+  const json& mix = field(config(request, cards ? "character_mix" : "equip_mix"), request_params::key_text(q));
   if (!mix.is_object() || !request.world) return Reply::error("error_mix", "该品质不能重组");
-  const double quality = number(json(q));
+  const double quality = static_cast<double>(q);
   const std::vector<std::string> ids = split_ids(request.param("materials"));
   if (ids.size() != kMaterials || std::set<std::string>(ids.begin(), ids.end()).size() != kMaterials) {
     return Reply::error("error_mix", "当前材料不足！");

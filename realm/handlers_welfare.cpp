@@ -4,7 +4,7 @@
 // Login gift: the player's "welfare" record keeps `gift_days` (days claimed) and
 // `gift_claimed_day` (the realm day, UTC+8, of the last claim). `server_daily_award.index`
 // answers {days, status}: status 0 while fewer than seven days are claimed and none today, else
-// 1. `server_daily_award.get_award` {reward} grants the `server_daily_award` row of the next day
+// 1. `server_daily_award.get_award` {reward: a whole number 1 to 7} grants the `server_daily_award` row of the next day
 // (the client always lists the claimable day first, so its position is 1; another position is
 // refused), answers {days, status, reward}; a second claim of the day is refused.
 //
@@ -25,6 +25,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -93,7 +94,10 @@ bool window_claimed(Player& player, const Window& w) {
 Reply daily_index(const Request&, Player& player) { return Reply::ok(gift_state(player)); }
 
 Reply daily_get_award(const Request& request, Player& player) {
-  if (request.param("reward") != "1") return Reply::error("error_award_position", "奖励不存在");
+  request_params::Numbers n(request);
+  const long long position = n.whole("reward", 1, kGiftDays);
+  if (auto refused = n.refusal()) return *refused;
+  if (position != 1) return Reply::error("error_award_position", "奖励不存在");
   if (!gift_due(player)) return Reply::error("error_award_taken", "今日奖励已领取");
   json& w = welfare_of(player);
   const long long day = static_cast<long long>(number(field(w, "gift_days"))) + 1;
@@ -119,8 +123,11 @@ Reply get_gift_award(const Request& request, Player& player) {
 }
 
 Reply gift_award(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("award_id", 1, 999999));
+  if (auto refused = n.refusal()) return *refused;
   std::optional<Window> w = open_window(request, player);
-  if (!w || w->id != request.param("award_id")) return Reply::error("error_gift_time", "未在领取时间内");
+  if (!w || w->id != id) return Reply::error("error_gift_time", "未在领取时间内");
   if (window_claimed(player, *w)) return Reply::error("error_gift_taken", "已经领取过奖励");
   const json& reward = field(field(config(request, "reward_gift"), w->id), "reward");
   Grant grant;

@@ -4,6 +4,7 @@
 
 #include "realm/passwords.h"
 #include "realm/realm.h"
+#include "tests/realm/hostile_rows.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
 
@@ -77,3 +78,18 @@ TEST_F(AccountHandlers, PortraitsMoveFromActivatableToActivatedToChosen) {
 }
 
 }  // namespace
+
+// Portrait ids the portrait page never sends, and states it never offers.
+TEST(AccountHostile, RequestsThePortraitPageNeverSendsAreRefusedWithThePlayerUnchanged) {
+  rc_test::expect_hostile_rows({
+      {"a portrait id of words", nullptr, "user.active_head", {{"icon_id", "two"}}, "error_param", "参数错误：icon_id"},
+      {"a portrait id of 2.5", nullptr, "user.set_head", {{"icon_id", "2.5"}}, "error_param", "参数错误：icon_id"},
+      {"a portrait id below 0", nullptr, "user.set_head", {{"icon_id", "-1"}}, "error_param", "参数错误：icon_id"},
+      {"no portrait id", nullptr, "user.active_head", {}, "error_param", "参数错误：icon_id"},
+      {"a locked portrait activated", nullptr, "user.active_head", {{"icon_id", "3"}}, "error_head_state",
+       "头像还不能激活"},
+      {"a portrait chosen before its activation", nullptr, "user.set_head", {{"icon_id", "2"}}, "error_head_state",
+       "头像未激活"},
+      {"control: portrait 2 spelt 2.0", nullptr, "user.active_head", {{"icon_id", "2.0"}}, "0", ""},
+  });
+}

@@ -8,6 +8,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "tests/realm/hostile_rows.h"
 #include "realm/player_state.h"
 
 namespace {
@@ -174,18 +175,53 @@ TEST_F(ArenaMethods, TheBoardsPageAndTenLikesADayAreGrantedThroughTheDeltas) {
   EXPECT_NE(call("rank.top_rank", {{"sort", "nope"}, {"page", "0"}}).status, "0");
 
   const std::string target = combat["top"][0]["uid"];
-  for (int i = 0; i < 10; ++i) {
-    realm::Reply like = call("rank.open_like", {{"rank_key", target}, {"sort", "combat"}});
+  ASSERT_EQ(call("rank.open_like", {{"rank_key", target}, {"sort", "combat"}}).status, "0");
+  EXPECT_EQ(call("rank.open_like", {{"rank_key", target}, {"sort", "combat"}}).status, "error_liked") << "once a row";
+  for (int i = 3; i < 12; ++i) {  // nine more rows past the player's own (place 3)
+    realm::Reply like = call("rank.open_like", {{"rank_key", combat["top"][i]["uid"]}, {"sort", "combat"}});
     ASSERT_EQ(like.status, "0") << i;
     EXPECT_TRUE(like.client_cache_update.contains("item"));
     EXPECT_FALSE(like.user_status.is_null());
   }
-  EXPECT_EQ(call("rank.open_like", {{"rank_key", target}, {"sort", "combat"}}).status, "error_like_times");
+  EXPECT_EQ(call("rank.open_like", {{"rank_key", combat["top"][1]["uid"]}, {"sort", "combat"}}).status,
+            "error_like_times");
   const json after = call("rank.top_rank", {{"sort", "combat"}, {"page", "0"}}).data;
   EXPECT_EQ(after["like_times"], 10);
   EXPECT_TRUE(after["top"][0]["parise_flag"]);
   EXPECT_FALSE(after["top"][1]["parise_flag"]);
+  EXPECT_TRUE(after["top"][11]["parise_flag"]);
   EXPECT_NE(call("rank.open_like", {{"rank_key", "nobody"}, {"sort", "combat"}}).status, "0");
 }
 
 }  // namespace
+
+// What the arena and the boards never send: pages that are no whole numbers, a board that does
+// not exist, a like of a row off the board or liked already today.
+TEST(ArenaHostile, RequestsTheBoardsNeverSendAreRefusedWithThePlayerUnchanged) {
+  auto boardsOpen = [](realm::Player& p, realm::World& w) {
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "rank.top_rank", {{"sort", "combat"}, {"page", "0"}}).status, "0");
+  };
+  auto liked = [boardsOpen](realm::Player& p, realm::World& w) {
+    boardsOpen(p, w);
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "rank.open_like", {{"rank_key", "30001"}, {"sort", "combat"}}).status,
+              "0");
+  };
+  rc_test::expect_hostile_rows({
+      {"an arena page of words", boardsOpen, "arena.top", {{"page", "first"}}, "error_param", "参数错误：page"},
+      {"an arena page below 0", boardsOpen, "arena.top", {{"page", "-1"}}, "error_param", "参数错误：page"},
+      {"a board page of 0.5", boardsOpen, "rank.top_rank", {{"sort", "combat"}, {"page", "0.5"}}, "error_param",
+       "参数错误：page"},
+      {"a board page past its range", boardsOpen, "rank.top_rank", {{"sort", "combat"}, {"page", "1e30"}},
+       "error_param", "参数错误：page"},
+      {"a board that does not exist", boardsOpen, "rank.top_rank", {{"sort", "nope"}, {"page", "0"}}, "error_sort",
+       "排行榜不存在"},
+      {"a like of a row off the board", boardsOpen, "rank.open_like", {{"rank_key", "nobody"}, {"sort", "combat"}},
+       "error_rank_key", "玩家不在榜上"},
+      {"a second like of a row today", liked, "rank.open_like", {{"rank_key", "30001"}, {"sort", "combat"}},
+       "error_liked", "今日已点赞"},
+      {"a line-up of a player who is none", boardsOpen, "user.info", {{"uid", "20100.5"}}, "error_uid", "玩家不存在"},
+      {"control: another row liked", liked, "rank.open_like", {{"rank_key", "30002"}, {"sort", "combat"}}, "0", ""},
+  });
+}

@@ -8,6 +8,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "tests/realm/hostile_rows.h"
 
 namespace {
 
@@ -141,3 +142,36 @@ TEST_F(GuildMethods, FoundingRefusesEmptyLongAndTakenNamesAndMakesTheFounderItsO
 }
 
 }  // namespace
+
+// What the guild pages never send: numbers that are none, a guild that is full or unknown, a
+// second guild, a quit outside a guild. The guilds are listed first (they are made on first use).
+TEST(GuildHostile, RequestsThePagesNeverSendAreRefusedWithThePlayerAndTheGuildsUnchanged) {
+  auto listed = [](realm::Player& p, realm::World& w) {
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "guild.all", {{"page", "0"}}).status, "0");
+  };
+  auto joined = [listed](realm::Player& p, realm::World& w) {
+    listed(p, w);
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "guild.one", {{"guild_id", "1007"}}).status, "0");
+  };
+  rc_test::expect_hostile_rows({
+      {"a page of words", listed, "guild.all", {{"page", "abc"}}, "error_param", "参数错误：page"},
+      {"a page below 0", listed, "guild.all", {{"page", "-1"}}, "error_param", "参数错误：page"},
+      {"a seed of words", listed, "guild.all", {{"page", "1"}, {"seed", "x"}}, "error_param", "参数错误：seed"},
+      {"a seed past 32 bits", listed, "guild.all", {{"page", "1"}, {"seed", "4294967296"}}, "error_param",
+       "参数错误：seed"},
+      {"a later page without its seed", listed, "guild.all", {{"page", "1"}}, "error_guild_seed", "请重新打开公会列表"},
+      {"a guild id of words", listed, "guild.one", {{"guild_id", "first"}}, "error_param", "参数错误：guild_id"},
+      {"a guild id of 1007.5", listed, "guild.one", {{"guild_id", "1007.5"}}, "error_param", "参数错误：guild_id"},
+      {"an unknown guild", listed, "guild.one", {{"guild_id", "4242"}}, "error_guild_none", "公会不存在"},
+      {"a full guild", listed, "guild.one", {{"guild_id", "1002"}}, "error_guild_full", "公会人数已达上限"},
+      {"a second guild", joined, "guild.one", {{"guild_id", "1001"}}, "error_guild_joined", "你已经加入了其他公会"},
+      {"a guild founded while in one", joined, "guild.create", {{"name", "新公会"}, {"icon", "1"}},
+       "error_guild_joined", "你已经加入了公会"},
+      {"an icon of words", listed, "guild.create", {{"name", "新公会"}, {"icon", "blue"}}, "error_param",
+       "参数错误：icon"},
+      {"a quit outside a guild", listed, "guild.quit", {}, "error_guild_not_joined", "你还没有加入公会"},
+      {"control: guild 1007 spelt 1007.0", listed, "guild.one", {{"guild_id", "1007.0"}}, "0", ""},
+  });
+}

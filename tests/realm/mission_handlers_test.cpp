@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "realm/realm.h"
+#include "tests/realm/hostile_rows.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
 
@@ -30,7 +31,7 @@ TEST_F(MissionHandlers, BranchClaimsGrantTheRewardAndTheChainGoesOn) {
   const json& rows = once["data"]["once"]["result"];
   EXPECT_EQ(rows["3001"], json({1, 1, 1}));
   EXPECT_EQ(rows["3002"][2], 2);
-  for (const char* refused : {"3002", "3003", "7777", ""}) {
+  for (const char* refused : {"3002", "3003", "7777"}) {
     EXPECT_EQ(call("reward.once_award", {{"award_id", refused}})["status"], "error_mission_state") << refused;
   }
   json claimed = call("reward.once_award", {{"award_id", "3001"}});
@@ -71,3 +72,27 @@ TEST_F(MissionHandlers, AFriendRequestNeedsAnotherKnownPlayer) {
 }
 
 }  // namespace
+
+// Award ids the mission lists never send: refused by the request number rule, nothing claimed.
+TEST(MissionHostile, RequestsTheListsNeverSendAreRefusedWithThePlayerUnchanged) {
+  rc_test::expect_hostile_rows({
+      {"no award id", nullptr, "reward.once_award", {}, "error_param", "参数错误：award_id"},
+      {"an empty award id", nullptr, "reward.once_award", {{"award_id", ""}}, "error_param", "参数错误：award_id"},
+      {"an award id of words", nullptr, "reward.daily_award", {{"award_id", "first"}}, "error_param",
+       "参数错误：award_id"},
+      {"an award id of 3001.5", nullptr, "reward.once_award", {{"award_id", "3001.5"}}, "error_param",
+       "参数错误：award_id"},
+      {"an overflowing award id", nullptr, "reward.once_award", {{"award_id", "9223372036854775807"}}, "error_param",
+       "参数错误：award_id"},
+      {"a daily award id of 0", nullptr, "reward.daily_award", {{"award_id", "0"}}, "error_param",
+       "参数错误：award_id"},
+      {"an award id sent twice", nullptr, "reward.daily_award", {{"award_id", "5001"}, {"award_id", "5071"}},
+       "error_param", "参数错误：award_id"},
+      {"a branch reward taken already", nullptr, "reward.once_award", {{"award_id", "3002"}}, "error_mission_state",
+       "任务尚未完成"},
+      {"a daily mission not met", nullptr, "reward.daily_award", {{"award_id", "7777"}}, "error_mission_state",
+       "任务尚未完成"},
+      {"control: 3001 spelt 3001.0", nullptr, "reward.once_award", {{"award_id", "3001.0"}}, "0", ""},
+      {"control: daily 5001", nullptr, "reward.daily_award", {{"award_id", "5001"}}, "0", ""},
+  });
+}

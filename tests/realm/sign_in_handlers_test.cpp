@@ -6,6 +6,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "tests/realm/hostile_rows.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(SignInMethods, AReadGrantsTheGiftsOnceAndRemovesTheMail) {
   EXPECT_EQ(read.data["reward"]["money"], 5000);
   EXPECT_EQ(call("notify.read", {{"message_id", "9001"}}).status, "error_message") << "read already";
   EXPECT_EQ(call("notify.read", {{"message_id", "77"}}).status, "error_message");
-  EXPECT_EQ(call("notify.read").status, "error_message");
+  EXPECT_EQ(call("notify.read").status, "error_param") << "no mail named";
   EXPECT_EQ(field("coin"), coin + 100);
   EXPECT_EQ(alerts()["notify"], 2);
 }
@@ -126,3 +127,34 @@ TEST_F(SignInMethods, ACodeIsMatchedExactlyAndUsedOnce) {
 }
 
 }  // namespace
+
+// What the sign-in, mail and code pages never send: a stale token, a second claim, a luxury day
+// before any recharge, a mail id that is no number or names no mail, an unknown or used code.
+TEST(SignInHostile, RequestsThePagesNeverSendAreRefusedWithThePlayerUnchanged) {
+  auto signedToday = [](realm::Player& p, realm::World& w) {
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    const realm::Reply record = rc_test::call_game(data, p, w, "daily_award.all_reward", {});
+    const std::string token = record.data["reward"][0];
+    ASSERT_EQ(rc_test::call_game(data, p, w, "reward.get_daily_reward", {{"reward", token}}).status, "0");
+  };
+  auto codeUsed = [](realm::Player& p, realm::World& w) {
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "code.use_code", {{"code", "ab c-1"}}).status, "0");
+  };
+  rc_test::expect_hostile_rows({
+      {"a sign-in with a made-up token", nullptr, "reward.get_daily_reward", {{"reward", "1-1"}}, "error_token",
+       "签到信息已过期"},
+      {"a second sign-in today", signedToday, "reward.get_daily_reward", {{"reward", "x"}}, "error_signed", "今日已签到"},
+      {"a luxury day before any recharge", nullptr, "reward.get_coin_award", {}, "error_recharge",
+       "充值后才能领取豪华签到奖励"},
+      {"a mail id of words", nullptr, "notify.read", {{"message_id", "first"}}, "error_param", "参数错误：message_id"},
+      {"a mail id of 9001.5", nullptr, "notify.read", {{"message_id", "9001.5"}}, "error_param",
+       "参数错误：message_id"},
+      {"a mail id past its range", nullptr, "notify.read", {{"message_id", "9223372036854775807"}}, "error_param",
+       "参数错误：message_id"},
+      {"a mail that does not exist", nullptr, "notify.read", {{"message_id", "77"}}, "error_message", "邮件不存在"},
+      {"an unknown code", nullptr, "code.use_code", {{"code", "ROBOT-2027"}}, "error_code", "激活码无效"},
+      {"a used code", codeUsed, "code.use_code", {{"code", "ab c-1"}}, "error_code_used", "激活码已使用"},
+      {"control: mail 9001 spelt 9001.0", nullptr, "notify.read", {{"message_id", "9001.0"}}, "0", ""},
+  });
+}

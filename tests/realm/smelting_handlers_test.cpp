@@ -8,6 +8,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "rc_paths.h"
+#include "tests/realm/hostile_rows.h"
 
 namespace {
 
@@ -119,3 +120,19 @@ TEST_F(SmeltingHandlers, RebornGivesBackTheHistoryTheExperienceAndTheMoney) {
 }
 
 }  // namespace
+
+// Numbers the recombination screens never send: refused by the request number rule.
+TEST(SmeltingHostile, RequestsTheScreensNeverSendAreRefusedWithThePlayerUnchanged) {
+  rc_test::expect_hostile_rows({
+      {"a quality of words", nullptr, "cards.merge", {{"quality", "two"}, {"materials", kFive}}, "error_param",
+       "参数错误：quality"},
+      {"a quality of 2.5", nullptr, "cards.merge", {{"quality", "2.5"}, {"materials", kFive}}, "error_param",
+       "参数错误：quality"},
+      {"a quality past its range", nullptr, "equip.mix",
+       {{"quality", "9223372036854775807"}, {"materials", "g0001_g0002_g0003_g0004_g0005"}}, "error_param",
+       "参数错误：quality"},
+      {"no quality", nullptr, "equip.mix", {{"materials", "g0001_g0002_g0003_g0004_g0005"}}, "error_param",
+       "参数错误：quality"},
+      {"control: quality 2 spelt 2.0", nullptr, "cards.merge", {{"quality", "2.0"}, {"materials", kFive}}, "0", ""},
+  });
+}

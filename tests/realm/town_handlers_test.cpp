@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "realm/realm.h"
+#include "tests/realm/hostile_rows.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
 
@@ -86,3 +87,20 @@ TEST(TownHostileClient, ActionPointPurchasesAreDaily) {
 }
 
 }  // namespace
+
+// What the town's pops never send: an empty or too long name, a purchase of energy past the VIP
+// level's limit or without the coin. The town's methods take no numbers of the request.
+TEST(TownHostile, RequestsThePopsNeverSendAreRefusedWithThePlayerUnchanged) {
+  rc_test::expect_hostile_rows({
+      {"an empty name", nullptr, "user.rename", {{"show_name", ""}}, "error_name_empty", "名字不能为空"},
+      {"a name of eleven", nullptr, "user.rename", {{"show_name", "一二三四五六七八九十一"}}, "error_name_long",
+       "名字不能超过10个字"},
+      {"energy past the day's purchases",
+       [](realm::Player& p, realm::World&) { p.data["town"]["buy_ap_times"] = 3; }, "user.buy_point", {},
+       "error_buy_limit", "今日购买体力次数已用完"},
+      {"energy without the coin", [](realm::Player& p, realm::World&) { p.data["user_status"]["coin"] = 49; },
+       "user.buy_point", {}, "error_coin", "钻石不足"},
+      {"control: a purchase with 50 coin", [](realm::Player& p, realm::World&) { p.data["user_status"]["coin"] = 50; },
+       "user.buy_point", {}, "0", ""},
+  });
+}

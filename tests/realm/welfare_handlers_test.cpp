@@ -6,6 +6,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "tests/realm/hostile_rows.h"
 
 namespace {
 
@@ -99,3 +100,37 @@ TEST_F(WelfareMethods, OnlineRowsFollowTheTimeOnlineAndLevelRowsTheirClaims) {
 }
 
 }  // namespace
+
+// Claims the welfare pages never send: bad numbers, a later day, a window not open now, a second
+// claim. Each is refused and grants nothing.
+TEST(WelfareHostile, RequestsThePagesNeverSendAreRefusedWithThePlayerUnchanged) {
+  auto claimedToday = [](realm::Player& p, realm::World& w) {
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "server_daily_award.get_award", {{"reward", "1"}}).status, "0");
+  };
+  auto energyTaken = [](realm::Player& p, realm::World& w) {
+    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+    ASSERT_EQ(rc_test::call_game(data, p, w, "reward.gift_award", {{"award_id", "2"}}).status, "0");
+  };
+  rc_test::expect_hostile_rows({
+      {"a login gift position of words", nullptr, "server_daily_award.get_award", {{"reward", "first"}},
+       "error_param", "参数错误：reward"},
+      {"a login gift position of 8", nullptr, "server_daily_award.get_award", {{"reward", "8"}}, "error_param",
+       "参数错误：reward"},
+      {"no login gift position", nullptr, "server_daily_award.get_award", {}, "error_param", "参数错误：reward"},
+      {"a later day's login gift", nullptr, "server_daily_award.get_award", {{"reward", "2"}}, "error_award_position",
+       "奖励不存在"},
+      {"a second login gift today", claimedToday, "server_daily_award.get_award", {{"reward", "1"}},
+       "error_award_taken", "今日奖励已领取"},
+      {"an energy gift id of words", nullptr, "reward.gift_award", {{"award_id", "two"}}, "error_param",
+       "参数错误：award_id"},
+      {"an energy gift id past its range", nullptr, "reward.gift_award", {{"award_id", "1e300"}}, "error_param",
+       "参数错误：award_id"},
+      {"the energy of a window not open now", nullptr, "reward.gift_award", {{"award_id", "1"}}, "error_gift_time",
+       "未在领取时间内"},
+      {"the energy of the window twice", energyTaken, "reward.gift_award", {{"award_id", "2"}}, "error_gift_taken",
+       "已经领取过奖励"},
+      {"control: the login gift spelt 1.0", nullptr, "server_daily_award.get_award", {{"reward", "1.0"}}, "0", ""},
+      {"control: the open window's energy spelt 2.0", nullptr, "reward.gift_award", {{"award_id", "2.0"}}, "0", ""},
+  });
+}

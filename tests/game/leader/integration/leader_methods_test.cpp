@@ -55,7 +55,7 @@ TEST_F(LeaderMethods, ActivationTakesFragmentsAndMoneyAndRefusesShortOrDone) {
 
   const json kept = info();
   for (auto [leader, msg] : std::vector<std::pair<const char*, const char*>>{
-           {"1", "队长已激活"}, {"3", "碎片不足！"}, {"9", "队长不存在"}, {"", "队长不存在"}}) {
+           {"1", "队长已激活"}, {"3", "碎片不足！"}, {"9", "队长不存在"}, {"", "参数错误：leader"}}) {
     SCOPED_TRACE(leader);
     realm::Reply refused = call("cards.active_leader", {{"leader", leader}});
     EXPECT_NE(refused.status, "0");
