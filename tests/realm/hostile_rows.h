@@ -1,7 +1,7 @@
-// A hostile-client table for the game server's methods: each row is a request the client's
-// screens never send, made on a fresh sample player 10001 (after the row's set-up), and it must be
-// refused with the row's status and message while the player's record (cards, items,
-// user_status and every other part) and the world stay exactly as they were. A control row
+// A hostile-client table for the game server's methods in one list: each row is a request the
+// client's screens never send, made on a fresh sample player 10001 (after the row's set-up), and
+// it must be refused with the row's status and message while the player's record (cards, items,
+// user_status and every other part) and the guilds stay exactly as they were. A control row
 // (status "0") must pass.
 #pragma once
 #include <functional>
@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "realm/data.h"
-#include "realm/handlers.h"
-#include "rc_paths.h"
+#include "tests/realm/hostile_client.h"
 
 namespace rc_test {
 
@@ -25,6 +23,8 @@ struct HostileRow {
   std::string msg;  // checked for refusals
 };
 
+// One game-server method on a player and world of the caller's (a row's set-up that needs an
+// earlier request).
 inline realm::Reply call_game(realm::RealmData& data, realm::Player& player, realm::World& world,
                               const std::string& method, realm::Params params) {
   realm::Request request;
@@ -36,21 +36,16 @@ inline realm::Reply call_game(realm::RealmData& data, realm::Player& player, rea
   return table.at(method)(request, player);
 }
 
+// Runs the rows through the realm tests' hostile client (tests/realm/hostile_client.h): each on
+// a fresh world, refusals checked there, control rows accepted.
 inline void expect_hostile_rows(const std::vector<HostileRow>& rows) {
+  realm_test::HostileClient client;
   for (const HostileRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
-    realm::Player player = data.players.at("10001");
-    realm::World world;
-    if (row.before) row.before(player, world);
-    const nlohmann::json playerBefore = player.data;
-    const nlohmann::json guildsBefore = world.guilds;
-    const realm::Reply reply = call_game(data, player, world, row.method, row.params);
-    EXPECT_EQ(reply.status, row.status) << reply.msg;
-    if (row.status == "0") continue;
-    EXPECT_EQ(reply.msg, row.msg);
-    EXPECT_EQ(player.data, playerBefore) << "the player is unchanged";
-    EXPECT_EQ(world.guilds, guildsBefore) << "the guilds are unchanged";
+    if (row.status == "0") {
+      client.accepts({{row.name.c_str(), row.method, row.params, row.before}});
+    } else {
+      client.refuses({{row.name.c_str(), row.method, row.params, row.status, row.msg, row.before}});
+    }
   }
 }
 
