@@ -22,6 +22,8 @@
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
 #include "game/context.h"
+#include "game/ui/worldwar/map_camera.h"
+#include "game/ui/worldwar/nation_war_rules.h"
 #include "game/ui/worldwar/smallworldmap/smallworldmap.h"
 #include "game/ui/worldwar/worldstage/worldstage.h"
 #include "game/ui/worldwar/worldwar.h"
@@ -157,6 +159,13 @@ TEST(WorldWarMapPopsJourney, FromTheMapTheFeastMiniMapCityPopAndTheCityBattle) {
   frames(j, 5);
   EXPECT_NEAR(mini.m_frame->convertToWorldSpaceAR({0, 0}).x, from.x + 40, 1);
   EXPECT_NE(m.control()->view()->m_camera->position(), cameraBefore) << "the map follows the frame";
+  {
+    // The map centres on the point the frame sent (as far as its edges let it).
+    const ww::MiniPoint sent = ww::miniToMapUnits({mini.m_frame->getPositionX(), mini.m_frame->getPositionY()});
+    ww::MapCamera expected = *m.control()->view()->m_camera;
+    expected.centreOn({sent.x, sent.y});
+    EXPECT_EQ(m.control()->view()->m_camera->position(), expected.position()) << sent.x << ", " << sent.y;
+  }
   const long claims = nationCalls(j.realm(), "get_citynum_reward");
   ASSERT_TRUE(j.press(kMiniMap, 2));
   ASSERT_TRUE(j.waitFor([&] { return nationCalls(j.realm(), "get_citynum_reward") == claims + 1; }, 300, "the claim"));

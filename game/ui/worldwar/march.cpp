@@ -80,6 +80,10 @@ void March::start(const CityRoute& route) {
     isarrive = true;
     return;
   }
+  if (walking()) {
+    if (waiting_) stage_.stopPoll();
+    stage_.stopWalk();
+  }
   legs_ = marchLegs(state_.graph, route);
   endCtiy = legs_.back().city;
   starCity = legs_.size() == 1 ? state_.currentid : route.segments.back()[0];
@@ -232,7 +236,8 @@ void MapLoops::tickPoll() {
 
 void MapLoops::ask(Loop MapLoops::*which, Reply MapLoops::*reply) {
   Loop& loop = this->*which;
-  if (loop.inFlight || (alertOpen_ && alertOpen_())) return;
+  // One whole_map at a time: two failing together would stack two alerts.
+  if (refresh_.inFlight || poll_.inFlight || (alertOpen_ && alertOpen_())) return;
   loop.inFlight = true;
   const unsigned generation = loop.generation;
   std::weak_ptr<MapLoops> weak = weak_from_this();

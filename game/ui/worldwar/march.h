@@ -11,9 +11,10 @@
 // server's city, each leg then taking 5 s. The server clearing `fcl` ends the march where the
 // avatar stands. The screen draws and walks through `MarchStage`; the march only decides.
 //
-// The loops: each has at most one request in flight (a reply or a failure frees it), and
-// neither sends while the map's failure alert is open, so a server that is down gets one alert
-// at a time, not one every 4 s. The refresh sends on every fourth tick of its 1 s timer, the
+// The loops: at most one request is in flight between them (a reply or a failure frees it; a
+// loop whose turn comes meanwhile asks at its next tick), and neither sends while the map's
+// failure alert is open, so a server that is down gets one alert at a time, not one every 4 s
+// nor one for each loop. The refresh sends on every fourth tick of its 1 s timer, the
 // poll on every tick; both ask `whole_map`, and each reply reaches the loop that asked (the
 // request layer keeps one entry per request, even under one tag). A reply that arrives after a
 // loop was stopped, or after the loops are gone, does nothing.
@@ -68,6 +69,8 @@ class MarchStage {
   virtual void drawRouteMarks(const std::vector<MapPoint>& points) = 0;
   // Walks the leg's points, one step time each; reports the end through March::legWalked.
   virtual void walkLeg(const Leg& leg, double stepTime, bool inStep) = 0;
+  // Stops the leg being walked: its end is never reported.
+  virtual void stopWalk() = 0;
   virtual void clearRouteMarks() = 0;
   // Out of step and over: the avatar stands at the last point it walked to.
   virtual void placeAvatarAtLastPoint() = 0;
@@ -84,6 +87,8 @@ class March {
 
   // Starts a march along a route (a tapped city, a resumed march, an assault or a retreat).
   // An empty route: the tip "路径不可达", standing. A route to the avatar's own city: standing.
+  // A march still under way when another starts ends first: its walk and its confirmation
+  // poll stop.
   void start(const CityRoute& route);
   // The screen has walked the current leg.
   void legWalked();

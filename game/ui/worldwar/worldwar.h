@@ -127,6 +127,7 @@ class View : public sceneBase, public MarchStage {
   // MarchStage.
   void drawRouteMarks(const std::vector<MapPoint>& points) override;
   void walkLeg(const Leg& leg, double stepTime, bool inStep) override;
+  void stopWalk() override;
   void clearRouteMarks() override;
   void placeAvatarAtLastPoint() override;
   void startPoll() override;

@@ -355,9 +355,14 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
     endflag = flag.is_boolean() ? flag.get<bool>() : true;
     cantouch = true;
   } else if (text == "refreshPos") {
-    const double x = loose::toNumber(member(data, "x")).value_or(0);
-    const double y = loose::toNumber(member(data, "y")).value_or(0);
-    v->centreOn({x, y});
+    // The mini-map sends the point as the list [x, y] in map units; a point that is not a
+    // pair of numbers moves nothing.
+    std::optional<double> x, y;
+    if (data.is_array() && data.size() >= 2) {
+      x = loose::toNumber(data[0]);
+      y = loose::toNumber(data[1]);
+    }
+    if (x && y) v->centreOn({*x, *y});
   } else if (text == "pressGoCity") {
     assaultStatus = true;
     selectStatus = "assault";

@@ -38,6 +38,7 @@ constexpr const char* kSelectionFrame = "guozhan_dantiao.png";
 constexpr float kTileRowThreeY = 3 * 512;
 constexpr float kFallbackTile = 512;
 constexpr float kCityScale = 0.7f;
+constexpr int kWalkActionTag = 0x57A1;  // the avatar's leg walk on the walk node
 constexpr float kNameAbove = 40;
 constexpr float kNameFontSize = 15;
 constexpr float kRouteMarkScale = 0.3f;
@@ -429,7 +430,13 @@ void View::walkLeg(const Leg& leg, double stepTime, bool inStep) {
     auto c = self ? std::static_pointer_cast<Control>(self->control()) : nullptr;
     if (c && c->m_march) c->m_march->legWalked();
   })));
-  node->runAction(engine::Sequence::create(std::move(actions)));
+  auto walk = engine::Sequence::create(std::move(actions));
+  walk->setTag(kWalkActionTag);
+  node->runAction(walk);
+}
+
+void View::stopWalk() {
+  if (engine::NodePtr node = walkNode()) node->stopActionByTag(kWalkActionTag);
 }
 
 void View::clearRouteMarks() {

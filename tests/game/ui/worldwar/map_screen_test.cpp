@@ -234,9 +234,19 @@ TEST_F(MapScreen, TheButtonsOpenTheirPopsAndTheZoomStaysBetweenOneAndThree) {
     EXPECT_FLOAT_EQ(view().m_mapLayer->getScaleX(), static_cast<float>(s.zoom));
     EXPECT_EQ(screenOf(3), (Vec2{480, s.avatarY})) << s.tag << " " << s.zoom;
   }
-  control().updateMsg("refreshPos", {{"x", 1000}, {"y", 1000}});
+  control().updateMsg("refreshPos", json::array({1000, 1000}));
   frames(2);
   EXPECT_EQ(camera().position(), (Vec2{0, 0})) << "a corner city stays off-centre";
+}
+
+TEST_F(MapScreen, TheMiniMapsPointCentresTheMapOnIt) {
+  openMap();
+  view().m_camera->pan({-300, 200});
+  const ww::MapPoint p = state().graph.position(3);
+  // The mini-map sends the list [x, y] in map units.
+  control().updateMsg("refreshPos", json::array({p.x, p.y}));
+  frames(2);
+  EXPECT_TRUE(near(screenOf(3), {480, 320})) << screenOf(3).x << ", " << screenOf(3).y;
 }
 
 TEST_F(MapScreen, ATapOpensTheCityPopOnceAndADragIsNoTap) {

@@ -106,6 +106,7 @@ class FakeStage : public ww::MarchStage {
     steps.push_back(stepTime);
     inSteps.push_back(inStep);
   }
+  void stopWalk() override { ++walkStops; }
   void clearRouteMarks() override { marks = 0; }
   void placeAvatarAtLastPoint() override { ++placed; }
   void startPoll() override { polling = true; }
@@ -120,6 +121,7 @@ class FakeStage : public ww::MarchStage {
   std::vector<bool> inSteps;
   std::vector<std::string> tips;
   int placed = 0;
+  int walkStops = 0;
   bool polling = false;
   double ms = 1'000'000;
 };
@@ -220,6 +222,20 @@ TEST_F(MarchTest, TheServerClearingFclEndsTheMarchWhereTheAvatarStands) {
   EXPECT_EQ(state.currentid, 7);
 }
 
+TEST_F(MarchTest, ANewMarchStopsTheWalkAndThePollOfTheOneUnderWay) {
+  march.start(state.routeTo(4));
+  march.legWalked();  // at 2, waiting for the server
+  ASSERT_TRUE(stage.polling);
+  march.start(state.routeTo(1));  // back (an assault, a retreat)
+  EXPECT_FALSE(stage.polling) << "the confirmation poll stopped";
+  EXPECT_EQ(stage.walkStops, 1);
+  EXPECT_FALSE(march.waitingForConfirmation());
+  EXPECT_EQ(stage.walked.back(), 1) << "the new march's first leg walks";
+  march.start(state.routeTo(3));  // while that leg is walked
+  EXPECT_EQ(stage.walkStops, 2) << "the leg under way stopped";
+  EXPECT_EQ(stage.walked.back(), 3);
+}
+
 TEST_F(MarchTest, AResumedMarchAndAnEmptyRoute) {
   const json data = {{"players", json::array({me(3, 5, {2, 3, 4, 5})})}, {"cities", state.mapInfo}};
   ASSERT_TRUE(state.open(data, {"10001", "tok"}, &castle));
@@ -266,13 +282,22 @@ TEST(MapLoops, RefreshEveryFourthTickPollEveryTickOneInFlightAndNoneUnderTheAler
   loops->startPoll();
   loops->tickPoll();
   loops->tickPoll();
-  ASSERT_EQ(server.pending.size(), 2u) << "one poll in flight beside it";
+  EXPECT_EQ(server.pending.size(), 1u) << "the poll waits while the refresh is in flight";
   const json data = json::object();
-  server.answer(1, &data);  // the poll's reply reaches the poll
+  server.answer(0, &data);  // the refresh's reply reaches the refresh
+  EXPECT_EQ(refreshes, 1);
+  loops->tickPoll();
+  ASSERT_EQ(server.pending.size(), 1u) << "then the poll asks";
+  for (int i = 0; i < 4; ++i) loops->tickRefresh();
+  EXPECT_EQ(server.pending.size(), 1u) << "and the refresh waits for it: two failures never stack two alerts";
+  server.answer(0, &data);  // the poll's reply reaches the poll
   EXPECT_EQ(polls, 1);
-  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(refreshes, 1);
+  for (int i = 0; i < 4; ++i) loops->tickRefresh();
+  ASSERT_EQ(server.pending.size(), 1u);
   server.answer(0, nullptr);  // the refresh failed: freed, nothing called
   EXPECT_FALSE(loops->refreshInFlight());
+  EXPECT_EQ(refreshes, 1);
   alert = true;
   for (int i = 0; i < 4; ++i) loops->tickRefresh();
   loops->tickPoll();

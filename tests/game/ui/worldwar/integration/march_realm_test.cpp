@@ -18,6 +18,7 @@ class Stage : public ww::MarchStage {
  public:
   void drawRouteMarks(const std::vector<ww::MapPoint>& points) override { marks = points.size(); }
   void walkLeg(const ww::Leg& leg, double, bool) override { walked.push_back(leg.city); }
+  void stopWalk() override {}
   void clearRouteMarks() override { marks = 0; }
   void placeAvatarAtLastPoint() override {}
   void startPoll() override { polling = true; }
