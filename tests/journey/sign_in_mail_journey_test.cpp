@@ -232,17 +232,17 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_EQ(status(j, "money"), money + 5000);
   EXPECT_EQ(status(j, "coin"), coinBefore + 100);
   EXPECT_EQ(journey::gameCalls(j.realm(), "notify.read"), 1);
-  // A mail without gifts, and back by its even tag: no request.
+  // A mail without gifts, read by its one button.
   ASSERT_TRUE(j.tap(mailRows(j)->cellAtIndex(0)));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLetter); }, 120, "the mail without gifts"));
   settle(j);
   EXPECT_EQ(text(j, kLetter, "title_title"), "系统维护通知");
   EXPECT_FALSE(j.member(kLetter, "haveNode")->isVisible());
-  ASSERT_TRUE(j.press(kLetter, 104));
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kList) && mailRows(j); }, 120, "back to the list"));
+  ASSERT_TRUE(j.touch(kLetter, "btn_confirmNo"));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kList) && !j.hasPop(kLetter) && mailRows(j); }, 300, "read, the list again"));
   settle(j);
-  EXPECT_EQ(mailRows(j)->numberOfCells(), 2);
-  EXPECT_EQ(journey::gameCalls(j.realm(), "notify.read"), 1);
+  EXPECT_EQ(mailRows(j)->numberOfCells(), 1) << "the mail read is gone";
+  EXPECT_EQ(journey::gameCalls(j.realm(), "notify.read"), 2);
   ASSERT_TRUE(j.press(kMail, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTopBar); }, 900, "the town again"));
   settle(j);
@@ -311,7 +311,7 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_FALSE(j.member(kMessage, "m_gift_node")->isVisible());
   ASSERT_TRUE(j.press(kMessage, 1));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kMessage); }, 300, "read, closed"));
-  EXPECT_EQ(journey::gameCalls(j.realm(), "notify.read"), 2);
+  EXPECT_EQ(journey::gameCalls(j.realm(), "notify.read"), 3);
 
   std::vector<std::string> names;
   for (const auto& shot : j.shots()) names.push_back(shot.filename().string());

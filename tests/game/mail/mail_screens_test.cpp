@@ -85,6 +85,12 @@ TEST_F(MailScreens, TheListAndTheMailPopReplaceEachOther) {
   EXPECT_FALSE(shown(mail()->m_layout.get(), "haveNode"));
   EXPECT_TRUE(shown(mail()->m_layout.get(), "noNode"));
   EXPECT_EQ(label(mail()->m_layout.get(), "textNo"), "维护");
+  // A mail without gifts is read by its one button.
+  press(mail()->m_layout.get(), "btn_confirmNo");
+  frames(3);
+  ASSERT_EQ(requests->pending.size(), 1u) << "the mail without gifts is read";
+  EXPECT_EQ(method(requests->pending[0]), "notify.read");
+  EXPECT_EQ(requests->pending[0].params, (json{{"message_id", 12}}));
 }
 
 TEST_F(MailScreens, AReadWaitsOnceAndItsReplyIsTheNewList) {
