@@ -7,6 +7,7 @@
 #include "game/like_oo/make_screen.h"
 #include "game/shared/debug.h"
 #include "game/shared/game_util.h"
+#include "game/shared/request_layer.h"
 #include "game/shared/trackback.h"
 #include "host/anim/layout_node.h"
 #include "host/anim/qx_anim_node.h"
@@ -109,22 +110,29 @@ void Control::send() {
     cclog("rename pop: no request for user_rename");
     return;
   }
+  RequestLayer* network = ctx().network.get();
+  if (!network) {
+    cclog("rename pop: no request layer for user_rename");
+    return;
+  }
   m_sending = true;
   std::weak_ptr<controlBase> weak = weak_from_this();
-  // Failures are told too, only to let the player try again.
-  m_model->getNetData(
-      *url, {{"show_name", name}},
-      [weak](TablePtr reply) {
-        auto self = std::static_pointer_cast<Control>(weak.lock());
-        if (!self || self->isDestroyed()) return;
-        self->m_sending = false;
-        if (!reply) return;
-        AppContext& c = self->ctx();
-        c.game_guide_controller.gameGuide("drama", kGuideTeam, kGuideStoryStep);
-        if (ControlPtr root = c.framework.static_rootControl) root->updateMsg("rename_ok");
-        self->closeView();
-      },
-      /*smallLoading=*/true, /*notifyOnError=*/true);
+  // Failures are told too, only to let the player try again. A success status is a success,
+  // with or without a "data" part: the reply carries nothing the pop needs.
+  network->sendHttpRequest(
+      guarded("reply of user_rename",
+              [weak](const std::string&, const host::util_json&, int code, const std::string&,
+                     const std::string&) {
+                auto self = std::static_pointer_cast<Control>(weak.lock());
+                if (!self || self->isDestroyed()) return;
+                self->m_sending = false;
+                if (code != kNetOk) return;
+                AppContext& c = self->ctx();
+                c.game_guide_controller.gameGuide("drama", kGuideTeam, kGuideStoryStep);
+                if (ControlPtr root = c.framework.static_rootControl) root->updateMsg("rename_ok");
+                self->closeView();
+              }),
+      *url, "GET", {{"show_name", name}}, *url, kLoadingSmall, /*notifyOnError=*/true);
 }
 
 ScreenFactory screenFactory() { return makeScreen<Model, Control, View>(); }

@@ -102,5 +102,21 @@ TEST_F(TownRename, SuccessRunsTheStoryStepTellsTheRootAndClosesOnceForTwoPresses
   EXPECT_LT(drama, renamed) << "the story step before the root hears of the name";
 }
 
+TEST_F(TownRename, ASuccessStatusIsASuccessWithOrWithoutData) {
+  for (const char* replyText : {R"({"status":"0","msg":""})", R"({"status":"0","msg":"","data":{}})"}) {
+    SCOPED_TRACE(replyText);
+    if (!pop()) open(kPop);
+    frames(2);
+    ASSERT_TRUE(pop());
+    typeIn("钢铁侠");
+    fake->pending.clear();
+    press(rename_pop::kTagSend);
+    ASSERT_EQ(fake->pending.size(), 1u);
+    fake->answer(replyText);
+    frames(2);
+    EXPECT_FALSE(pop()) << "the pop closes on a success";
+  }
+}
+
 }  // namespace
 }  // namespace game_test
