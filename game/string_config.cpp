@@ -32,7 +32,7 @@ StringConfig::StringConfig()
           {"input_tips_1", "请输入内容!"},
           {"itemDiamondDescribe", "价值连城的天然宝石，可以购买各种稀缺资源"},
           {"itemQuorathbiDescribe", "Quorath星的通用货币,可以用来强化角色和装备等"},
-          {"leader_exchange_success", "队长更换成功!"},
+          {"leader_exchange_success", "替换成功！"},
           {"leader_selected_same", "该角色已经是队长了!"},
           {"level_lowwer", "当前等级不足!"},
           {"level_max", "已达到当前等级上限!"},

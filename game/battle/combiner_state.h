@@ -20,6 +20,9 @@
 
 namespace game::battle {
 
+// The animation a combiner whose record names none is drawn with (its figure and portrait).
+inline constexpr const char* kDefaultCombinerAnimation = "kelgranz";
+
 class TorvaneSlot {
  public:
   TorvaneSlot(SkillInfo skill, double speed, Fighter* combiner)

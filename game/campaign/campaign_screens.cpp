@@ -103,4 +103,16 @@ void floatingTip(AppContext& ctx, const std::string& text) {
   if (ctx.game_util) ctx.game_util->addMoveTips(text);
 }
 
+json sweepRowRewards(AppContext& ctx, const json& bundle) {
+  auto cardCid = [&ctx](const std::string& id) {
+    CardEntry card = ctx.game_data ? ctx.game_data->getCardDataById(id) : CardEntry{};
+    return card ? idOf(engine::loose::field(*card.card, "c_id")) : std::string();
+  };
+  auto equipCid = [&ctx](const std::string& id) {
+    EquipEntry equip = ctx.game_data ? ctx.game_data->getEquipDataById(id) : EquipEntry{};
+    return equip ? idOf(engine::loose::field(*equip.equip, "c_id")) : std::string();
+  };
+  return sweepRowRewards(bundle, cardCid, equipCid);
+}
+
 }  // namespace game::campaign

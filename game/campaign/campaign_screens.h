@@ -37,6 +37,9 @@ std::shared_ptr<json> cachedRecord(AppContext& ctx);
 const json& recordOrEmpty(AppContext& ctx);
 // A config table (an empty object when missing).
 const json& table(AppContext& ctx, std::string_view name);
+// The rewards of one sweep bundle (`sweepRowRewards`), its new cards and pieces named by their
+// config ids (`c_id` of the player's records; one no longer held is left out).
+json sweepRowRewards(AppContext& ctx, const json& bundle);
 
 // The player line of the maps: "level_lb" = "LV.%d"; the experience and energy bars made once in
 // "info_node" and updated afterwards.

@@ -75,6 +75,28 @@ TEST_F(SampleRealm, EveryRowTheRulesFollowExists) {
   }
 }
 
+// Item pictures are named "item_" + icon + ".png" (sheet frames) and "item/item_" + icon +
+// ".png" (images): the sample's icons are the bare names those are built from, so the real
+// art drops in under its own names.
+TEST_F(SampleRealm, ItemIconsAreTheBareNamesThePicturesAreBuiltFrom) {
+  std::vector<fs::path> files = {fs::path(RC_SOURCE_DIR) / "realm/data/config/item.config"};
+  for (const auto& file : fs::directory_iterator(fs::path(RC_SOURCE_DIR) / "realm/data/config.d/item"))
+    files.push_back(file.path());
+  int rows = 0;
+  for (const fs::path& path : files) {
+    std::ifstream in(path);
+    const json table = json::parse(in);
+    for (const auto& [id, row] : table.items()) {
+      const std::string icon = row.value("icon", "");
+      if (icon.empty()) continue;
+      EXPECT_EQ(icon.find_first_of("./"), std::string::npos) << path.filename() << " " << id << ": " << icon;
+      EXPECT_NE(icon.rfind("item_", 0), 0u) << path.filename() << " " << id << ": " << icon;
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 50);
+}
+
 TEST_F(SampleRealm, TheSamplePlayersNumbers) {
   // Position 8 is open and empty: the history alone counts.
   EXPECT_EQ(rules().getBattleMasterAcheivement(), player["cards_open"]["battle_master_hist"]);

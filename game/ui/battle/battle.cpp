@@ -261,7 +261,7 @@ std::unique_ptr<gb::SceneSprite> Control::createCombiner(gb::Fighter& combiner, 
   View* v = view();
   if (!v || !v->getBattleLayer()) return nullptr;
   std::string name = idText(field(record, "animation")).value_or("");
-  if (name.empty()) name = "kelgranz";
+  if (name.empty()) name = gb::kDefaultCombinerAnimation;
   auto sprite = mambers::create(name, {record, side < 0 ? 5000.0f : -5000.0f, windowSize().height / 2},
                                 guarded("battle section end", [this](mambers& s, const std::string& section) {
                                   script::skill* play = playOf(loop_.get(), s.getId());

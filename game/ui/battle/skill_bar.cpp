@@ -156,7 +156,9 @@ void skill_view::initWithSkillInfo(const CombinerState& state) {
         std::string name;
         if (const auto* c = entry->getTorvane())
           name = engine::loose::idText(engine::loose::field(c->record(), "animation")).value_or("");
-        if (name.empty() || !portrait->setDisplayFrameWithName("fight_" + name + ".png"))
+        // The name the combiner's figure was made with: its own, else the default one.
+        if (name.empty()) name = game::battle::kDefaultCombinerAnimation;
+        if (!portrait->setDisplayFrameWithName("fight_" + name + ".png"))
           portrait->setDisplayFrameWithName("fight_ibrevan.png");
       }
     }
@@ -228,6 +230,10 @@ void skill_view::unlockSkillIcon() {
 
 const skill_node* skill_view::button(int index) const {
   return index >= 1 && index <= 4 ? skillNode_arr[index - 1].get() : nullptr;
+}
+
+std::shared_ptr<engine::Sprite> skill_view::portrait(int which) const {
+  return layout_ ? layout_->getSprite(which == 1 ? "left_torvane" : "right_torvane") : nullptr;
 }
 
 bool skill_view::portraitShown(int which) const {

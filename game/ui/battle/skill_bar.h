@@ -25,6 +25,7 @@ class ExtProgressTime;
 }  // namespace host
 namespace engine {
 class ProgressTimer;
+class Sprite;
 class SpriteFrameCache;
 class LabelBMFont;
 }  // namespace engine
@@ -69,6 +70,7 @@ class skill_view {
   const skill_node* button(int index) const;
   std::string powerText() const;
   bool portraitShown(int which) const;  // 1 left, 2 right
+  std::shared_ptr<engine::Sprite> portrait(int which) const;
 
  private:
   std::shared_ptr<host::LayoutNode> layout_;

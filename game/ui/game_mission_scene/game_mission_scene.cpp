@@ -34,6 +34,7 @@ constexpr float kCellHeight = 125;
 constexpr float kRewardScale = 0.8f;
 constexpr float kRewardStep = 90;
 constexpr size_t kDescribedRewards = 4;
+constexpr int kRewardIconTag = 1000;  // + the reward's place in the mission's list
 constexpr engine::Vec2 kDotOffset{40, 20};
 constexpr int kGoButtonTag = 2;  // `btn_go` in the cell layout; `btn_get` is 1
 
@@ -272,9 +273,12 @@ void TabView::onCreate() {
       const json& list = engine::loose::field(r, "reward");
       float x = 0;
       if (list.is_array()) {
-        for (const json& tuple : list) {
+        for (size_t k = 0; k < list.size(); ++k) {
+          const json& tuple = list[k];
           std::optional<RewardDisplay> shown = ctx.game_util->getRewardByItemTable(tuple);
           if (!shown || !shown->icon) continue;
+          // The icon knows its reward: one that failed to draw shifts no other.
+          shown->icon->setTag(kRewardIconTag + static_cast<int>(k));
           shown->icon->setScale(kRewardScale);
           shown->icon->setPosition(x, 0);
           rewards->addChild(shown->icon);
@@ -320,10 +324,11 @@ void TabView::onCreate() {
     const json& list = cfg ? engine::loose::field(*cfg, "reward") : json();
     size_t n = 0;
     for (const auto& child : rewards->getChildren()) {
-      if (std::dynamic_pointer_cast<engine::LabelTTF>(child)) continue;
-      if (n >= kDescribedRewards || !list.is_array() || n >= list.size()) break;
-      if (child->boundingBox().containsPoint(rewards->convertToNodeSpace(at))) {
-        self->ctx().game_util->openDescriptionPopView(list[n][0], list[n][1], *c);
+      if (child->getTag() < kRewardIconTag) continue;  // the names under the icons
+      if (n >= kDescribedRewards || !list.is_array()) break;
+      const size_t k = static_cast<size_t>(child->getTag() - kRewardIconTag);
+      if (k < list.size() && child->boundingBox().containsPoint(rewards->convertToNodeSpace(at))) {
+        self->ctx().game_util->openDescriptionPopView(list[k][0], list[k][1], *c);
         return;
       }
       ++n;

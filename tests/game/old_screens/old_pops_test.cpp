@@ -254,6 +254,20 @@ TEST_F(OldCaptainScene, AnExchangeSendsTheNewLineUpAndTheStoreFollowsOnlyTheRepl
   root()->updateMsg("exchange_leader");
   frames(3);
   EXPECT_EQ(requests->pending.size(), 0u);
+  // Accepted: the floating tip tells the player.
+  model->m_selLeaderId = other;
+  root()->updateMsg("exchange_leader");
+  frames(3);
+  ASSERT_EQ(requests->pending.size(), 1u);
+  requests->answer(R"({"status": "0", "msg": "", "data": {}})");
+  frames(3);
+  std::function<bool(const engine::Node&)> shows = [&](const engine::Node& n) {
+    if (auto* label = dynamic_cast<const engine::LabelTTF*>(&n); label && label->getString() == "替换成功！") return true;
+    for (const auto& child : n.getChildren())
+      if (shows(*child)) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(*eng.director.getRunningScene())) << "the tip \"替换成功！\"";
 }
 
 }  // namespace

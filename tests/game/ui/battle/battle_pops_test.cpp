@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/label_bmfont.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "game/battle/combiner_state.h"
 #include "game/battle/fighter.h"
@@ -173,6 +174,36 @@ TEST_F(SkillBarTest, ButtonsFollowPowerAndCooldownAndEmptySlotsNeverReact) {
   EXPECT_TRUE(bar.button(1)->coverShown());
   EXPECT_NEAR(bar.button(1)->coverPercentage(), 75, 1e-3);
   EXPECT_EQ(bar.button(1)->status(), 0);
+}
+
+TEST_F(SkillBarTest, APortraitIsTheFigureOfTheCombinersAnimationOrOfTheDefaultOne) {
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+  frames.addSpriteFramesWithFile("battle_scene/battle_scene.plist");
+  struct Case {
+    const char* what;
+    json record;
+    const char* frame;
+  };
+  const Case cases[] = {
+      {"its own animation", {{"c_id", "202"}, {"animation", "ibrevanvelkordazhan"}}, "fight_ibrevanvelkordazhan.png"},
+      {"none: the default figure's", {{"c_id", "202"}}, "fight_kelgranz.png"},
+      {"a name without a portrait", {{"c_id", "202"}, {"animation", "nothing_drawn"}}, "fight_ibrevan.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json record = c.record;
+    record["skill"] = {41, 42};
+    record["attrs"] = {{"speed", 100}};
+    game::battle::Fighter fighter("left_torvane202", 1, 0);
+    fighter.initProperty(record, true, *config);
+    game::battle::CombinerState one;
+    one.initWithTorvanes({&fighter});
+    game::ui::battle::skill_view bar(&frames);
+    bar.initWithSkillInfo(one);
+    ASSERT_TRUE(bar.portrait(1));
+    ASSERT_TRUE(frames.spriteFrameByName(c.frame));
+    EXPECT_TRUE(bar.portrait(1)->isFrameDisplayed(frames.spriteFrameByName(c.frame)));
+  }
 }
 
 TEST_F(SkillBarTest, TheBarTakesItsFirstInitialisationOnlyAndTouchesOnlyReadyButtons) {

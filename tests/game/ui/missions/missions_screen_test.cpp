@@ -10,6 +10,11 @@
 #include "game/context.h"
 #include "game/ui/game_mission_scene/game_mission_scene.h"
 #include "game/widget/vq_tab_bar.h"
+#include "engine/render/label_ttf.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture.h"
+#include "host/anim/layout_node.h"
+#include "host/ui/table_view.h"
 #include "tests/game/ui/town/town_fixture.h"
 
 namespace game_test {
@@ -134,6 +139,37 @@ TEST_F(Missions, ADailyClaimThatRaisesTheLevelOpensTheLevelUpPopOnce) {
   frames(3);
   EXPECT_EQ(instances("jididengji").size(), 1u) << "no new level, no new pop";
   EXPECT_EQ(ids(*ctx->mission_lists.daily_mission_data), (std::vector<std::string>{"5001", "5012"}));
+}
+
+TEST_F(Missions, ATouchedRewardIconDescribesItsOwnRewardWhenAnEarlierIconIsMissing) {
+  // The first reward names a card no config knows: it draws no icon, the money after it does.
+  writeConfig("main_mission", {{"3001", {{"name", "初试"}, {"reward", {{1, 999, 1}, {4, 0, 300}}}}}});
+  for (const std::string frame : {"icon_quorath_money.png", "frame1_3.png"})
+    eng.frames.addSpriteFrame(engine::SpriteFrame::create(std::make_shared<engine::Texture>(60, 60)), frame);
+  addScreen("unit_description", popSpec());
+  openMissions();
+  ASSERT_TRUE(pendingIs("reward_once_index"));
+  reply(onceReply({{"3001", {0, 1, 0}}}));
+  frames(3);
+  auto& tabView = static_cast<ms::TabView&>(*tab(ms::kBranchTab).m_view);
+  ASSERT_TRUE(tabView.m_list);
+  host::TableViewCellPtr cell = tabView.m_list->cellAtIndex(0);
+  ASSERT_TRUE(cell && !cell->getChildren().empty());
+  auto item = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front());
+  ASSERT_TRUE(item && item->getMember("rewar_node"));
+  engine::NodePtr icon;
+  int icons = 0;
+  for (const auto& child : item->getMember("rewar_node")->getChildren()) {
+    if (std::dynamic_pointer_cast<engine::LabelTTF>(child)) continue;
+    icon = child;
+    ++icons;
+  }
+  ASSERT_EQ(icons, 1) << "only the money shows";
+  tap(icon);
+  frames(2);
+  auto described = instances("unit_description");
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_EQ(described[0]->m_model->m_params->data, (json{{"item_type", 4}, {"item_id", 0}})) << "the money, not the card";
 }
 
 TEST_F(Missions, ADailyGoOpensTheFeatureOfItsKind) {

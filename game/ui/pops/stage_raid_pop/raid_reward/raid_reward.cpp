@@ -75,15 +75,6 @@ void View::buildRows() {
   const float total = kRowHeight * static_cast<float>(n);
   m_list->setContainerSize({size.width, std::max(total, size.height)});
   const float top = std::max(total, size.height);
-  AppContext& cx = ctx();
-  auto cardCid = [&cx](const std::string& id) {
-    CardEntry card = cx.game_data ? cx.game_data->getCardDataById(id) : CardEntry{};
-    return card ? cp::idOf(loose::field(*card.card, "c_id")) : std::string();
-  };
-  auto equipCid = [&cx](const std::string& id) {
-    EquipEntry equip = cx.game_data ? cx.game_data->getEquipDataById(id) : EquipEntry{};
-    return equip ? cp::idOf(loose::field(*equip.equip, "equip_id")) : std::string();
-  };
   for (size_t i = 0; i < model.m_rewards.size(); ++i) {
     auto row = host::LayoutNode::create("ccb/stage_raid/ui_stage_raid_reward_node.ccbi");
     if (!row) continue;
@@ -98,7 +89,7 @@ void View::buildRows() {
     engine::NodePtr cells = row->getMember("node_rewards");
     if (!cells) continue;
     cells->removeAllChildren();
-    const json rewards = cp::sweepRowRewards(bundle, cardCid, equipCid);
+    const json rewards = game::campaign::sweepRowRewards(ctx(), bundle);
     const float cellWidth = cells->getContentSize().width / 4 + 10;
     for (size_t k = 0; k < rewards.size(); ++k) {
       auto cell = host::LayoutNode::create("ccb/stage_raid/ui_stage_raid_item_node.ccbi");
