@@ -35,6 +35,7 @@ class Stage : public ww::MarchStage {
   void walkLeg(const ww::Leg& leg, double stepTime, bool) override {
     if (leg.points.empty() || !(stepTime > 0)) __builtin_trap();
   }
+  void stopWalk() override {}
   void clearRouteMarks() override {}
   void placeAvatarAtLastPoint() override {}
   void startPoll() override {}

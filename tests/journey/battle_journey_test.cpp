@@ -17,6 +17,7 @@
 #include "game/battle/sprite/mambers.h"
 #include "game/like_oo/oo_dataBase.h"
 #include "game/ui/battle/battle.h"
+#include "game/ui/battle/battle_pops.h"
 #include "game/ui/battle/skill_bar.h"
 #include "host/ui/control_button.h"
 #include "host/ui/ext_progress_time.h"
@@ -121,6 +122,20 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
     j.frame();
     sawPops();
   }
+  // A name bubble is drawn on the screen: a shot of it.
+  bool bubbleShot = false;
+  auto shootBubble = [&] {
+    if (bubbleShot) return;
+    game::ControlPtr pop = j.control("battle.skillPop");
+    auto* v = pop ? dynamic_cast<game::ui::battle_skillPop::View*>(pop->m_view.get()) : nullptr;
+    if (!v || !v->m_bubble || !v->m_bubble->isVisibleInTree()) return;
+    // Over a fighter on the screen (a combiner's figure stands off the screen).
+    const engine::Vec2 at = v->m_bubble->convertToWorldSpaceAR({0, 0});
+    if (!(at.x > 0 && at.x < 960 && at.y > 0 && at.y < 640)) return;
+    j.frame();
+    j.shootNow();
+    bubbleShot = true;
+  };
 
   // Each wave: the skip once its countdown is over; the wipe to the next wave.
   int pages = 1;
@@ -135,8 +150,10 @@ TEST(BattleJourney, AStageBattleWithAutoAndSkipThroughItsWaveChangesToTheResults
         }
         if (j.screen() == "battle") pages = std::max(pages, c->model().m_battle->page());
         sawPops();
+        shootBubble();
       }));
   EXPECT_GE(pages, 2) << "through a wave change";
+  EXPECT_TRUE(bubbleShot) << "a skill's name bubble on the screen";
   EXPECT_TRUE(sawDialog) << "a wave's opening animation";
   EXPECT_TRUE(sawSkillPop) << "a skill's announcement";
   // The routing pop opens the stage's win or lose screen over the battle.

@@ -91,11 +91,13 @@ class HostileClient {
       reset();
       if (row.setup) row.setup(player(), world_);
       const json before = player().data;
+      const json guilds = world_.guilds;
       const std::size_t players = world_.players.size();
       const realm::Reply reply = call(row.method, row.params);
       EXPECT_EQ(reply.status, row.status) << reply.msg;
       EXPECT_EQ(reply.msg, row.msg);
       EXPECT_EQ(player().data, before) << "a refusal changes nothing";
+      EXPECT_EQ(world_.guilds, guilds) << "nor the guilds";
       EXPECT_EQ(world_.players.size(), players);
     }
     reset();

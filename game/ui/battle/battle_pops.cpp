@@ -167,9 +167,14 @@ void Model::onEnter() {
   const json& row = rows ? field(*rows, id) : json();
   m_hasRow = row.is_object();
   if (!m_hasRow) return;
+  // The tables write 0 for "no banner" and "no sound", as they do for other absent names.
+  auto name = [&row](const char* key) {
+    std::string text = idText(field(row, key)).value_or("");
+    return text == "0" ? std::string() : text;
+  };
   m_name = idText(field(row, "skill_name")).value_or("");
-  m_banner = idText(field(row, "banner")).value_or("");
-  m_sound = idText(field(row, "skill_sound")).value_or("");
+  m_banner = name("banner");
+  m_sound = name("skill_sound");
 }
 
 void View::onCreate() { consumeTouch(false); }

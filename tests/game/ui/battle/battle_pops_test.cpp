@@ -70,6 +70,17 @@ TEST_F(BattlePopsTest, ABannerPausesTheFightUntilItsSectionEndsMirroredOnTheRigh
   EXPECT_EQ(got("battle got resume").size(), 1u);
 }
 
+TEST_F(BattlePopsTest, ABannerAndASoundOfZeroAreNoneSoTheNameBubbleShows) {
+  writeConfigs({{"skill_detail", {{"4", {{"skill_name", "普攻"}, {"banner", 0}, {"skill_sound", "0"}}}}}});
+  open("battle.skillPop", game::makeParams({{"skillid", "4"}, {"x", 200}, {"y", 300}, {"LorR", 1}}));
+  auto view = std::dynamic_pointer_cast<game::ui::battle_skillPop::View>(instances("battle.skillPop")[0]->m_view);
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->m_bubble) << "the name bubble, not a banner";
+  EXPECT_FALSE(view->m_banner);
+  frames(3);
+  EXPECT_TRUE(got("battle got pause").empty());
+}
+
 TEST_F(BattlePopsTest, ASkillWithNothingToShowClosesOnTheNextTick) {
   for (const char* id : {"3", "404"}) {
     SCOPED_TRACE(id);
