@@ -181,7 +181,7 @@ TEST(RealmTokens, AnUnknownTokenIsRefusedAndMakesNoPlayer) {
     return Reply::ok({{"players", r.world->players.size()}});
   });
   auto players = [&] {
-    return envelope(get(realm, Server::master, "/?method=test.players&user_token=10001"))["data"]["players"];
+    return envelope(get(realm, Server::master, std::string("/?method=test.players&user_token=") + rc_test::kSampleToken))["data"]["players"];
   };
   const json held = players();
   struct Case {
