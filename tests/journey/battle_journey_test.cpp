@@ -172,7 +172,7 @@ TEST(BattleJourney, TheBarsFollowTheFightThroughHealsOnTheScreensOwnSprites) {
   Journey j({.account = journey::kSampleAccount});
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return reached(j, "game_main_scene"); }, 6000, "the town"));
-  j.ctx().framework.openView("battle", game::makeParams({{"chapter", 1}, {"stage_step", "0"},
+  j.ctx().framework.openView("battle", game::makeParams({{"chapter", 101}, {"stage_step", "0"},
                                                          {"diffculty_step", "0"}, {"page", "0"}}));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the stage battle"));
   auto* c = journey::battleControl(j);
