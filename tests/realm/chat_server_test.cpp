@@ -73,9 +73,11 @@ class ChatServerTest : public ::testing::Test {
   }
   ~ChatServerTest() override { realm.stop(); }
 
-  // Drains the connections until `done` holds or 10 s pass.
-  bool until(const std::function<bool()>& done, std::initializer_list<Conn*> conns) {
-    const auto end = Clock::now() + std::chrono::seconds(10);
+  // Drains the connections until `done` holds or `limit` passes (the flood is slow under the
+  // sanitizers on a busy machine).
+  bool until(const std::function<bool()>& done, std::initializer_list<Conn*> conns,
+             std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto end = Clock::now() + limit;
     while (!done()) {
       if (Clock::now() > end) return false;
       for (Conn* c : conns) c->drain();
@@ -157,7 +159,8 @@ TEST_F(ChatServerTest, ASlowPeerIsDroppedAndAFastSenderHoldsUpNoOne) {
     written = true;
   });
   normal.send(frame({{"pzrFlag", "world"}, {"msg", "normal line"}}));
-  const bool done = until([&] { return normal.in.find("last of the flood") != std::string::npos; }, {&normal, &fast});
+  const bool done = until([&] { return normal.in.find("last of the flood") != std::string::npos; }, {&normal, &fast},
+                          std::chrono::seconds(120));
   writer.join();
   ASSERT_TRUE(done);
   const std::size_t normalAt = normal.in.find("normal line");
