@@ -1,5 +1,7 @@
 #include "game/string_config.h"
 
+#include "engine/platform/log.h"
+
 namespace game {
 
 const StringConfig& StringConfig::table() {
@@ -97,7 +99,10 @@ const std::string* StringConfig::get(std::string_view key) const {
 
 std::string_view StringConfig::getTextByKey(std::string_view key) const {
   const std::string* s = get(key);
-  return s ? std::string_view(*s) : std::string_view("no text");
+  if (s) return *s;
+  // Logged, so a screen that shows the stand-in is found from the log.
+  engine::logFmt("[text] no text for key \"{}\"", key);
+  return "no text";
 }
 
 }  // namespace game

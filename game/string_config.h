@@ -17,7 +17,7 @@ class StringConfig {
 
   // Direct read: the text under the key, or nothing (nullptr) when the key is absent.
   const std::string* get(std::string_view key) const;
-  // The text under the key, or "no text" when the key is absent.
+  // The text under the key, or "no text" when the key is absent (and a log line naming it).
   std::string_view getTextByKey(std::string_view key) const;
 
   const std::map<std::string, std::string, std::less<>>& rows() const { return rows_; }

@@ -2,13 +2,16 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "engine/platform/log.h"
 #include "engine/platform/shared_instance.h"
+#include "engine/render/frame_index.h"
 #include "engine/render/resource_path.h"
 #include "engine/render/texture_cache.h"
 
@@ -236,16 +239,18 @@ void SpriteFrameCache::loadIndex() {
   const std::string full = resolveResourcePath(kFrameIndexFile);
   if (full.empty()) return;
   std::ifstream in(full, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto tab = line.find('\t');
-    if (tab == std::string::npos || tab == 0 || tab + 1 == line.size()) continue;
-    index_.emplace(line.substr(0, tab), line.substr(tab + 1));  // the first atlas named wins
-  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  index_ = parseFrameIndex(text);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+  if (!frames_.erase(name)) return;
+  // The atlas that had it is no longer whole: it loads again when asked for.
+  for (auto it = files_.begin(); it != files_.end();) {
+    const auto& names = it->second;
+    it = std::find(names.begin(), names.end(), name) != names.end() ? files_.erase(it) : std::next(it);
+  }
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
   std::string full = plist;

@@ -1,8 +1,8 @@
 // The sprite-frame cache: frames by name, loaded from TexturePacker plist atlases (formats 0 to
 // 3; rotated and trimmed frames). The texture of an atlas comes from the texture cache (the
 // plist's textureFileName beside the plist, else the plist's name ending in .png).
-// removeUnusedSpriteFrames drops frames nobody but the cache holds; an atlas that lost frames
-// loads again on its next addSpriteFramesWithFile.
+// removeUnusedSpriteFrames drops frames nobody but the cache holds (removeSpriteFrameByName one
+// frame); an atlas that lost frames loads again on its next addSpriteFramesWithFile.
 //
 // Where each frame lives: the frame index (kFrameIndexFile over the search paths, one
 // "<frame name>\t<atlas plist>" a line, written by the art generator from its manifests). A

@@ -87,7 +87,8 @@ class ToolkitNumberNodesTest : public ToolkitFixture {
 
 TEST_F(ToolkitNumberNodesTest, ProgressTimerWritesItsDefaultsBack) {
   game::ProgressTimerParams none;
-  EXPECT_EQ(numbers.createProgressTimer(none), nullptr);  // the default frame is not loaded
+  // The default frame is in no sheet this test loaded: it loads with its sheet.
+  EXPECT_NE(numbers.createProgressTimer(none), nullptr);
   EXPECT_EQ(none.fileName, "o_public_skillExpAdd.png");
   EXPECT_EQ(none.percentage, 0);
   EXPECT_EQ(none.midpoint, (engine::Vec2{0, 0}));
@@ -158,8 +159,10 @@ TEST_F(ToolkitNumberNodesTest, ExpAndStaminaBarsOfThePlayer) {
 
   // A level without a role row gives no exp bar.
   EXPECT_EQ(numbers.createExpProgress({{"level", 9}, {"exp", 1}}).first, nullptr);
+  // A bar whose frame was dropped still draws: the frame loads again with its sheet.
   eng.frames.removeSpriteFrameByName("progress_bar_eng.png");
-  EXPECT_EQ(numbers.createEngProgress(status), nullptr);
+  EXPECT_NE(numbers.createEngProgress(status), nullptr);
+  EXPECT_TRUE(eng.frames.isFileLoaded(eng.frames.sheetOf("progress_bar_eng.png")));
 }
 
 TEST_F(ToolkitNumberNodesTest, CountdownLabelsCountDownAndCallTheirHandler) {

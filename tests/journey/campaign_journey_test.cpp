@@ -66,7 +66,11 @@ int methodCount(const realm::Realm& realm, const std::string& method) {
 
 class CampaignJourney : public ::testing::Test {
  protected:
-  CampaignJourney() : j({.shotDir = shotDir("campaign"), .account = journey::kSampleAccount, .settings = {}}) {}
+  CampaignJourney() : j({.shotDir = shotDir("campaign"), .account = journey::kSampleAccount, .settings = {}}) {
+    // The curve's test pop draws its marks on black by design: a near-uniform page.
+    j.expectEmpty("game_main_scene+game_main_scene_main_pop_menu+game_main_scene_user_info_node+pops_task_pop_menu+"
+                  "sign_page_test_point");
+  }
 
   json record() {
     auto r = j.ctx().game_data->getCacheNetData("mapinfo");

@@ -1,7 +1,12 @@
 #include "tests/journey/journey_runner.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <array>
 #include <deque>
+#include <fstream>
+#include <set>
 #include <thread>
 
 #include <SDL_keycode.h>
@@ -17,7 +22,10 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings.h"
 #include "engine/render/event_pump.h"
+#include "engine/render/clipping_rect_node.h"
+#include "engine/render/scale9_sprite.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "game/context.h"
@@ -29,6 +37,7 @@
 #include "host/base/ndk_helper.h"
 #include "host/ui/control_button.h"
 #include "host/ui/edit_box.h"
+#include "host/ui/scroll_view.h"
 #include "rc_paths.h"
 
 namespace journey {
@@ -63,6 +72,75 @@ std::string fileName(std::string text) {
     if (c == '/' || c == '.') c = '_';
   }
   return text;
+}
+
+// A picture is near-uniform (an empty page) when this many grey levels hold this share of its
+// pixels: a flat background with a button or a title on it, and nothing else.
+constexpr int kUniformLevels = 4;
+constexpr double kUniformShare = 0.995;
+
+// The pixels of an ARGB8888 picture by grey level, every second pixel of every second row.
+bool nearUniform(const std::uint32_t* pixels, int width, int height, int pitchPixels) {
+  std::array<long, 256> levels{};
+  long total = 0;
+  for (int y = 0; y < height; y += 2) {
+    for (int x = 0; x < width; x += 2) {
+      const std::uint32_t p = pixels[long(y) * pitchPixels + x];
+      const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      ++levels[(r * 299 + g * 587 + b * 114) / 1000];
+      ++total;
+    }
+  }
+  std::sort(levels.begin(), levels.end(), std::greater<>());
+  long top = 0;
+  for (int i = 0; i < kUniformLevels; ++i) top += levels[i];
+  return total > 0 && double(top) >= kUniformShare * double(total);
+}
+
+// A pop-up's panel counts as drawn outside the screen when a picture of at least this share of
+// the screen has less than this share of itself inside it.
+constexpr float kPanelShare = 0.02f;
+constexpr float kInsideShare = 0.75f;
+
+// The first picture of the tree (sprites and nine-patch panels, outside scrolled and clipped
+// contents) that lies largely outside the screen, as "<name or type> at (x, y) w x h"; "" when
+// none.
+std::string drawnOutside(const engine::NodePtr& root) {
+  const float screenW = 960, screenH = 640;
+  std::string found;
+  std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& node) {
+    if (!found.empty() || !node || !node->isVisible() || node->getDisplayedOpacity() == 0) return;
+    const bool picture = dynamic_cast<engine::Sprite*>(node.get()) || dynamic_cast<engine::Scale9Sprite*>(node.get());
+    if (picture) {
+      const engine::Size size = node->getContentSize();
+      const engine::AffineTransform t = node->nodeToWorldTransform();
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (engine::Vec2 c : {engine::Vec2{0, 0}, engine::Vec2{size.width, 0}, engine::Vec2{0, size.height},
+                             engine::Vec2{size.width, size.height}}) {
+        const engine::Vec2 w = t.apply(c);
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+      }
+      const float area = (x1 - x0) * (y1 - y0);
+      const float inW = std::max(0.f, std::min(x1, screenW) - std::max(x0, 0.f));
+      const float inH = std::max(0.f, std::min(y1, screenH) - std::max(y0, 0.f));
+      if (area >= kPanelShare * screenW * screenH && inW * inH < kInsideShare * area) {
+        found = fmt::format("{} at ({:.0f}, {:.0f}) {:.0f} x {:.0f}",
+                            node->getName().empty() ? "a picture" : node->getName(), x0, y0, x1 - x0, y1 - y0);
+        return;
+      }
+    }
+    // What a scroll view or a clipping node holds may lie outside: it is cut to its window.
+    if (dynamic_cast<host::ScrollView*>(node.get()) || dynamic_cast<engine::ClippingRectNode*>(node.get())) return;
+    for (const engine::NodePtr& child : node->getChildren()) walk(child);
+  };
+  walk(root);
+  return found;
+}
+
+std::string journeyName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return "journey";
+  return fileName(std::string(info->test_suite_name()) + "." + info->name());
 }
 
 }  // namespace
@@ -112,6 +190,11 @@ struct Journey::Client {
 
 Journey::Journey(Options options) : options_(std::move(options)), realm_(options_.realmData) {
   writable_ = dir_.file("writable") + "/";
+  std::string logName = journeyName();
+  if (!options_.shotDir.empty()) logName += "." + options_.shotDir.filename().string();
+  logFile_ = std::filesystem::current_path() / "journey_logs" / (logName + ".log");
+  std::filesystem::create_directories(logFile_.parent_path());
+  std::filesystem::remove(logFile_);
   realm_.start();
   if (!options_.shotDir.empty()) {
     std::filesystem::remove_all(options_.shotDir);
@@ -122,6 +205,30 @@ Journey::Journey(Options options) : options_(std::move(options)), realm_(options
 Journey::~Journey() {
   stopClient();
   realm_.stop();
+  finish();
+}
+
+void Journey::finish() {
+  {
+    std::ofstream out(logFile_, std::ios::binary);
+    for (const std::string& line : log_.lines()) out << line << '\n';
+  }
+  std::vector<std::string> faults;
+  std::set<std::string> seen;
+  for (const std::string& line : log_.lines()) {
+    bool fault = false;
+    for (const char* mark : kMissingMarks) fault = fault || line.find(mark) != std::string::npos;
+    if (!fault) continue;
+    bool expected = false;
+    for (const std::string& part : options_.expectedLog) expected = expected || line.find(part) != std::string::npos;
+    if (!expected && seen.insert(line).second) faults.push_back(line);
+  }
+  if (!faults.empty()) {
+    std::string text;
+    for (size_t i = 0; i < faults.size() && i < 30; ++i) text += "\n  " + faults[i];
+    ADD_FAILURE() << "journey: the game logged " << faults.size() << " missing frame, texture or text line(s)"
+                  << " (log: " << logFile_.string() << "):" << text;
+  }
 }
 
 void Journey::startClient() {
@@ -138,7 +245,10 @@ void Journey::startClient() {
   game::gameMain(*c.ctx);
 }
 
-void Journey::stopClient() { client_.reset(); }
+void Journey::stopClient() {
+  settleLeft_ = 0;
+  client_.reset();
+}
 
 game::AppContext& Journey::ctx() { return *client_->ctx; }
 
@@ -155,14 +265,50 @@ bool Journey::frame() {
       probePops();
     }
   }
-  if (!options_.shotDir.empty() && options_.render) {
+  if (options_.render && client_->renderer) {
     std::string now = signature();
     if (now != shown_) {
       shown_ = std::move(now);
-      shoot();
+      if (!options_.shotDir.empty()) shoot();
+      // A set that leaves before it settled (a loading frame, a scene waiting for its pop-up)
+      // is a passing state, not a page the player reads: only settled sets are looked at.
+      settleLeft_ = kSettleFrames;
     }
+    if (settleLeft_ > 0 && --settleLeft_ == 0) look();
   }
   return !exited_;
+}
+
+void Journey::look() {
+  if (!client_ || !client_->renderer) return;
+  SDL_Surface* s = client_->renderer->surface();
+  if (!s) return;
+  const std::string screens = fileName(shown_);
+  const bool uniform = nearUniform(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+  std::string outside;
+  if (const game::ControlPtr& root = client_->ctx ? client_->ctx->framework.static_rootControl : nullptr) {
+    for (const auto& [name, entry] : root->m_chilrenList) {
+      game::ControlPtr pop = control(name);
+      if (!pop || !pop->m_view) continue;
+      if (std::string where = drawnOutside(pop->m_view->getRootView()); !where.empty()) {
+        outside = name + ": " + where;
+        break;
+      }
+    }
+  }
+  auto named = [&](const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), screens) != list.end();
+  };
+  std::string fault;
+  if (uniform && !named(expectedEmpty_)) fault = "an empty page (nearly every pixel in a few grey levels)";
+  else if (!outside.empty() && !named(expectedOutside_)) fault = "a pop-up drawn outside the screen: " + outside;
+  if (fault.empty()) return;
+  // The frame looked at, beside the log.
+  const std::filesystem::path path =
+      logFile_.string() + fmt::format(".{:02}_{}.png", ++faultShots_, screens.empty() ? "empty" : screens);
+  client_->renderer->savePng(path.string());
+  ADD_FAILURE() << "journey: \"" << screens << "\" shows " << fault << " (frame " << frames_ << ": " << path.string()
+                << ")";
 }
 
 bool Journey::waitFor(const std::function<bool()>& done, int budget, std::string_view what,

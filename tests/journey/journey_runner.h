@@ -24,6 +24,18 @@
 // Screenshots: whenever the set of screens shown changes (the full screen and its open
 // pop-ups), the frame just drawn is written as a PNG into the shot folder,
 // "<n>_<screens>.png"; shots() lists them in order.
+//
+// What a journey looks at (on whenever frames are drawn, shots or not):
+// - the game's log is kept per journey, journey_logs/<suite>.<test>[.<shot folder>].log under
+//   the test's working folder, and a journey fails on a line that tells of a missing frame,
+//   texture or text key ("no frame", "NOT Found", "no text"), unless the test names it as
+//   expected (Options::expectedLog, expectLog) with its reason;
+// - each set of screens shown is looked at once it has settled (shown kSettleFrames; a set
+//   that leaves sooner is a passing state) and with every shootNow: a near-uniform picture
+//   (nearly every pixel in a few grey levels: an empty page) fails, and so does a pop-up whose
+//   panel lies largely outside the screen, unless the test names that set of screens as
+//   expected (expectEmpty, expectOutside). The frame that failed is written beside the log as
+//   "<log>.<n>_<screens>.png".
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -74,7 +86,17 @@ struct Options {
   std::map<std::string, nlohmann::json> settings;
   // Probe the buttons beneath every open pop-up that takes every touch (see the header).
   bool probeBeneath = true;
+  // Parts of log lines this journey is known to show among the missing frames, textures and
+  // text keys (each named with its reason where the test sets it).
+  std::vector<std::string> expectedLog = {};
 };
+
+// Log lines that tell of a missing picture or text; a journey fails on one it does not expect.
+inline constexpr const char* kMissingMarks[] = {"no frame", "NOT Found", "no text"};
+
+// The screens of the first-login story pop over the download screen: drawn black, a known fault
+// that the new-player journeys name as expected until it is mended.
+inline constexpr const char* kStoryPopBlack = "game_resource_download+pops_quorath_story";
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
 inline constexpr const char* kSampleAccount = "sample_10001";
@@ -164,8 +186,24 @@ class Journey {
   const std::vector<std::string>& logLines() const { return log_.lines(); }
   const std::vector<std::filesystem::path>& shots() const { return shots_; }
   // Writes the frame just drawn as a shot now, for a change on a screen that shows no new
-  // screen (an avatar that walked on the same map, say).
-  void shootNow() { shoot(); }
+  // screen (an avatar that walked on the same map, say); the frame is looked at as well.
+  void shootNow() {
+    shoot();
+    look();
+  }
+
+  // A log line with `part` is expected on this journey (a known missing picture or text).
+  void expectLog(std::string part) { options_.expectedLog.push_back(std::move(part)); }
+  // The set of screens `screens` (the full screen's view name, then "+" and each open
+  // pop-up's, written as in the shots' names: "/" and "." as "_") is expected to look empty,
+  // or to have a pop-up drawn past the screen's edge: a known fault of that screen.
+  void expectEmpty(std::string screens) { expectedEmpty_.push_back(std::move(screens)); }
+  void expectOutside(std::string screens) { expectedOutside_.push_back(std::move(screens)); }
+  // Where this journey's log is written.
+  std::filesystem::path logFile() const { return logFile_; }
+
+  // Frames a new set of screens is given to settle before it is looked at.
+  static constexpr int kSettleFrames = 20;
 
  private:
   struct Client;
@@ -173,6 +211,9 @@ class Journey {
   void shoot();
   // The probe of every open pop-up that takes every touch.
   void probePops();
+  // Looks at the frame just drawn: near-uniform, pop-ups drawn outside the screen.
+  void look();
+  void finish();
 
   Options options_;
   rc_test::LogCapture log_;
@@ -186,6 +227,11 @@ class Journey {
   int fingersDown_ = 0;  // gestures in progress that run frames
   std::vector<std::filesystem::path> shots_;
   bool exited_ = false;
+  // Frames the set of screens shown has left to settle before it is looked at.
+  int settleLeft_ = 0;
+  std::vector<std::string> expectedEmpty_, expectedOutside_;
+  std::filesystem::path logFile_;
+  int faultShots_ = 0;
 };
 
 }  // namespace journey

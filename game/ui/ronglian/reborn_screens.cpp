@@ -495,7 +495,9 @@ void View::onEnter() {
       const json& row = field("item", id);
       quality = loose::wholeInt(num(loose::field(row, "quality")));
       name = text(loose::field(row, "name"));
-      cxp->res_util.setTexture(icon.get(), "item/item_" + text(loose::field(row, "icon")) + ".png");
+      // An item row's icon is a picture name ("item_7.png"): its picture is item/item_<name less
+      // its ending>.png, as every item icon.
+      cxp->res_util.setTexture(icon.get(), "item/item_" + GameUtilIcons::getResName(loose::field(row, "icon")) + ".png");
     } else {
       name = "Quorath币";
       cxp->res_util.setDisplayFrame(icon.get(), "icon_quorath_money.png", "");

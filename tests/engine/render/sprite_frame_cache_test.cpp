@@ -11,6 +11,7 @@
 #include "engine/render/font_cache.h"
 #include "engine/render/sprite.h"
 #include "tests/engine/render/render_test_util.h"
+#include "tests/support/helpers.h"
 #include "rc_paths.h"
 
 namespace {
@@ -167,6 +168,37 @@ TEST_F(SpriteFrameCacheTest, SpriteFramesByNameSwapAndReportMisses) {
   EXPECT_TRUE(s->setDisplayFrameWithName("turned.png"));
   EXPECT_EQ(s->getContentSize(), Size(12, 22));
   EXPECT_TRUE(s->isTextureRectRotated());
+}
+
+TEST_F(SpriteFrameCacheTest, AFrameAskedForLoadsItsAtlasFromTheFrameIndex) {
+  writeAtlas(kAtlases[0]);
+  // The test's folder comes first on the search paths: its index stands for the generated one.
+  rtest::writeText(path(SpriteFrameCache::kFrameIndexFile),
+                   "plain.png\tsheets/atlas.plist\nturned.png\tsheets/atlas.plist\n"
+                   "lost.png\tsheets/missing.plist\nbroken line\n");
+  SpriteFrameCache& cache = SpriteFrameCache::shared();
+  EXPECT_EQ(cache.sheetOf("turned.png"), "sheets/atlas.plist");
+  EXPECT_EQ(cache.sheetOf("broken line"), "");
+
+  // Nobody loaded the atlas: the frame's name is enough.
+  SpritePtr shown = Sprite::createWithSpriteFrameName("plain.png");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(cache.isFileLoaded("sheets/atlas.plist"));
+
+  // Dropped as unused, or by name: asked for again, it is there again.
+  cache.removeUnusedSpriteFrames();
+  ASSERT_FALSE(cache.isFileLoaded("sheets/atlas.plist"));
+  EXPECT_TRUE(cache.spriteFrameByName("turned.png"));
+  cache.removeSpriteFrameByName("turned.png");
+  EXPECT_FALSE(cache.isFileLoaded("sheets/atlas.plist")) << "an atlas missing a frame is not whole";
+  EXPECT_TRUE(cache.hasSpriteFrame("turned.png"));
+
+  // A frame whose atlas cannot load is tried (and logged) once.
+  rc_test::LogCapture log;
+  EXPECT_FALSE(cache.spriteFrameByName("lost.png"));
+  EXPECT_FALSE(cache.spriteFrameByName("lost.png"));
+  EXPECT_EQ(log.count("sheets/missing.plist"), 1);
+  EXPECT_FALSE(cache.spriteFrameByName("nowhere.png"));
 }
 
 // The build generates every atlas and bitmap font of the art manifest; each must load with

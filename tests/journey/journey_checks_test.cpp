@@ -1,0 +1,125 @@
+// The journey runner's own checks: a journey fails on a missing frame, texture or text key in
+// the game's log, on a settled screen that is an empty page, and on a pop-up drawn outside the
+// screen, unless the test names it as expected; the game's log is kept in a file.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/render/sprite.h"
+#include "game/context.h"
+#include "tests/game/game_fixture.h"
+#include "tests/journey/journey_runner.h"
+
+namespace {
+
+using journey::Journey;
+
+// Registers a blank full screen "blank" and a pop-up "blank_pop" with nothing on them.
+void addBlankScreens(Journey& j, game_test::Journal& journal) {
+  for (const char* name : {"blank", "blank_pop"}) {
+    const bool pop = std::string(name) == "blank_pop";
+    game_test::ScreenSpec spec;
+    spec.pop = pop;
+    game_test::Journal* log = &journal;
+    j.ctx().framework.registry.add(
+        name, game::ScreenFactory{[log, spec] { return game::newObject<game_test::TestModel>(log, spec); },
+                                  [log, spec] { return game::newObject<game_test::TestControl>(log, spec); },
+                                  [log, spec]() -> std::shared_ptr<game::viewBase> {
+                                    if (spec.pop) return game::newObject<game_test::TestPopView>(log, spec);
+                                    return game::newObject<game_test::TestSceneView>(log, spec);
+                                  }});
+  }
+}
+
+// A client whose login screen has been replaced by the blank screen, shown until it settled.
+void showBlank(Journey& j, game_test::Journal& journal) {
+  j.startClient();
+  addBlankScreens(j, journal);
+  j.ctx().framework.openView("blank", nullptr);
+  for (int i = 0; i < Journey::kSettleFrames + 5; ++i) j.frame();
+}
+
+// Opens the blank pop-up with a panel of 600 x 300 centred on the screen's top edge (half of
+// it above the screen), shown until it settled.
+void openHangingPop(Journey& j) {
+  j.ctx().framework.openView("blank_pop", nullptr);
+  auto panel = engine::Sprite::create();
+  panel->setContentSize({600, 300});
+  panel->setPosition({480, 640});
+  j.control("blank_pop")->m_view->getRootView()->addChild(panel);
+  for (int i = 0; i < Journey::kSettleFrames + 5; ++i) j.frame();
+}
+
+TEST(JourneyChecks, AMissingFrameTextureOrTextKeyInTheLogFailsUnlessExpected) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Journey j;
+        engine::logFmt("[layout] ccb/x.json: no frame \"gone.png\" for sprite \"s\"");
+      },
+      "missing frame, texture or text");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Journey j;
+        engine::logFmt("TEXTURE NOT Found~~~~~ === item/gone.png");
+      },
+      "item/gone.png");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Journey j;
+        engine::logFmt("[text] no text for key \"gone\"");
+      },
+      "no text for key");
+  // Named as expected: no failure, and the line stands in the journey's kept log.
+  std::string logFile;
+  {
+    Journey j;
+    j.expectLog("gone.png");
+    engine::logFmt("[layout] ccb/x.json: no frame \"gone.png\" for sprite \"s\"");
+    logFile = j.logFile().string();
+  }
+  std::ifstream in(logFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("no frame \"gone.png\""), std::string::npos) << logFile;
+}
+
+TEST(JourneyChecks, ASettledEmptyPageFailsUnlessExpected) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        game_test::Journal journal;
+        Journey j;
+        showBlank(j, journal);
+      },
+      "\"blank\" shows an empty page");
+  game_test::Journal journal;
+  Journey j;
+  j.expectEmpty("blank");
+  showBlank(j, journal);
+}
+
+TEST(JourneyChecks, APopUpDrawnLargelyOutsideTheScreenFailsUnlessExpected) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        game_test::Journal journal;
+        Journey j;
+        // The blank pages are empty too: only the pop-up's place is looked at here.
+        j.expectEmpty("blank");
+        j.expectEmpty("blank+blank_pop");
+        showBlank(j, journal);
+        openHangingPop(j);
+      },
+      "a pop-up drawn outside the screen: blank_pop");
+  game_test::Journal journal;
+  Journey j;
+  j.expectEmpty("blank");
+  j.expectEmpty("blank+blank_pop");
+  j.expectOutside("blank+blank_pop");
+  showBlank(j, journal);
+  openHangingPop(j);
+}
+
+}  // namespace
