@@ -45,6 +45,10 @@ Reply shop_open(const Request& request, Player& player) {
 }
 
 Reply shop_buy(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  // "use": the bought item is used at once (the quick buy's "buy and use").
+  const bool useNow = n.whole_or("use", 0, 1, 0) == 1;
+  if (auto refused = n.refusal()) return *refused;
   const std::string id = request.param("shop_id");
   const json& row = field(config(request, "shop"), id);
   const auto count = request_params::whole_text(request.param("count"), 1, 9999);
@@ -62,8 +66,6 @@ Reply shop_buy(const Request& request, Player& player) {
   }
   const json& goods = field(row, "shop_reward");
   const json tuple = goods.is_array() && !goods.empty() ? goods[0] : json();
-  // "use": the bought item is used at once (the quick buy's "buy and use").
-  const bool useNow = request.param("use") == "1";
   const bool isItem = tuple.is_array() && tuple.size() >= 3 && number(tuple[0]) == 3;
   if (useNow && (!isItem || !usable(request, text(tuple[1])))) return Reply::error("error_use", "该道具无法使用");
   Grant grant;
