@@ -290,10 +290,33 @@ TEST(ShopHostileClient, SlotPositionsAreStrictNumbers) {
   });
 }
 
-// A goods purchase's `use` is read by the request number rule (0 or 1; absent is 0).
+// The item of `item.use` is read by the request number rule (its count keeps its own message).
+TEST(ShopHostileClient, UsedItemsAreStrictNumbers) {
+  HostileClient client;
+  client.refuses({
+      {"an item in words", "item.use", {{"item_id", "potion"}, {"num", "1"}}, "error_param", "参数错误：item_id"},
+      {"item 34.5", "item.use", {{"item_id", "34.5"}, {"num", "1"}}, "error_param", "参数错误：item_id"},
+      {"an item past every range", "item.use", {{"item_id", "9223372036854775807"}, {"num", "1"}}, "error_param",
+       "参数错误：item_id"},
+      {"no item", "item.use", {{"num", "1"}}, "error_param", "参数错误：item_id"},
+  });
+  client.accepts({
+      {"item 34 spelt 34.0", "item.use", {{"item_id", "34.0"}, {"num", "2"}},
+       [](realm::Player& p, realm::World&) { p.data["user_status"]["action_point"] = 0; },
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["user_status"]["action_point"], 60); }},
+  });
+}
+
+// A goods purchase's `shop_id` and `use` are read by the request number rule (`use` 0 or 1;
+// absent is 0).
 TEST(ShopHostileClient, BuyAndUseIsAStrictFlag) {
   HostileClient client;
   client.refuses({
+      {"goods in words", "shop.shop_buy", {{"shop_id", "potion"}, {"count", "1"}}, "error_param", "参数错误：shop_id"},
+      {"goods 1001.5", "shop.shop_buy", {{"shop_id", "1001.5"}, {"count", "1"}}, "error_param", "参数错误：shop_id"},
+      {"goods past every range", "shop.shop_buy", {{"shop_id", "9223372036854775807"}, {"count", "1"}}, "error_param",
+       "参数错误：shop_id"},
+      {"no goods", "shop.shop_buy", {{"count", "1"}}, "error_param", "参数错误：shop_id"},
       {"use in words", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "yes"}}, "error_param",
        "参数错误：use"},
       {"use 1.5", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "1.5"}}, "error_param",
@@ -302,7 +325,7 @@ TEST(ShopHostileClient, BuyAndUseIsAStrictFlag) {
        "error_param", "参数错误：use"},
   });
   client.accepts({
-      {"use spelt 1.0 uses the item at once", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "1.0"}},
+      {"use spelt 1.0 uses the item at once", "shop.shop_buy", {{"shop_id", "1001.0"}, {"count", "1"}, {"use", "1.0"}},
        [](realm::Player& p, realm::World&) { p.data["user_status"]["action_point"] = 0; },
        [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["user_status"]["action_point"], 30); }},
   });
