@@ -334,8 +334,10 @@ Reply set_combiner(const Request& request, Player& player) {
   std::size_t start = 0;
   while (!text.empty() && start <= text.size()) {
     const std::size_t end = text.find('_', start);
-    const std::string id = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!record_of(state, id) || !seen.insert(id).second) return Reply::error("error_combiner", "合体Torvane不存在");
+    const auto number = request_params::whole_text(
+        std::string_view(text).substr(start, end == std::string::npos ? std::string_view::npos : end - start), 1, kMaxId);
+    const std::string id = number ? request_params::key_text(*number) : "";
+    if (!number || !record_of(state, id) || !seen.insert(id).second) return Reply::error("error_combiner", "合体Torvane不存在");
     list.push_back(id);
     if (list.size() > kMaxFielded) return Reply::error("error_combiner", "技能已经满了~~~");
     if (end == std::string::npos) break;

@@ -63,7 +63,18 @@ TEST(CombinerHandlers, IdsAndCountsAreStrictNumbers) {
       {"a feeding count past every range", "combiner.engulf",
        {{"combiner_id", "1"}, {"materials", "1_9223372036854775807"}}, "error_item", "请选择吞噬的材料!"},
   });
+  client.refuses({
+      {"a fielded id 1.5", "combiner.set_combiner", {{"combiner_ids", "1_1.5"}}, "error_combiner", "合体Torvane不存在"},
+      {"a fielded id past every range", "combiner.set_combiner", {{"combiner_ids", "9223372036854775807"}},
+       "error_combiner", "合体Torvane不存在"},
+      {"a fielded id in words", "combiner.set_combiner", {{"combiner_ids", "one_2"}}, "error_combiner",
+       "合体Torvane不存在"},
+      {"one combiner fielded twice in two spellings", "combiner.set_combiner", {{"combiner_ids", "1_1.0"}},
+       "error_combiner", "合体Torvane不存在"},
+  });
   client.accepts({
+      {"combiners 1 and 2 fielded, spelt 1.0_2", "combiner.set_combiner", {{"combiner_ids", "1.0_2"}}, nullptr,
+       [](const realm::Reply& r, realm::Player&) { EXPECT_EQ(r.data["combiner_in_use"], json::array({"1", "2"})); }},
       {"combiner 1 fed row 1 spelt 1.0_2.0", "combiner.engulf", {{"combiner_id", "1.0"}, {"materials", "1.0_2.0"}},
        nullptr, [](const realm::Reply&, realm::Player& p) {
          EXPECT_DOUBLE_EQ(realm::shop_state::owned_count(p, "501"), 10);
