@@ -93,16 +93,21 @@ Reply state_reply(json data, Player& player) {
 }
 
 Reply active_index(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const long long askedId = n.whole_or("chapter", 1, 999999, 0);  // 0: none asked
+  if (auto refused = n.refusal()) return *refused;
+  const std::string asked = askedId == 0 ? "" : request_params::key_text(askedId);
   json index = json::object();
   const json& chapters = config(request, "active_chapter");
   for (auto it = chapters.begin(); it != chapters.end(); ++it) index[it.key()] = chapter_entry(request, player, it.key());
-  const std::string asked = request.param("chapter");
   if (!asked.empty() && !index.contains(asked)) return Reply::error("error_chapter", "活动不存在");
   return state_reply({{"index", std::move(index)}}, player);
 }
 
 Reply active_buy(const Request& request, Player& player) {
-  const std::string chapter = request.param("chapter");
+  request_params::Numbers n(request);
+  const std::string chapter = request_params::key_text(n.whole("chapter", 1, 999999));
+  if (auto refused = n.refusal()) return *refused;
   const json& row = field(config(request, "active_chapter"), chapter);
   if (!row.is_object()) return Reply::error("error_chapter", "活动不存在");
   const json entry = chapter_entry(request, player, chapter);

@@ -32,6 +32,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -41,6 +42,8 @@ using nlohmann::json;
 constexpr std::size_t kMaxMaterialPairs = 64;
 constexpr std::size_t kMaxFielded = 2;
 constexpr int kSynthesisQuality = 3;
+// Combiner, member and feeding row ids, and unit counts.
+constexpr long long kMaxId = 999999999;
 
 double number_of(const json& v) {
   if (v.is_number()) return v.get<double>();
@@ -235,8 +238,10 @@ Reply store_record(const Request& request, Player& player, const std::string& id
 }
 
 Reply synthesis(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("combiner_id", 1, kMaxId));
+  if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
-  const std::string id = request.param("combiner_id");
   if (record_of(state, id)) return Reply::error("error_combiner", "已经合成");
   const json* row = row_of(table(request, "combiner"), id);
   if (!row) return Reply::error("error_combiner", "合体Torvane不存在");
@@ -260,8 +265,11 @@ Reply synthesis(const Request& request, Player& player) {
 }
 
 Reply leaguer_step_up(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("combiner_id", 1, kMaxId));
+  const std::string member = request_params::key_text(n.whole("leaguer_id", 1, kMaxId));
+  if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
-  const std::string id = request.param("combiner_id"), member = request.param("leaguer_id");
   json* record = record_of(state, id);
   if (!record || !record->contains("leaguer") || !(*record)["leaguer"].contains(member)) {
     return Reply::error("error_combiner", "没有合成");
@@ -290,8 +298,10 @@ Reply leaguer_step_up(const Request& request, Player& player) {
 }
 
 Reply quality_up(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("combiner_id", 1, kMaxId));
+  if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
-  const std::string id = request.param("combiner_id");
   json* record = record_of(state, id);
   if (!record) return Reply::error("error_combiner", "没有合成");
   const double quality = number_of(record->value("quality", json(0)));
@@ -324,8 +334,10 @@ Reply set_combiner(const Request& request, Player& player) {
   std::size_t start = 0;
   while (!text.empty() && start <= text.size()) {
     const std::size_t end = text.find('_', start);
-    const std::string id = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!record_of(state, id) || !seen.insert(id).second) return Reply::error("error_combiner", "合体Torvane不存在");
+    const auto number = request_params::whole_text(
+        std::string_view(text).substr(start, end == std::string::npos ? std::string_view::npos : end - start), 1, kMaxId);
+    const std::string id = number ? request_params::key_text(*number) : "";
+    if (!number || !record_of(state, id) || !seen.insert(id).second) return Reply::error("error_combiner", "合体Torvane不存在");
     list.push_back(id);
     if (list.size() > kMaxFielded) return Reply::error("error_combiner", "技能已经满了~~~");
     if (end == std::string::npos) break;
@@ -335,7 +347,7 @@ Reply set_combiner(const Request& request, Player& player) {
   return with_state(Reply::ok({{"combiner_in_use", list}}), player, CacheDelta{}.combiner_in_use(list));
 }
 
-// "row_count_row_count...": whole numbers only, pairs complete, at most kMaxMaterialPairs.
+// "row_count_row_count...": whole numbers by the request number rule, pairs complete, at most kMaxMaterialPairs.
 std::optional<std::vector<std::pair<std::string, double>>> parse_materials(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -348,17 +360,19 @@ std::optional<std::vector<std::pair<std::string, double>>> parse_materials(const
   if (parts.size() % 2 != 0 || parts.size() / 2 > kMaxMaterialPairs) return std::nullopt;
   std::vector<std::pair<std::string, double>> out;
   for (std::size_t i = 0; i < parts.size(); i += 2) {
-    for (const std::string& p : {parts[i], parts[i + 1]}) {
-      if (p.empty() || p.size() > 9 || p.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    }
-    out.emplace_back(parts[i], std::stod(parts[i + 1]));
+    const auto row = request_params::whole_text(parts[i], 0, kMaxId);
+    const auto count = request_params::whole_text(parts[i + 1], 0, kMaxId);
+    if (!row || !count) return std::nullopt;
+    out.emplace_back(request_params::key_text(*row), static_cast<double>(*count));
   }
   return out;
 }
 
 Reply engulf(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("combiner_id", 1, kMaxId));
+  if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
-  const std::string id = request.param("combiner_id");
   json* record = record_of(state, id);
   if (!record) return Reply::error("error_combiner", "没有合成");
   const auto pairs = parse_materials(request.param("materials"));

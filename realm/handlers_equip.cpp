@@ -27,6 +27,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -120,6 +121,9 @@ namespace {
 Reply level_up(const Request& request, Player& player) {
   // A soldier is refined with items instead: the same method with its materials.
   if (request.has("materials")) return soldier_refine(request, player);
+  request_params::Numbers n(request);
+  const bool toMax = n.whole_or("to_max", 0, 1, 0) == 1;  // absent: one level
+  if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
   const std::string id = request.param("equip_id");
   json* record = piece(state, id);
@@ -138,7 +142,6 @@ Reply level_up(const Request& request, Player& player) {
   std::optional<double> first = price(request, level, quality);
   if (!first || (cap > 0 && level >= cap)) return Reply::error("error_equip", "已强化到最高等级");
   if (*first > money) return Reply::error("error_money", "金币不足");
-  const bool toMax = request.param("to_max") == "1";
   double spent = 0;
   do {
     std::optional<double> cost = price(request, level, quality);

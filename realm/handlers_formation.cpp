@@ -322,6 +322,10 @@ std::optional<int> position_param(const Request& request) {
 }
 
 Reply put_on(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  // "force": a piece worn by another position is taken off it (absent: refused instead).
+  const bool force = n.whole_or("force", 0, 1, 0) == 1;
+  if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
   const std::string id = request.param("equip_id");
   const std::optional<int> pos = position_param(request);
@@ -334,7 +338,7 @@ Reply put_on(const Request& request, Player& player) {
   for (int p = 0; p < kPositions; ++p) {
     json& slot = rows[std::to_string(p)][sort - 1];
     if (p == *pos || text_of(slot) != id) continue;
-    if (request.param("force") != "1") return Reply::error("error_equip", "该装备已被其他角色装备");
+    if (!force) return Reply::error("error_equip", "该装备已被其他角色装备");
     slot = 0;
     keys.push_back(std::to_string(p));
   }

@@ -25,6 +25,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/request/params.h"
 
 namespace realm {
 namespace {
@@ -49,6 +50,9 @@ struct Kind {
 };
 constexpr Kind kCard{"card", "gacha", "gacha_box", "character_detail", 5, kCardGuaranteedQuality};
 constexpr Kind kEquip{"equip", "equip_gacha", "equip_gacha_box", "equip", 6, kEquipGuaranteedQuality};
+
+// Summon types are the whole-number keys of the gacha tables.
+constexpr long long kMaxGachaType = 99999999;
 
 bool tutorial_type(const std::string& id) { return id == "999" || id == "9099"; }
 
@@ -134,9 +138,11 @@ std::string pick(const Request& request, const std::vector<std::string>& ids) {
 }
 
 Reply draw(const Request& request, Player& player, const Kind& kind) {
-  const std::string type = request.param("gacha_type");
+  request_params::Numbers n(request);
+  const std::string type = request_params::key_text(n.whole("gacha_type", 1, kMaxGachaType));
+  if (auto refused = n.refusal()) return *refused;
   const json& row = field(config(request, kind.table), type);
-  if (type.empty() || !row.is_object()) return Reply::error("error_gacha", "召唤类型不存在");
+  if (!row.is_object()) return Reply::error("error_gacha", "召唤类型不存在");
   const std::vector<std::string> pool = pool_of(request, kind, row);
   if (pool.empty()) return Reply::error("error_gacha", "召唤类型不存在");
   if (!request.world) return Reply::error("error_gacha", "召唤暂不可用");

@@ -16,6 +16,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr long long kMaxGuideStep = 1000000;
+// Quest ids of the mission table.
+constexpr long long kMaxQuestId = 99999999;
 
 const json& table(const Request& request, std::string_view name) {
   static const json none = json::object();
@@ -123,15 +125,18 @@ Reply user_guide(const Request& request, Player& player) {
 }
 
 // Refuses an action on a quest that is not the current one or not in the status it needs.
-bool quest_matches(Player& player, const Request& request, long long status) {
+bool quest_matches(Player& player, const std::string& id, long long status) {
   const json& quest = player.data["quest"];
-  return quest.is_object() && id_of(quest.value("id", json())) == request.param("award_id") &&
+  return quest.is_object() && id_of(quest.value("id", json())) == id &&
          number_of(quest.value("status", json())) == status;
 }
 
 // "active_mission" {award_id}: takes the offered quest.
 Reply active_mission(const Request& request, Player& player) {
-  if (!quest_matches(player, request, -1)) return Reply::error("error_mission", "任务状态不符，无法接受");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxQuestId));
+  if (auto refused = n.refusal()) return *refused;
+  if (!quest_matches(player, id, -1)) return Reply::error("error_mission", "任务状态不符，无法接受");
   player.data["quest"]["status"] = 0;
   return Reply::ok({{"mission", quest_record(player)}});
 }
@@ -139,9 +144,11 @@ Reply active_mission(const Request& request, Player& player) {
 // "misson_reward" {award_id}: hands in a quest whose objective is met, grants its reward and
 // offers the next quest of the chain.
 Reply misson_reward(const Request& request, Player& player) {
-  if (!quest_matches(player, request, 1)) return Reply::error("error_mission", "任务尚未完成，无法领奖");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxQuestId));
+  if (auto refused = n.refusal()) return *refused;
+  if (!quest_matches(player, id, 1)) return Reply::error("error_mission", "任务尚未完成，无法领奖");
   const json& missions = table(request, "mission");
-  const std::string id = request.param("award_id");
   const json* quest = row(missions, id);
   CacheDelta delta;
   json bundle = grant(player, quest ? quest->value("reward", json::array()) : json::array(), delta);

@@ -567,11 +567,14 @@ json task_reward(const Request& request, const json& task) {
 }
 
 Reply get_task_reward(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const std::string taskId = request_params::key_text(n.whole("task_id", 1, 999999));
+  if (auto refused = n.refusal()) return *refused;
   json& record = reward_record(request, player);
   json& set = tasks(record);
   for (const char* name : {"task1", "task2"}) {
     json& task = set[name];
-    if (text(task["task_id"]) != request.param("task_id")) continue;
+    if (text(task["task_id"]) != taskId) continue;
     if (task["got_reward"] == true) return Reply::error("taken", "已领取");
     task["got_reward"] = true;
     stamp_day(record, "reward_day", request);

@@ -45,7 +45,11 @@ Reply shop_open(const Request& request, Player& player) {
 }
 
 Reply shop_buy(const Request& request, Player& player) {
-  const std::string id = request.param("shop_id");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("shop_id", 1, 99999999));
+  // "use": the bought item is used at once (the quick buy's "buy and use").
+  const bool useNow = n.whole_or("use", 0, 1, 0) == 1;
+  if (auto refused = n.refusal()) return *refused;
   const json& row = field(config(request, "shop"), id);
   const auto count = request_params::whole_text(request.param("count"), 1, 9999);
   if (!row.is_object()) return Reply::error("error_shop", "商品不存在");
@@ -62,8 +66,6 @@ Reply shop_buy(const Request& request, Player& player) {
   }
   const json& goods = field(row, "shop_reward");
   const json tuple = goods.is_array() && !goods.empty() ? goods[0] : json();
-  // "use": the bought item is used at once (the quick buy's "buy and use").
-  const bool useNow = request.param("use") == "1";
   const bool isItem = tuple.is_array() && tuple.size() >= 3 && number(tuple[0]) == 3;
   if (useNow && (!isItem || !usable(request, text(tuple[1])))) return Reply::error("error_use", "该道具无法使用");
   Grant grant;
@@ -85,7 +87,9 @@ Reply shop_buy(const Request& request, Player& player) {
 // item.use {item_id, num}: the gains are sent under "effect" (read by the bag) and "reward"
 // (read by the quick buy).
 Reply item_use(const Request& request, Player& player) {
-  const std::string id = request.param("item_id");
+  request_params::Numbers n(request);
+  const std::string id = request_params::key_text(n.whole("item_id", 1, 99999999));
+  if (auto refused = n.refusal()) return *refused;
   const auto num = request_params::whole_text(request.param("num"), 1, 999999);
   if (!num) return Reply::error("error_count", "使用数量不正确");
   if (owned_count(player, id) < static_cast<double>(*num)) return Reply::error("error_item", "道具数量不足");

@@ -14,6 +14,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -23,6 +24,8 @@ using nlohmann::json;
 using namespace shop_state;
 
 constexpr const char* kRefreshedMsg = "商品已刷新，请重新选购";
+// A stock holds at most this many slots, numbered from 1.
+constexpr long long kMaxSlot = 99;
 
 double now_seconds(const Request& request, const Player& player) {
   // A player record may pin the clock (tests); else the realm's clock.
@@ -86,6 +89,9 @@ Reply refresh_shop(const Request& request, Player& player, const std::string& ki
 }
 
 Reply buy_slot(const Request& request, Player& player, const std::string& kind) {
+  request_params::Numbers n(request);
+  const std::string pos = request_params::key_text(n.whole("pos_id", 1, kMaxSlot));
+  if (auto refused = n.refusal()) return *refused;
   if (expired(request, player, kind)) {
     draw(request, player, kind);
     Reply refused = Reply::error("error_refreshed", kRefreshedMsg);
@@ -93,7 +99,6 @@ Reply buy_slot(const Request& request, Player& player, const std::string& kind) 
     return refused;
   }
   json& shops = stock_of(player, kind)["shops"];
-  const std::string pos = request.param("pos_id");
   if (!shops.is_object() || !shops.contains(pos)) return Reply::error("error_slot", "商品不存在");
   json& slot = shops[pos];
   if (text(field(slot, "bought")) != "0") return Reply::error("error_sold_out", "商品已售出");

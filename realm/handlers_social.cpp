@@ -28,6 +28,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
 namespace realm {
@@ -42,6 +43,8 @@ constexpr const char* kGift = "action_point";
 constexpr const char* kRequest = "add_friend";
 constexpr double kGiftFuel = 1;
 constexpr std::size_t kRecommendCount = 8;
+// Message ids count up from 1 in each inbox.
+constexpr long long kMaxMessageId = 999999999;
 
 json& social_of(Player& player) {
   json& social = player.data["social"];
@@ -246,34 +249,38 @@ Reply answer_requests(const Request& request, Player& player, std::vector<std::s
 // "friend.read_message": {accept_all_point = 1}, {message_id} of a gift, or {agree_friend = 1
 // or 0 with message_id of a request or all_friend = 1}.
 Reply read_message(const Request& request, Player& player) {
+  request_params::Numbers n(request);
+  const bool answering = request.has("agree_friend");
+  const bool agree = answering && n.flag("agree_friend");
+  const bool allRequests = n.whole_or("all_friend", 0, 1, 0) == 1;
+  const bool allGifts = n.whole_or("accept_all_point", 0, 1, 0) == 1;
+  const long long messageId = n.whole_or("message_id", 1, kMaxMessageId, 0);  // 0: none named
+  if (auto refused = n.refusal()) return *refused;
+  const std::string id = messageId == 0 ? "" : request_params::key_text(messageId);
   const json& list = social_of(player)["messages"];
-  auto positions_of = [&](const char* sort, const std::string& id) {
+  auto positions_of = [&](const char* sort, const std::string& wanted) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (is_sort(list[i], sort) && (id.empty() || text(field(list[i], "id")) == id)) out.push_back(i);
+      if (is_sort(list[i], sort) && (wanted.empty() || text(field(list[i], "id")) == wanted)) out.push_back(i);
     }
     return out;
   };
-  if (request.has("agree_friend")) {
-    const std::string agree = request.param("agree_friend");
-    if (agree != "1" && agree != "0") return Reply::error("error_friend_message", "参数错误");
+  if (answering) {
     std::vector<std::size_t> positions;
-    if (request.param("all_friend") == "1") {
+    if (allRequests) {
       positions = positions_of(kRequest, "");
       if (positions.empty()) return Reply::error("error_friend_message", "没有好友申请");
     } else {
-      const std::string id = request.param("message_id");
       positions = id.empty() ? std::vector<std::size_t>{} : positions_of(kRequest, id);
       if (positions.empty()) return Reply::error("error_friend_message", "该消息不存在");
     }
-    return answer_requests(request, player, std::move(positions), agree == "1");
+    return answer_requests(request, player, std::move(positions), agree);
   }
-  if (request.param("accept_all_point") == "1") {
+  if (allGifts) {
     std::vector<std::size_t> positions = positions_of(kGift, "");
     if (positions.empty()) return Reply::error("error_friend_message", "没有可领取的燃料");
     return accept_gifts(request, player, std::move(positions));
   }
-  const std::string id = request.param("message_id");
   std::vector<std::size_t> positions = id.empty() ? std::vector<std::size_t>{} : positions_of(kGift, id);
   if (positions.empty()) return Reply::error("error_friend_message", "该消息不存在");
   return accept_gifts(request, player, std::move(positions));

@@ -143,7 +143,9 @@ std::string next_equip_id(Player& player) {
 }
 
 Reply synthesis(const Request& request, Player& player) {
-  const std::string key = request.param("recipe");
+  request_params::Numbers n(request);
+  const std::string key = request_params::key_text(n.whole("recipe", 1, 99999999));
+  if (auto refused = n.refusal()) return *refused;
   const json* recipe = row(table(request, "QZ_recipe"), key);
   if (!recipe) return Reply::error("1", "没有这个配方");
   const json& parts = recipe->value("part", json::array());
@@ -265,8 +267,8 @@ Reply soldier_refine(const Request& request, Player& player) {
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('_', start), text.size());
-    auto n = ss::whole_number(std::string_view(text).substr(start, end - start));
-    if (!n || *n < 0 || *n > 1000000) return Reply::error("1", "材料不对");
+    auto n = request_params::whole_text(std::string_view(text).substr(start, end - start), 0, 1000000);
+    if (!n) return Reply::error("1", "材料不对");
     counts.push_back(static_cast<double>(*n));
     start = end + 1;
   }

@@ -144,8 +144,21 @@ namespace {
 TEST(ActivityHostileClient, ChaptersAreTheConfigsOwn) {
   realm_test::HostileClient client;
   client.refuses({
-      {"the index of an unknown chapter", "active.index", {{"chapter", "nope"}}, "error_chapter", "活动不存在"},
-      {"a purchase for an unknown chapter", "active.buy", {{"chapter", "nope"}}, "error_chapter", "活动不存在"},
+      {"the index of a chapter that is no number", "active.index", {{"chapter", "nope"}}, "error_param",
+       "参数错误：chapter"},
+      {"the index of chapter 1.5", "active.index", {{"chapter", "1.5"}}, "error_param", "参数错误：chapter"},
+      {"the index of a chapter past every range", "active.index", {{"chapter", "9223372036854775807"}},
+       "error_param", "参数错误：chapter"},
+      {"the index of an unknown chapter", "active.index", {{"chapter", "99"}}, "error_chapter", "活动不存在"},
+      {"a purchase for a chapter that is no number", "active.buy", {{"chapter", "nope"}}, "error_param",
+       "参数错误：chapter"},
+      {"a purchase for chapter 1.5", "active.buy", {{"chapter", "1.5"}}, "error_param", "参数错误：chapter"},
+      {"a purchase for a chapter past every range", "active.buy", {{"chapter", "9223372036854775807"}},
+       "error_param", "参数错误：chapter"},
+      {"a purchase for no chapter", "active.buy", {}, "error_param", "参数错误：chapter"},
+      {"a purchase for an unknown chapter", "active.buy", {{"chapter", "99"}}, "error_chapter", "活动不存在"},
+      {"a purchase for chapter 1.0 while attempts remain", "active.buy", {{"chapter", "1.0"}}, "error_times",
+       "当前活动次数未耗尽"},
       {"a purchase while attempts remain", "active.buy", {{"chapter", "1"}}, "error_times", "当前活动次数未耗尽"},
       {"a battle of a chapter that is no number", "activity.battle", {{"chapter", "nope"}, {"active_id", "1"}},
        "error_param", "参数错误：chapter"},
@@ -153,6 +166,11 @@ TEST(ActivityHostileClient, ChaptersAreTheConfigsOwn) {
        "error_chapter", "活动不存在"},
       {"a battle of a difficulty that is no number", "activity.battle", {{"chapter", "1"}, {"active_id", "nope"}},
        "error_param", "参数错误：active_id"},
+  });
+  client.accepts({
+      {"the index of chapter 1 spelt 1.0", "active.index", {{"chapter", "1.0"}}, nullptr,
+       [](const realm::Reply& r, realm::Player&) { EXPECT_TRUE(r.data["index"].contains("1")); }},
+      {"the whole index", "active.index", {}},
   });
   // An end for a chapter the config does not hold counts nothing (whatever the end answers).
   client.reset();

@@ -34,6 +34,55 @@ TEST(CombinerHandlers, HostileFeedingIsRefused) {
   });
 }
 
+// The combiner and member ids and the feeding list's numbers are read by the request number
+// rule.
+TEST(CombinerHandlers, IdsAndCountsAreStrictNumbers) {
+  HostileClient client;
+  client.refuses({
+      {"a combiner in words", "combiner.engulf", {{"combiner_id", "one"}, {"materials", "1_1"}}, "error_param",
+       "参数错误：combiner_id"},
+      {"a combiner 1.5", "combiner.engulf", {{"combiner_id", "1.5"}, {"materials", "1_1"}}, "error_param",
+       "参数错误：combiner_id"},
+      {"a combiner past every range", "combiner.engulf", {{"combiner_id", "9223372036854775807"}, {"materials", "1_1"}},
+       "error_param", "参数错误：combiner_id"},
+      {"no combiner", "combiner.engulf", {{"materials", "1_1"}}, "error_param", "参数错误：combiner_id"},
+      {"a synthesis of a combiner in words", "combiner.synthesis_combiner", {{"combiner_id", "one"}}, "error_param",
+       "参数错误：combiner_id"},
+      {"a synthesis of no combiner", "combiner.synthesis_combiner", {}, "error_param", "参数错误：combiner_id"},
+      {"a quality rise of combiner 1.5", "combiner.quality_up", {{"combiner_id", "1.5"}}, "error_param",
+       "参数错误：combiner_id"},
+      {"a member in words", "combiner.leaguer_step_up", {{"combiner_id", "1"}, {"leaguer_id", "first"}},
+       "error_param", "参数错误：leaguer_id"},
+      {"a member 1.5", "combiner.leaguer_step_up", {{"combiner_id", "1"}, {"leaguer_id", "1.5"}}, "error_param",
+       "参数错误：leaguer_id"},
+      {"a member past every range", "combiner.leaguer_step_up",
+       {{"combiner_id", "1"}, {"leaguer_id", "9223372036854775807"}}, "error_param", "参数错误：leaguer_id"},
+      {"no member", "combiner.leaguer_step_up", {{"combiner_id", "1"}}, "error_param", "参数错误：leaguer_id"},
+      {"a feeding count 1.5", "combiner.engulf", {{"combiner_id", "1"}, {"materials", "1_1.5"}}, "error_item",
+       "请选择吞噬的材料!"},
+      {"a feeding count past every range", "combiner.engulf",
+       {{"combiner_id", "1"}, {"materials", "1_9223372036854775807"}}, "error_item", "请选择吞噬的材料!"},
+  });
+  client.refuses({
+      {"a fielded id 1.5", "combiner.set_combiner", {{"combiner_ids", "1_1.5"}}, "error_combiner", "合体Torvane不存在"},
+      {"a fielded id past every range", "combiner.set_combiner", {{"combiner_ids", "9223372036854775807"}},
+       "error_combiner", "合体Torvane不存在"},
+      {"a fielded id in words", "combiner.set_combiner", {{"combiner_ids", "one_2"}}, "error_combiner",
+       "合体Torvane不存在"},
+      {"one combiner fielded twice in two spellings", "combiner.set_combiner", {{"combiner_ids", "1_1.0"}},
+       "error_combiner", "合体Torvane不存在"},
+  });
+  client.accepts({
+      {"combiners 1 and 2 fielded, spelt 1.0_2", "combiner.set_combiner", {{"combiner_ids", "1.0_2"}}, nullptr,
+       [](const realm::Reply& r, realm::Player&) { EXPECT_EQ(r.data["combiner_in_use"], json::array({"1", "2"})); }},
+      {"combiner 1 fed row 1 spelt 1.0_2.0", "combiner.engulf", {{"combiner_id", "1.0"}, {"materials", "1.0_2.0"}},
+       nullptr, [](const realm::Reply&, realm::Player& p) {
+         EXPECT_DOUBLE_EQ(realm::shop_state::owned_count(p, "501"), 10);
+         EXPECT_EQ(p.data["cards_open"]["combiner"]["1"]["level"], 2);
+       }},
+  });
+}
+
 TEST(CombinerHandlers, EachUnitRaisesAtMostOneLevelAsThePreviewShows) {
   HostileClient client;
   // A 400-exp unit (item 501) for combiner 2.

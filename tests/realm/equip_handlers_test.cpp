@@ -28,6 +28,26 @@ TEST(EquipHandlers, HostileRequestsAreRefused) {
   });
 }
 
+// `to_max` is read by the request number rule (0 or 1; absent is 0).
+TEST(EquipHandlers, ToMaxIsAStrictFlag) {
+  HostileClient client;
+  client.refuses({
+      {"to_max in words", "equip.level_up", {{"equip_id", "e0008"}, {"to_max", "yes"}}, "error_param",
+       "参数错误：to_max"},
+      {"to_max 1.5", "equip.level_up", {{"equip_id", "e0008"}, {"to_max", "1.5"}}, "error_param", "参数错误：to_max"},
+      {"to_max past every range", "equip.level_up", {{"equip_id", "e0008"}, {"to_max", "9223372036854775807"}},
+       "error_param", "参数错误：to_max"},
+  });
+  client.accepts({
+      {"to_max spelt 1.0 climbs more than one level", "equip.level_up", {{"equip_id", "e0008"}, {"to_max", "1.0"}},
+       nullptr, [](const realm::Reply&, realm::Player& p) {
+         EXPECT_GT(p.data["cards_open"]["equip"]["e0008"]["level"].get<int>(), 3);
+       }},
+      {"to_max absent raises one level", "equip.level_up", {{"equip_id", "e0008"}}, nullptr,
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["cards_open"]["equip"]["e0008"]["level"], 3); }},
+  });
+}
+
 TEST(EquipHandlers, EnhancementStopsAtTheCap) {
   HostileClient client;
   // The sword's kind given a cap of 5: to_max stops there with money to spare.

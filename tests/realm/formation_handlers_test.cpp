@@ -164,4 +164,27 @@ TEST(FormationHostileClient, OneKeyEnhanceRaisesEquipmentOnly) {
   });
 }
 
+// `equip.put_on`'s `force` is read by the request number rule (0 or 1; absent is 0). The
+// sample's e0001 is worn at position index 0.
+TEST(FormationHostileClient, ForceIsAStrictFlag) {
+  HostileClient client;
+  client.refuses({
+      {"force in words", "equip.put_on", {{"equip_id", "e0001"}, {"pos", "1"}, {"force", "yes"}}, "error_param",
+       "参数错误：force"},
+      {"force 1.5", "equip.put_on", {{"equip_id", "e0001"}, {"pos", "1"}, {"force", "1.5"}}, "error_param",
+       "参数错误：force"},
+      {"force past every range", "equip.put_on", {{"equip_id", "e0001"}, {"pos", "1"}, {"force", "9223372036854775807"}},
+       "error_param", "参数错误：force"},
+      {"no force for a worn piece", "equip.put_on", {{"equip_id", "e0001"}, {"pos", "1"}}, "error_equip",
+       "该装备已被其他角色装备"},
+  });
+  client.accepts({
+      {"force spelt 1.0 moves the piece", "equip.put_on", {{"equip_id", "e0001"}, {"pos", "1"}, {"force", "1.0"}},
+       nullptr, [](const realm::Reply&, realm::Player& p) {
+         EXPECT_EQ(p.data["cards_open"]["equip_pos"]["1"][0], "e0001");
+         EXPECT_EQ(p.data["cards_open"]["equip_pos"]["0"][0], 0);
+       }},
+  });
+}
+
 }  // namespace

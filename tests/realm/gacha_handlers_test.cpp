@@ -204,4 +204,24 @@ TEST(GachaHostileClient, TutorialDrawsOnlyAsOffered) {
   });
 }
 
+// The summon type is read by the request number rule, for both summons.
+TEST(GachaHostileClient, SummonTypesAreStrictNumbers) {
+  HostileClient client;
+  client.refuses({
+      {"a type in words", "gacha.get_gacha", {{"gacha_type", "ten"}}, "error_param", "参数错误：gacha_type"},
+      {"a type 3001.5", "gacha.get_gacha", {{"gacha_type", "3001.5"}}, "error_param", "参数错误：gacha_type"},
+      {"a type past every range", "gacha.get_gacha", {{"gacha_type", "9223372036854775807"}}, "error_param",
+       "参数错误：gacha_type"},
+      {"no type", "gacha.get_gacha", {}, "error_param", "参数错误：gacha_type"},
+      {"an equipment type in words", "equip_gacha.get_gacha", {{"gacha_type", "ten"}}, "error_param",
+       "参数错误：gacha_type"},
+      {"the tutorial draw spelt 999.0 once the tutorial is over", "gacha.get_gacha", {{"gacha_type", "999.0"}},
+       "error_gacha", "召唤类型不存在"},
+  });
+  client.accepts({
+      {"role 1 draws 999 spelt 999.0 before step 210", "gacha.get_gacha", {{"gacha_type", "999.0"}}, beforeTheDrawStep,
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["gacha"]["card"]["tutorial_drawn"], true); }},
+  });
+}
+
 }  // namespace

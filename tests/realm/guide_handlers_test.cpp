@@ -59,6 +59,32 @@ TEST(GuideHandlers, HostileRequestsAreRefused) {
   });
 }
 
+// The quest of `active.mission` and `mission.reward` is named by a whole quest id (the sample
+// offers quest 101), read by the request number rule.
+TEST(GuideHandlers, QuestIdsAreStrictNumbers) {
+  HostileClient client;
+  const auto done = [](realm::Player& p, realm::World&) { p.data["quest"]["status"] = 1; };
+  client.refuses({
+      {"a quest in words", "active.mission", {{"award_id", "first"}}, "error_param", "参数错误：award_id"},
+      {"a quest 101.5", "active.mission", {{"award_id", "101.5"}}, "error_param", "参数错误：award_id"},
+      {"a quest past every range", "active.mission", {{"award_id", "9223372036854775807"}}, "error_param",
+       "参数错误：award_id"},
+      {"no quest", "active.mission", {}, "error_param", "参数错误：award_id"},
+      {"a reward of a quest in words", "mission.reward", {{"award_id", "first"}}, "error_param", "参数错误：award_id",
+       done},
+      {"a reward of quest 101.5", "mission.reward", {{"award_id", "101.5"}}, "error_param", "参数错误：award_id", done},
+      {"a reward past every range", "mission.reward", {{"award_id", "9223372036854775807"}}, "error_param",
+       "参数错误：award_id", done},
+      {"a reward of no quest", "mission.reward", {}, "error_param", "参数错误：award_id", done},
+  });
+  client.accepts({
+      {"quest 101 taken, spelt 101.0", "active.mission", {{"award_id", "101.0"}}, nullptr,
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["quest"]["status"], 0); }},
+      {"quest 101 handed in, spelt 101.0", "mission.reward", {{"award_id", "101.0"}}, done,
+       [](const realm::Reply&, realm::Player& p) { EXPECT_NE(p.data["quest"], (json{{"id", "101"}, {"status", 1}})); }},
+  });
+}
+
 // The reached step sent again (its dialogue reports it once more) is answered, paying nothing.
 TEST(GuideHandlers, AStepPaysOnce) {
   HostileClient client;

@@ -248,4 +248,20 @@ TEST(NationHostileClient, RewardsOnceADay) {
   EXPECT_EQ(client.call("get_task_reward", {{"task_id", "2"}}).status, "0");
 }
 
+// The task of `get_task_reward` is read by the request number rule.
+TEST(NationHostileClient, TaskIdsAreStrictNumbers) {
+  realm_test::HostileClient client(realm::Server::nation);
+  client.refuses({
+      {"a task in words", "get_task_reward", {{"task_id", "first"}}, "error_param", "参数错误：task_id"},
+      {"a task 1.5", "get_task_reward", {{"task_id", "1.5"}}, "error_param", "参数错误：task_id"},
+      {"a task past every range", "get_task_reward", {{"task_id", "9223372036854775807"}}, "error_param",
+       "参数错误：task_id"},
+      {"no task", "get_task_reward", {}, "error_param", "参数错误：task_id"},
+  });
+  client.accepts({
+      {"task 1 spelt 1.0", "get_task_reward", {{"task_id", "1.0"}}, nullptr,
+       [](const realm::Reply& r, realm::Player&) { EXPECT_EQ(r.data["data"]["task1"]["got_reward"], true); }},
+  });
+}
+
 }  // namespace

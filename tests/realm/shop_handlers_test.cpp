@@ -266,6 +266,71 @@ TEST(ShopHostileClient, PurchasesOfWhatWasNeverOffered) {
   });
 }
 
+// A slot's `pos_id` is read by the request number rule (1..99), before the stock is looked at.
+TEST(ShopHostileClient, SlotPositionsAreStrictNumbers) {
+  HostileClient client;
+  const auto fresh = [](realm::Player& p, realm::World& w) { sawStock(p, w, 60); };
+  const auto expiredStock = [](realm::Player& p, realm::World& w) { sawStock(p, w, 3601); };
+  client.refuses({
+      {"a position in words", "shop.pvp_shop_buy", {{"pos_id", "one"}}, "error_param", "参数错误：pos_id", fresh},
+      {"a position 1.5", "shop.pvp_shop_buy", {{"pos_id", "1.5"}}, "error_param", "参数错误：pos_id", fresh},
+      {"a position past every range", "shop.pvp_shop_buy", {{"pos_id", "9223372036854775807"}}, "error_param",
+       "参数错误：pos_id", fresh},
+      {"no position", "shop.pvp_shop_buy", {}, "error_param", "参数错误：pos_id", fresh},
+      {"a bad position on an expired stock redraws nothing", "shop.stochastic_shop_buy", {{"pos_id", "x"}},
+       "error_param", "参数错误：pos_id", expiredStock},
+  });
+  client.accepts({
+      {"a position spelt 1.0 buys slot 1", "shop.pvp_shop_buy", {{"pos_id", "1.0"}},
+       [](realm::Player& p, realm::World& w) {
+         sawStock(p, w, 60);
+         p.data["user_status"]["honor_point"] = 170;
+       },
+       [](const realm::Reply& r, realm::Player&) { EXPECT_EQ(r.data["shops"]["1"]["bought"], 1); }},
+  });
+}
+
+// The item of `item.use` is read by the request number rule (its count keeps its own message).
+TEST(ShopHostileClient, UsedItemsAreStrictNumbers) {
+  HostileClient client;
+  client.refuses({
+      {"an item in words", "item.use", {{"item_id", "potion"}, {"num", "1"}}, "error_param", "参数错误：item_id"},
+      {"item 34.5", "item.use", {{"item_id", "34.5"}, {"num", "1"}}, "error_param", "参数错误：item_id"},
+      {"an item past every range", "item.use", {{"item_id", "9223372036854775807"}, {"num", "1"}}, "error_param",
+       "参数错误：item_id"},
+      {"no item", "item.use", {{"num", "1"}}, "error_param", "参数错误：item_id"},
+  });
+  client.accepts({
+      {"item 34 spelt 34.0", "item.use", {{"item_id", "34.0"}, {"num", "2"}},
+       [](realm::Player& p, realm::World&) { p.data["user_status"]["action_point"] = 0; },
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["user_status"]["action_point"], 60); }},
+  });
+}
+
+// A goods purchase's `shop_id` and `use` are read by the request number rule (`use` 0 or 1;
+// absent is 0).
+TEST(ShopHostileClient, BuyAndUseIsAStrictFlag) {
+  HostileClient client;
+  client.refuses({
+      {"goods in words", "shop.shop_buy", {{"shop_id", "potion"}, {"count", "1"}}, "error_param", "参数错误：shop_id"},
+      {"goods 1001.5", "shop.shop_buy", {{"shop_id", "1001.5"}, {"count", "1"}}, "error_param", "参数错误：shop_id"},
+      {"goods past every range", "shop.shop_buy", {{"shop_id", "9223372036854775807"}, {"count", "1"}}, "error_param",
+       "参数错误：shop_id"},
+      {"no goods", "shop.shop_buy", {{"count", "1"}}, "error_param", "参数错误：shop_id"},
+      {"use in words", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "yes"}}, "error_param",
+       "参数错误：use"},
+      {"use 1.5", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "1.5"}}, "error_param",
+       "参数错误：use"},
+      {"use past every range", "shop.shop_buy", {{"shop_id", "1001"}, {"count", "1"}, {"use", "9223372036854775807"}},
+       "error_param", "参数错误：use"},
+  });
+  client.accepts({
+      {"use spelt 1.0 uses the item at once", "shop.shop_buy", {{"shop_id", "1001.0"}, {"count", "1"}, {"use", "1.0"}},
+       [](realm::Player& p, realm::World&) { p.data["user_status"]["action_point"] = 0; },
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["user_status"]["action_point"], 30); }},
+  });
+}
+
 TEST(ShopHostileClient, AnExpiredStockIsNotSold) {
   HostileClient client;
   realm::Player& p = client.player();

@@ -84,7 +84,7 @@ TEST_F(SocialHandlers, RequestsAreAgreedOrRefusedAndTheAlertFollows) {
   EXPECT_EQ(alerts()["friend_apply"], 1);
   EXPECT_EQ(call("friend.read_message", {{"agree_friend", "1"}, {"message_id", "1"}})["status"], "error_friend_message")
       << "a gift is no request";
-  EXPECT_EQ(call("friend.read_message", {{"agree_friend", "2"}, {"message_id", "3"}})["status"], "error_friend_message");
+  EXPECT_EQ(call("friend.read_message", {{"agree_friend", "2"}, {"message_id", "3"}})["status"], "error_param");
   json agreed = call("friend.read_message", {{"agree_friend", "1"}, {"message_id", "3"}});
   ASSERT_EQ(agreed["status"], "0");
   EXPECT_EQ(ids(agreed, "add_friend"), (std::vector<int>{5}));
@@ -198,6 +198,39 @@ TEST(SocialHostileClient, GiftsAreDaily) {
   EXPECT_EQ(client.call("friend.send_gift", {{"target_id", "10003"}}).status, "0") << "a new day, a new gift";
   EXPECT_EQ(client.call("friend.read_message", {{"message_id", "2"}}).status, "0");
   EXPECT_EQ(client.call("friend.messages", {}).data["accept_action_point"], 1);
+}
+
+// The numbers of `friend.read_message` are read by the request number rule: `agree_friend`,
+// `all_friend` and `accept_all_point` are 0 or 1, `message_id` a whole message id.
+TEST(SocialHostileClient, MessageNumbersAreStrict) {
+  realm_test::HostileClient client;
+  client.refuses({
+      {"a message id in words", "friend.read_message", {{"message_id", "first"}}, "error_param",
+       "参数错误：message_id"},
+      {"a message id 1.5", "friend.read_message", {{"message_id", "1.5"}}, "error_param", "参数错误：message_id"},
+      {"a message id past every range", "friend.read_message", {{"message_id", "9223372036854775807"}},
+       "error_param", "参数错误：message_id"},
+      {"an answer in words", "friend.read_message", {{"agree_friend", "yes"}, {"message_id", "3"}}, "error_param",
+       "参数错误：agree_friend"},
+      {"an answer 1.5", "friend.read_message", {{"agree_friend", "1.5"}, {"message_id", "3"}}, "error_param",
+       "参数错误：agree_friend"},
+      {"an answer past every range", "friend.read_message", {{"agree_friend", "9223372036854775807"}, {"message_id", "3"}},
+       "error_param", "参数错误：agree_friend"},
+      {"an answer sent empty", "friend.read_message", {{"agree_friend", ""}, {"message_id", "3"}}, "error_param",
+       "参数错误：agree_friend"},
+      {"all requests in words", "friend.read_message", {{"agree_friend", "1"}, {"all_friend", "all"}}, "error_param",
+       "参数错误：all_friend"},
+      {"all gifts 1.5", "friend.read_message", {{"accept_all_point", "1.5"}}, "error_param",
+       "参数错误：accept_all_point"},
+      {"all gifts past every range", "friend.read_message", {{"accept_all_point", "9223372036854775807"}},
+       "error_param", "参数错误：accept_all_point"},
+  });
+  client.accepts({
+      {"gift 1 spelt 1.0", "friend.read_message", {{"message_id", "1.0"}}, nullptr,
+       [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["social"]["accept_action_point"], 5); }},
+      {"request 3 agreed, spelt 3.0 with the answer 1.0", "friend.read_message", {{"agree_friend", "1.0"}, {"message_id", "3.0"}},
+       nullptr, [](const realm::Reply& r, realm::Player&) { EXPECT_FALSE(r.data["add_friend"].empty()); }},
+  });
 }
 
 }  // namespace

@@ -40,6 +40,31 @@ TEST(SoldierHandlers, OneShieldAtATime) {
   });
 }
 
+// The workshop's recipe is read by the request number rule; the refine's item counts
+// ("a_b_c") each by the same rule, refused with the refine's own message.
+TEST(SoldierHandlers, RecipesAndRefineCountsAreStrictNumbers) {
+  HostileClient client;
+  client.refuses({
+      {"a recipe in words", "commander.synthesis", {{"recipe", "sword"}}, "error_param", "参数错误：recipe"},
+      {"a recipe 2620.5", "commander.synthesis", {{"recipe", "2620.5"}}, "error_param", "参数错误：recipe"},
+      {"a recipe past every range", "commander.synthesis", {{"recipe", "9223372036854775807"}}, "error_param",
+       "参数错误：recipe"},
+      {"no recipe", "commander.synthesis", {}, "error_param", "参数错误：recipe"},
+      {"a refine count 1.5", "equip.level_up", {{"equip_id", "e0006"}, {"materials", "1.5_0_0"}}, "1", "材料不对"},
+      {"a refine count past every range", "equip.level_up",
+       {{"equip_id", "e0006"}, {"materials", "9223372036854775807_0_0"}}, "1", "材料不对"},
+      {"a refine count in words", "equip.level_up", {{"equip_id", "e0006"}, {"materials", "one_0_0"}}, "1",
+       "材料不对"},
+  });
+  client.accepts({
+      {"recipe 2620 spelt 2620.0", "commander.synthesis", {{"recipe", "2620.0"}}, nullptr,
+       [](const realm::Reply& r, realm::Player&) {
+         EXPECT_EQ(r.client_cache_update["equip"]["_equip"]["update"].begin().value()["c_id"], 2620);
+       }},
+      {"a refine count spelt 2.0", "equip.level_up", {{"equip_id", "e0006"}, {"materials", "2.0_0_0"}}},
+  });
+}
+
 TEST(SoldierHandlers, TheShieldEndsByTheRealmClock) {
   HostileClient client;
   client.player().data["cards_open"]["items"]["30"] = json::array({2});
