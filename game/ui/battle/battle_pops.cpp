@@ -1,5 +1,7 @@
 #include "game/ui/battle/battle_pops.h"
 
+#include <algorithm>
+
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
 #include "engine/platform/file_utils.h"
@@ -192,6 +194,12 @@ void View::showBubble(float x, float y, const std::string& name) {
     label->setPosition({s.width / 2, s.height / 2});
     bubble->addChild(label);
   }
+  // Over its fighter, held inside the screen: a combiner stands off the field, and its skill's
+  // name is still read.
+  const engine::Size win = ctx().engine.director.winSize();
+  const engine::Size half{bubble->getContentSize().width / 2, bubble->getContentSize().height / 2};
+  if (win.width > 2 * half.width) x = std::clamp(x, half.width, win.width - half.width);
+  if (win.height > 2 * half.height) y = std::clamp(y, half.height, win.height - half.height);
   bubble->setPosition({x, y});
   m_rootView->addChild(bubble);
   m_bubble = bubble;
