@@ -229,7 +229,11 @@ TEST(SocialHostileClient, MessageNumbersAreStrict) {
       {"gift 1 spelt 1.0", "friend.read_message", {{"message_id", "1.0"}}, nullptr,
        [](const realm::Reply&, realm::Player& p) { EXPECT_EQ(p.data["social"]["accept_action_point"], 5); }},
       {"request 3 agreed, spelt 3.0 with the answer 1.0", "friend.read_message", {{"agree_friend", "1.0"}, {"message_id", "3.0"}},
-       nullptr, [](const realm::Reply& r, realm::Player&) { EXPECT_FALSE(r.data["add_friend"].empty()); }},
+       nullptr, [](const realm::Reply& r, realm::Player&) {
+         // The request is answered: it leaves the list.
+         ASSERT_TRUE(r.data.contains("messages")) << r.data.dump();
+         for (const auto& m : r.data.at("messages")) EXPECT_NE(m.value("id", 0), 3);
+       }},
   });
 }
 
