@@ -25,28 +25,7 @@ namespace {
 using nlohmann::json;
 using namespace game::battle;
 
-constexpr std::string_view kHeader = "#~ ";
-
-std::map<std::string, std::string, std::less<>> sections(std::string_view input) {
-  std::map<std::string, std::string, std::less<>> out;
-  std::string* current = nullptr;
-  while (!input.empty()) {
-    const size_t end = input.find('\n');
-    std::string_view line = input.substr(0, end);
-    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-    if (line.starts_with(kHeader)) {
-      std::string name(line.substr(kHeader.size()));
-      while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
-      current = &out[name];
-      current->clear();
-      continue;
-    }
-    if (!current) continue;
-    current->append(line);
-    current->push_back('\n');
-  }
-  return out;
-}
+using rc_fuzz::sections;
 
 json jsonOf(const std::map<std::string, std::string, std::less<>>& parts, std::string_view name) {
   auto it = parts.find(name);

@@ -7,7 +7,7 @@
 // file, when there is one, is a JSON object whose every name has its table file. The sample
 // tables are put back after every input.
 //
-// The input is a list of sections (see fuzz_game.h: "#~ <name>" lines):
+// The input is a list of sections (see fuzz_support.h: "#~ <name>" lines):
 //   versions        the whole reply of the version check
 //   table1..table3  the replies of the table requests, used in turn (absent: an empty success);
 //                   the tables are asked for in the order of the version map's names

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,28 @@ struct Engine {
     return {director, files, prefs, settings, audio, textures, frames, bridge};
   }
 };
+
+// The sections of an input: each starts with a line "#~ <name>" and holds the lines up to the
+// next header; text before the first header is ignored.
+inline std::map<std::string, std::string, std::less<>> sections(std::string_view input) {
+  std::map<std::string, std::string, std::less<>> out;
+  std::string* current = nullptr;
+  while (!input.empty()) {
+    const size_t end = input.find('\n');
+    std::string_view line = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    if (line.starts_with("#~ ")) {
+      std::string name(line.substr(3));
+      while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+      current = &out[name];
+      current->clear();
+      continue;
+    }
+    if (!current) continue;
+    current->append(line);
+    current->push_back('\n');
+  }
+  return out;
+}
 
 }  // namespace rc_fuzz

@@ -5,7 +5,7 @@
 // input's actions tap cities, ask for an assault or a retreat, march, and open the mini-map.
 // The map's graph, its markers, the march rules and the pops run over whatever the polls say.
 //
-// The input is a list of sections (see fuzz_game.h: "#~ <name>" lines):
+// The input is a list of sections (see fuzz_support.h: "#~ <name>" lines):
 //   open          the whole reply of the opening `whole_map`
 //   poll1..poll3  the replies of the later `whole_map` requests, used in turn (absent: open's)
 //   go            the reply of every other request (the march, the retreat, the pops')
