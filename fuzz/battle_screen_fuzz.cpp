@@ -22,18 +22,14 @@
 
 namespace {
 
+using rc_fuzz::section;
+
 using nlohmann::json;
 
 // Frames the target plays at most: 40 s of game time.
 constexpr int kFrameBound = 2400;
 // Frames an empty battle may take to end (10 s).
 constexpr int kEmptyBattleFrames = 600;
-
-std::string section(const std::map<std::string, std::string, std::less<>>& parts, std::string_view name,
-                    std::string fallback = {}) {
-  auto it = parts.find(name);
-  return it == parts.end() ? fallback : it->second;
-}
 
 }  // namespace
 

@@ -94,4 +94,11 @@ inline std::map<std::string, std::string, std::less<>> sections(std::string_view
   return out;
 }
 
+// The text of section `name`, or `fallback` when the input has none.
+inline std::string section(const std::map<std::string, std::string, std::less<>>& parts, std::string_view name,
+                           std::string fallback = {}) {
+  auto it = parts.find(name);
+  return it == parts.end() ? fallback : it->second;
+}
+
 }  // namespace rc_fuzz

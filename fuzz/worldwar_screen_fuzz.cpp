@@ -19,14 +19,10 @@
 
 namespace {
 
+using rc_fuzz::section;
+
 using nlohmann::json;
 namespace ww = game::ui::worldwar;
-
-std::string section(const std::map<std::string, std::string, std::less<>>& parts, std::string_view name,
-                    const std::string& fallback) {
-  auto it = parts.find(name);
-  return it == parts.end() ? fallback : it->second;
-}
 
 }  // namespace
 
