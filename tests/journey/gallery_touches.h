@@ -1,5 +1,6 @@
 // Touches on a screen's paged gallery (the pickers' grids of eight cells a page): finding the
-// gallery, swiping it to the page of a cell, and tapping the cell as a player would.
+// gallery (or a list's table view), swiping it to the page of a cell, and tapping the cell as a
+// player would.
 #pragma once
 #include <functional>
 #include <memory>
@@ -22,6 +23,19 @@ inline game::Gallery* galleryOf(Journey& j, std::string_view view) {
   if (!c || !c->m_view) return nullptr;
   std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
     if (auto g = dynamic_cast<game::Gallery*>(n.get())) found = g;
+    for (auto& ch : n->getChildren()) walk(ch);
+  };
+  walk(c->m_view->getRootView());
+  return found;
+}
+
+// The first table view under the root view of `view` (a picker's or a list's rows), or null.
+inline host::TableView* tableViewOf(Journey& j, std::string_view view) {
+  game::ControlPtr c = j.control(view);
+  host::TableView* found = nullptr;
+  if (!c || !c->m_view) return nullptr;
+  std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+    if (auto t = dynamic_cast<host::TableView*>(n.get()); t && !found) found = t;
     for (auto& ch : n->getChildren()) walk(ch);
   };
   walk(c->m_view->getRootView());

@@ -30,6 +30,7 @@
 #include "game/ui/game_captain_new/captain_stepup_sel_material_pop/captain_stepup_sel_material_pop.h"
 #include "host/ui/table_view.h"
 #include "tests/journey/battle_steps.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -88,14 +89,7 @@ class LeaderJourney : public ::testing::Test {
   bool closed(const char* view) { return j.waitFor([&] { return !j.hasPop(view); }, 120, view); }
   // A real touch on the list cell at position `index` of the view's captain list.
   bool tapCell(const char* view, int index) {
-    game::ControlPtr c = j.control(view);
-    if (!c || !c->m_view) return false;
-    host::TableView* list = nullptr;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (auto t = dynamic_cast<host::TableView*>(n.get()); t && !list) list = t;
-      for (auto& ch : n->getChildren()) walk(ch);
-    };
-    walk(c->m_view->getRootView());
+    host::TableView* list = journey::tableViewOf(j, view);
     if (!list) return false;
     for (const auto& child : list->getContainer()->getChildren()) {
       auto cell = std::dynamic_pointer_cast<host::TableViewCell>(child);

@@ -28,6 +28,7 @@
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -99,14 +100,7 @@ class OldHeroJourney : public ::testing::Test {
   }
   // A touch on the card of the picker's cell `index`.
   bool tapPickerCell(int index) {
-    game::ControlPtr c = j.control(kPicker);
-    if (!c || !c->m_view) return false;
-    host::TableView* list = nullptr;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (auto t = dynamic_cast<host::TableView*>(n.get()); t && !list) list = t;
-      for (auto& ch : n->getChildren()) walk(ch);
-    };
-    walk(c->m_view->getRootView());
+    host::TableView* list = journey::tableViewOf(j, kPicker);
     if (!list) return false;
     for (const auto& child : list->getContainer()->getChildren()) {
       auto cell = std::dynamic_pointer_cast<host::TableViewCell>(child);
