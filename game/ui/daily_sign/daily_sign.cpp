@@ -236,6 +236,8 @@ std::shared_ptr<host::LayoutNode> View::makeCell(const rules::SignInEntry& entry
     day->setFntFile(current ? "font/title_font_orange.fnt" : "font/comm_literal.fnt");
     day->setString("第" + std::to_string(position) + "天");
   }
+  // The day reads over the reward's picture, which is taller than its holder.
+  if (engine::NodePtr info = cell->getMember("node_day_info")) info->setZOrder(1);
   const json& award = rules::firstAward(entry.reward);
   if (engine::NodePtr holder = cell->getMember("node_item")) {
     holder->removeAllChildren();
