@@ -3,6 +3,8 @@
 // failed requests, and the developer test login.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/director.h"
 #include "engine/platform/settings.h"
 #include "game/test_setting.h"
@@ -377,6 +379,19 @@ TEST(TestSettingTest, ComesFromTheSettingsAndIsOffByDefault) {
   EXPECT_EQ(on.USER_ACCOUNT, "tester");
   EXPECT_EQ(on.USER_PASSWORD, "secret");
   EXPECT_TRUE(on.RESET_USER);
+  EXPECT_FALSE(off.BATTLE_SEED);
+
+  // The fight seed is a whole number of 32 bits; anything else leaves the clock's seed.
+  const struct {
+    nlohmann::json value;
+    std::optional<std::uint32_t> seed;
+  } seeds[] = {{7, 7u}, {0, 0u}, {4294967295.0, 4294967295u}, {7.6, 7u},
+               {-1, std::nullopt}, {4294967296.0, std::nullopt}, {"seven", std::nullopt}, {1e300, std::nullopt}};
+  for (const auto& c : seeds) {
+    engine::Settings s;
+    s.set("test_battle_seed", c.value);
+    EXPECT_EQ(game::TestSetting::fromSettings(s).BATTLE_SEED, c.seed) << c.value.dump();
+  }
 }
 
 }  // namespace

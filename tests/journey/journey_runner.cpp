@@ -145,11 +145,16 @@ std::string journeyName() {
 
 }  // namespace
 
+constexpr int kJourneyBattleSeed = 2;
+
 // One run of the game: its own engine services, renderer, HTTP client and context.
 struct Journey::Client {
   Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account,
          const std::map<std::string, nlohmann::json>& extra)
       : files(engine::FileUtils::shared()), prefs(writable + "UserDefault.json") {
+    // Every fight of a journey draws from one fixed seed, so a journey that fights to a win
+    // wins on every run (a journey's own setting replaces it).
+    settings.set("test_battle_seed", kJourneyBattleSeed);
     for (const auto& [key, value] : extra) settings.set(key, value);
     // The process's file lookups are the client's, as in the program (the host layer's loaders
     // use them): the writable folder first, then the shipped and generated resources.

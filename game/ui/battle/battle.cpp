@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
@@ -162,7 +163,8 @@ void Model::onEnter() {
     return node.getFormatBuffer();
   };
   m_battle = std::make_unique<gb::BattleModel>(gb::BattleConfig::fromStore(ctx().config), std::move(setup));
-  m_battle->enter(static_cast<std::uint32_t>(host::getSystemTime() / 1000));
+  const std::optional<std::uint32_t> fixed = ctx().test_setting.BATTLE_SEED;
+  m_battle->enter(fixed ? *fixed : static_cast<std::uint32_t>(host::getSystemTime() / 1000));
   m_core = std::make_unique<gb::FightCore>(*m_battle);
 }
 
