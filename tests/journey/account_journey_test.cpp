@@ -78,8 +78,6 @@ journey::Options heldVideo(const char* shots) {
 
 TEST(AccountJourney, TheManualRoadRegistersThenLogsInWithThePassword) {
   Journey j(heldVideo("account_manual_road"));
-  // Known, mended elsewhere: the first-login story pop draws a black page, not its title and text.
-  j.expectEmpty(journey::kStoryPopBlack);
 
   // ---- First run: register ----
   j.startClient();
@@ -170,9 +168,6 @@ TEST(AccountJourney, TheManualRoadRegistersThenLogsInWithThePassword) {
 
 TEST(AccountJourney, TheScreensNoScreenOpensWorkWhenOpenedByName) {
   Journey j({.shotDir = shotDir("account_by_name")});
-  // Known, mended elsewhere: the first-login story pop draws a black page, not its title and text.
-  j.expectEmpty(journey::kStoryPopBlack);
-  j.expectEmpty("new_camp+pops_quorath_story");
   // The real road first: a new phone's player, the configs downloaded, the first battle asked for.
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return reached(j, "battle"); }, 4000, "the road to the first battle"));

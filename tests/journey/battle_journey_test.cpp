@@ -48,8 +48,6 @@ bool shotOf(Journey& j, const std::string& part) {
 
 TEST(BattleJourney, ANewAccountPlaysTheScriptedFirstBattleTappingTheGuidedCombinerButton) {
   Journey j({.shotDir = shotDir("first_battle")});
-  // Known, mended elsewhere: the first-login story pop draws a black page, not its title and text.
-  j.expectEmpty(journey::kStoryPopBlack);
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the road to the first battle"));
   auto* c = journey::battleControl(j);

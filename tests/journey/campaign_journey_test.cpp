@@ -67,7 +67,9 @@ int methodCount(const realm::Realm& realm, const std::string& method) {
 class CampaignJourney : public ::testing::Test {
  protected:
   CampaignJourney() : j({.shotDir = shotDir("campaign"), .account = journey::kSampleAccount, .settings = {}}) {
-    // The curve's test pop draws its marks on black by design: a near-uniform page.
+    // The curve's test pop lays an opaque black layer of 1200 x 1000 over its layout and draws
+    // on it only the four control points and the curve's flat marks: a near-uniform page by
+    // design.
     j.expectEmpty("game_main_scene+game_main_scene_main_pop_menu+game_main_scene_user_info_node+pops_task_pop_menu+"
                   "sign_page_test_point");
   }

@@ -120,8 +120,6 @@ class Town : public game::guide::GuideStage, public game::TaskController {
 
 TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   Journey j({.shotDir = shotDir("guide_pops")});
-  // Known, mended elsewhere: the first-login story pop draws a black page, not its title and text.
-  j.expectEmpty(journey::kStoryPopBlack);
   // Test hooks of the realm: give the player a quest, and meet its objective (the campaign's
   // battles will do that once they are built).
   j.realm().set_handler(realm::Server::game, "test.quest", [](const realm::Request& r, realm::Player& p) {

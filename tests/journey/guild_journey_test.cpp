@@ -71,8 +71,6 @@ int chatRows(Journey& j) {
 
 TEST(GuildJourney, ListSearchJoinLeaveAndFoundFromTheTown) {
   Journey j({.shotDir = journey::shotDir("guild"), .account = journey::kSampleAccount});
-  // Known, mended elsewhere: the guild's leave page is black but for one button.
-  j.expectEmpty("game_union_main_union_leave_union");
   // The guild entry of the social list opens at level 15: the sample player is raised to it.
   j.realm().set_handler(realm::Server::game, "test.level", [](const realm::Request&, realm::Player& p) {
     p.data["user_status"]["level"] = 15;

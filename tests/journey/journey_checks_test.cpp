@@ -1,6 +1,7 @@
 // The journey runner's own checks: a journey fails on a missing frame, texture or text key in
 // the game's log, on a settled screen that is an empty page, and on a pop-up drawn outside the
-// screen, unless the test names it as expected; the game's log is kept in a file.
+// screen, unless the test names it as expected; an expected fault that never happened fails
+// too; the game's log is kept in a file.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,40 @@ TEST(JourneyChecks, APopUpDrawnLargelyOutsideTheScreenFailsUnlessExpected) {
   j.expectOutside("blank+blank_pop");
   showBlank(j, journal);
   openHangingPop(j);
+}
+
+TEST(JourneyChecks, AnExpectedFaultThatNeverHappenedFailsTheJourney) {
+  // A log part that no missing line holds (a line without a missing mark does not count).
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Journey j;
+        j.expectLog("gone.png");
+        engine::logFmt("[layout] loaded gone.png");
+      },
+      "log line with \"gone.png\" never logged");
+  // A set of screens expected empty that the run never showed.
+  EXPECT_NONFATAL_FAILURE(
+      {
+        game_test::Journal journal;
+        Journey j;
+        j.expectEmpty("blank");
+        j.expectEmpty("blank+blank_pop");
+        showBlank(j, journal);
+      },
+      "\"blank+blank_pop\" never looked at as an empty page");
+  // A set of screens expected outside whose pop-up stands inside the screen.
+  EXPECT_NONFATAL_FAILURE(
+      {
+        game_test::Journal journal;
+        Journey j;
+        j.expectEmpty("blank");
+        j.expectEmpty("blank+blank_pop");
+        j.expectOutside("blank+blank_pop");
+        showBlank(j, journal);
+        j.ctx().framework.openView("blank_pop", nullptr);
+        for (int i = 0; i < Journey::kSettleFrames + 5; ++i) j.frame();
+      },
+      "\"blank+blank_pop\" never looked at with a pop-up outside the screen");
 }
 
 }  // namespace

@@ -218,14 +218,21 @@ void Journey::finish() {
     std::ofstream out(logFile_, std::ios::binary);
     for (const std::string& line : log_.lines()) out << line << '\n';
   }
+  // Whether the test had failed before the journey's own checks: a journey cut short cannot tell
+  // which of its expected faults were stale.
+  const bool failedBefore = ::testing::Test::HasFailure();
   std::vector<std::string> faults;
-  std::set<std::string> seen;
+  std::set<std::string> seen, logMet;
   for (const std::string& line : log_.lines()) {
     bool fault = false;
     for (const char* mark : kMissingMarks) fault = fault || line.find(mark) != std::string::npos;
     if (!fault) continue;
     bool expected = false;
-    for (const std::string& part : options_.expectedLog) expected = expected || line.find(part) != std::string::npos;
+    for (const std::string& part : options_.expectedLog) {
+      if (line.find(part) == std::string::npos) continue;
+      expected = true;
+      logMet.insert(part);
+    }
     if (!expected && seen.insert(line).second) faults.push_back(line);
   }
   if (!faults.empty()) {
@@ -234,6 +241,18 @@ void Journey::finish() {
     ADD_FAILURE() << "journey: the game logged " << faults.size() << " missing frame, texture or text line(s)"
                   << " (log: " << logFile_.string() << "):" << text;
   }
+  if (failedBefore) return;
+  // An expected fault that never showed is stale (the fault was mended): the test must drop it.
+  std::string stale;
+  for (const std::string& part : options_.expectedLog)
+    if (!logMet.count(part)) stale += "\n  log line with \"" + part + "\" never logged";
+  for (const std::string& screens : expectedEmpty_)
+    if (!metEmpty_.count(screens)) stale += "\n  \"" + screens + "\" never looked at as an empty page";
+  for (const std::string& screens : expectedOutside_)
+    if (!metOutside_.count(screens)) stale += "\n  \"" + screens + "\" never looked at with a pop-up outside the screen";
+  if (!stale.empty())
+    ADD_FAILURE() << "journey: expected faults that never happened (mended? drop the expectation; log: "
+                  << logFile_.string() << "):" << stale;
 }
 
 void Journey::startClient() {
@@ -304,6 +323,8 @@ void Journey::look() {
   auto named = [&](const std::vector<std::string>& list) {
     return std::find(list.begin(), list.end(), screens) != list.end();
   };
+  if (uniform && named(expectedEmpty_)) metEmpty_.insert(screens);
+  if (!outside.empty() && named(expectedOutside_)) metOutside_.insert(screens);
   std::string fault;
   if (uniform && !named(expectedEmpty_)) fault = "an empty page (nearly every pixel in a few grey levels)";
   else if (!outside.empty() && !named(expectedOutside_)) fault = "a pop-up drawn outside the screen: " + outside;

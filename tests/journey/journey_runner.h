@@ -35,7 +35,11 @@
 //   (nearly every pixel in a few grey levels: an empty page) fails, and so does a pop-up whose
 //   panel lies largely outside the screen, unless the test names that set of screens as
 //   expected (expectEmpty, expectOutside). The frame that failed is written beside the log as
-//   "<log>.<n>_<screens>.png".
+//   "<log>.<n>_<screens>.png";
+// - an expected fault that never happened during the run (a log part never logged among the
+//   missing lines, a set of screens expected empty or outside that was never looked at so) fails
+//   the journey at its end, so that an expectation cannot outlive the fault it names (unless the
+//   test had already failed: a journey cut short says nothing of what it did not reach).
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -44,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,10 +98,6 @@ struct Options {
 
 // Log lines that tell of a missing picture or text; a journey fails on one it does not expect.
 inline constexpr const char* kMissingMarks[] = {"no frame", "NOT Found", "no text"};
-
-// The screens of the first-login story pop over the download screen: drawn black, a known fault
-// that the new-player journeys name as expected until it is mended.
-inline constexpr const char* kStoryPopBlack = "game_resource_download+pops_quorath_story";
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
 inline constexpr const char* kSampleAccount = "sample_10001";
@@ -230,6 +231,8 @@ class Journey {
   // Frames the set of screens shown has left to settle before it is looked at.
   int settleLeft_ = 0;
   std::vector<std::string> expectedEmpty_, expectedOutside_;
+  // The expected sets of screens that were looked at and showed their fault.
+  std::set<std::string> metEmpty_, metOutside_;
   std::filesystem::path logFile_;
   int faultShots_ = 0;
 };

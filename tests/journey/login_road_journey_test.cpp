@@ -57,8 +57,6 @@ std::filesystem::path shotDir(const char* name) { return std::filesystem::curren
 
 TEST(LoginRoadJourney, ANewAccountReachesTheFirstBattleAndTheSamePhoneThenTheTown) {
   Journey j({.shotDir = shotDir("login_road")});
-  // Known, mended elsewhere: the first-login story pop draws a black page, not its title and text.
-  j.expectEmpty(journey::kStoryPopBlack);
   const realm::ConfigTables& tables = j.realm().configs();
   ASSERT_GE(tables.size(), 4u) << "the sample realm serves the config set";
 

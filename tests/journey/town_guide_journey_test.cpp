@@ -91,8 +91,6 @@ std::string campaignCaption(Journey& j) {
 
 TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   Journey j({.shotDir = shotDir("town_guide")});
-  // Known, mended elsewhere: the first-login story pop draws a black page, not its title and text.
-  j.expectEmpty(journey::kStoryPopBlack);
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the road to the first battle"));
   ASSERT_TRUE(journey::playFirstBattle(j));

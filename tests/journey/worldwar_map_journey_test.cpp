@@ -42,8 +42,6 @@ using journey::nationCalls;
 
 TEST(WorldWarMapJourney, FromBannerTwoTheMapPansZoomsAndMarchesIntoTheEnemyCityLegByLeg) {
   Journey j({.shotDir = journey::shotDir("worldwar_map"), .account = journey::kSampleAccount});
-  // Known, mended elsewhere: the city battle pop hangs half above the screen.
-  j.expectOutside("worldwar+worldwar_worldstage");
   auto clock = journey::holdNationClock(j);
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop("game_main_scene/user_info_node"); }, 1500, "the town"));
