@@ -161,11 +161,6 @@ bool shotOf(const Journey& j, const std::string& part) {
 
 TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   Journey j({.shotDir = shotDir("bag_shop"), .account = journey::kSampleAccount});
-  // Known, mended elsewhere: the VIP pages draw only their title, and the sell confirmation
-  // asks for a text key the table lacks (its title reads "no text").
-  j.expectEmpty("user_vip");
-  j.expectEmpty("user_vip+user_vip_vip_privilege");
-  j.expectLog("no text for key \"m_title_prompt\"");
   // The items entry of the pop menu opens at level 14: the sample player is raised to it.
   j.realm().set_handler(realm::Server::game, "test.level", [](const realm::Request&, realm::Player& p) {
     p.data["user_status"]["level"] = 14;
@@ -470,11 +465,6 @@ TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
     ASSERT_TRUE(cards && cards->is_object() && !cards->empty());
     ASSERT_TRUE(equips && equips->is_object() && !equips->empty());
     constexpr const char* kResult = "game_pack_scene.pack_patch_synthetic_pop";
-    // A known fault: the equipment piece's cell stands past the screen's right edge, since the
-    // reveal's holders of the shared layout were moved to the middle of the screen for the
-    // summon result pop and the cell keeps its own offset from the left edge.
-    j.expectOutside("game_main_scene+game_main_scene_main_pop_menu+game_main_scene_user_info_node+"
-                    "game_pack_scene_pack_patch_synthetic_pop+pops_task_pop_menu+pops_tip_node_pop");
     for (const auto& [kind, record] : std::vector<std::pair<const char*, json>>{
              {"card_patch", cards->begin().value()}, {"equip_patch", equips->begin().value()}}) {
       SCOPED_TRACE(kind);

@@ -196,7 +196,19 @@ TEST_F(FragmentResultPopTest, TheProductShowsAtOnce) {
     frames(1);
     auto* view = dynamic_cast<ResultView*>(instances("game_pack_scene.pack_patch_synthetic_pop").front()->m_view.get());
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->m_layout->getMember("third_node")->getChildByTag(20) != nullptr, c.product) << c.kind;
+    engine::NodePtr product = view->m_layout->getMember("third_node")->getChildByTag(20);
+    EXPECT_EQ(product != nullptr, c.product) << c.kind;
+    // The product and the close button of "cut_node" stand wholly inside the screen, the
+    // product in its middle (the layout is shared with the older summon result pop, which
+    // leaves "cut_node" where the layout puts it).
+    for (const engine::NodePtr& node : {product, view->m_layout->getMember("btn_cut")}) {
+      if (!node) continue;
+      const engine::Vec2 low = node->convertToWorldSpace({0, 0});
+      const engine::Vec2 high = node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
+      EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= 960 && high.y <= 640)
+          << c.kind << " " << node->getName() << ": (" << low.x << ", " << low.y << ") to (" << high.x << ", " << high.y << ")";
+    }
+    if (product) EXPECT_FLOAT_EQ(product->convertToWorldSpaceAR({0, 0}).x, 480) << "the product in the middle";
     EXPECT_FALSE(view->m_layout->getMember("once_node")->isVisible());
     press(view->m_layout.get(), "btn_ok");
     frames(3);
