@@ -326,7 +326,13 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
 
 // The earlier activity screens, by name over the town: the weekday scene on today's tab (Friday)
 // and another, a card to the list difficulty screen, a cell, the challenge, the battle (type 2)
-// and back; then the oval screen, a drag to another row and back, and its go to the battle.
+// and back, then the list's back to the weekday scene; then the oval screen, by name over the
+// weekday scene (no screen opens it), a drag to another row and back, its go to the battle, and
+// its back to the weekday scene.
+//
+// Both difficulty screens go back with a reload, which clears the screen gone back to of its
+// parameters: a difficulty screen gone back to would be rebuilt without its activity, so the
+// oval screen is opened over the weekday scene, which needs none, as the list screen is.
 namespace {
 
 constexpr const char* kEarlier = "game_activity";
@@ -347,9 +353,6 @@ void fightBackTo(Journey& j, const char* screen) {
 
 TEST(SignInMailJourney, EarlierActivityScreens) {
   Journey j({.shotDir = journey::shotDir("earlier_activity"), .account = journey::kSampleAccount});
-  // Known, mended elsewhere: the earlier difficulty screen draws no difficulty cells and no
-  // rewards over the sample data (only the attempts, the energy and the buttons).
-  j.expectEmpty("game_activity_game_activity_second_new");
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTopBar) && j.hasPop(kPopMenu); }, 1500, "the town"));
   settle(j);
@@ -385,6 +388,11 @@ TEST(SignInMailJourney, EarlierActivityScreens) {
   ASSERT_TRUE(j.press(kEarlierList, 12));
   fightBackTo(j, kEarlierList);
   EXPECT_EQ(text(j, kEarlierList, "left_label"), "2") << "the attempt written back";
+  // Back: the weekday scene is rebuilt and asks for the activities' record anew.
+  ASSERT_TRUE(j.press(kEarlierList, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kEarlier && !j.hasPop("loading_pop"); }, 600, "the weekday scene again"));
+  settle(j);
+  EXPECT_EQ(journey::gameCalls(j.realm(), "active.index"), 2);
 
   // The oval screen: opens on row 3 (difficulty 1), a drag down to row 4 and back, then go.
   j.ctx().framework.static_rootControl->openView(kEarlierOval, game::makeParams({{"key", "1002"}}));
@@ -406,7 +414,9 @@ TEST(SignInMailJourney, EarlierActivityScreens) {
   fightBackTo(j, kEarlierOval);
   EXPECT_EQ(text(j, kEarlierOval, "left_label"), "1");
   ASSERT_TRUE(j.press(kEarlierOval, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kEarlier && !j.hasPop("loading_pop"); }, 600, "the weekday scene at the end"));
   settle(j, 30);
+  EXPECT_EQ(journey::gameCalls(j.realm(), "active.index"), 3);
 }
 
 }  // namespace
