@@ -6,8 +6,10 @@
 // portrait can be activated, and only an activated one can be the player's portrait. The
 // `icon_id` of a request is a whole number (the request number rule), the portrait row's key.
 #include <algorithm>
+#include <optional>
 
 #include "realm/handlers.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
@@ -20,8 +22,9 @@ constexpr long long kMaxIconId = 999999999999LL;  // a portrait id a request may
 // An id as text: numbers without a fraction as integers.
 std::string id_text(const json& v) {
   if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer() || v.is_number_unsigned()) return std::to_string(v.get<long long>());
-  if (v.is_number_float()) return std::to_string(static_cast<long long>(v.get<double>()));
+  if (v.is_number()) {
+    if (const std::optional<long long> n = record_numbers::whole_if(v)) return std::to_string(*n);
+  }
   return v.dump();
 }
 

@@ -29,10 +29,13 @@
 //  tower and rob fight defenders with bench records (pos 6-8), which these kinds field.
 // `commander.rob` with pre=0 is the rob's end (the result screens' table).
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
+#include "realm/record/numbers.h"
 
 namespace realm {
 namespace {
@@ -85,8 +88,8 @@ json attacker(const Request& request, const Player& player) {
         for (const char* sub : {"accuracy", "anti_crit", "anti_hurt", "crit", "crit_extra", "dodge",
                                 "hp_recovery", "marp", "parp", "parry"})
           if (d.contains(sub)) attrs[sub] = d[sub];
-        if (d.contains("skill_trick") && d["skill_trick"].is_number())
-          robot = (d["skill_trick"].get<int>() - 2000) / 10;
+        const std::optional<long long> trick = record_numbers::whole_if(d.value("skill_trick", json()));
+        if (trick && std::llabs(*trick) < 1000000000) robot = static_cast<int>((*trick - 2000) / 10);
         card["animation"] = d.value("animation", "");
       }
       int base = 2000 + robot * 10;

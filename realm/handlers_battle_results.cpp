@@ -35,12 +35,14 @@
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using json = nlohmann::json;
+using record_numbers::whole;
 
 const json& table(const Request& request, std::string_view name) {
   static const json none = json::object();
@@ -48,18 +50,6 @@ const json& table(const Request& request, std::string_view name) {
   auto it = request.configs->find(name);
   return it == request.configs->end() ? none : it->second;
 }
-
-long long number_of(const json& v) {
-  if (v.is_number()) return v.get<long long>();
-  if (v.is_string()) {
-    try {
-      return std::stoll(v.get<std::string>());
-    } catch (...) {
-    }
-  }
-  return 0;
-}
-
 
 json& user_status(Player& player) {
   json& us = player.data["user_status"];
@@ -71,7 +61,7 @@ json& user_status(Player& player) {
 long long bump(Player& player, const std::string& name) {
   json& counters = player.data["battle_counters"];
   if (!counters.is_object()) counters = json::object();
-  const long long n = number_of(counters.value(name, json(0))) + 1;
+  const long long n = whole(counters.value(name, json(0))) + 1;
   counters[name] = n;
   return n;
 }
@@ -80,16 +70,16 @@ long long bump(Player& player, const std::string& name) {
 void grant_bundle(Player& player, const json& bundle, CacheDelta& delta) {
   json& us = user_status(player);
   for (const char* field : {"money", "coin"}) {
-    if (bundle.contains(field)) us[field] = number_of(us.value(field, json(0))) + number_of(bundle[field]);
+    if (bundle.contains(field)) us[field] = whole(us.value(field, json(0))) + whole(bundle[field]);
   }
   if (!bundle.contains("item") || !bundle["item"].is_array()) return;
   json& items = player_state(player)["items"];
   json stacks = json::object();
   for (const json& idv : bundle["item"]) {
-    const std::string id = idv.is_string() ? idv.get<std::string>() : std::to_string(number_of(idv));
+    const std::string id = idv.is_string() ? idv.get<std::string>() : std::to_string(whole(idv));
     json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
     if (!stack.is_array() || stack.empty()) stack = json::array({0});
-    stack[0] = number_of(stack[0]) + 1;
+    stack[0] = whole(stack[0]) + 1;
     stacks[id] = stack;
   }
   if (!stacks.empty()) delta.merge(set_items(player, stacks));
@@ -118,13 +108,13 @@ std::string grant_equip(Player& player, int configId, CacheDelta& delta) {
 // to the level after, each with its span (the "role" row's exp).
 json gain_experience(const Request& request, Player& player, long long gain) {
   json& us = user_status(player);
-  long long level = number_of(us.value("level", json(1)));
-  long long exp = number_of(us.value("exp", json(0)));
+  long long level = whole(us.value("level", json(1)));
+  long long exp = whole(us.value("exp", json(0)));
   const long long before = exp;
   const json& role = table(request, "role");
   auto span = [&](long long lv) {
     auto it = role.find(std::to_string(lv));
-    return it != role.end() && it->is_object() ? number_of(it->value("exp", json(0))) : 0;
+    return it != role.end() && it->is_object() ? whole(it->value("exp", json(0))) : 0;
   };
   json rows = json::array({json::array({level, span(level)})});
   exp += gain;
@@ -202,10 +192,10 @@ Reply activity_end(const Request& request, Player& player) {
 json reward_pick(Player& player, CacheDelta& delta, json box) {
   json bundle = json::object();
   const json& first = box[0];
-  if (number_of(first[0]) == 3) {
+  if (whole(first[0]) == 3) {
     bundle["item"] = json::array();
-    for (long long i = 0; i < number_of(first[2]); ++i) bundle["item"].push_back(first[1]);
-  } else if (number_of(first[0]) == 4) {
+    for (long long i = 0; i < whole(first[2]); ++i) bundle["item"].push_back(first[1]);
+  } else if (whole(first[0]) == 4) {
     bundle["money"] = first[2];
   }
   grant_bundle(player, bundle, delta);
@@ -276,7 +266,7 @@ const json* recipe_holding(const Request& request, const std::string& item) {
   for (const auto& [key, row] : table(request, "QZ_recipe").items()) {
     if (!row.is_object() || !row.contains("part") || !row["part"].is_array()) continue;
     for (const json& part : row["part"]) {
-      if ((part.is_string() ? part.get<std::string>() : std::to_string(number_of(part))) == item) return &row;
+      if ((part.is_string() ? part.get<std::string>() : std::to_string(whole(part))) == item) return &row;
     }
   }
   return nullptr;
@@ -291,7 +281,7 @@ Reply rob_end(const Request& request, Player& player) {
   open_battle::close(player);
   // A rob costs 2 fuel, won or lost.
   json& us = user_status(player);
-  us["cmdr_energy"] = number_of(us.value("cmdr_energy", json(0))) - 2;
+  us["cmdr_energy"] = whole(us.value("cmdr_energy", json(0))) - 2;
   if (!won) return with_state({{"is_win", 0}}, player, CacheDelta{});
   const std::string item = named["item_id"];
   CacheDelta delta;

@@ -32,33 +32,20 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using nlohmann::json;
+using record_numbers::number;
 
 constexpr std::size_t kMaxMaterialPairs = 64;
 constexpr std::size_t kMaxFielded = 2;
 constexpr int kSynthesisQuality = 3;
 // Combiner, member and feeding row ids, and unit counts.
 constexpr long long kMaxId = 999999999;
-
-double number_of(const json& v) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    try {
-      std::size_t used = 0;
-      const std::string& s = v.get_ref<const std::string&>();
-      double d = std::stod(s, &used);
-      return used == s.size() ? d : 0;
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
 
 std::string id_text(const json& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -85,22 +72,22 @@ const json* row_of(const json& t, const std::string& key) {
   return it == t.end() || !it->is_object() ? nullptr : &*it;
 }
 
-double field(const json* row, const char* name) { return row && row->contains(name) ? number_of((*row)[name]) : 0; }
+double field(const json* row, const char* name) { return row && row->contains(name) ? number((*row)[name]) : 0; }
 
 json& status_of(Player& player) {
   json& s = player.data["user_status"];
   if (!s.is_object()) s = json::object();
   return s;
 }
-double money_of(Player& player) { return number_of(status_of(player).value("money", json(0))); }
-double level_of(Player& player) { return number_of(status_of(player).value("level", json(0))); }
+double money_of(Player& player) { return number(status_of(player).value("money", json(0))); }
+double level_of(Player& player) { return number(status_of(player).value("level", json(0))); }
 
 double owned(json& state, const std::string& item) {
   if (!state.contains("items") || !state["items"].is_object()) return 0;
   auto it = state["items"].find(item);
   if (it == state["items"].end() || !it->is_array()) return 0;
   double n = 0;
-  for (const json& s : *it) n += number_of(s);
+  for (const json& s : *it) n += number(s);
   return n;
 }
 
@@ -131,8 +118,8 @@ struct Property {
   std::vector<std::string> attrs;
   int rule;
 };
-const Property* property(int id) {
-  static const std::map<int, Property> kTable = {
+const Property* property(long long id) {
+  static const std::map<long long, Property> kTable = {
       {1, {{"atk"}, 0}},  {2, {{"pdef"}, 0}}, {3, {{"mdef"}, 0}},  {4, {{"hp"}, 0}},
       {5, {{"speed"}, 0}}, {6, {{"accuracy"}, 0}}, {7, {{"dodge"}, 0}}, {8, {{"parry"}, 0}},
       {9, {{"parp"}, 0}}, {10, {{"marp"}, 0}}, {11, {{"crit"}, 0}}, {12, {{"anti_crit"}, 0}},
@@ -156,7 +143,7 @@ void collect(const json& nature, std::map<std::string, Group>& groups) {
     return;
   }
   if (nature.size() < 2) return;
-  const Property* p = property(static_cast<int>(number_of(nature[0])));
+  const Property* p = property(record_numbers::whole(nature[0]));
   if (!p) return;
   std::string key;
   for (const auto& a : p->attrs) key += a + ",";
@@ -164,7 +151,7 @@ void collect(const json& nature, std::map<std::string, Group>& groups) {
   Group& g = groups[key];
   g.attrs = p->attrs;
   g.rule = p->rule;
-  g.sum += number_of(nature[1]);
+  g.sum += number(nature[1]);
 }
 
 const json* first_pair(const json* row) {
@@ -186,12 +173,12 @@ json combiner_attrs(const Request& request, Player& player, const std::string& i
   std::map<std::string, Group> groups;
   if (record.contains("leaguer") && record["leaguer"].is_object()) {
     for (auto it = record["leaguer"].begin(); it != record["leaguer"].end(); ++it) {
-      if (const json* l = row_of(table(request, "combiner_leaguer"), it.key() + "-" + whole(number_of(*it)))) {
+      if (const json* l = row_of(table(request, "combiner_leaguer"), it.key() + "-" + whole(number(*it)))) {
         collect(l->value("nature", json()), groups);
       }
     }
   }
-  if (const json* a = row_of(table(request, "combiner_advanced"), id + "-" + whole(number_of(record.value("quality", json(0)))))) {
+  if (const json* a = row_of(table(request, "combiner_advanced"), id + "-" + whole(number(record.value("quality", json(0)))))) {
     if (a->contains("nature") && (*a)["nature"].is_array()) {
       for (const json& e : (*a)["nature"]) collect(e, groups);
     }
@@ -208,16 +195,16 @@ json combiner_attrs(const Request& request, Player& player, const std::string& i
   for (const auto& [k, g] : groups)
     if (g.rule == 0) apply(g);
   // The engulf percents of every level reached above 1.
-  const double engulfLevel = number_of(record.value("level", json(1)));
+  const double engulfLevel = number(record.value("level", json(1)));
   for (double l = 2; l <= engulfLevel; ++l) {
     const json* e = row_of(table(request, "combiner_engulf"), id + "-" + whole(l));
     const json* pair = first_pair(e);
     if (!pair) continue;
-    const Property* p = property(static_cast<int>(number_of((*pair)[0])));
+    const Property* p = property(record_numbers::whole((*pair)[0]));
     const std::string key = p && !p->attrs.empty() ? p->attrs.front() : "atk";
     if (!values.contains(key)) continue;
     const double v = values[key].get<double>();
-    values[key] = v + v * number_of((*pair)[1]) / 100;
+    values[key] = v + v * number((*pair)[1]) / 100;
   }
   return values;
 }
@@ -254,8 +241,8 @@ Reply synthesis(const Request& request, Player& player) {
     for (const json& t : (*row)["num_id"]) {
       if (!t.is_array() || t.size() < 3) continue;
       const std::string piece = id_text(t[1]);
-      if (owned(state, piece) < number_of(t[2])) return Reply::error("error_item", "小弟不足");
-      pieces[piece] += number_of(t[2]);
+      if (owned(state, piece) < number(t[2])) return Reply::error("error_item", "小弟不足");
+      pieces[piece] += number(t[2]);
       leaguer[piece] = 1;
     }
   }
@@ -274,7 +261,7 @@ Reply leaguer_step_up(const Request& request, Player& player) {
   if (!record || !record->contains("leaguer") || !(*record)["leaguer"].contains(member)) {
     return Reply::error("error_combiner", "没有合成");
   }
-  const double level = number_of((*record)["leaguer"][member]);
+  const double level = number((*record)["leaguer"][member]);
   const json& leaguer = table(request, "combiner_leaguer");
   const json* current = row_of(leaguer, member + "-" + whole(level));
   if (!current || !row_of(leaguer, member + "-" + whole(level + 1))) return Reply::error("error_level", "进阶到最高阶");
@@ -286,8 +273,8 @@ Reply leaguer_step_up(const Request& request, Player& player) {
     for (const json& t : (*current)["adcanced"]) {
       if (!t.is_array() || t.size() < 3) continue;
       // Only items are consumed here; money and the rest are counted by their own fields.
-      if (number_of(t[0]) != 3 || owned(state, id_text(t[1])) < number_of(t[2])) return Reply::error("error_item", "材料不足");
-      materials[id_text(t[1])] += number_of(t[2]);
+      if (number(t[0]) != 3 || owned(state, id_text(t[1])) < number(t[2])) return Reply::error("error_item", "材料不足");
+      materials[id_text(t[1])] += number(t[2]);
     }
   }
   take_money(player, cost);
@@ -304,7 +291,7 @@ Reply quality_up(const Request& request, Player& player) {
   json& state = player_state(player);
   json* record = record_of(state, id);
   if (!record) return Reply::error("error_combiner", "没有合成");
-  const double quality = number_of(record->value("quality", json(0)));
+  const double quality = number(record->value("quality", json(0)));
   const json& advanced = table(request, "combiner_advanced");
   if (!row_of(advanced, id + "-" + whole(quality + 1))) return Reply::error("error_quality", "没有可以进阶的等级了");
   const json* current = row_of(advanced, id + "-" + whole(quality));
@@ -313,7 +300,7 @@ Reply quality_up(const Request& request, Player& player) {
   const double need = field(current, "need_quality");
   if (record->contains("leaguer") && (*record)["leaguer"].is_object()) {
     for (auto it = (*record)["leaguer"].begin(); it != (*record)["leaguer"].end(); ++it) {
-      const json* l = row_of(table(request, "combiner_leaguer"), it.key() + "-" + whole(number_of(*it)));
+      const json* l = row_of(table(request, "combiner_leaguer"), it.key() + "-" + whole(number(*it)));
       if (field(l, "quality") < need) return Reply::error("error_quality", "小弟进阶等级不足");
     }
   }
@@ -385,10 +372,10 @@ Reply engulf(const Request& request, Player& player) {
     const json* row = row_of(items, rowId);
     bool feeds = false;
     if (row && row->contains("combiner_id") && (*row)["combiner_id"].is_array()) {
-      for (const json& c : (*row)["combiner_id"]) feeds = feeds || number_of(c) == number_of(json(id));
+      for (const json& c : (*row)["combiner_id"]) feeds = feeds || number(c) == number(json(id));
     }
     const json tuple = row ? row->value("engulf_item", json()) : json();
-    if (!feeds || !tuple.is_array() || tuple.size() < 2 || number_of(tuple[0]) != 3 || count <= 0) {
+    if (!feeds || !tuple.is_array() || tuple.size() < 2 || number(tuple[0]) != 3 || count <= 0) {
       return Reply::error("error_item", "材料不存在");
     }
     const std::string item = id_text(tuple[1]);
@@ -399,7 +386,7 @@ Reply engulf(const Request& request, Player& player) {
   }
   if (money > money_of(player)) return Reply::error("error_money", "Quorath币不足，请充值!");
   const json& levels = table(request, "combiner_engulf");
-  double level = number_of(record->value("level", json(1)));
+  double level = number(record->value("level", json(1)));
   if (level <= 0) level = 1;
   double exp = 0;
   for (const auto& [unitExp, count] : units) {

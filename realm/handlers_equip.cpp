@@ -27,31 +27,23 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using nlohmann::json;
+using record_numbers::number;
 
 constexpr double kSoldierSort = 5;  // equip_info sorts 5 and 6 are soldiers
-
-double number_of(const json& v) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    try {
-      return std::stod(v.get<std::string>());
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
 
 std::string text_of(const json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number_integer()) return std::to_string(v.get<long long>());
-  if (v.is_number()) return std::to_string(static_cast<long long>(v.get<double>()));
+  if (v.is_number()) {
+    if (const std::optional<long long> n = record_numbers::whole_if(v)) return std::to_string(*n);
+  }
   return "";
 }
 
@@ -110,8 +102,8 @@ json config_attr_abilitys(const json& kind, double level) {
   for (const json& a : abilitys) {
     if (!a.is_array() || a.size() < 3) continue;
     const std::string index = text_of(a[0]);
-    const double value = number_of(a[1]) + (level - 1) * number_of(a[2]);
-    out[index] = number_of(out.value(index, json(0))) + value;
+    const double value = number(a[1]) + (level - 1) * number(a[2]);
+    out[index] = number(out.value(index, json(0))) + value;
   }
   return out;
 }
@@ -130,14 +122,14 @@ Reply level_up(const Request& request, Player& player) {
   if (!record) return Reply::error("error_equip", "没有这件装备");
   const json& kind = row_of(config(request, "equip"), text_of((*record)["c_id"]));
   // A soldier (equipment sort 5 or 6) is refined with its items only.
-  const double sort = number_of(row_of(config(request, "equip_info"), text_of(kind.value("equip_id", json(0)))).value("sort", json(0)));
+  const double sort = number(row_of(config(request, "equip_info"), text_of(kind.value("equip_id", json(0)))).value("sort", json(0)));
   if (sort >= kSoldierSort) return Reply::error("1", "请选择升级材料");
   const std::string quality = text_of(kind.value("quality", json(0)));
   const json& status = player.data["user_status"];
-  const double playerLevel = number_of(status.value("level", json(0)));
-  double money = number_of(status.value("money", json(0)));
-  double level = number_of((*record)["level"]);
-  const double cap = number_of(kind.value("lv_limit", json(0)));  // 0: the table's last row
+  const double playerLevel = number(status.value("level", json(0)));
+  double money = number(status.value("money", json(0)));
+  double level = number((*record)["level"]);
+  const double cap = number(kind.value("lv_limit", json(0)));  // 0: the table's last row
   if (level >= playerLevel) return Reply::error("error_equip", "已达到当前等级上限!");
   std::optional<double> first = price(request, level, quality);
   if (!first || (cap > 0 && level >= cap)) return Reply::error("error_equip", "已强化到最高等级");
@@ -173,27 +165,27 @@ Reply step_up(const Request& request, Player& player) {
   const json& row = row_of(config(request, "equip_step_up"), text_of((*master)["c_id"]));
   if (row.empty()) return Reply::error("error_equip", "已到达最高阶!");
   json& status = player.data["user_status"];
-  if (number_of(status["level"]) < number_of(row.value("need_level", json(0)))) {
+  if (number(status["level"]) < number(row.value("need_level", json(0)))) {
     return Reply::error("error_level", "当前等级不足!");
   }
-  const double cost = number_of(row.value("need_money", json(0)));
-  if (number_of(status["money"]) < cost) return Reply::error("error_money", "金币不足");
+  const double cost = number(row.value("need_money", json(0)));
+  if (number(status["money"]) < cost) return Reply::error("error_money", "金币不足");
   json* material = piece(state, materialId);
   const std::set<std::string> worn = worn_ids(state);
-  auto sortOf = [&](const json& k) { return number_of(row_of(infos, text_of(k.value("equip_id", json(0)))).value("sort", json(0))); };
+  auto sortOf = [&](const json& k) { return number(row_of(infos, text_of(k.value("equip_id", json(0)))).value("sort", json(0))); };
   if (!material || materialId == masterId || worn.count(materialId)) {
     return Reply::error("error_equip", "当前没有同品质同类型的装备材料，无法进阶!");
   }
   const json& materialKind = row_of(kinds, text_of((*material)["c_id"]));
-  if (number_of(materialKind.value("step", json(0))) != 0 || sortOf(materialKind) != sortOf(kind) ||
-      number_of(materialKind.value("quality", json(0))) != number_of(kind.value("quality", json(0)))) {
+  if (number(materialKind.value("step", json(0))) != 0 || sortOf(materialKind) != sortOf(kind) ||
+      number(materialKind.value("quality", json(0))) != number(kind.value("quality", json(0)))) {
     return Reply::error("error_equip", "当前没有同品质同类型的装备材料，无法进阶!");
   }
   const std::string next = text_of(row.value("end_equip_id", json(0)));
   if (row_of(kinds, next).empty()) return Reply::error("error_equip", "已到达最高阶!");
   json updated = *master;
-  updated["c_id"] = static_cast<long long>(number_of(json(next)));
-  updated["attr_abilitys"] = config_attr_abilitys(row_of(kinds, next), number_of((*master)["level"]));
+  updated["c_id"] = static_cast<long long>(number(json(next)));
+  updated["attr_abilitys"] = config_attr_abilitys(row_of(kinds, next), number((*master)["level"]));
   shop_state::Grant grant;
   // One equip leaf with both the stepped piece and the removed material (merging two deltas
   // would keep only the later leaf).

@@ -18,12 +18,14 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using nlohmann::json;
+using record_numbers::number;
 
 constexpr int kPositions = 9;
 constexpr int kSlots = 6;
@@ -38,18 +40,6 @@ std::string text_of(const json& v) {
     return v.dump();
   }
   return "";
-}
-
-double number_of(const json& v) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    try {
-      return std::stod(v.get<std::string>());
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
 }
 
 std::optional<int> int_param(const Request& request, std::string_view name) {
@@ -157,7 +147,7 @@ json settle_equip_positions(json& state) {
   for (auto it = equips.begin(); it != equips.end(); ++it) {
     auto w = worn.find(it.key());
     const int pos = w == worn.end() ? -1 : w->second;
-    if (!it->contains("pos") || number_of((*it)["pos"]) != pos) {
+    if (!it->contains("pos") || number((*it)["pos"]) != pos) {
       (*it)["pos"] = pos;
       changed[it.key()] = *it;
     }
@@ -240,7 +230,7 @@ Reply set_assistant_method(const Request& request, Player& player) {
 double owned(const json& state, const std::string& id) {
   double sum = 0;
   if (auto it = state["items"].find(id); it != state["items"].end() && it->is_array()) {
-    for (const json& s : *it) sum += number_of(s);
+    for (const json& s : *it) sum += number(s);
   }
   return sum;
 }
@@ -248,7 +238,7 @@ double owned(const json& state, const std::string& id) {
 json take(const json& stacks, double count) {
   json out = json::array();
   for (const json& s : stacks) {
-    double n = number_of(s);
+    double n = number(s);
     const double used = std::min(n, count);
     count -= used;
     n -= used;
@@ -267,15 +257,15 @@ Reply active_assistant(const Request& request, Player& player) {
   while (active.size() < kPositions) active.push_back(false);
   if (active[*pos - 1] == true) return Reply::error("error_formation", "该位置已激活");
   const json& row = row_of(table(request, "cheer_new"), std::to_string(*pos));
-  const double level = number_of(player.data["user_status"]["level"]);
-  if (level < number_of(row.value("activation_level", json(0)))) {
+  const double level = number(player.data["user_status"]["level"]);
+  if (level < number(row.value("activation_level", json(0)))) {
     return Reply::error("error_formation", "等级不足");
   }
   json stacks = json::object();
   for (const json& m : row.value("material", json::array())) {
     if (!m.is_array() || m.size() < 3) continue;
     const std::string id = text_of(m[1]);
-    const double count = number_of(m[2]);
+    const double count = number(m[2]);
     if (owned(state, id) < count) return Reply::error("error_formation", "材料不足");
     stacks[id] = take(state["items"][id], count);
   }
@@ -300,10 +290,10 @@ Reply change_leader(const Request& request, Player& player) {
 }
 
 // The equip_info sort of an owned piece (0 when unknown).
-int sort_of(const Request& request, const json& state, const std::string& id) {
+long long sort_of(const Request& request, const json& state, const std::string& id) {
   auto it = state["equip"].find(id);
   if (it == state["equip"].end()) return 0;
-  return static_cast<int>(number_of(row_of(table(request, "equip_info"), text_of((*it)["equip_id"])).value("sort", json(0))));
+  return record_numbers::whole(row_of(table(request, "equip_info"), text_of((*it)["equip_id"])).value("sort", json(0)));
 }
 
 Reply equip_change_reply(Player& player, json& state, const json& rowKeys) {
@@ -330,7 +320,7 @@ Reply put_on(const Request& request, Player& player) {
   const std::string id = request.param("equip_id");
   const std::optional<int> pos = position_param(request);
   if (!pos) return Reply::error("error_equip", "位置错误");
-  const int sort = sort_of(request, state, id);
+  const long long sort = sort_of(request, state, id);
   if (sort < 1 || sort > kSlots) return Reply::error("error_equip", "没有这件装备");
   if (!is_card(text_of(nine(state, "alignment")[*pos]))) return Reply::error("error_equip", "该位置没有角色！");
   json& rows = equip_pos(state);
@@ -379,8 +369,8 @@ Reply auto_put_on(const Request& request, Player& player) {
     double bestQuality = -1, bestLevel = -1;
     for (auto it = state["equip"].begin(); it != state["equip"].end(); ++it) {
       if (worn.count(it.key()) || sort_of(request, state, it.key()) != s) continue;
-      const double q = number_of(row_of(config, text_of((*it)["c_id"])).value("quality", json(0)));
-      const double l = number_of((*it)["level"]);
+      const double q = number(row_of(config, text_of((*it)["c_id"])).value("quality", json(0)));
+      const double l = number((*it)["level"]);
       if (q > bestQuality || (q == bestQuality && l > bestLevel)) {
         best = it.key();
         bestQuality = q;
@@ -401,8 +391,8 @@ Reply auto_level_up(const Request& request, Player& player) {
   const std::optional<int> pos = position_param(request);
   if (!pos) return Reply::error("error_equip", "位置错误");
   json& status = player.data["user_status"];
-  const double level = number_of(status["level"]);
-  double money = number_of(status["money"]);
+  const double level = number(status["level"]);
+  double money = number(status["money"]);
   const json& prices = table(request, "equip_level_up");
   const json& config = table(request, "equip");
   json changed = json::object();
@@ -417,23 +407,23 @@ Reply auto_level_up(const Request& request, Player& player) {
       if (!v.is_string()) continue;
       auto it = state["equip"].find(v.get<std::string>());
       if (it == state["equip"].end()) continue;
-      const int sort = sort_of(request, state, it.key());
+      const long long sort = sort_of(request, state, it.key());
       if (sort < 1 || sort > kEnhancedSlots) continue;
-      const double l = number_of((*it)["level"]);
-      const double cap = number_of(row_of(config, text_of((*it)["c_id"])).value("lv_limit", json(0)));
+      const double l = number((*it)["level"]);
+      const double cap = number(row_of(config, text_of((*it)["c_id"])).value("lv_limit", json(0)));
       if (l >= level || (cap > 0 && l >= cap)) continue;
       const std::string quality = text_of(row_of(config, text_of((*it)["c_id"])).value("quality", json(0)));
       const json& price = row_of(row_of(prices, text_of(json(l + 1))), "strongthen_quality_" + quality + "_money");
-      if (!price.is_number() || number_of(price) > money) continue;
-      if (!pick || l < number_of((*pick)["level"])) {
+      if (!price.is_number() || number(price) > money) continue;
+      if (!pick || l < number((*pick)["level"])) {
         pick = &*it;
         pickId = it.key();
-        pickPrice = number_of(price);
+        pickPrice = number(price);
       }
     }
     if (!pick) break;
     money -= pickPrice;
-    const double raised = number_of((*pick)["level"]) + 1;
+    const double raised = number((*pick)["level"]) + 1;
     (*pick)["level"] = static_cast<long long>(raised);
     (*pick)["attr_abilitys"] = config_attr_abilitys(row_of(config, text_of((*pick)["c_id"])), raised);
     changed[pickId] = *pick;

@@ -8,12 +8,14 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using json = nlohmann::json;
+using record_numbers::whole;
 
 constexpr long long kMaxGuideStep = 1000000;
 // Quest ids of the mission table.
@@ -37,16 +39,6 @@ json& user_status(Player& player) {
   return us;
 }
 
-long long number_of(const json& v) {
-  if (v.is_number()) return v.get<long long>();
-  if (v.is_string()) {
-    try {
-      return std::stoll(v.get<std::string>());
-    } catch (...) {
-    }
-  }
-  return 0;
-}
 
 std::string id_of(const json& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -65,20 +57,20 @@ json grant(Player& player, const json& tuples, CacheDelta& delta) {
   static const char* const kStatus[] = {nullptr, nullptr, nullptr, nullptr, "money", "coin", "action_point", "exp"};
   for (const json& t : tuples) {
     if (!t.is_array() || t.size() < 3) continue;
-    const long long type = number_of(t[0]);
-    const long long count = number_of(t[2]);
+    const long long type = whole(t[0]);
+    const long long count = whole(t[2]);
     if (count <= 0) continue;
     if (type >= 4 && type <= 7) {
       const char* field = kStatus[type];
-      us[field] = number_of(us.value(field, json(0))) + count;
-      bundle[field] = number_of(bundle.value(field, json(0))) + count;
+      us[field] = whole(us.value(field, json(0))) + count;
+      bundle[field] = whole(bundle.value(field, json(0))) + count;
     } else if (type == 3) {
       const std::string id = id_of(t[1]);
       if (id.empty()) continue;
       json& items = player_state(player)["items"];
       json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
       if (!stack.is_array() || stack.empty()) stack = json::array({0});
-      stack[0] = number_of(stack[0]) + count;
+      stack[0] = whole(stack[0]) + count;
       stacks[id] = stack;
       for (long long i = 0; i < count; ++i) bundle["item"].push_back(id);
     }
@@ -104,7 +96,7 @@ Reply user_guide(const Request& request, Player& player) {
     return Reply::error("error_guide", "引导参数错误");
   json& us = user_status(player);
   const json& progress = us.contains("guide") && us["guide"].is_object() ? us["guide"] : json::object();
-  const long long reached = progress.contains(team) ? number_of(progress[team]) : -1;
+  const long long reached = progress.contains(team) ? whole(progress[team]) : -1;
   if (*step < reached) return Reply::error("error_guide_done", "引导步骤已完成");
   if (*step == reached) {
     Reply again = Reply::ok({{"reward", json::object()}, {"drama_mission_reward", json::array()}});
@@ -128,7 +120,7 @@ Reply user_guide(const Request& request, Player& player) {
 bool quest_matches(Player& player, const std::string& id, long long status) {
   const json& quest = player.data["quest"];
   return quest.is_object() && id_of(quest.value("id", json())) == id &&
-         number_of(quest.value("status", json())) == status;
+         whole(quest.value("status", json())) == status;
 }
 
 // "active_mission" {award_id}: takes the offered quest.
@@ -168,15 +160,15 @@ Reply misson_reward(const Request& request, Player& player) {
 
 json quest_record(Player& player) {
   const json& quest = player.data["quest"];
-  if (!quest.is_object() || number_of(quest.value("status", json())) > 1) return {{"result", json::object()}};
+  if (!quest.is_object() || whole(quest.value("status", json())) > 1) return {{"result", json::object()}};
   const std::string id = id_of(quest.value("id", json()));
   if (id.empty()) return {{"result", json::object()}};
-  return {{"result", {{id, {0, 0, number_of(quest.value("status", json()))}}}}};
+  return {{"result", {{id, {0, 0, whole(quest.value("status", json()))}}}}};
 }
 
 void quest_objective_met(Player& player) {
   json& quest = player.data["quest"];
-  if (quest.is_object() && number_of(quest.value("status", json())) == 0) quest["status"] = 1;
+  if (quest.is_object() && whole(quest.value("status", json())) == 0) quest["status"] = 1;
 }
 
 HandlerTable guide_handlers() {

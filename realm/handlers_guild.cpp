@@ -32,7 +32,6 @@ using shop_state::config;
 using shop_state::field;
 using shop_state::number;
 using shop_state::text;
-using shop_state::whole_number;
 
 constexpr int kPageRows = 9;
 constexpr std::size_t kMaxNameLength = 20;  // code points
@@ -155,7 +154,7 @@ Reply create(const Request& request, Player& player) {
   long long next = 0;
   for (json& g : guilds_of(world)) {
     if (text(g["name"]) == name) return Reply::error("error_guild_name_taken", "该公会名称已被使用");
-    next = std::max(next, whole_number(text(g["id"])).value_or(0));
+    next = std::max(next, record_numbers::whole(g["id"]));
   }
   request_params::Numbers n(request);
   const long long icon = n.whole_or("icon", 1, 999999999999LL, 1);

@@ -39,30 +39,20 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
 namespace {
 
 using nlohmann::json;
+using record_numbers::number;
 
 constexpr std::array<int, 4> kExpItems{7, 8, 9, 10};
 // One count of item_count at most, so a request cannot overflow the sums.
 constexpr long long kMaxCount = 999999;
 // The most cards one older level-up feeds.
 constexpr std::size_t kMaxFedCards = 64;
-
-double number_of(const json& v) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    try {
-      return std::stod(v.get<std::string>());
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
 
 std::string whole_text(double d) { return std::to_string(static_cast<long long>(d)); }
 
@@ -108,27 +98,27 @@ double owned_count(json& state, int item) {
   auto it = state["items"].find(std::to_string(item));
   if (it == state["items"].end() || !it->is_array()) return 0;
   double n = 0;
-  for (const json& stack : *it) n += number_of(stack);
+  for (const json& stack : *it) n += number(stack);
   return n;
 }
 
 double item_exp(const Request& request, int item) {
   const json& effect = row_of(table(request, "item"), std::to_string(item)).value("use_effect", json::array());
-  return effect.is_array() && !effect.empty() ? number_of(effect[0]) : 0;
+  return effect.is_array() && !effect.empty() ? number(effect[0]) : 0;
 }
 
 double requirement(const Request& request, const json& detail, double level) {
-  const double base_type = number_of(detail.value("base_type", json(0)));
+  const double base_type = number(detail.value("base_type", json(0)));
   const std::string column = base_type > 0 ? "need_exp_type" + whole_text(base_type)
-                                           : "need_exp_quality_" + whole_text(number_of(detail.value("quality", json(0))));
-  return number_of(row_of(table(request, "level_up"), whole_text(level)).value(column, json(0)));
+                                           : "need_exp_quality_" + whole_text(number(detail.value("quality", json(0))));
+  return number(row_of(table(request, "level_up"), whole_text(level)).value(column, json(0)));
 }
 
 // Adds experience to the card and passes every level it now exceeds, up to the ceiling.
 void add_experience(const Request& request, json& card, double gained, double ceiling) {
-  const json& detail = row_of(table(request, "character_detail"), whole_text(number_of(card["c_id"])));
-  double level = number_of(card["level"]);
-  double exp = number_of(card["exp"]) + gained;
+  const json& detail = row_of(table(request, "character_detail"), whole_text(number(card["c_id"])));
+  double level = number(card["level"]);
+  double exp = number(card["exp"]) + gained;
   while (level < ceiling) {
     const double need = requirement(request, detail, level);
     if (!(need < exp)) break;
@@ -169,7 +159,7 @@ Reply level_up_reply(const Request& request, Player& player, json& card, const s
     double take = used[i];
     json left = json::array();
     for (const json& stack : state["items"][std::to_string(kExpItems[i])]) {
-      const double n = number_of(stack);
+      const double n = number(stack);
       const double use = std::min(n, take);
       take -= use;
       if (n - use > 0) left.push_back(static_cast<long long>(n - use));
@@ -196,8 +186,8 @@ Reply strengthen(const Request& request, Player& player) {
     any = any || (*counts)[i] > 0;
   }
   if (!any) return Reply::error("error_item", "请选择升级材料");
-  const double ceiling = number_of(player.data["user_status"]["level"]);
-  if (number_of((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  const double ceiling = number(player.data["user_status"]["level"]);
+  if (number((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
   json updated = *card;
   return level_up_reply(request, player, updated, *counts, ceiling);
 }
@@ -206,8 +196,8 @@ Reply auto_level_up(const Request& request, Player& player) {
   json& state = player_state(player);
   json* card = card_of(state, request.param("card"));
   if (!card) return Reply::error("error_card", "卡牌不存在");
-  const double ceiling = number_of(player.data["user_status"]["level"]);
-  if (number_of((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  const double ceiling = number(player.data["user_status"]["level"]);
+  if (number((*card)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
   // One item at a time, the smallest first, until the card reaches the player's level.
   json updated = *card;
   std::array<double, 4> used{};
@@ -215,7 +205,7 @@ Reply auto_level_up(const Request& request, Player& player) {
   for (std::size_t i = 0; i < kExpItems.size(); ++i) {
     const double owned = owned_count(state, kExpItems[i]);
     const double each = item_exp(request, kExpItems[i]);
-    while (used[i] < owned && number_of(updated["level"]) < ceiling && each > 0) {
+    while (used[i] < owned && number(updated["level"]) < ceiling && each > 0) {
       add_experience(request, updated, each, ceiling);
       used[i] += 1;
       any = true;
@@ -267,8 +257,8 @@ Reply level_up_by_cards(const Request& request, Player& player) {
   const std::vector<std::string> ids = split_ids(request.param("materials"));
   if (ids.empty()) return Reply::error("error_material", "请添加材料!");
   if (ids.size() > kMaxFedCards) return Reply::error("error_material", "材料错误");
-  const double ceiling = number_of(player.data["user_status"]["level"]);
-  if (number_of((*master)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
+  const double ceiling = number(player.data["user_status"]["level"]);
+  if (number((*master)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
   const json& details = table(request, "character_detail");
   const json& levels = table(request, "level_up");
   // The leader-mode card is no food.
@@ -283,16 +273,16 @@ Reply level_up_by_cards(const Request& request, Player& player) {
     if (listed(state, "alignment", id) || listed(state, "assistant", id)) {
       return Reply::error("error_material", "已上阵的角色不能作为材料");
     }
-    const json& md = row_of(details, whole_text(number_of((*m)["c_id"])));
-    auto read = [&](const char* key) { return number_of(m->contains(key) ? (*m)[key] : md.value(key, json(0))); };
+    const json& md = row_of(details, whole_text(number((*m)["c_id"])));
+    auto read = [&](const char* key) { return number(m->contains(key) ? (*m)[key] : md.value(key, json(0))); };
     const double baseType = read("base_type");
-    const json& row = row_of(levels, whole_text(number_of((*m)["level"])));
+    const json& row = row_of(levels, whole_text(number((*m)["level"])));
     const std::string column = baseType > 0 ? "eaten_exp_type" + whole_text(baseType) : "eaten_exp_quality_" + whole_text(read("quality"));
-    const double gain = number_of(row.value(column, json(0)));
+    const double gain = number(row.value(column, json(0)));
     gained += gain;
-    money += gain * number_of(row.value("cost_money_base", json(0)));
+    money += gain * number(row.value("cost_money_base", json(0)));
   }
-  if (number_of(player.data["user_status"]["money"]) < money) return Reply::error("error_money", "金币不足");
+  if (number(player.data["user_status"]["money"]) < money) return Reply::error("error_money", "金币不足");
   json updated = *master;
   add_experience(request, updated, gained, ceiling);
   // One card leaf with the levelled master and the eaten materials.
@@ -313,16 +303,16 @@ Reply step_up(const Request& request, Player& player) {
   json* master = card_of(state, masterId);
   if (!master) return Reply::error("error_card", "卡牌不存在");
   const json& details = table(request, "character_detail");
-  const std::string cId = whole_text(number_of((*master)["c_id"]));
+  const std::string cId = whole_text(number((*master)["c_id"]));
   const json& detail = row_of(details, cId);
   const json& row = row_of(table(request, "step_up"), cId);
-  if (number_of(detail.value("step_max", json(0))) != 1 || row.empty()) {
+  if (number(detail.value("step_max", json(0))) != 1 || row.empty()) {
     return Reply::error("error_step", "卡牌已进阶到最高级别");
   }
-  const double same = number_of(row.value("same_name_card", json(0)));
-  const std::size_t wanted = static_cast<std::size_t>(number_of(row.value("material", json(0))) + same);
+  const double same = number(row.value("same_name_card", json(0)));
+  const long long wanted = record_numbers::whole(row.value("material", json(0))) + record_numbers::whole(json(same));
   const std::vector<std::string> ids = split_ids(request.param("materials"));
-  if (ids.size() != wanted) return Reply::error("error_material", "材料不足，请添加材料!");
+  if (static_cast<long long>(ids.size()) != wanted) return Reply::error("error_material", "材料不足，请添加材料!");
   std::set<std::string> seen;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     json* m = card_of(state, ids[i]);
@@ -330,27 +320,27 @@ Reply step_up(const Request& request, Player& player) {
     if (listed(state, "alignment", ids[i]) || listed(state, "assistant", ids[i])) {
       return Reply::error("error_material", "已上阵的角色不能作为材料");
     }
-    const json& md = row_of(details, whole_text(number_of((*m)["c_id"])));
-    if (number_of(md.value("quality", json(-1))) != number_of(detail.value("quality", json(0))) ||
-        number_of(md.value("star", json(1))) != 0 || number_of(md.value("step", json(1))) != 0) {
+    const json& md = row_of(details, whole_text(number((*m)["c_id"])));
+    if (number(md.value("quality", json(-1))) != number(detail.value("quality", json(0))) ||
+        number(md.value("star", json(1))) != 0 || number(md.value("step", json(1))) != 0) {
       return Reply::error("error_material", "材料错误");
     }
-    if (i == 0 && same == 1 && number_of((*m)["character_id"]) != number_of((*master)["character_id"])) {
+    if (i == 0 && same == 1 && number((*m)["character_id"]) != number((*master)["character_id"])) {
       return Reply::error("error_material", "进阶需要同品质和同名同品质卡牌");
     }
   }
-  if (number_of((*master)["level"]) < number_of(row.value("need_level", json(0)))) {
+  if (number((*master)["level"]) < number(row.value("need_level", json(0)))) {
     return Reply::error("error_level", "等级不够，无法进阶!");
   }
   json& status = player.data["user_status"];
-  const double price = number_of(row.value("need_money", json(0)));
-  if (number_of(status["money"]) < price) return Reply::error("error_money", "金币不足");
+  const double price = number(row.value("need_money", json(0)));
+  if (number(status["money"]) < price) return Reply::error("error_money", "金币不足");
 
   shop_state::Grant grant;
   double levels = 0;
-  for (const std::string& id : ids) levels += number_of((*card_of(state, id))["level"]);
+  for (const std::string& id : ids) levels += number((*card_of(state, id))["level"]);
   json updated = *master;
-  updated["c_id"] = static_cast<long long>(number_of(row.value("end_character_id", json(0))));
+  updated["c_id"] = static_cast<long long>(number(row.value("end_character_id", json(0))));
   // One card leaf with both the removed materials and the stepped card (merging the two deltas
   // would keep only the later leaf).
   remove_cards(player, json(ids));
@@ -372,7 +362,7 @@ std::mt19937& generator(const Request& request) {
 
 json four(const json& from) {
   json out = json::object();
-  for (const char* a : kCultivated) out[a] = static_cast<long long>(from.is_object() ? number_of(from.value(a, json(0))) : 0);
+  for (const char* a : kCultivated) out[a] = static_cast<long long>(from.is_object() ? number(from.value(a, json(0))) : 0);
   return out;
 }
 
@@ -411,13 +401,13 @@ Reply strengthen_roll(const Request& request, Player& player) {
   double item = 0, currency = 0;
   for (const json& tuple : cost) {
     if (!tuple.is_array() || tuple.size() < 3) continue;
-    (number_of(tuple[0]) == 3 ? item : currency) += number_of(tuple[2]) * count;
+    (number(tuple[0]) == 3 ? item : currency) += number(tuple[2]) * count;
   }
   json& status = player.data["user_status"];
   const char* currencyKey = mode == 1 ? "money" : "coin";
   if (owned_count(state, 35) < item) return Reply::error("error_item", "精炼能量体数量不足!");
-  if (number_of(status[currencyKey]) < currency) return Reply::error("error_money", mode == 1 ? "金币不足" : "钻石不足!");
-  const json& caps = row_of(table(request, "character_strengthen_top"), whole_text(number_of((*card)["level"])));
+  if (number(status[currencyKey]) < currency) return Reply::error("error_money", mode == 1 ? "金币不足" : "钻石不足!");
+  const json& caps = row_of(table(request, "character_strengthen_top"), whole_text(number((*card)["level"])));
   const json kept = four(card->value("strengthen_attrs", json::object()));
   // Each roll moves an attribute by a draw in the mode's range; hp moves five times as far.
   static constexpr std::array<std::pair<int, int>, 3> kRanges{{{-2, 5}, {-1, 8}, {0, 12}}};
@@ -428,8 +418,8 @@ Reply strengthen_roll(const Request& request, Player& player) {
     const double weight = std::string(a) == "hp" ? 5 : 1;
     double change = 0;
     for (int i = 0; i < static_cast<int>(count); ++i) change += draw(generator(request)) * weight;
-    const double top = number_of(caps.value(std::string(a) + "_top", json(0)));
-    const double k = number_of(kept[a]);
+    const double top = number(caps.value(std::string(a) + "_top", json(0)));
+    const double k = number(kept[a]);
     change = std::clamp(k + change, 0.0, std::max(top, k)) - k;
     pending[a] = static_cast<long long>(change);
   }
@@ -437,7 +427,7 @@ Reply strengthen_roll(const Request& request, Player& player) {
   CacheDelta delta = set_items(player, {{"35", owned_count(state, 35) - item > 0
                                                     ? json::array({static_cast<long long>(owned_count(state, 35) - item)})
                                                     : json::array()}});
-  status[currencyKey] = static_cast<long long>(number_of(status[currencyKey]) - currency);
+  status[currencyKey] = static_cast<long long>(number(status[currencyKey]) - currency);
   return cultivation_reply(player, *card, delta);
 }
 
@@ -446,7 +436,7 @@ Reply strengthen_confirm(const Request& request, Player& player) {
   if (!card) return Reply::error("error_card", "卡牌不存在");
   json& pending = pending_of(player, card_id(*card));
   json kept = four(card->value("strengthen_attrs", json::object()));
-  for (const char* a : kCultivated) kept[a] = static_cast<long long>(number_of(kept[a]) + number_of(pending[a]));
+  for (const char* a : kCultivated) kept[a] = static_cast<long long>(number(kept[a]) + number(pending[a]));
   json updated = *card;
   updated["strengthen_attrs"] = kept;
   pending = four(json());

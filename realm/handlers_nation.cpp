@@ -36,6 +36,7 @@
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
@@ -43,6 +44,7 @@ namespace realm {
 
 using nlohmann::json;
 using namespace shop_state;
+using record_numbers::whole;
 
 namespace {
 
@@ -54,12 +56,6 @@ constexpr int kFirstMarcherUid = 30001;
 const char* const kNames[] = {"铁甲雄狮", "星火", "战神之锤", "苍穹之翼", "黑曜", "风暴骑士",
                               "钢铁洪流", "赤霄", "银河守望", "雷鸣", "破军", "天狼"};
 const char* const kGuilds[] = {"铁血联盟", "", "星辰公会", "机甲之魂"};
-
-long long whole(const json& v, long long fallback = 0) {
-  if (v.is_number()) return static_cast<long long>(v.get<double>());
-  if (v.is_string()) return whole_number(v.get<std::string>()).value_or(fallback);
-  return fallback;
-}
 
 double wall_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

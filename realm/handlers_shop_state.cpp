@@ -1,7 +1,6 @@
 #include "realm/handlers_shop_state.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -23,17 +22,6 @@ const json& field(const json& object, std::string_view key) {
   return it == object.end() ? kNone : *it;
 }
 
-double number(const json& value) {
-  if (value.is_number()) return value.get<double>();
-  if (value.is_string()) {
-    const std::string& s = value.get_ref<const std::string&>();
-    double out = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec == std::errc() && p == s.data() + s.size()) return out;
-  }
-  return 0;
-}
-
 std::string text(const json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
@@ -43,14 +31,6 @@ std::string text(const json& value) {
     return fmt::format("{}", d);
   }
   return "";
-}
-
-std::optional<long long> whole_number(std::string_view s) {
-  if (s.empty() || s.size() > 12) return std::nullopt;
-  long long out = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return out;
 }
 
 json& shop_record(Player& player) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/types.h"
 
 namespace realm {
@@ -25,10 +26,9 @@ using nlohmann::json;
 
 const json& config(const Request& request, std::string_view table);
 const json& field(const json& object, std::string_view key);
-double number(const json& value);
+// A record's or config row's number (0 when it holds none): realm/record/numbers.h.
+using record_numbers::number;
 std::string text(const json& value);
-// A whole number written in decimal digits, or nothing.
-std::optional<long long> whole_number(std::string_view text);
 
 // The player's purchase counts (the main page's shop_record), made when absent.
 json& shop_record(Player& player);

@@ -30,6 +30,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
@@ -38,6 +39,8 @@ namespace {
 
 using json = nlohmann::json;
 namespace ss = shop_state;
+using record_numbers::number;
+using record_numbers::whole;
 
 constexpr const char* kShieldItem = "30";
 constexpr long long kShieldSeconds = 7200;
@@ -55,17 +58,11 @@ const json* row(const json& t, const std::string& key) {
   return it != t.end() && it->is_object() ? &*it : nullptr;
 }
 
-double number_of(const json& v, double fallback = 0) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    if (auto n = ss::whole_number(v.get<std::string>())) return static_cast<double>(*n);
-  }
-  return fallback;
-}
-
 std::string id_of(const json& v) {
   if (v.is_string()) return v.get<std::string>();
-  if (v.is_number()) return std::to_string(static_cast<long long>(std::floor(v.get<double>())));
+  if (const std::optional<double> n = record_numbers::number_if(v)) {
+    if (const std::optional<long long> id = record_numbers::whole_if(json(std::floor(*n)))) return std::to_string(*id);
+  }
   return "";
 }
 
@@ -82,14 +79,14 @@ long long settle_fuel(const Request& request, Player& player) {
   json& us = ss::user_status(player);
   json& c = commander(player);
   const long long now = now_seconds(request);
-  const long long rate = std::max<long long>(1, static_cast<long long>(number_of(us.value("cmdr_energy_update_rate", json(600)), 600)));
-  const double cap = number_of(us.value("cmdr_energy_max", json(0)));
-  double fuel = number_of(us.value("cmdr_energy", json(0)));
+  const long long rate = std::max<long long>(1, whole(us.value("cmdr_energy_update_rate", json(600)), 600));
+  const double cap = number(us.value("cmdr_energy_max", json(0)));
+  double fuel = number(us.value("cmdr_energy", json(0)));
   if (!c.contains("fuel_since")) {
-    const long long left = static_cast<long long>(number_of(us.value("cmdr_energy_update_left", json(rate)), static_cast<double>(rate)));
+    const long long left = whole(us.value("cmdr_energy_update_left", json(rate)), rate);
     c["fuel_since"] = now - (rate - std::clamp<long long>(left, 0, rate));
   }
-  long long since = static_cast<long long>(number_of(c["fuel_since"]));
+  long long since = whole(c["fuel_since"]);
   if (fuel >= cap) {
     c["fuel_since"] = now;
     us["cmdr_energy_update_left"] = 0;
@@ -107,7 +104,7 @@ long long settle_fuel(const Request& request, Player& player) {
 
 long long protect_left(const Request& request, const Player& player) {
   const json& until = ss::field(ss::field(player.data, "commander"), "protect_until");
-  return std::max<long long>(0, static_cast<long long>(number_of(until)) - now_seconds(request));
+  return std::max<long long>(0, whole(until) - now_seconds(request));
 }
 
 // One delta holding the current stacks of every item named (a delta's item leaf is replaced, not
@@ -129,7 +126,7 @@ Reply with_status(json data, Player& player, const CacheDelta& delta = {}) {
 Reply index(const Request& request, Player& player) {
   const long long left = settle_fuel(request, player);
   const json& us = ss::user_status(player);
-  return with_status({{"cmdr_energy_max", number_of(us.value("cmdr_energy_max", json(0)))},
+  return with_status({{"cmdr_energy_max", number(us.value("cmdr_energy_max", json(0)))},
                       {"cmdr_energy_update_left", left},
                       {"protect_expire", protect_left(request, player)}},
                      player);
@@ -137,7 +134,7 @@ Reply index(const Request& request, Player& player) {
 
 std::string next_equip_id(Player& player) {
   json& c = commander(player);
-  const long long n = static_cast<long long>(number_of(c.value("made", json(0)))) + 1;
+  const long long n = whole(c.value("made", json(0))) + 1;
   c["made"] = n;
   return "soldier-" + std::to_string(n);
 }
@@ -156,7 +153,7 @@ Reply synthesis(const Request& request, Player& player) {
   for (const std::string& m : modules) {
     if (ss::owned_count(player, m) < 1) return Reply::error("1", "模组不足");
   }
-  const double sort = number_of(recipe->value("sort", json(0)));
+  const double sort = number(recipe->value("sort", json(0)));
   const std::string made = id_of(recipe->value("unique_equip_id", json()));
   const json* equipRow = row(table(request, "equip"), made);
   if (made.empty() || (sort != 3 && !equipRow)) return Reply::error("1", "没有这个配方");
@@ -170,7 +167,7 @@ Reply synthesis(const Request& request, Player& player) {
   delta.merge(items_delta(player, changed));
   if (sort != 3) {
     const std::string id = next_equip_id(player);
-    json record = {{"id", id}, {"c_id", number_of(json(made))}, {"equip_id", equipRow->value("equip_id", json(0))},
+    json record = {{"id", id}, {"c_id", number(json(made))}, {"equip_id", equipRow->value("equip_id", json(0))},
                    {"level", 1}, {"exp", 0}, {"pos", -1}, {"attr_abilitys", json::object()},
                    {"equips_hist", json::array()}, {"exp_hist", 0}, {"money_hist", 0}};
     delta.merge(add_or_update_equips(player, {{id, record}}));
@@ -223,9 +220,9 @@ Reply search(const Request& request, Player& player) {
   return Reply::ok({{"users", users}});
 }
 
-double need_of(const Request& request, double level) {
-  const json* r = row(table(request, "equip_level_up"), std::to_string(static_cast<long long>(level)));
-  return r ? number_of(r->value("strongthen_1_exp", json(0))) : 0;
+double need_of(const Request& request, long long level) {
+  const json* r = row(table(request, "equip_level_up"), std::to_string(level));
+  return r ? number(r->value("strongthen_1_exp", json(0))) : 0;
 }
 
 // A module: a part of a recipe of the workshop.
@@ -251,7 +248,7 @@ std::optional<Reply> rob_battle_refusal(const Request& request, Player& player, 
   for (const json& uid : ss::field(ss::field(player.data, "commander"), "rob_targets"))
     offered = offered || (uid.is_string() && uid.get_ref<const std::string&>() == target);
   if (!offered) return Reply::error("1", "目标不存在");
-  if (number_of(ss::field(ss::field(player.data, "user_status"), "cmdr_energy")) < 2) return Reply::error("1", "燃料不足");
+  if (number(ss::field(ss::field(player.data, "user_status"), "cmdr_energy")) < 2) return Reply::error("1", "燃料不足");
   if (named) *named = {{"item_id", item}, {"target_uid", target}};
   return std::nullopt;
 }
@@ -282,16 +279,16 @@ Reply soldier_refine(const Request& request, Player& player) {
   }
   if (total <= 0) return Reply::error("1", "请选择升级材料");
   const json* equipRow = row(table(request, "equip"), id_of(record.value("c_id", json())));
-  const double top = equipRow ? number_of(equipRow->value("lv_limit", json(0))) : 0;
-  const double playerLevel = number_of(ss::user_status(player).value("level", json(1)));
-  double level = number_of(record.value("level", json(1)), 1);
-  double exp = number_of(record.value("exp", json(0)));
+  const double top = equipRow ? number(equipRow->value("lv_limit", json(0))) : 0;
+  const double playerLevel = number(ss::user_status(player).value("level", json(1)));
+  long long level = whole(record.value("level", json(1)), 1);
+  double exp = number(record.value("exp", json(0)));
   if (level >= top) return Reply::error("1", "精炼到最高级了！");
   if (level >= playerLevel) return Reply::error("1", "高于基地等级");
   for (size_t i = 0; i < 3; ++i) {
     const json* item = row(table(request, "item"), kRefineItems[i]);
     const json& effect = item ? item->value("use_effect", json::array()) : json::array();
-    exp += counts[i] * (effect.is_array() && !effect.empty() ? number_of(effect[0]) : 0);
+    exp += counts[i] * (effect.is_array() && !effect.empty() ? number(effect[0]) : 0);
   }
   for (;;) {
     const double need = need_of(request, level);

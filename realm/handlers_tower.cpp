@@ -12,6 +12,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
@@ -19,14 +20,9 @@ namespace realm {
 
 using nlohmann::json;
 using namespace shop_state;
+using record_numbers::whole;
 
 namespace {
-
-long long whole(const json& v, long long fallback = 0) {
-  if (v.is_number()) return static_cast<long long>(v.get<double>());
-  if (v.is_string()) return whole_number(v.get<std::string>()).value_or(fallback);
-  return fallback;
-}
 
 constexpr long long kResetsPerDay = 1;
 

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "realm/handlers.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
@@ -43,10 +44,10 @@ json& status_of(Player& player) {
   return status;
 }
 
+// A record's count by the record number rule; the town's flags count true and false as 1 and 0.
 long long number(const json& value, long long fallback = 0) {
-  if (value.is_number()) return value.get<long long>();
   if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  return fallback;
+  return record_numbers::whole(value, fallback);
 }
 
 long long number_at(const json& object, const char* key, long long fallback = 0) {
@@ -82,7 +83,7 @@ json online_award_status(Player& player, long long& claimable_id) {
   const long long online = online_seconds(player);
   const json& thresholds = town.contains("online_awards") ? town["online_awards"] : json::array();
   const long long claimed = number_at(town, "online_claimed");
-  if (!thresholds.is_array() || claimed >= static_cast<long long>(thresholds.size())) {
+  if (!thresholds.is_array() || claimed < 0 || claimed >= static_cast<long long>(thresholds.size())) {
     return json::array({online, online, 2});
   }
   const long long needed = number(thresholds[static_cast<std::size_t>(claimed)]);
