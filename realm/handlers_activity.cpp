@@ -113,8 +113,8 @@ Reply active_buy(const Request& request, Player& player) {
   const json entry = chapter_entry(request, player, chapter);
   if (attempts_left(entry) > 0) return Reply::error("error_times", "当前活动次数未耗尽");
   const json& prices = field(row, "buy");
-  const double bought = number(field(entry, "cur_buy_times"));
-  if (!prices.is_array() || bought >= static_cast<double>(prices.size()))
+  const long long bought = record_numbers::whole(field(entry, "cur_buy_times"));
+  if (!prices.is_array() || bought < 0 || bought >= static_cast<long long>(prices.size()))
     return Reply::error("error_sold_out", "今日购买次数已用完");
   const double price = number(prices[static_cast<size_t>(bought)]);
   json& status = user_status(player);

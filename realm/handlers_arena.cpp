@@ -146,7 +146,7 @@ json opponent_team(const Request& request, Player& player, int rank) {
 
 Reply arena_index(const Request& request, Player& player) {
   json& a = arena_of(request, player);
-  const int rank = static_cast<int>(number(a["rank"]));
+  const int rank = record_numbers::whole_int(a["rank"]);
   const double now = now_seconds(player);
   // Five distinct ranks just above the player's, or below it near the top. They stay offered
   // (the battle takes only these) until the player's rank moves, so a later index (the points
@@ -154,7 +154,7 @@ Reply arena_index(const Request& request, Player& player) {
   std::vector<int> pool;
   const json& offer = field(a, "offer");
   if (number(field(offer, "rank")) == rank && field(offer, "ranks").is_array()) {
-    for (const json& r : offer["ranks"]) pool.push_back(static_cast<int>(number(r)));
+    for (const json& r : offer["ranks"]) pool.push_back(record_numbers::whole_int(r));
   } else {
     for (int r = std::max(1, rank - 15); r < rank; ++r) pool.push_back(r);
     for (int r = rank + 1; static_cast<int>(pool.size()) < kOpponents * 2 && r <= rank + 15; ++r) pool.push_back(r);

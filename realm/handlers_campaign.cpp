@@ -228,7 +228,7 @@ Reply clear_sweep(const Request& request, Player& player) {
   json& entry = *reached;
   const long long bought = whole(field(field(entry, "clear_sweep_log"), ref.stage));
   const json& prices = field(field(config(request, "pay"), "11"), "coin");
-  if (!prices.is_array() || bought >= static_cast<long long>(prices.size()))
+  if (!prices.is_array() || bought < 0 || bought >= static_cast<long long>(prices.size()))
     return Reply::error("error_reset_used", "今日重置次数已用完");
   const double price = number(prices[static_cast<size_t>(bought)]);
   json& status = user_status(player);

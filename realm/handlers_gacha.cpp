@@ -203,7 +203,7 @@ Reply draw(const Request& request, Player& player, const Kind& kind) {
       drawn.push_back(new_card(request, player, cid, grant));
     } else {
       json& counter = player.data["next_record"];
-      const long long n = counter.is_number_integer() ? counter.get<long long>() : 1;
+      const long long n = record_numbers::whole(counter, 1);
       counter = n + 1;
       const std::string eid = fmt::format("{}-realm-{:05d}", cid, n);
       json piece = {{"id", eid}, {"c_id", number(json(cid))}, {"equip_id", field(field(kinds, cid), "equip_id")},

@@ -95,7 +95,7 @@ Reply leader_evolution(const Request& request, Player& player) {
   json* entry = captain(player, n);
   if (!entry) return Reply::error("error_leader", "队长不存在");
   if (!actived(*entry)) return Reply::error("error_leader", "请先激活队长！");
-  const int stage = static_cast<int>(ss::number(ss::field(*entry, "skin_step")));
+  const int stage = record_numbers::whole_int(ss::field(*entry, "skin_step"));
   if (stage >= kTopSkinStage) return Reply::error("error_leader", "已达到最高阶！");
   const json& row = ss::field(ss::config(request, "leader_step_up"), n + "-" + std::to_string(stage));
   if (!row.is_object()) return Reply::error("error_leader", "队长不存在");
@@ -165,9 +165,9 @@ std::optional<Reply> leader_step_up(const Request& request, Player& player) {
   const json& detail = ss::field(details, cId);
   const json& row = ss::field(ss::config(request, "step_up"), cId);
   if (!row.is_object()) return Reply::error("error_step", "已达到最高阶！");
-  const std::size_t wanted = static_cast<std::size_t>(ss::number(ss::field(row, "material")));
+  const long long wanted = record_numbers::whole(ss::field(row, "material"));
   const std::vector<std::string> ids = split_ids(request.param("materials"));
-  if (ids.empty() || ids.size() != wanted) return Reply::error("error_material", "进阶材料不足！");
+  if (ids.empty() || static_cast<long long>(ids.size()) != wanted) return Reply::error("error_material", "进阶材料不足！");
   std::set<std::string> seen;
   for (const std::string& id : ids) {
     const json& m = ss::field(ss::field(state, "cards"), id);

@@ -122,7 +122,7 @@ namespace {
 
 std::string next_record_id(Player& player, const std::string& cid) {
   json& counter = player.data["next_record"];
-  const long long n = counter.is_number_integer() ? counter.get<long long>() : 1;
+  const long long n = record_numbers::whole(counter, 1);
   counter = n + 1;
   return fmt::format("{}-realm-{:05d}", cid, n);
 }
@@ -154,7 +154,7 @@ std::string new_card(const Request& request, Player& player, const std::string& 
 
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant) {
   if (!tuple.is_array() || tuple.size() < 3 || times <= 0) return;
-  const int type = static_cast<int>(number(tuple[0]));
+  const int type = record_numbers::whole_int(tuple[0]);
   const std::string id = text(tuple[1]);
   const double count = number(tuple[2]) * times;
   switch (type) {

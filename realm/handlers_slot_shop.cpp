@@ -41,7 +41,7 @@ json& stock_of(Player& player, const std::string& kind) {
 
 void draw(const Request& request, Player& player, const std::string& kind) {
   const json& pool = field(field(config(request, "slot_shop"), kind), "pool");
-  const int slots = static_cast<int>(number(field(field(config(request, "slot_shop"), kind), "slots")));
+  const int slots = record_numbers::whole_int(field(field(config(request, "slot_shop"), kind), "slots"));
   json shops = json::object();
   if (pool.is_array() && !pool.empty()) {
     std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);

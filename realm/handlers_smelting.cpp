@@ -91,7 +91,7 @@ std::string pick(const Request& request, const std::vector<std::string>& ids) {
 
 std::string new_piece(const Request& request, Player& player, const std::string& cid, Grant& grant) {
   json& counter = player.data["next_record"];
-  const long long n = counter.is_number_integer() ? counter.get<long long>() : 1;
+  const long long n = record_numbers::whole(counter, 1);
   counter = n + 1;
   const std::string eid = cid + "-realm-" + std::to_string(n);
   json piece = {{"id", eid}, {"c_id", number(json(cid))}, {"equip_id", field(field(config(request, "equip"), cid), "equip_id")},

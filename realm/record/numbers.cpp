@@ -31,4 +31,9 @@ std::optional<long long> whole_if(const json& value) {
 
 long long whole(const json& value, long long fallback) { return whole_if(value).value_or(fallback); }
 
+int whole_int(const json& value, int fallback) {
+  const std::optional<double> n = number_if(value);
+  return n ? engine::loose::wholeInt(*n, fallback) : fallback;
+}
+
 }  // namespace realm::record_numbers

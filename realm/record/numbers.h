@@ -34,5 +34,7 @@ double number(const json& value, double fallback = 0);
 // The value as a whole number of the 64-bit range, or nothing.
 std::optional<long long> whole_if(const json& value);
 long long whole(const json& value, long long fallback = 0);
+// The same narrowed to int (engine::loose::wholeInt): `fallback` outside the int range.
+int whole_int(const json& value, int fallback = 0);
 
 }  // namespace realm::record_numbers

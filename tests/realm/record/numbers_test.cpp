@@ -63,4 +63,16 @@ TEST(RecordNumbers, IntegersAreTakenExactly) {
   EXPECT_EQ(rn::whole(json(9223372036854775807ULL)), 9223372036854775807LL) << "unsigned within the range";
 }
 
+TEST(RecordNumbers, AnIntFallsBackOutsideTheIntRange) {
+  struct Case {
+    json value;
+    int expected;  // fallback -5
+  };
+  const Case cases[] = {
+      {42, 42}, {2.9, 2}, {"7", 7}, {2147483647, 2147483647}, {-2147483648LL, -2147483647 - 1},
+      {2147483648LL, -5}, {-2147483649LL, -5}, {1e10, -5}, {1e300, -5}, {"garbage", -5}, {true, -5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rn::whole_int(c.value, -5), c.expected) << c.value.dump();
+}
+
 }  // namespace
