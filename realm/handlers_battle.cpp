@@ -88,7 +88,9 @@ json attacker(const Request& request, const Player& player) {
         for (const char* sub : {"accuracy", "anti_crit", "anti_hurt", "crit", "crit_extra", "dodge",
                                 "hp_recovery", "marp", "parp", "parry"})
           if (d.contains(sub)) attrs[sub] = d[sub];
-        const std::optional<long long> trick = record_numbers::whole_if(d.value("skill_trick", json()));
+        // A trick id is 2000 + 10 x the robot kind; one past a billion names none.
+        const std::optional<long long> trick =
+            d.contains("skill_trick") ? record_numbers::whole_if(d["skill_trick"]) : std::nullopt;
         if (trick && std::llabs(*trick) < 1000000000) robot = static_cast<int>((*trick - 2000) / 10);
         card["animation"] = d.value("animation", "");
       }

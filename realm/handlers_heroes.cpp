@@ -310,7 +310,7 @@ Reply step_up(const Request& request, Player& player) {
     return Reply::error("error_step", "卡牌已进阶到最高级别");
   }
   const double same = number(row.value("same_name_card", json(0)));
-  const long long wanted = record_numbers::whole(row.value("material", json(0))) + record_numbers::whole(json(same));
+  const long long wanted = record_numbers::whole(json(number(row.value("material", json(0))) + same));
   const std::vector<std::string> ids = split_ids(request.param("materials"));
   if (static_cast<long long>(ids.size()) != wanted) return Reply::error("error_material", "材料不足，请添加材料!");
   std::set<std::string> seen;

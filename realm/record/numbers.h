@@ -13,6 +13,7 @@
 //   whole(v, fallback)   the same truncated toward zero to a whole number
 //                        (engine::loose::wholeNumber): casting 1e300 to an integer would be
 //                        undefined, here it is the fallback. A JSON integer is taken exactly.
+//   whole_int(v, fallback) the same for an int field, `fallback` outside the int range.
 //
 // Each call site gives the fallback its field means when absent (a level of 1, a refresh
 // rate of 600), and checks what it needs beyond that (a cap, a price not above the money)
