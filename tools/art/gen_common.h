@@ -181,7 +181,7 @@ inline std::string labelFor(const std::string& name) {
                   "black", "transparent", "kuang", "xiaodi", "di", "line", "board", "tab", "menu",
                   "arrow", "point", "dot", "shadow", "xuetiao", "scroll", "select", "sel", "selected",
                   "quality", "pinzhi", "star", "text", "mark", "back", "base", "box", "plate", "add",
-                  "annotate"}))
+                  "annotate", "yilingqu"}))
       return "";
     if (kindWord(t)) thing = true;
   }

@@ -235,6 +235,7 @@ TEST(NamedPictures, BackgroundsCellsAndButtonsArePlainAndOnlyThingsCarryALabel) 
   };
   for (const Case& c : {Case{"bg_cell_black.png", false}, Case{"bg_info_blue.png", false},
                         Case{"btn_title_blue.png", false}, Case{"btn_scroll_right.png", false},
+                        Case{"icon_yilingqu.png", false},
                         Case{"icon_exp.png", true}}) {
     const SDL_Rect r = frameRect(plist, c.frame);
     ASSERT_GT(r.w, 0) << c.frame;
