@@ -1,5 +1,7 @@
 #include "engine/render/scale9_sprite.h"
 
+#include <cmath>
+
 #include "engine/platform/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -113,6 +115,14 @@ void Scale9Sprite::draw(Renderer& renderer, const DrawState& state) {
   Color4B c = vertexColor(state);
   Vertex v[16];
   for (int i = 0; i < 16; ++i) v[i] = {state.transform.apply(pos_[i]), uv_[i], c};
+  // Unturned, each cell is a rectangle that a software renderer copies with its place and its
+  // size each cut to whole pixels: cells meeting between pixels would leave a pixel line between
+  // them, where what lies beneath shows. The grid's lines are put on whole units of the design
+  // (the pixels of a screen at the design size), so the cells meet whatever the caps, the place
+  // and the scale.
+  const AffineTransform& t = state.transform;
+  if (t.b == 0 && t.c == 0)
+    for (Vertex& p : v) p.pos = {std::round(p.pos.x), std::round(p.pos.y)};
   renderer.drawTriangles(frame_->texture.get(), v, 16, kGrid.v, 54, getBlendFunc(), state.grey);
 }
 

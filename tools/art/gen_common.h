@@ -180,7 +180,8 @@ inline std::string labelFor(const std::string& name) {
                   "progress", "progressbar", "slot", "banner", "panel", "pop", "title", "light",
                   "black", "transparent", "kuang", "xiaodi", "di", "line", "board", "tab", "menu",
                   "arrow", "point", "dot", "shadow", "xuetiao", "scroll", "select", "sel", "selected",
-                  "quality", "pinzhi", "star", "text", "mark", "back", "base", "box", "plate", "add"}))
+                  "quality", "pinzhi", "star", "text", "mark", "back", "base", "box", "plate", "add",
+                  "annotate", "yilingqu"}))
       return "";
     if (kindWord(t)) thing = true;
   }

@@ -40,6 +40,8 @@ constexpr float kFallbackTile = 512;
 constexpr float kCityScale = 0.7f;
 constexpr int kWalkActionTag = 0x57A1;  // the avatar's leg walk on the walk node
 constexpr float kNameAbove = 40;
+// A city's name lies over its building node: the flag at the node's top left reaches into it.
+constexpr int kNameZ = 1;
 constexpr float kNameFontSize = 15;
 constexpr float kRouteMarkScale = 0.3f;
 constexpr float kMarkerWalkSeconds = 4;
@@ -177,7 +179,7 @@ void View::createBuilding() {
       params.color = engine::Color3B{250, 250, 250};
       engine::LabelTTFPtr name = ctx().game_util->createLabelTTF(params);
       name->setPosition(at + engine::Vec2{0, kNameAbove});
-      m_mapLayer->addChild(name);
+      m_mapLayer->addChild(name, kNameZ);
     }
     if (id == s->currentid) {
       m_avatar = engine::Node::create();

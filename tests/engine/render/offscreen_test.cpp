@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "engine/render/event_pump.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/scale9_sprite.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite.h"
 #include "tests/engine/render/render_test_util.h"
@@ -131,6 +133,58 @@ TEST_F(OffscreenTest, SceneOfLayersSpritesBlendingAndClipsDrawsWhereExpected) {
   EXPECT_EQ(shotPixel(150, 150), 0xffffffu);
   EXPECT_EQ(shotPixel(60, 60), 0x000080u);
   EXPECT_TRUE(shot->saveToFile(rtest::outputPath("offscreen_screenshot.png")));
+}
+
+// SDL's software renderer copies each cell of a nine-patch as its own rectangle, its place and
+// its size each cut to whole pixels: cells whose edges fall between pixels leave a pixel row or
+// column between them where what lies beneath shows, a line across a stretched button. Every
+// pixel inside a nine-patch is its picture's, whatever its caps, place and scale.
+TEST_F(OffscreenTest, NinePatchCellsMeetWithNoGapBetweenThem) {
+  struct Case {
+    const char* what;
+    Size image;
+    Rect insets;
+    Size size;
+    Vec2 at;
+    float scale;
+  };
+  const Case cases[] = {
+      {"thirds of a button picture, caps of a third of a pixel", {150, 56}, {}, {120, 50}, {70, 40}, 1},
+      {"whole caps at a place between pixels", {64, 64}, {16, 16, 32, 32}, {101, 37}, {300.5f, 200.25f}, 1},
+      {"caps shrunk to a size smaller than both", {60, 60}, {25, 25, 10, 10}, {30, 33}, {500, 300}, 1},
+      {"a pressed button's zoom", {90, 45}, {}, {140, 50}, {700, 500}, 1.1f},
+      {"a pop's opening zoom", {80, 80}, {20, 20, 40, 40}, {300, 200}, {480, 320}, 0.37f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The picture sits in a larger texture, as a frame of an atlas does.
+    auto atlas = solid(256, 128, 0xffc0a040u);
+    auto patch = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::create(atlas, Rect(3, 5, c.image.width, c.image.height)), c.insets);
+    ASSERT_TRUE(patch);
+    patch->setPreferredSize(c.size);
+    patch->setPosition(c.at);
+    patch->setScale(c.scale);
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 0, 128, 255}));
+    scene->addChild(patch);
+
+    OffscreenRenderer screen{960, 640};
+    Director director;
+    director.setRenderer(&screen);
+    director.runWithScene(scene);
+    director.step(1.f / 60);
+
+    // The patch's box in pixels (y down), less a pixel at each side for its rounded edges.
+    const float w = c.size.width * c.scale, h = c.size.height * c.scale;
+    const int x0 = int(std::ceil(c.at.x - w / 2)) + 1, x1 = int(c.at.x + w / 2) - 1;
+    const int y0 = int(std::ceil(640 - c.at.y - h / 2)) + 1, y1 = int(640 - c.at.y + h / 2) - 1;
+    int gaps = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (screen.pixel(x, y).b > 100 && ++gaps <= 3) ADD_FAILURE() << "beneath shows at " << x << "," << y;
+    EXPECT_EQ(gaps, 0);
+  }
 }
 
 // The masked-sprite recipe: the mask drawn with (ONE, ZERO), then the picture with

@@ -2,6 +2,9 @@
 // music and effect switches of the sound service, the player info pop (its elements, the
 // regeneration countdowns, the portrait report) and the portrait pop (its grid over ids with
 // gaps, the pick sent to the server and reported).
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/label_bmfont.h"
@@ -192,6 +195,28 @@ TEST_F(SettingPopsTest, CountdownsRunFromTheStoredValuesUntilFull) {
   EXPECT_EQ(placeholder->getColor(), (engine::Color3B{0, 255, 0}));
   EXPECT_EQ(placeholder->getFontName(), "customTTF/FZZongYi-M05S");
   EXPECT_EQ(placeholder->getFontSize(), 16);
+  {
+    // Each countdown reads beside its caption ("下一点", "回满"), over no other text.
+    auto world = [](const engine::Node& n) {
+      return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox());
+    };
+    std::vector<std::pair<const engine::Node*, engine::Rect>> texts;
+    std::function<void(const engine::Node&)> gather = [&](const engine::Node& n) {
+      for (const engine::NodePtr& c : n.getChildren()) {
+        if (auto l = std::dynamic_pointer_cast<engine::LabelTTF>(c); l && !l->getString().empty())
+          texts.emplace_back(l.get(), world(*l));
+        gather(*c);
+      }
+    };
+    gather(*infoView().m_layout);
+    for (const char* name : {"count_down1", "count_down2", "count_down3", "count_down4"}) {
+      const engine::NodePtr& shown = infoView().m_layout->getMember(name)->getChildren().at(0);
+      ASSERT_GT(shown->getContentSize().width, 0) << name;
+      const engine::Rect box = world(*shown);
+      for (const auto& [node, r] : texts)
+        if (node != shown.get()) EXPECT_FALSE(r.intersects(box)) << name << " over " << static_cast<const engine::LabelTTF*>(node)->getString();
+    }
+  }
 
   seconds(101);
   EXPECT_EQ(text("AP"), "96");

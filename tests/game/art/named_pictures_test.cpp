@@ -235,6 +235,7 @@ TEST(NamedPictures, BackgroundsCellsAndButtonsArePlainAndOnlyThingsCarryALabel) 
   };
   for (const Case& c : {Case{"bg_cell_black.png", false}, Case{"bg_info_blue.png", false},
                         Case{"btn_title_blue.png", false}, Case{"btn_scroll_right.png", false},
+                        Case{"icon_yilingqu.png", false},
                         Case{"icon_exp.png", true}}) {
     const SDL_Rect r = frameRect(plist, c.frame);
     ASSERT_GT(r.w, 0) << c.frame;
@@ -243,6 +244,17 @@ TEST(NamedPictures, BackgroundsCellsAndButtonsArePlainAndOnlyThingsCarryALabel) 
     else EXPECT_LE(coloursIn(atlas, r), 2) << c.frame;
   }
   SDL_FreeSurface(atlas);
+  // Pictures of their own file likewise: the plate a stage's name is written beside is a plate.
+  for (const Case& c : {Case{"chapter_scene/icon_annotate.png", false}, Case{"chapter_scene/chapter_info_ban.png", false}}) {
+    SDL_Surface* file = IMG_Load((fs::path(RC_GEN_RES_DIR) / c.frame).c_str());
+    ASSERT_NE(file, nullptr) << c.frame << ": " << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(file);
+    ASSERT_NE(picture, nullptr);
+    if (c.label) EXPECT_GT(coloursIn(picture, {0, 0, picture->w, picture->h}), 4) << c.frame;
+    else EXPECT_LE(coloursIn(picture, {0, 0, picture->w, picture->h}), 2) << c.frame;
+    SDL_FreeSurface(picture);
+  }
 }
 
 }  // namespace

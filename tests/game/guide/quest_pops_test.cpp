@@ -121,6 +121,27 @@ TEST_F(QuestPopsTest, CompletionShowsTheGrantedRewardOrNothing) {
   EXPECT_EQ(count(kTaskCompletePop), 0u);
 }
 
+TEST_F(QuestPopsTest, TrackerAtTheMapsPlaceLiesWithinTheScreen) {
+  // The chapter and stage maps raise the tracker to seven tenths of the screen: its panel, and
+  // the title written along its top, stay below the screen's top edge.
+  game::ui::guide_task_start_pop::loadQuestSheets(*ctx);
+  open(kTaskTrackerPop, game::makeParams({{"location", 0.7}}));
+  frame();
+  auto layout = layoutOf(kTaskTrackerPop);
+  ASSERT_TRUE(layout);
+  engine::NodePtr content = layout->getMember("content_layer");
+  ASSERT_TRUE(content);
+  EXPECT_FLOAT_EQ(content->getPositionY(), 448);
+  auto button = layout->getControlButton("m_task_btn");
+  ASSERT_TRUE(button);
+  const engine::Rect panel = content->nodeToWorldTransform().applyRect(button->boundingBox());
+  EXPECT_GT(panel.size.height, 0);
+  EXPECT_LE(panel.maxY(), 640);
+  engine::NodePtr top = layout->getMember("top_node");
+  ASSERT_TRUE(top);
+  EXPECT_LE(content->nodeToWorldTransform().applyRect(top->boundingBox()).maxY(), panel.maxY());
+}
+
 TEST_F(QuestPopsTest, TrackerKeepsItsActionAndRewards) {
   int below = 0;
   // The screen under the tracker takes touches at the screens' priority (1).

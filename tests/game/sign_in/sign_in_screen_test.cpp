@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_frame_cache.h"
 #include "game/ui/daily_sign/daily_sign.h"
 #include "game/widget/vq_tab_bar.h"
 #include "host/ui/scroll_view.h"
@@ -33,6 +34,9 @@ class SignInScreen : public ShopFixture {
     writeConfigs(tables);
     writeBitmapFont("font/comm_literal.fnt");
     writeBitmapFont("font/title_font_orange.fnt");
+    // The generated badge's size, in the cache the layouts read.
+    engine::SpriteFrameCache::shared().addSpriteFrame(
+        engine::SpriteFrame::create(std::make_shared<engine::Texture>(80, 30)), "dailysign_vip_badge.png");
     addScreen("global_pop", popSpec());
     addScreen(ds::kRechargeTips, popSpec());
   }
@@ -75,6 +79,18 @@ TEST_F(SignInScreen, OpensOnItsReplyWithTheDotsOfBothLists) {
   EXPECT_TRUE(view()->m_cells[0]->getMember("node_item")->isGrey());
   EXPECT_EQ(label(view()->m_cells[2].get(), "blabel_sign_info"), "V3双倍");
   EXPECT_FALSE(shown(view()->m_cells[1].get(), "sprite_vipsign"));
+  {
+    // The VIP badge sits beside the day, not over it.
+    auto world = [](const engine::Node& n) {
+      return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox());
+    };
+    auto badge = view()->m_cells[2]->getMember("sprite_vipsign");
+    auto day = view()->m_cells[2]->getLabelBMFont("blabel_day");
+    ASSERT_TRUE(badge && day);
+    ASSERT_GT(badge->getContentSize().width, 0);
+    ASSERT_GT(day->getContentSize().width, 0);
+    EXPECT_FALSE(world(*badge).intersects(world(*day)));
+  }
   EXPECT_EQ(label(view()->m_layout.get(), "blabel_title"), "每日签到领奖");
   // The seventh day starts a second line below the first.
   EXPECT_LT(view()->m_cells[6]->getPosition().y, view()->m_cells[5]->getPosition().y);

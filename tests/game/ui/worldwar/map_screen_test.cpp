@@ -192,6 +192,13 @@ TEST_F(MapScreen, OpensAtZoomTwoCentredOnTheAvatarWithTheTopBarAndTheCityIcons) 
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(b.flagShown(n), n == c.flag) << n;
     EXPECT_EQ(b.fightShown(), c.fight);
     EXPECT_EQ(b.fireShown(), c.fire);
+    // The city's name reads over its flag, which reaches into it.
+    const std::string shown = std::to_string(c.city) + " 城" + std::to_string(c.city);
+    const engine::Node* name = nullptr;
+    for (const auto& child : view().m_mapLayer->getChildren())
+      if (auto* label = dynamic_cast<const engine::LabelTTF*>(child.get()); label && label->getString() == shown) name = label;
+    ASSERT_TRUE(name) << shown;
+    EXPECT_GT(name->getZOrder(), b.getZOrder());
   }
   EXPECT_EQ(view().m_markers.size(), 2u) << "the other players, not the own record";
   EXPECT_EQ(view().m_markers.at("30002")->getPosition(), (Vec2{1050, 750}));
