@@ -179,7 +179,12 @@ struct Game {
     return path;
   }();
   engine::UserDefault prefs{prefsFile};
-  engine::Settings settings;
+  // Every fight draws from one seed, so a finding replays the same fight.
+  engine::Settings settings = [] {
+    engine::Settings s;
+    s.set("test_battle_seed", 1);
+    return s;
+  }();
   engine::AudioEngine audio;
   engine::TextureCache textures;
   engine::SpriteFrameCache frames{&textures};
