@@ -4,7 +4,8 @@
 // one guild; its row's join opens the guild main screen with its number and counts. The
 // management pop opens and closes; a member row, then another, carries the leave panel; the
 // guild chat (the chat pop on the guild channel, its guild tab opened by name, as nothing opens
-// it) shows the realm's echo of a typed line from the player's new guild; "out" leaves the
+// it, and closed by name before the chat, as it answers no close) shows the realm's echo of a
+// typed line from the player's new guild; "out" leaves the
 // guild; back rebuilds the guild screen with a fresh first page; tab 102 founds a guild by a
 // typed name and opens the icon pop; the leave screen, which nothing opens, by name; back to
 // the town. Each screen is shot.
@@ -168,11 +169,18 @@ TEST(GuildJourney, ListSearchJoinLeaveAndFoundFromTheTown) {
   ASSERT_TRUE(j.waitFor([&] { return chatRows(j) == 1; }, 600, "the guild line"));
   for (int i = 0; i < 10; ++i) j.frame();
   j.shootNow();
-  ASSERT_TRUE(j.press(kChat, 99999));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChat); }, 120, "the chat closed"));
+  // The guild tab answers no "closeView" (the chat pop's close sends it none either), so what
+  // opened it by name closes it, before the chat pop: left open, its row would lie over the
+  // guild main screen's member rows.
+  mainControl->updateMsg("closeView", nullptr, kGuildTab);
+  for (int i = 0; i < 5; ++i) j.frame();
   EXPECT_TRUE(j.hasPop(kGuildTab)) << "the guild tab answers no closeView";
   mainControl->closeView(kGuildTab);
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kGuildTab); }, 60, "the guild tab closed"));
+  ASSERT_TRUE(j.press(kChat, 99999));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kChat); }, 120, "the chat closed"));
+  EXPECT_EQ(j.screen(), guild::kMainView);
+  EXPECT_FALSE(j.hasPop(kGuildTab)) << "a chat row over the member rows";
 
   // "out": the guild is left and the screen stays.
   auto panel = std::dynamic_pointer_cast<host::LayoutNode>(mainView.memberRow(4)->getMember("btn_node")->getChildByTag(guild::kLeavePanelTag));

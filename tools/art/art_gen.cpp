@@ -1,7 +1,8 @@
 // Placeholder art generator: reads the art manifest and writes, under the output folder, one
 // PNG atlas and one TexturePacker plist (format 2) per sheet, with every frame a flat coloured
 // panel (a border, the fill, the state's tint for a button's states), and every loose image the
-// manifest lists, drawn the same way; only pictures that stand for a thing (a card, an item, an
+// manifest lists, drawn the same way (a foreground decoration, "stage_fg_1", is a ridge of hills
+// along its bottom edge over transparency, as it lies over a scene); only pictures that stand for a thing (a card, an item, an
 // icon, a portrait) carry a short, small label of it, so the game's own texts read over
 // backgrounds, panels, cells, bars and buttons. Beside them it writes frame_index.txt, where
 // each frame lives, and it makes every picture the layouts and the config rows' icon rules
@@ -113,7 +114,8 @@ bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
   for (const auto& it : items) {
     const Entry& e = frames[it.id];
     SDL_Rect r{it.x, it.y, e.w, e.h};
-    artgen::drawPanel(atlas, r, e.colour, artgen::labelFor(e.name), font);
+    if (artgen::isForeground(e.name)) artgen::drawForeground(atlas, r, e.colour);
+    else artgen::drawPanel(atlas, r, e.colour, artgen::labelFor(e.name), font);
     plist << "    <key>" << xmlEscape(e.name) << "</key>\n    <dict>\n"
           << "      <key>frame</key><string>{{" << it.x << "," << it.y << "},{" << e.w << ","
           << e.h << "}}</string>\n"
@@ -146,7 +148,8 @@ bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
 bool writeImage(const Entry& e, const std::string& font, const std::string& outDir) {
   SDL_Surface* s = artgen::newSurface(e.w, e.h);
   if (!s) return false;
-  artgen::drawPanel(s, SDL_Rect{0, 0, e.w, e.h}, e.colour, artgen::labelFor(e.name), font);
+  if (artgen::isForeground(e.name)) artgen::drawForeground(s, SDL_Rect{0, 0, e.w, e.h}, e.colour);
+  else artgen::drawPanel(s, SDL_Rect{0, 0, e.w, e.h}, e.colour, artgen::labelFor(e.name), font);
   std::string path = outDir + "/" + e.name;
   artgen::ensureParent(path);
   bool jpg = path.size() > 4 && (path.ends_with(".jpg") || path.ends_with(".jpeg"));

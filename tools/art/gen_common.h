@@ -166,7 +166,8 @@ inline SDL_Color panelColourFor(const std::string& name) {
 
 // The label a placeholder carries: only a picture that stands for a thing (a card, an item, an
 // icon, a portrait, a skill, equipment) has one, short ("item 5", "head 1001", "card hadrune"); backgrounds,
-// panels, cells, bars, buttons and marks are plain shapes, so the texts laid on them read.
+// panels, cells, bars, buttons and marks (a lock, a claimed stamp) are plain shapes, so the texts
+// laid on them read.
 inline std::string labelFor(const std::string& name) {
   const std::vector<std::string> tokens = nameTokens(name);
   const std::string folder = std::filesystem::path(name).parent_path().filename().string();
@@ -181,7 +182,7 @@ inline std::string labelFor(const std::string& name) {
                   "black", "transparent", "kuang", "xiaodi", "di", "line", "board", "tab", "menu",
                   "arrow", "point", "dot", "shadow", "xuetiao", "scroll", "select", "sel", "selected",
                   "quality", "pinzhi", "star", "text", "mark", "back", "base", "box", "plate", "add",
-                  "annotate", "yilingqu"}))
+                  "annotate", "yilingqu", "lock", "locked"}))
       return "";
     if (kindWord(t)) thing = true;
   }
@@ -236,6 +237,30 @@ inline void drawPanel(SDL_Surface* dst, SDL_Rect r, SDL_Color col, const std::st
     SDL_SetClipRect(dst, nullptr);
     SDL_FreeSurface(text);
     return;
+  }
+}
+
+// Whether a picture is a foreground decoration ("stage_fg_1"): it is laid over a scene, so it
+// is drawn as one and not as a panel.
+inline bool isForeground(const std::string& name) {
+  for (const auto& t : nameTokens(name))
+    if (oneOf(t, {"fg", "foreground", "qianjing"})) return true;
+  return false;
+}
+
+// Draws a foreground decoration: a low ridge of rounded hills along the bottom edge, at most two
+// fifths of the height, the rest left transparent, so the scene behind it (a map, its stage
+// blocks) shows above and between the hills.
+inline void drawForeground(SDL_Surface* dst, SDL_Rect r, SDL_Color col) {
+  const Uint32 fill = SDL_MapRGBA(dst->format, col.r / 2, col.g / 2, col.b / 2, 255);
+  const int top = std::max(1, r.h * 2 / 5);
+  const float hill = std::max(24.0f, float(r.w) / 5.0f);
+  for (int x = 0; x < r.w; ++x) {
+    const float phase = float(x) / hill * 3.14159265f;
+    const float rise = 0.55f + 0.45f * std::fabs(std::sin(phase));
+    const int h = std::clamp(int(float(top) * rise), 1, r.h);
+    SDL_Rect column{r.x + x, r.y + r.h - h, 1, h};
+    SDL_FillRect(dst, &column, fill);
   }
 }
 

@@ -235,7 +235,7 @@ TEST(NamedPictures, BackgroundsCellsAndButtonsArePlainAndOnlyThingsCarryALabel) 
   };
   for (const Case& c : {Case{"bg_cell_black.png", false}, Case{"bg_info_blue.png", false},
                         Case{"btn_title_blue.png", false}, Case{"btn_scroll_right.png", false},
-                        Case{"icon_yilingqu.png", false},
+                        Case{"icon_yilingqu.png", false}, Case{"public_lock_icon.png", false},
                         Case{"icon_exp.png", true}}) {
     const SDL_Rect r = frameRect(plist, c.frame);
     ASSERT_GT(r.w, 0) << c.frame;
@@ -253,6 +253,30 @@ TEST(NamedPictures, BackgroundsCellsAndButtonsArePlainAndOnlyThingsCarryALabel) 
     ASSERT_NE(picture, nullptr);
     if (c.label) EXPECT_GT(coloursIn(picture, {0, 0, picture->w, picture->h}), 4) << c.frame;
     else EXPECT_LE(coloursIn(picture, {0, 0, picture->w, picture->h}), 2) << c.frame;
+    SDL_FreeSurface(picture);
+  }
+}
+
+// A stage map's foreground strip lies over the map and its stage blocks at the bottom-left: it is
+// a decoration, transparent over its top half and over part of its bottom, not a box.
+TEST(NamedPictures, AForegroundDecorationIsSeeThroughAboveItsGround) {
+  for (const char* name : {"chapter_scene/stage_bg/stage_fg_1.png", "chapter_scene/stage_bg/stage_fg_3.png"}) {
+    SDL_Surface* file = IMG_Load((fs::path(RC_GEN_RES_DIR) / name).c_str());
+    ASSERT_NE(file, nullptr) << name << ": " << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(file);
+    ASSERT_NE(picture, nullptr);
+    int opaqueTop = 0, opaque = 0;
+    const auto* px = static_cast<const Uint32*>(picture->pixels);
+    for (int y = 0; y < picture->h; ++y)
+      for (int x = 0; x < picture->w; ++x)
+        if ((px[y * (picture->pitch / 4) + x] >> 24) != 0) {
+          ++opaque;
+          if (y < picture->h / 2) ++opaqueTop;
+        }
+    EXPECT_EQ(opaqueTop, 0) << name << ": its top half hides the map";
+    EXPECT_GT(opaque, 0) << name << ": nothing drawn";
+    EXPECT_LT(opaque, picture->w * picture->h / 2) << name;
     SDL_FreeSurface(picture);
   }
 }

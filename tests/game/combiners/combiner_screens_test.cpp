@@ -1,7 +1,8 @@
 // The combiner screen and its sub-views and pops over the real framework: the list's order and
 // selection, the sub-views by ownership, the synthesis bar's button, cost, messages and
 // tutorial, the member bar's main button, the engulf pop's tips, the battle order's request, and
-// the member piece pop with pieces of two combiners.
+// the member piece pop with pieces of two combiners, and the quality advance pop's change list
+// laid out so that its markers, values and skill stories do not meet.
 #include <gtest/gtest.h>
 
 #include "game/combiners/combiner_rules.h"
@@ -12,7 +13,9 @@
 #include "game/ui/game_heti_scene/heti_subunit/heti_bottom/heti_bottom.h"
 #include "game/ui/game_heti_scene/heti_subunit/heti_swallow/heti_swallow.h"
 #include "game/ui/pops/hetisuipian_pop/hetisuipian_pop.h"
+#include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
+#include "host/ui/scroll_view.h"
 #include "host/ui/table_view.h"
 #include "tests/game/combiners/combiner_screen_fixture.h"
 
@@ -272,6 +275,67 @@ TEST_F(CombinerScreen, TheFifthPieceAssemblesTheCombinerAndATapOpensIt) {
   ASSERT_TRUE(root());
   EXPECT_EQ(root()->m_model->getName(), "game_heti_scene");
   EXPECT_EQ(root()->m_model->m_params->get("aim_combiner_id"), "3");
+}
+
+// The world rectangles of a node and its drawn descendants (those with a size).
+void worldBoxes(const engine::NodePtr& n, std::vector<engine::Rect>& out) {
+  if (!n || !n->isVisible()) return;
+  const engine::Size s = n->getContentSize();
+  if (s.width > 0 && s.height > 0) {
+    const engine::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+    out.push_back(engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+  }
+  for (const auto& c : n->getChildren()) worldBoxes(c, out);
+}
+std::vector<engine::Rect> boxesOf(const engine::NodePtr& n) {
+  std::vector<engine::Rect> out;
+  worldBoxes(n, out);
+  return out;
+}
+bool meet(const std::vector<engine::Rect>& a, const std::vector<engine::Rect>& b) {
+  for (const auto& x : a)
+    for (const auto& y : b)
+      if (x.intersects(y)) return true;
+  return false;
+}
+void layoutsBelow(const engine::NodePtr& n, std::vector<std::shared_ptr<host::LayoutNode>>& out) {
+  if (!n) return;
+  if (auto l = std::dynamic_pointer_cast<host::LayoutNode>(n)) out.push_back(l);
+  for (const auto& c : n->getChildren()) layoutsBelow(c, out);
+}
+
+TEST_F(CombinerScreen, TheQualityAdvanceListsItsChangesWithoutOverlaps) {
+  openScreen();
+  open(c::kQualityAdvance, game::makeParams({{"combiner_id", "1"}}));
+  frames(5);
+  auto scroll = std::dynamic_pointer_cast<host::ScrollView>(member(c::kQualityAdvance, "scro_change"));
+  ASSERT_TRUE(scroll);
+  std::vector<std::shared_ptr<host::LayoutNode>> rows;
+  layoutsBelow(scroll->getContainer(), rows);
+  int attrRows = 0, skillRows = 0;
+  for (const auto& row : rows) {
+    if (row->getMember("node_anim")) {
+      ++attrRows;
+      // The change marker between the before and the after value covers neither.
+      const auto marker = boxesOf(row->getMember("node_anim"));
+      ASSERT_FALSE(marker.empty()) << "no marker drawn";
+      EXPECT_FALSE(meet(marker, boxesOf(row->getMember("label_before")))) << "the marker covers the before value";
+      EXPECT_FALSE(meet(marker, boxesOf(row->getMember("label_after")))) << "the marker covers the after value";
+    } else if (row->getMember("node_story_before")) {
+      ++skillRows;
+      // The two stories lie apart, below the skill's icon and name.
+      const auto before = boxesOf(row->getMember("node_story_before")->getChildren().at(0));
+      const auto after = boxesOf(row->getMember("node_story_after")->getChildren().at(0));
+      auto heading = boxesOf(row->getMember("sprite_skill_icon"));
+      const auto name = boxesOf(row->getMember("blabel_skill_name"));
+      heading.insert(heading.end(), name.begin(), name.end());
+      EXPECT_FALSE(meet(before, after)) << "the stories overlap";
+      EXPECT_FALSE(meet(before, heading)) << "the story before covers the skill's icon or name";
+      EXPECT_FALSE(meet(after, heading)) << "the story after covers the skill's icon or name";
+    }
+  }
+  EXPECT_GT(attrRows, 0);
+  EXPECT_GT(skillRows, 0);
 }
 
 }  // namespace
