@@ -139,6 +139,15 @@ std::vector<const Node*> TouchDispatcher::claimingNodes(int id) const {
   return nodes;
 }
 
+std::vector<const Node*> TouchDispatcher::servingNodes() const {
+  std::vector<const Node*> nodes;
+  for (const EntryPtr& e : servingOrder()) {
+    std::shared_ptr<const Node> keep;
+    if (callable(*e, true, keep) && keep) nodes.push_back(keep.get());
+  }
+  return nodes;
+}
+
 std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::servingOrder() const {
   std::vector<EntryPtr> order = handlers_;
   // The covers that take part in this touch.

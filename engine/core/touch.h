@@ -25,7 +25,11 @@
 //   stack: beneath two covers a handler is served after both. A node lies beneath another
 //   when it is drawn before it and is not in its subtree (drawn order: a node's children of
 //   negative z, the node, its other children, siblings by z then by arrival). Handlers without
-//   a node and nodes of another tree are beneath nothing.
+//   a node and nodes of another tree are beneath nothing. Every pop-up's own layer is a cover
+//   (game/like_oo popBase) while its touch handling is on, and takes what begins inside its
+//   root's box: a screen that keeps something beneath a pop-up usable says so by draw order
+//   (the alert and the tutorial's pops drawn above the other pops) or by turning that pop-up's
+//   layer off (a tab page over its frame, which covers the rest).
 // - All-finger handlers (a map's pan and pinch) see every touch that no targeted handler claimed
 //   and swallowed, after the targeted handlers, in the same priority order among themselves.
 //   They claim nothing: each one that takes part at a touch's began (as a targeted handler
@@ -91,6 +95,9 @@ class TouchDispatcher {
   // The nodes of the handlers that claimed the touch in progress `id` (none when it is not in
   // progress or only untied handlers claimed it), in the order they claimed it.
   std::vector<const Node*> claimingNodes(int id) const;
+  // The nodes of the targeted handlers that would take part in a touch beginning now, in the
+  // order they would be served (covers applied); handlers are not called.
+  std::vector<const Node*> servingNodes() const;
   size_t handlerCount() const { return handlers_.size() + allHandlers_.size(); }
 
   // Feed functions for the platform's event pump and for tests.

@@ -120,6 +120,10 @@ engine::NodePtr popBase::create() {
                   return false;
                 }),
         false, 1, true);
+    // It takes a touch before every handler drawn beneath the pop-up, whatever their numbers
+    // (engine/core/touch.h, covers): the screen and the pops under it never see a touch that
+    // begins inside the root while its touch handling is on.
+    layer->setCoversBeneath(true);
     layer->setTouchEnabled(true);
   }
   onCreate();

@@ -97,6 +97,11 @@ class popBase : public viewBase {
 
   // The root layer with its touch handler (priority 1, swallowing: claims a touch that begins
   // inside the root; closes the pop-up when it ends while m_selfClose is set), then onCreate.
+  // The layer covers what lies beneath (engine/core/touch.h): it is served before every handler
+  // drawn beneath the pop-up whatever their priorities, while its own buttons and the pops
+  // drawn above it keep their numbers. A pop over another screen's pop that must stay usable
+  // (a tab page over its frame) turns its layer off (consumeTouch(false)); the frame beneath
+  // still covers the rest.
   engine::NodePtr create() override;
   void canClose(bool flag) { m_selfClose = flag; }
   // Enables or disables the root's touch handling: disabled, touches reach what lies below and

@@ -1,6 +1,8 @@
 // The screen framework: opening, messages, pop-up registry, back stack, timers, teardown.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/game/game_fixture.h"
 
 namespace game_test {
@@ -543,6 +545,84 @@ TEST_F(FrameworkTest, APopUpClaimsTouchesAndClosesItselfWhenAllowed) {
   touch.touchBegan(3, {100, 100});
   touch.touchEnded(3, {900, 600});
   EXPECT_FALSE(root()->hasChild("pop_x")) << "a claimed touch that ends anywhere closes it";
+}
+
+// A pop-up's own layer covers what lies beneath it: it takes every touch that begins inside
+// it before any button beneath, whatever their numbers. Each row: the screen's button, a pop-up
+// (its layer on or off, a button of its own, its root cut to a corner), and a pop-up opened over
+// it (none, taking touches, or a page with its layer off); who answers a touch at (100, 100).
+TEST_F(FrameworkTest, APopUpTakesEveryTouchInsideItBeforeWhatLiesBeneathWhateverTheirNumbers) {
+  enum Upper { kNone, kCovering, kPage };
+  struct Case {
+    const char* what;
+    int screenButton;            // the priority of the screen's button
+    bool popTouch;               // the pop-up's own layer on
+    std::optional<int> popButton;  // a button of the pop-up, by priority
+    bool cornerRoot;             // the pop-up's root cut to [0, 50] x [0, 50]
+    Upper upper;
+    std::optional<int> upperButton;  // a button of the upper pop-up
+    const char* answers;         // "" when the touch goes nowhere but a pop-up's layer
+  };
+  const Case cases[] = {
+      {"the screen's button at 0 beneath the pop-up's layer at 1", 0, true, {}, false, kNone, {}, ""},
+      {"a button far ahead by number is beneath all the same", -500, true, {}, false, kNone, {}, ""},
+      {"the pop-up's own button keeps its lower number", -500, true, -5, false, kNone, {}, "pop"},
+      {"its own button of a higher number comes after its layer", 0, true, 5, false, kNone, {}, ""},
+      {"its layer off: the button beneath answers", 0, false, {}, false, kNone, {}, "screen"},
+      {"a touch outside the pop-up's root reaches beneath", 0, true, {}, true, kNone, {}, "screen"},
+      {"pop-ups stack: the upper one before the lower one's button", 0, true, -5, false, kCovering, {}, ""},
+      {"the upper one's own button answers", 0, true, -5, false, kCovering, -1, "upper"},
+      {"a page with its layer off over its frame: the frame's button answers", 0, true, 0, false, kPage, {}, "pop"},
+      {"... and with no frame button there, the frame covers the screen", -500, true, {}, false, kPage, {}, ""},
+  };
+  addScreen("scene_a", {});
+  addScreen("pop_x", popSpec());
+  addScreen("pop_y", popSpec());
+  open("scene_a");
+  frame();  // the scene enters the running tree
+  auto& touch = eng.director.getTouchDispatcher();
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> served;
+    auto button = [&served](const std::string& name, int priority) {
+      auto layer = engine::Layer::create();
+      layer->registerScriptTouchHandler(
+          [&served, name](engine::TouchEvent e, float, float) {
+            if (e == engine::TouchEvent::Began) served.push_back(name);
+            return true;
+          },
+          false, priority, true);
+      layer->setTouchEnabled(true);
+      return layer;
+    };
+    auto screen = button("screen", c.screenButton);
+    root()->getRootWin()->addChild(screen);
+    open("pop_x");
+    auto* pop = dynamic_cast<game::popBase*>(instances("pop_x").at(0)->m_view.get());
+    ASSERT_TRUE(pop);
+    if (c.popButton) pop->getRootView()->addChild(button("pop", *c.popButton));
+    if (c.cornerRoot) pop->getRootView()->setContentSize({50, 50});
+    pop->consumeTouch(c.popTouch);
+    if (c.upper != kNone) {
+      open("pop_y");
+      auto* upper = dynamic_cast<game::popBase*>(instances("pop_y").at(0)->m_view.get());
+      ASSERT_TRUE(upper);
+      if (c.upperButton) upper->getRootView()->addChild(button("upper", *c.upperButton));
+      upper->consumeTouch(c.upper == kCovering);
+    }
+    // The screen's button takes its number last: the newest of its number.
+    screen->setTouchPriority(c.screenButton);
+    ++id;
+    touch.touchBegan(id, {100, 100});
+    touch.touchCancelled(id, {100, 100});
+    EXPECT_EQ(served, (*c.answers ? std::vector<std::string>{c.answers} : std::vector<std::string>{}));
+    root()->closeView("pop_y");
+    root()->closeView("pop_x");
+    screen->removeFromParent();
+    frames(2);
+    ASSERT_TRUE(instances("pop_x").empty());
+  }
 }
 
 TEST_F(FrameworkTest, AnExceptionInAButtonCallbackLeavesTheScreenUsable) {

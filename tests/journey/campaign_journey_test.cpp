@@ -158,7 +158,8 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   // progress into the record; the win screen's back button returns to the stage map.
   ASSERT_EQ(journey::fightToResult(j, {"battle_over.battle_win", "battle_over.battle_lose"}), "battle_over.battle_win");
   for (int i = 0; i < 120; ++i) j.frame();
-  if (j.hasPop("jididengji")) ASSERT_TRUE(j.press("jididengji", 1));
+  // The level-up and piece pops over the win, closed from the top down.
+  ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
   ASSERT_TRUE(j.press("battle_over.battle_win", 500));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 600, "back on the stage map"));
   EXPECT_EQ(record()["next_stage_id"], 10203);
@@ -292,6 +293,8 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
   EXPECT_TRUE(j.hasPop(kProfile)) << "sweeping once leaves the pop open";
   for (int i = 0; i < 20; ++i) j.frame();
   ASSERT_TRUE(j.press(kResult, 1001));
+  // The result lies over the stage pop: the stage pop's close answers once the result is gone.
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kResult); }, 120, "the result closed"));
   ASSERT_TRUE(j.press(kProfile, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kProfile) && !j.hasPop(kResult); }, 120, "both closed"));
 
@@ -337,11 +340,7 @@ TEST_F(CampaignJourney, FromTheTownThroughAChapterAStageAFightASweepAndAReset) {
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle"));
     ASSERT_EQ(journey::fightToResult(j, {"battle_over.battle_win", "battle_over.battle_lose"}), "battle_over.battle_win");
     for (int i = 0; i < 120; ++i) j.frame();
-    for (const auto& [pop, tag] : {std::pair{"jididengji", 1}, std::pair{"pops/hetisuipian_pop", 999}}) {
-      if (j.hasPop(pop)) {
-        ASSERT_TRUE(j.press(pop, tag));
-      }
-    }
+    ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
     ASSERT_TRUE(j.press("battle_over.battle_win", 500));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 600, "back on the stage map"));
   }

@@ -227,7 +227,8 @@ TEST(GuildJourney, ListSearchJoinLeaveAndFoundFromTheTown) {
   for (int i = 0; i < 10; ++i) j.frame();
   EXPECT_EQ(j.screen(), guild::kLeaveView) << "its button does nothing";
   j.control(guild::kLeaveView)->goBack();
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == guild::kUnionView; }, 300, "the guild screen from the leave screen"));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == guild::kUnionView && !j.hasPop("loading_pop"); }, 300,
+                        "the guild screen from the leave screen, loaded"));  // the overlay takes every touch
   ASSERT_TRUE(j.press(guild::kUnionView, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 600, "the town again"));
 }

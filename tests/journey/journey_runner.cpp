@@ -545,6 +545,67 @@ int Journey::probeBeneath(const engine::NodePtr& cover, std::string_view what) {
   return static_cast<int>(beneath.size());
 }
 
+std::string Journey::topPop() const {
+  if (!client_ || !client_->ctx) return "";
+  const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
+  if (!root) return "";
+  std::string topName;
+  engine::NodePtr top;
+  for (const auto& [name, entry] : root->m_chilrenList) {
+    std::vector<game::ControlPtr> controls;
+    if (auto single = std::get_if<game::ControlPtr>(&entry)) controls.push_back(*single);
+    else
+      for (const auto& [alias, c] : std::get<game::AliasTable>(entry)) controls.push_back(c);
+    for (const game::ControlPtr& c : controls) {
+      if (!c || !c->m_view) continue;
+      engine::NodePtr view = c->m_view->getRootView();
+      if (!view || !view->isRunning() || !view->isVisibleInTree()) continue;
+      if (!top || engine::drawnBefore(*top, *view)) {
+        top = view;
+        topName = name;
+      }
+    }
+  }
+  return topName;
+}
+
+bool Journey::closeFromTop(std::initializer_list<std::pair<const char*, int>> pops) {
+  for (;;) {
+    const std::string top = topPop();
+    auto it = std::find_if(pops.begin(), pops.end(), [&](const auto& p) { return top == p.first; });
+    if (it == pops.end()) return true;
+    if (!press(top, it->second)) return false;
+    if (!waitFor([&] { return !hasPop(top); }, 300, top + " closed")) return false;
+  }
+}
+
+int Journey::checkServedAfter(const engine::NodePtr& cover, std::string_view what) {
+  if (!client_ || !cover || !cover->isRunning() || !cover->isVisibleInTree()) return 0;
+  engine::Scene* scene = client_->director.getRunningScene();
+  if (!scene) return 0;
+  const std::vector<const engine::Node*> order = client_->director.getTouchDispatcher().servingNodes();
+  const auto coverAt = std::find(order.begin(), order.end(), cover.get());
+  if (coverAt == order.end()) return 0;  // its layer takes no touch
+  engine::Rect box = cover->boundingBox();
+  engine::Node* parent = cover->getParent();
+  int checked = 0;
+  findNode(scene->shared_from_this(), [&](const engine::NodePtr& node) {
+    auto b = std::dynamic_pointer_cast<host::ControlButton>(node);
+    if (!b || !b->isVisibleInTree() || !b->isEnabled() || !b->isTouchEnabled()) return false;
+    if (!engine::liesBeneath(*b, *cover)) return false;
+    const engine::Size size = b->getContentSize();
+    const engine::Vec2 centre = b->convertToWorldSpace({size.width / 2, size.height / 2});
+    if (!box.containsPoint(parent ? parent->convertToNodeSpace(centre) : centre)) return false;
+    ++checked;
+    if (std::find(order.begin(), coverAt, b.get()) != coverAt)
+      ADD_FAILURE() << "journey: the button " << b->getTag() << " \"" << b->getName() << "\" beneath " << what
+                    << " at (" << centre.x << ", " << centre.y << ") is served before it (now on \"" << signature()
+                    << "\")";
+    return false;
+  });
+  return checked;
+}
+
 void Journey::probePops() {
   if (!client_ || !client_->ctx) return;
   const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
@@ -562,7 +623,7 @@ void Journey::probePops() {
       if (layer && layer->isTouchEnabled() && layer->isCoversBeneath()) covers.emplace_back(name, view);
     }
   }
-  for (const auto& [name, view] : covers) probeBeneath(view, "the pop-up \"" + name + "\"");
+  for (const auto& [name, view] : covers) checkServedAfter(view, "the pop-up \"" + name + "\"");
 }
 
 std::string Journey::signature() const {

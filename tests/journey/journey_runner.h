@@ -16,10 +16,12 @@
 // touch at the button's centre through the director's touch dispatcher.
 //
 // Touches beneath pop-ups: whenever the set of screens shown changes, every open pop-up whose
-// own layer takes every touch (a cover, see engine/core/touch.h) is probed: a touch at the
-// centre of each button drawn beneath it and inside its box must reach nothing beneath the
-// pop-up. The probe's touch is cancelled, not lifted, so that a pop-up that closes on a touch
-// stays for the journey; which handlers claimed it is what decides. A leak fails the test.
+// own layer takes every touch (a cover, see engine/core/touch.h) is checked: each button drawn
+// beneath it with its centre inside the pop-up's box must be served after the pop-up's layer,
+// which claims and swallows there, so a tap on it changes nothing. The check reads the
+// dispatcher's serving order and calls no handler: a pop-up whose own layers act on a touch's
+// began (a detail pop that closes on any touch) stays for the journey. probeBeneath taps
+// instead (began, then cancelled) for the covers a journey names. A leak fails the test.
 //
 // Screenshots: whenever the set of screens shown changes (the full screen and its open
 // pop-ups), the frame just drawn is written as a PNG into the shot folder,
@@ -152,6 +154,11 @@ class Journey {
   // Touches the centre of the view's button with the tag (began, then ended); false when the
   // button is missing or hidden.
   bool press(std::string_view view, int tag);
+  // The open pop-up drawn on top (shown and in the running scene), or "".
+  std::string topPop() const;
+  // While the pop-up on top is one of `pops`, presses its button and waits for it to close, as
+  // a player closes stacked pops from the top down; false when one does not close.
+  bool closeFromTop(std::initializer_list<std::pair<const char*, int>> pops);
   // Touches the centre of any node (began, then ended); false when it is missing or hidden.
   bool tap(const engine::NodePtr& node);
   // Gestures at design points, a frame after each step. Finger ids: 1 (press, taps, drag and the
@@ -181,6 +188,10 @@ class Journey {
   // touch there (began, then cancelled) must be claimed by nothing beneath the cover; each
   // leak is a test failure naming `what`. Gives the number of buttons probed.
   int probeBeneath(const engine::NodePtr& cover, std::string_view what);
+  // The same without a touch: every such button is served after `cover` (the dispatcher's
+  // serving order, no handler called); each one served first is a test failure naming `what`.
+  // Gives the number of buttons checked.
+  int checkServedAfter(const engine::NodePtr& cover, std::string_view what);
   // Lines of the engine log that contain `part`, since the journey began.
   int logCount(std::string_view part) const { return log_.count(part); }
   // Every line of the engine log since the journey began.
@@ -210,7 +221,7 @@ class Journey {
   struct Client;
   std::string signature() const;
   void shoot();
-  // The probe of every open pop-up that takes every touch.
+  // The check of every open pop-up that takes every touch (checkServedAfter).
   void probePops();
   // Looks at the frame just drawn: near-uniform, pop-ups drawn outside the screen.
   void look();

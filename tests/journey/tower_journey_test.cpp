@@ -133,6 +133,7 @@ TEST_F(TowerJourney, FromTheTownsTowerBuildingToTheSummaryAndANewRun) {
   ASSERT_EQ(journey::fightToResult(j, {"battle_over.qiancengta_win", "battle_over.battle_lose"}),
             "battle_over.qiancengta_win");
   for (int i = 0; i < 120; ++i) j.frame();
+  ASSERT_TRUE(j.closeFromTop({{"pops/hetisuipian_pop", 999}}));
   ASSERT_TRUE(j.press("battle_over.qiancengta_win", 500));
   onTower();
   EXPECT_EQ(block("4")->m_status, 3);
@@ -156,6 +157,7 @@ TEST_F(TowerJourney, FromTheTownsTowerBuildingToTheSummaryAndANewRun) {
   ASSERT_EQ(journey::fightToResult(j, {"battle_over.qiancengta_win", "battle_over.battle_lose"}),
             "battle_over.qiancengta_win");
   for (int i = 0; i < 120; ++i) j.frame();
+  ASSERT_TRUE(j.closeFromTop({{"pops/hetisuipian_pop", 999}}));
   ASSERT_TRUE(j.press("battle_over.qiancengta_win", 500));
   onTower();
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kOver); }, 300, "the summary"));

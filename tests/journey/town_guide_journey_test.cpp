@@ -199,12 +199,12 @@ TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
 
   // The win: the level-up pop and the combiner piece pop first, each closed by its button, then
   // the pointer on the back button, which reports step 109 and leads to the town.
-  for (const auto& [pop, tag] : {std::pair<const char*, int>{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}) {
+  // The piece pop opens over the level-up pop: they close from the top down.
+  for (const char* pop : {"jididengji", "pops/hetisuipian_pop"}) {
     ASSERT_TRUE(j.waitFor([&] { return pointerRect(j).has_value() || j.hasPop(pop); }, 1200, pop));
     if (!j.hasPop(pop)) continue;
     for (int i = 0; i < 60; ++i) j.frame();
-    ASSERT_TRUE(j.press(pop, tag)) << pop;
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(pop); }, 300, pop));
+    ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}})) << pop;
   }
   ASSERT_TRUE(followPointer(j, "pointer 108 on the win's back button", 108));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && !j.hasPop("battle_over.battle_win"); }, 1200, "the town"));

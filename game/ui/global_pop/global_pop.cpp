@@ -136,6 +136,10 @@ void View::onCreate() {
   applyButtons(*m_layout, *p);
   canClose(p->can_close);
   consumeTouch(p->can_touch);
+  // Its buttons answer ahead of every other overlay, so it is drawn above them all (the
+  // loading pops at 10 included): a pop takes every touch before what lies beneath it, and an
+  // alert beneath another pop could not be answered.
+  setPriority(kDrawOrder);
 
   // Nothing beneath the alert takes a touch that begins on it while it is open.
   if (auto layer = m_layout->getLayer("m_root_layer")) {

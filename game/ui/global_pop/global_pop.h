@@ -71,6 +71,8 @@ struct GlobalPopParams {
 namespace game::ui::global_pop {
 
 inline constexpr int kTagNothing = 1;
+// The alert's z-order among the full screen's children: above every other overlay.
+inline constexpr int kDrawOrder = 20;
 inline constexpr int kTagOk = 2;
 inline constexpr int kTagCancel = 3;
 

@@ -248,6 +248,7 @@ TEST_F(NodeTouchTest, ACoverTakesEveryTouchBeforeWhatLiesBeneathWhateverTheirNum
             return true;
           },
           false, priority, true);
+      l->setName(name);
       l->setCoversBeneath(covers);
       l->setTouchEnabled(priority != kOff);
       keep.push_back(l);
@@ -265,6 +266,10 @@ TEST_F(NodeTouchTest, ACoverTakesEveryTouchBeforeWhatLiesBeneathWhateverTheirNum
     scene->addChild(screen);
     // The screen's button registered last: the newest of its number.
     if (c.screenButton != kOff) keep.front()->setTouchPriority(c.screenButton);
+    // The serving order, read without calling anyone, starts with the one that answers.
+    const std::vector<const Node*> order = td.servingNodes();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front()->getName(), c.served.front());
     td.touchBegan(0, {10, 10});
     EXPECT_EQ(td.claimingNodes(0).size(), 1u);
     td.touchEnded(0, {10, 10});

@@ -195,6 +195,8 @@ TEST_F(DifficultyScreen, ChallengeStartsTheBattleOrTheEnergyQuickBuy) {
   frames(3);
   EXPECT_FALSE(instances("quick_to_buy.quick_buy_item").empty());
   EXPECT_EQ(root()->m_model->getName(), kScreen);
+  // The quick buy lies over the screen and takes every touch: the player closes it first.
+  root()->closeView("quick_to_buy.quick_buy_item");
   // Difficulty 3 is above the player's level: masked, its button deaf.
   ASSERT_TRUE(cell(3));
   EXPECT_TRUE(shown(cell(3), "zhezhao_node"));

@@ -439,6 +439,9 @@ TEST_F(EquipPops, PickerGridFlagAndLostPicks) {
   addScreen("soldier/step_up", popSpec());
   open("soldier.step_up");
   openWith(kStepUp, "e0001");
+  // In the game the step-up opens the picker over itself: the picker stays on top here too,
+  // since a pop-up takes every touch before what lies beneath it.
+  viewOf<pk::View>(kPicker)->setPriority(1);
   tapCell(0);
   frames(3);
   EXPECT_FALSE(isOpen(kPicker));

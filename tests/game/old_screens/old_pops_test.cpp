@@ -124,6 +124,8 @@ TEST_F(OldPops, TheCardDetailPopOpensTheHubAboveItAndItsOtherButtonsDoNothing) {
   frames(3);
   EXPECT_TRUE(isOpen("hero_new/hero_info_scene"));
   EXPECT_TRUE(isOpen("pops/card_detail_pop"));
+  // The hub lies above the card pop and takes every touch: it closes first.
+  root()->closeView("hero_new/hero_info_scene");
   tap(member("pops/card_detail_pop", "btn_close"));
   frames(3);
   EXPECT_FALSE(isOpen("pops/card_detail_pop"));

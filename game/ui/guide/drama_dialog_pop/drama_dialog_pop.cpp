@@ -49,6 +49,7 @@ void View::onCreate() {
   ControlPtr c = control();
   auto model = c ? std::dynamic_pointer_cast<Model>(c->m_model) : nullptr;
   if (!model || model->m_row.is_null()) return;  // nothing to show; the control ends it
+  setPriority(kDrawOrder);
   const json& lines = field(model->m_row, "drama_detail");
   if (lines.is_array()) m_lines = lines;
 

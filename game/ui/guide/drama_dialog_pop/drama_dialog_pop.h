@@ -35,6 +35,10 @@ class LayoutNode;
 
 namespace game::ui::guide_drama_dialog_pop {
 
+// The dialogue's z-order among the full screen's children: its touches go ahead of every pop
+// but the alert's, so it is drawn above them (the loading pops at 10, the tutorial's pointer),
+// beneath the alert (game/ui/global_pop).
+inline constexpr int kDrawOrder = 16;
 inline constexpr int kTagToEnd = 1;
 inline constexpr int kTagNothing = 2;
 inline constexpr float kOwnPortraitScale = 1.5f;

@@ -53,6 +53,7 @@ void View::onCreate() {
 
   // The pop's own touch layer is off: the blocking layer below decides.
   consumeTouch(false);
+  setPriority(kDrawOrder);
   m_layout = host::LayoutNode::create("ccb/ui_guide_dialog.ccbi");
   if (!m_layout) return;
   std::weak_ptr<viewBase> weak = weak_from_this();

@@ -33,6 +33,10 @@ class qxAnimNode;
 
 namespace game::ui::guide_guide_dialog_pop {
 
+// The pointer's z-order among the full screen's children: its blocking layer goes ahead of
+// every ordinary pop and the loading pops (10), so it is drawn above them, beneath the story
+// dialogue and the alert.
+inline constexpr int kDrawOrder = 15;
 inline constexpr int kTagSkip = 1;
 // The message a confirmed skip sends to the screen beneath.
 inline constexpr const char* kGuideSkipped = "guide_skipped";

@@ -64,7 +64,9 @@ void Model::onEnter() {
 }
 
 void View::onCreate() {
-  consumeTouch(true);
+  // A tab page lies over the rank pop, whose tab bar and close button stay usable beneath it:
+  // the page's own layer is off, and the rank pop takes every touch the page leaves.
+  consumeTouch(false);
   m_layout = host::LayoutNode::create("ccb/ui_world_official.ccbi");
   if (!m_layout) return;
   m_rootView->addChild(m_layout);

@@ -156,7 +156,9 @@ const json& Model::inner() const {
 }
 
 void View::onCreate() {
-  consumeTouch(true);
+  // A tab page lies over the rank pop, whose tab bar and close button stay usable beneath it:
+  // the page's own layer is off, and the rank pop takes every touch the page leaves.
+  consumeTouch(false);
   ControlPtr c = control();
   if (!c) return;
   auto& m = static_cast<Model&>(*c->m_model);
@@ -244,7 +246,9 @@ ScreenFactory screenFactory() {
 namespace game::ui::worldwar_worldrank_exploitrank {
 
 void View::onCreate() {
-  consumeTouch(true);
+  // A tab page lies over the rank pop, whose tab bar and close button stay usable beneath it:
+  // the page's own layer is off, and the rank pop takes every touch the page leaves.
+  consumeTouch(false);
   m_layout = host::LayoutNode::create("ccb/ui_world_exploit.ccbi");
   if (!m_layout) return;
   m_rootView->addChild(m_layout);

@@ -158,6 +158,8 @@ TEST_F(TownScreens, ThePopMenuOpensListsWithTheirLocksAndSendsItsEntries) {
   frames(4);
   EXPECT_EQ(popMenu().cur_btntag, -1);
   EXPECT_EQ(instances("game_role_select").size(), 1u);
+  // Its stand-in here is a pop-up over the town, which takes every touch: it goes first.
+  root()->closeView("game_role_select");
 
   // A list: a live entry, one locked by level, one never open.
   root()->updateMsg(1, nullptr, town::kPopMenu);

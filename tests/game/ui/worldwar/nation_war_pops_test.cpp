@@ -221,6 +221,9 @@ TEST_F(NationWarPops, CityBattleBorrowKeepsTheCountdownAndFightsOpenTheNationWar
   EXPECT_NE(paramsOf("battle")["url"].get<std::string>().find("method=watch_log"), std::string::npos);
   EXPECT_EQ(store().getBattleType(), "world_war");
   EXPECT_FALSE(mapGot("opentimer"));
+  // The stand-in battle is a pop-up here, over the city pop: it goes first, as the real fight
+  // screen would.
+  instances("battle").front()->closeView();
   press(stage()->m_layout.get(), "m_close_btn");
   frames(3);
   EXPECT_TRUE(mapGot("opentimer"));
