@@ -200,7 +200,9 @@ TEST(FriendsJourney, TheFriendListAndItsGifts) {
   // Another tab closes the list page for its own; back to the town.
   ASSERT_TRUE(j.tap(scene.m_tabBar->getChildByTag(103)));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kList); }, 120, "the list page closed"));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("loading_pop"); }, 300, "the new page loaded"));  // the overlay takes every touch
+  // The new page fetches its rows under the loading overlay, which takes every touch: the close
+  // is pressed once the page is there and the overlay gone.
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kCommend) && !j.hasPop("loading_pop"); }, 300, "the new page loaded"));
   ASSERT_TRUE(j.press(kScene, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 600, "the town again"));
 }

@@ -227,8 +227,11 @@ TEST(GuildJourney, ListSearchJoinLeaveAndFoundFromTheTown) {
   for (int i = 0; i < 10; ++i) j.frame();
   EXPECT_EQ(j.screen(), guild::kLeaveView) << "its button does nothing";
   j.control(guild::kLeaveView)->goBack();
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == guild::kUnionView && !j.hasPop("loading_pop"); }, 300,
-                        "the guild screen from the leave screen, loaded"));  // the overlay takes every touch
+  // Back on the guild screen its list tab opens again and fetches its rows under the loading
+  // overlay, which takes every touch: the close is pressed once the list is there.
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == guild::kUnionView && j.hasPop(guild::kApplyView) &&
+                                     !j.hasPop("loading_pop") && rows(j) > 0; },
+                        300, "the guild screen from the leave screen, its list loaded"));
   ASSERT_TRUE(j.press(guild::kUnionView, 99999));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 600, "the town again"));
 }

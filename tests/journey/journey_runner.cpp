@@ -147,6 +147,22 @@ std::string journeyName() {
 
 constexpr int kJourneyBattleSeed = 2;
 
+// Calls `fn(name, root view)` for each open control under the root control (every alias of an
+// aliased name), skipping controls without a view.
+template <typename Fn>
+void forEachOpenView(const game::controlBase& root, Fn&& fn) {
+  for (const auto& [name, entry] : root.m_chilrenList) {
+    std::vector<game::ControlPtr> controls;
+    if (auto single = std::get_if<game::ControlPtr>(&entry)) controls.push_back(*single);
+    else
+      for (const auto& [alias, c] : std::get<game::AliasTable>(entry)) controls.push_back(c);
+    for (const game::ControlPtr& c : controls) {
+      if (!c || !c->m_view) continue;
+      if (engine::NodePtr view = c->m_view->getRootView()) fn(name, view);
+    }
+  }
+}
+
 // One run of the game: its own engine services, renderer, HTTP client and context.
 struct Journey::Client {
   Client(const std::string& writable, const realm::Realm& realm, bool render, const std::string& account,
@@ -551,21 +567,13 @@ std::string Journey::topPop() const {
   if (!root) return "";
   std::string topName;
   engine::NodePtr top;
-  for (const auto& [name, entry] : root->m_chilrenList) {
-    std::vector<game::ControlPtr> controls;
-    if (auto single = std::get_if<game::ControlPtr>(&entry)) controls.push_back(*single);
-    else
-      for (const auto& [alias, c] : std::get<game::AliasTable>(entry)) controls.push_back(c);
-    for (const game::ControlPtr& c : controls) {
-      if (!c || !c->m_view) continue;
-      engine::NodePtr view = c->m_view->getRootView();
-      if (!view || !view->isRunning() || !view->isVisibleInTree()) continue;
-      if (!top || engine::drawnBefore(*top, *view)) {
-        top = view;
-        topName = name;
-      }
+  forEachOpenView(*root, [&](const std::string& name, const engine::NodePtr& view) {
+    if (!view->isRunning() || !view->isVisibleInTree()) return;
+    if (!top || engine::drawnBefore(*top, *view)) {
+      top = view;
+      topName = name;
     }
-  }
+  });
   return topName;
 }
 
@@ -611,18 +619,10 @@ void Journey::probePops() {
   const game::ControlPtr& root = client_->ctx->framework.static_rootControl;
   if (!root) return;
   std::vector<std::pair<std::string, engine::NodePtr>> covers;
-  for (const auto& [name, entry] : root->m_chilrenList) {
-    std::vector<game::ControlPtr> controls;
-    if (auto single = std::get_if<game::ControlPtr>(&entry)) controls.push_back(*single);
-    else
-      for (const auto& [alias, c] : std::get<game::AliasTable>(entry)) controls.push_back(c);
-    for (const game::ControlPtr& c : controls) {
-      if (!c || !c->m_view) continue;
-      engine::NodePtr view = c->m_view->getRootView();
-      auto* layer = dynamic_cast<engine::Layer*>(view.get());
-      if (layer && layer->isTouchEnabled() && layer->isCoversBeneath()) covers.emplace_back(name, view);
-    }
-  }
+  forEachOpenView(*root, [&](const std::string& name, const engine::NodePtr& view) {
+    auto* layer = dynamic_cast<engine::Layer*>(view.get());
+    if (layer && layer->isTouchEnabled() && layer->isCoversBeneath()) covers.emplace_back(name, view);
+  });
   for (const auto& [name, view] : covers) checkServedAfter(view, "the pop-up \"" + name + "\"");
 }
 
