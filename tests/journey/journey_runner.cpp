@@ -147,6 +147,25 @@ std::string journeyName() {
 
 constexpr int kJourneyBattleSeed = 2;
 
+// The live buttons drawn beneath `cover` whose centre lies inside its box, with their centres in
+// world space: what a finger on the cover would otherwise reach.
+std::vector<std::pair<std::shared_ptr<host::ControlButton>, engine::Vec2>> buttonsBeneath(engine::Scene& scene,
+                                                                                          const engine::NodePtr& cover) {
+  const engine::Rect box = cover->boundingBox();
+  engine::Node* parent = cover->getParent();
+  std::vector<std::pair<std::shared_ptr<host::ControlButton>, engine::Vec2>> found;
+  findNode(scene.shared_from_this(), [&](const engine::NodePtr& node) {
+    auto b = std::dynamic_pointer_cast<host::ControlButton>(node);
+    if (!b || !b->isVisibleInTree() || !b->isEnabled() || !b->isTouchEnabled()) return false;
+    if (!engine::liesBeneath(*b, *cover)) return false;
+    const engine::Size size = b->getContentSize();
+    const engine::Vec2 centre = b->convertToWorldSpace({size.width / 2, size.height / 2});
+    if (box.containsPoint(parent ? parent->convertToNodeSpace(centre) : centre)) found.emplace_back(b, centre);
+    return false;
+  });
+  return found;
+}
+
 // Calls `fn(name, root view)` for each open control under the root control (every alias of an
 // aliased name), skipping controls without a view.
 template <typename Fn>
@@ -529,18 +548,8 @@ int Journey::probeBeneath(const engine::NodePtr& cover, std::string_view what) {
   if (!client_ || !cover || !cover->isRunning() || !cover->isVisibleInTree()) return 0;
   engine::Scene* scene = client_->director.getRunningScene();
   if (!scene) return 0;
-  engine::Rect box = cover->boundingBox();
-  engine::Node* parent = cover->getParent();
   std::vector<std::shared_ptr<host::ControlButton>> beneath;
-  findNode(scene->shared_from_this(), [&](const engine::NodePtr& node) {
-    auto b = std::dynamic_pointer_cast<host::ControlButton>(node);
-    if (!b || !b->isVisibleInTree() || !b->isEnabled() || !b->isTouchEnabled()) return false;
-    if (!engine::liesBeneath(*b, *cover)) return false;
-    const engine::Size size = b->getContentSize();
-    const engine::Vec2 centre = b->convertToWorldSpace({size.width / 2, size.height / 2});
-    if (box.containsPoint(parent ? parent->convertToNodeSpace(centre) : centre)) beneath.push_back(b);
-    return false;
-  });
+  for (const auto& [b, centre] : buttonsBeneath(*scene, cover)) beneath.push_back(b);
   constexpr int kProbe = 97;  // a finger of its own, apart from the journeys' 1 and 2
   engine::TouchDispatcher& touches = client_->director.getTouchDispatcher();
   for (const auto& b : beneath) {
@@ -594,23 +603,14 @@ int Journey::checkServedAfter(const engine::NodePtr& cover, std::string_view wha
   const std::vector<const engine::Node*> order = client_->director.getTouchDispatcher().servingNodes();
   const auto coverAt = std::find(order.begin(), order.end(), cover.get());
   if (coverAt == order.end()) return 0;  // its layer takes no touch
-  engine::Rect box = cover->boundingBox();
-  engine::Node* parent = cover->getParent();
   int checked = 0;
-  findNode(scene->shared_from_this(), [&](const engine::NodePtr& node) {
-    auto b = std::dynamic_pointer_cast<host::ControlButton>(node);
-    if (!b || !b->isVisibleInTree() || !b->isEnabled() || !b->isTouchEnabled()) return false;
-    if (!engine::liesBeneath(*b, *cover)) return false;
-    const engine::Size size = b->getContentSize();
-    const engine::Vec2 centre = b->convertToWorldSpace({size.width / 2, size.height / 2});
-    if (!box.containsPoint(parent ? parent->convertToNodeSpace(centre) : centre)) return false;
+  for (const auto& [b, centre] : buttonsBeneath(*scene, cover)) {
     ++checked;
     if (std::find(order.begin(), coverAt, b.get()) != coverAt)
       ADD_FAILURE() << "journey: the button " << b->getTag() << " \"" << b->getName() << "\" beneath " << what
                     << " at (" << centre.x << ", " << centre.y << ") is served before it (now on \"" << signature()
                     << "\")";
-    return false;
-  });
+  }
   return checked;
 }
 
