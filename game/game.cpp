@@ -34,7 +34,9 @@ void Game::init() {
     prefs.setBoolForKey("soundFlag", true);
     prefs.setBoolForKey("musicFlag", true);
     prefs.setStringForKey("INIT", "completed");
-    prefs.flush();
+    // Written out without a disk wait before the login screen: defaults lost to a power cut are
+    // simply written again by the next start.
+    prefs.flush(engine::Durability::Unsynced);
   }
 }
 

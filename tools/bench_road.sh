@@ -10,7 +10,9 @@
 #   returning player        the same phone again: nothing to download, until the road opens
 #                           the town
 # The floor is rc_road_floor: the same requests and synced writes with libcurl and nothing
-# else. The ratio game / floor is the figure to report.
+# else. The ratio game / floor is the figure to report. Each phase runs RC_ROAD_RUNS times (3),
+# the game's runs and the floor's in turn, and the medians are printed. The realm takes ports
+# of its own (the chat's too), so the bench runs beside another realm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
@@ -47,7 +49,7 @@ for i in range(100):
         json.dump(table, f, ensure_ascii=False)
 PY
 
-"$build/realm/realm" --master-port=0 --game-port=0 --nation-port=0 --data="$work/data" >"$work/realm.log" 2>&1 &
+"$build/realm/realm" --master-port=0 --game-port=0 --nation-port=0 --chat-port=0 --data="$work/data" >"$work/realm.log" 2>&1 &
 realm_pid=$!
 url() { sed -n "s/^realm: $1 server \(http[^ ]*\).*/\1/p" "$work/realm.log" | head -n1; }
 for _ in $(seq 1 200); do [ -n "$(url nation)" ] && break; sleep 0.05; done
@@ -57,16 +59,16 @@ python3 - "$build/app/robot_cards" "$build/tools/rc_road_floor" "$master" "$game
 import os, subprocess, sys, time
 binary, floor, master, game, nation, work = sys.argv[1:]
 
-def run_game(mode, phone, marks):
+def run_game(mode, phone, folder, marks):
     """Runs the binary until every mark (log text) was seen; the time of each from the start."""
-    args = [binary, "--headless", "--seconds=120", f"--writable_dir={work}/{mode}",
+    args = [binary, "--headless", "--seconds=120", f"--writable_dir={work}/{folder}",
             f"--bridge_account_id={phone}", "--bridge_video_delay=0",
             f"--master_url={master}", f"--server_list_url_net={master}",
             f"--server_list_url_cn={master}", f"--logic_url={game}",
             f"--world_war_url={nation}", f"--nation_war_dev_url={nation}"]
     if mode == "unthrottled":
         args.append("--unthrottled")
-    os.makedirs(f"{work}/{mode}", exist_ok=True)
+    os.makedirs(f"{work}/{folder}", exist_ok=True)
     start = time.monotonic()
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     seen = {}
@@ -89,18 +91,31 @@ def run_floor(phone, folder):
     return (time.monotonic() - start) * 1000
 
 login, road = "native message\tlogIn", "download: the road goes on to"
-rows = {}
-for mode in ("paced", "unthrottled"):
-    first_login_screen, first = run_game(mode, f"bench_{mode}", [login, road])
-    _, again = run_game(mode, f"bench_{mode}", [login, road])
-    rows[mode] = (first_login_screen, first, again)
-floor_first = run_floor("bench_floor", "floor")
-floor_again = run_floor("bench_floor", "floor")
+runs = int(os.environ.get("RC_ROAD_RUNS", "3"))
+
+def median(values):
+    values = sorted(v for v in values if v is not None)
+    return values[len(values) // 2] if values else None
+
+# Each round runs every phase once, game and floor side by side in time, so a load on the
+# machine weighs on both; the figures are the medians of the rounds.
+samples = {"paced": [], "unthrottled": [], "floor": []}
+for r in range(runs):
+    for mode in ("paced", "unthrottled"):
+        first_login_screen, first = run_game(mode, f"bench_{mode}_{r}", f"{mode}_{r}", [login, road])
+        _, again = run_game(mode, f"bench_{mode}_{r}", f"{mode}_{r}", [login, road])
+        samples[mode].append((first_login_screen, first, again))
+    samples["floor"].append((run_floor(f"bench_floor_{r}", f"floor_{r}"),
+                             run_floor(f"bench_floor_{r}", f"floor_{r}")))
+rows = {mode: tuple(median(s[i] for s in samples[mode]) for i in range(3))
+        for mode in ("paced", "unthrottled")}
+floor_first = median(s[0] for s in samples["floor"])
+floor_again = median(s[1] for s in samples["floor"])
 
 def ms(v):
     return "   -   " if v is None else f"{v:7.0f}"
 def ratio(v, f):
-    return "  -  " if v is None else f"{v / f:5.1f}"
+    return "  -  " if v is None else f"{v / f:5.2f}"
 print("phase                    paced ms  unthrottled ms  floor ms  ratio paced  ratio unthrottled")
 print(f"start to login screen    {ms(rows['paced'][0])}   {ms(rows['unthrottled'][0])}          -")
 print(f"first login (100 tables) {ms(rows['paced'][1])}   {ms(rows['unthrottled'][1])}        {ms(floor_first)}  {ratio(rows['paced'][1], floor_first)}        {ratio(rows['unthrottled'][1], floor_first)}")

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -235,6 +236,14 @@ void HttpClient::poll() {
     if (!*alive || m.generation != generation) break;
     if (callback) callback(std::move(response));
   }
+}
+
+void HttpClient::waitForActivity(std::chrono::milliseconds timeout) {
+  Impl& m = *impl_;
+  if (m.active.empty() || !m.failed.empty() || timeout.count() <= 0) return;
+  const int ms = static_cast<int>(std::min<std::chrono::milliseconds::rep>(timeout.count(), 60'000));
+  int ready = 0;
+  curl_multi_poll(m.multi, nullptr, 0, ms, &ready);
 }
 
 void HttpClient::cancelAll() {

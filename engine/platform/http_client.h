@@ -19,6 +19,7 @@
 // fails from the next poll() without being sent, the others are sent and their answers spoiled
 // before the callback sees them.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -76,6 +77,11 @@ class HttpClient {
   // Advances the transfers and runs the callbacks of those that finished. Callbacks may send
   // new requests or cancel all.
   void poll();
+
+  // Blocks until a pending transfer has work (one of its sockets is ready, or a timer of the
+  // transfer library is due) or `timeout` passes; returns at once when nothing is in flight or
+  // a failed request waits for its callback. The next poll() then does what is ready.
+  void waitForActivity(std::chrono::milliseconds timeout);
 
   // Drops every pending request; none of their callbacks will run.
   void cancelAll();

@@ -388,6 +388,55 @@ std::optional<nlohmann::json> jsonDecodeInto(HeapArena& arena, std::string_view 
   return decode(text, &arena);
 }
 
+std::optional<JsonMemberTexts> jsonMemberTexts(std::string_view text, std::string_view member) {
+  if (text.empty()) return std::nullopt;
+  const simdjson::padded_string padded(text);
+  simdjson::ondemand::parser parser;
+  simdjson::ondemand::document doc;
+  simdjson::ondemand::object root;
+  if (parser.iterate(padded).get(doc) || doc.get_object().get(root)) return std::nullopt;
+  // A view of the padded copy as the same bytes of `text`.
+  const auto inText = [&](std::string_view part) {
+    return text.substr(static_cast<std::size_t>(part.data() - padded.data()), part.size());
+  };
+  for (auto field : root) {
+    std::string_view key;
+    if (field.unescaped_key().get(key)) return std::nullopt;
+    if (key != member) continue;  // its value is skipped as the loop goes on
+    simdjson::ondemand::object object;
+    if (field.value().get_object().get(object)) return std::nullopt;
+    JsonMemberTexts members;
+    for (auto inner : object) {
+      std::string_view name;
+      if (inner.unescaped_key().get(name)) return std::nullopt;
+      std::string ownName(name);
+      simdjson::ondemand::value value;
+      simdjson::ondemand::json_type type;
+      if (inner.value().get(value) || value.type().get(type)) return std::nullopt;
+      std::string_view raw;
+      bool failed = false;
+      if (type == simdjson::ondemand::json_type::object) {
+        simdjson::ondemand::object o;
+        failed = value.get_object().get(o) || o.raw_json().get(raw);
+      } else if (type == simdjson::ondemand::json_type::array) {
+        simdjson::ondemand::array a;
+        failed = value.get_array().get(a) || a.raw_json().get(raw);
+      } else {
+        raw = value.raw_json_token();
+      }
+      // A part's text can run on over the white space after it, up to the next token.
+      while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' ||
+                              raw.back() == '\r')) {
+        raw.remove_suffix(1);
+      }
+      if (failed || raw.empty()) return std::nullopt;
+      members.emplace_back(std::move(ownName), inText(raw));
+    }
+    return members;
+  }
+  return std::nullopt;
+}
+
 nlohmann::json jsonDecodeOrThrow(std::string_view text) {
   return nlohmann::json::parse(text.begin(), text.end());
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,15 @@ std::vector<const void*> jsonDecoderBlocksForTest();
 
 // The value of `text`; throws nlohmann::json::parse_error when it is not valid JSON.
 nlohmann::json jsonDecodeOrThrow(std::string_view text);
+
+// The members of the object that stands under the key `member` of the root object of `text`:
+// each member's key and its JSON text exactly as it stands in `text` (a view into it), in text
+// order. Nothing when `text` is no object, lacks the member, or the member is no object. For
+// keeping a part of a reply as it came, with no decode and encode in between: the parts are cut
+// by the text's structure, so `text` must be JSON already found valid (a reply whose decoded
+// tree the caller holds).
+using JsonMemberTexts = std::vector<std::pair<std::string, std::string_view>>;
+std::optional<JsonMemberTexts> jsonMemberTexts(std::string_view text, std::string_view member);
 
 struct JsonEncodeOptions {
   bool escapeSlash = false;  // write "/" as "\/"

@@ -59,9 +59,9 @@ void UserDefault::put(std::string_view key, nlohmann::json value) {
   dirty_ = true;
 }
 
-bool UserDefault::flush() {
+bool UserDefault::flush(Durability durability) {
   if (!dirty_) return true;
-  if (!writeFileAtomically(path_, jsonEncode(values_, {.indent = 1}), true)) return false;
+  if (!writeFileAtomically(path_, jsonEncode(values_, {.indent = 1}), true, durability)) return false;
   dirty_ = false;
   return true;
 }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/file_utils.h"
+
 namespace engine {
 
 class UserDefault {
@@ -29,7 +31,9 @@ class UserDefault {
 
   // Writes the store when it changed since the last flush; false when the write failed (the
   // file then keeps what the last successful flush wrote, and a later flush tries again).
-  bool flush();
+  // Unsynced: replaced atomically without waiting for the disk, for entries a power loss may
+  // take back because they are made again (first-run defaults).
+  bool flush(Durability durability = Durability::Synced);
 
   const std::string& path() const { return path_; }
 

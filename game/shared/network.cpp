@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <thread>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/platform/loose.h"
@@ -138,14 +139,16 @@ std::shared_ptr<Network> Network::create(AppContext& ctx, engine::HttpClient* cl
 
 void Network::waitOutFrame(std::chrono::steady_clock::time_point frameEnd) {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kPollEvery = std::chrono::milliseconds(1);
   // Held for the whole wait: a callback may drop the context's last reference.
   std::shared_ptr<Network> self = shared_from_this();
-  while (Clock::now() < frameEnd) {
+  for (;;) {
     engine::HttpClient& c = client();
     if (c.pendingCount() == 0) break;
     runGuarded("http poll", [&c] { c.poll(); });
-    std::this_thread::sleep_until(std::min(frameEnd, Clock::now() + kPollEvery));
+    const Clock::time_point now = Clock::now();
+    if (now >= frameEnd) break;
+    // Sleeps on the transfers' sockets: a reply wakes the loop as it arrives, no sooner.
+    c.waitForActivity(std::chrono::ceil<std::chrono::milliseconds>(frameEnd - now));
   }
   std::this_thread::sleep_until(frameEnd);
 }
@@ -246,8 +249,10 @@ void Network::httpRequestCallback(RequestId id, engine::HttpResponse response) {
     runGuarded("responseGameData", [&] { responseGameData(ctx_, node); });
     if (status == "0" || status == "ok") {
       if (entry && entry->callback) {
+        const std::string_view outer = std::exchange(replyText_, response.body);
         runGuarded(replyGuardName(tag), entry->callback, tag, node, kNetOk, status,
                    version);
+        replyText_ = outer;
       } else {
         cclog("NOBODY CARE ABOUT -->", hideSecrets(tag));
       }

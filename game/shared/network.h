@@ -88,11 +88,12 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
   void httpRequestCallback(RequestId id, engine::HttpResponse response);
   // Forgets every pending callback and closes both loading overlays.
   void clearAllCallbackFunc();
+  std::string_view replyText() const override { return replyText_; }
   // Logs every pending tag with the kind of its callback ("function" or "nil").
   void printAllCallbackFunc() const;
 
-  // The main loop's wait for the rest of a frame: while transfers are pending it polls them
-  // every millisecond, so a reply is handled as it arrives and the request its callback sends
+  // The main loop's wait for the rest of a frame: while transfers are pending it sleeps on
+  // their sockets and polls them whenever one is ready, so a reply is handled as it arrives and the request its callback sends
   // goes out at once (a chain of requests, like the config download's, costs no frame per
   // link); with nothing pending it sleeps. Returns at `frameEnd`.
   void waitOutFrame(std::chrono::steady_clock::time_point frameEnd);
@@ -126,6 +127,7 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
   RequestId nextId_ = 0;
   std::map<RequestId, Entry> pending_;  // by id: the order requests were sent in
   OpenUrl openUrl_;
+  std::string_view replyText_;  // the body of the reply whose callback runs
 };
 
 // Gives the context its URL tables (ctx.game_url, when it has none) and a request layer over

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,9 @@ class RequestLayer {
   virtual void sendHttpRequest(Callback callback, const std::string& url, const std::string& method,
                                const nlohmann::json& params, const std::string& tag,
                                int loadingKind = kLoadingFull, bool notifyOnError = false) = 0;
+  // The text of the reply whose callback runs now, for a caller that keeps a part of it as it
+  // came; empty outside a reply's callback and from layers that hold no reply text.
+  virtual std::string_view replyText() const { return {}; }
 };
 
 }  // namespace game

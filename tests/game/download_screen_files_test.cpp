@@ -54,6 +54,24 @@ TEST_F(DownloadFiles, EachTableIsWrittenAsItArrivesAndRecordedWithTheOthers) {
   EXPECT_EQ(reread.getStringForKey("all_config_version"), "set-9");
 }
 
+TEST_F(DownloadFiles, ATableIsWrittenAsTheTextItCameIn) {
+  openDownload();
+  answerVersions({{"item", "7"}, {"role", "1"}});
+  // Spacing, escapes, number forms and key order that a decode and encode would change.
+  const std::string item = R"({ "2": {"name": "\u65b0", "v": 1.50},
+    "1": {"big": 12345678901234567890, "list": [ 1, 2 ]} })";
+  ASSERT_TRUE(pendingIs("all_config"));
+  fake->answer(R"({"status": "0", "msg": "", "data": {"item": )" + item + "\n}}");
+  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), item);
+
+  // Two tables in one reply, one of them a scalar.
+  ASSERT_TRUE(pendingIs("all_config"));
+  fake->answer(R"({"data": {"role": {"1" : {"lv":1}} , "count" : 3 }, "status": "0"})");
+  EXPECT_EQ(engine::readWholeFile(writable("config/role.config")).value_or(""), R"({"1" : {"lv":1}})");
+  EXPECT_EQ(engine::readWholeFile(writable("config/count.config")).value_or(""), "3");
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", "1"}}));
+}
+
 TEST_F(DownloadFiles, NamesThatAreNoPlainFileNamesAreRefused) {
   openDownload();
   answerVersions({{"../escape", "1"}, {"good", "1"}});

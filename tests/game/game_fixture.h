@@ -171,8 +171,11 @@ class FakeRequests : public game::RequestLayer {
   void answer(const std::string& replyText) {
     Pending p = take();
     host::util_json node(replyText);
+    current = replyText;
     p.callback(p.tag, node, game::kNetOk, "0", "");
+    current = {};
   }
+  std::string_view replyText() const override { return current; }
   void fail(int code) {
     Pending p = take();
     p.callback(p.tag, host::util_json(), code, "", "");
@@ -180,6 +183,7 @@ class FakeRequests : public game::RequestLayer {
   std::vector<Pending> pending;
 
  private:
+  std::string_view current;  // the reply being answered
   Pending take() {
     Pending p = std::move(pending.front());
     pending.erase(pending.begin());

@@ -2,6 +2,9 @@
 // registration, exit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/platform/disk_sync.h"
 #include "host/base/reload.h"
 #include "tests/game/game_fixture.h"
 
@@ -14,7 +17,9 @@ class StartupTest : public GameFixture {
 };
 
 TEST_F(StartupTest, StartUpOpensTheLoginScreenAndWritesTheFirstRunDefaults) {
+  const std::uint64_t syncsBefore = engine::diskSyncCount();
   game::gameMain(*ctx);
+  EXPECT_EQ(engine::diskSyncCount(), syncsBefore) << "no disk wait before the login screen";
   EXPECT_EQ(log.count("-------------- not find game_login_scene"), 0);
   ASSERT_TRUE(root());
   EXPECT_EQ(root()->m_model->getName(), "game_login_scene");

@@ -57,7 +57,11 @@ std::vector<std::string> changedTables(const json& oldMap, const json& newMap,
 }
 
 bool writeTable(TableStore& store, const std::string& name, const json& table) {
-  if (!engine::writeTextContentSynced(store.files, configPath(name), table.dump())) {
+  return writeTableText(store, name, table.dump());
+}
+
+bool writeTableText(TableStore& store, const std::string& name, std::string_view text) {
+  if (!engine::writeTextContentSynced(store.files, configPath(name), text)) {
     cclog("config write failed", name);
     return false;
   }

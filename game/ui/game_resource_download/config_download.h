@@ -63,6 +63,8 @@ struct TableStore {
 // the config folder is synced: recordTables does that before it records a version. False when
 // the file could not be written.
 bool writeTable(TableStore& store, const std::string& name, const json& table);
+// The same with the table's JSON text as it came (written unchanged, not decoded and encoded).
+bool writeTableText(TableStore& store, const std::string& name, std::string_view text);
 
 // Records the tables written by writeTable (in order): syncs the config folder once, so every
 // one of them is on the disk under its name; then for each sets oldMap[name] to the new map's

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "engine/platform/file_utils.h"
+#include "engine/platform/json.h"
 #include "engine/platform/loose.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/label_ttf.h"
@@ -266,12 +270,27 @@ bool Control::storeReply(const std::string& name, const host::util_json& reply) 
     return false;
   }
   TableStore store = storeOf(ctx());
+  // Each table is written as the text it came in; the decoded tree serves only where that text
+  // cannot be had (a request layer that keeps none) or does not name the same tables.
+  std::optional<engine::JsonMemberTexts> members;
+  if (ctx().network) members = engine::jsonMemberTexts(ctx().network->replyText(), "data");
+  std::unordered_map<std::string_view, std::string_view> texts;  // views into `members`
+  if (members) {
+    for (const auto& [name, text] : *members) texts.emplace(name, text);
+    if (texts.size() != members->size() || texts.size() != data.size()) texts.clear();
+  }
+  const auto textOf = [&texts](const std::string& key) -> std::optional<std::string_view> {
+    auto it = texts.find(key);
+    if (it == texts.end()) return std::nullopt;
+    return it->second;
+  };
   for (const auto& [key, table] : data.items()) {
     if (!isSafeConfigName(key)) {
       cclog("config name refused", key);
       continue;
     }
-    if (!writeTable(store, key, table)) return false;
+    const std::optional<std::string_view> text = textOf(key);
+    if (!(text ? writeTableText(store, key, *text) : writeTable(store, key, table))) return false;
     if (std::find(m_unrecorded.begin(), m_unrecorded.end(), key) == m_unrecorded.end()) m_unrecorded.push_back(key);
   }
   return true;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/platform/json_document.h"
 #include "rc_paths.h"
@@ -201,6 +203,51 @@ TEST(JsonDecode, NumbersRepeatedKeysAndEscapesComeOutAsTheReferenceHasThem) {
     EXPECT_EQ(decoded->is_number_float(), reference.is_number_float());
     EXPECT_EQ(decoded->is_number_integer(), reference.is_number_integer());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonMemberTexts, CutsEachMemberOfTheNamedObjectAsItStandsInTheText) {
+  using Members = engine::JsonMemberTexts;
+  struct Case {
+    const char* label;
+    std::string text;
+    std::optional<Members> members;
+  };
+  const Case cases[] = {
+      {"objects, arrays and scalars, with their spacing",
+       R"({"status":"0", "data" : { "a" : {"x": [1, 2]} , "b":[ {"y":1} ] ,"c": 1.50e1 , "d":"t\"x" ,"e":null}})",
+       Members{{"a", R"({"x": [1, 2]})"}, {"b", R"([ {"y":1} ])"}, {"c", "1.50e1"}, {"d", R"("t\"x")"},
+               {"e", "null"}}},
+      {"members before and after the named one are skipped, nested look-alikes too",
+       R"({"x":{"data":{"no":1}},"data":{"k":{"data":2}},"z":[{"data":3}]})",
+       Members{{"k", R"({"data":2})"}}},
+      {"escaped keys come out as their text", R"({"data":{"\u0061b":1,"\u94a2":2}})",
+       Members{{"ab", "1"}, {"钢", "2"}}},
+      {"an empty object", R"({"data":{}})", Members{}},
+      {"white space and new lines around the values", "{\"data\":{\"t\":\n  {\"a\":1}\n\t}\n}",
+       Members{{"t", R"({"a":1})"}}},
+      {"no such member", R"({"other":{"a":1}})", std::nullopt},
+      {"a member that is no object", R"({"data":[1,2]})", std::nullopt},
+      {"a root that is no object", R"([{"data":{"a":1}}])", std::nullopt},
+      {"no text", "", std::nullopt},
+      {"cut text", R"({"data":{"a":)", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::optional<Members> got = engine::jsonMemberTexts(c.text, "data");
+    ASSERT_EQ(got.has_value(), c.members.has_value());
+    if (!got) continue;
+    EXPECT_EQ(*got, *c.members);
+    // Every part is a view into the text itself.
+    for (const auto& [name, text] : *got) {
+      EXPECT_GE(text.data(), c.text.data());
+      EXPECT_LE(text.data() + text.size(), c.text.data() + c.text.size());
+    }
+  }
+  EXPECT_FALSE(engine::jsonMemberTexts(std::string_view{}, "data"));
 }
 
 }  // namespace

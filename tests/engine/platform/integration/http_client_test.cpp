@@ -256,6 +256,42 @@ TEST_F(Http, ARequestSentFromACallbackGoesOutBeforeTheNextPoll) {
   for (const engine::HttpResponse& r : replies) EXPECT_EQ(r.body, "link");
 }
 
+TEST_F(Http, TheWaitForActivityEndsWhenTheReplyArrivesOrTheTimeoutPasses) {
+  using Clock = std::chrono::steady_clock;
+  // Nothing in flight: no wait at all.
+  Clock::time_point start = Clock::now();
+  client->waitForActivity(2s);
+  EXPECT_LT(Clock::now() - start, 100ms);
+
+  // A held reply: the wait lasts its timeout, and the transfer is still pending after it.
+  client->get(server.url("/slow"), "slow", collect());
+  ASSERT_TRUE(rc_test::pumpUntil([&] { client->poll(); }, [&] { return slowStarted == 1; }, 5s));
+  start = Clock::now();
+  client->waitForActivity(150ms);
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, 140ms);
+  EXPECT_LT(waited, 1500ms);
+  client->poll();
+  EXPECT_TRUE(replies.empty());
+
+  // Released from another thread after 200 ms: a long wait ends as the answer comes in, and the
+  // poll after it delivers the reply.
+  std::thread release([&] {
+    std::this_thread::sleep_for(200ms);
+    gate.open();
+  });
+  start = Clock::now();
+  for (int i = 0; i < 10 && replies.empty(); ++i) {
+    client->waitForActivity(5s);
+    client->poll();
+  }
+  const auto untilReply = Clock::now() - start;
+  release.join();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].body, "slow");
+  EXPECT_LT(untilReply, 3s) << "the wait slept past the reply";
+}
+
 }  // namespace
 
 namespace {
