@@ -3,7 +3,7 @@
 // answered with the input's reply, each table request ("all_config") with the input's table
 // replies in turn, and every other request (the player data after the tables) with an empty
 // success. What it writes is checked: every file in the config folder has a safe name
-// ([A-Za-z0-9_]+ ".config"), nothing is written beside the config folder, and the version
+// ([A-Za-z0-9_]+ ".config") and holds one JSON value, nothing is written beside the config folder, and the version
 // file, when there is one, is a JSON object whose every name has its table file. The sample
 // tables are put back after every input.
 //
@@ -72,9 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 240 && game.replies->sent() < 64; ++i) game.frame();
   }
 
-  // What the download wrote.
-  for (const std::string& file : entries(writable / "config"))
+  // What the download wrote: tables of safe names, each one JSON value (written as the text it
+  // came in, cut out of the reply).
+  for (const std::string& file : entries(writable / "config")) {
     if (!safeFileName(file)) __builtin_trap();
+    std::optional<std::string> text = engine::readWholeFile((writable / "config" / file).string());
+    if (!text || !engine::jsonDecode(*text)) __builtin_trap();
+  }
   for (const std::string& file : entries(writable))
     if (file != "config" && std::find(before.begin(), before.end(), file) == before.end() && file != "UserDefault.json")
       __builtin_trap();  // a file beside the config folder

@@ -81,7 +81,9 @@ class FuzzReplies : public game::RequestLayer {
     const std::string version = node.getNodeWithKey("all_config_version").toStr();
     game::responseGameData(ctx_, node);
     if (status == "0" || status == "ok") {
+      replyText_ = body;
       if (r.callback) r.callback(r.tag, node, game::kNetOk, status, version);
+      replyText_ = {};
     } else if (r.notify && r.callback) {
       r.callback(r.tag, host::util_json(), game::kNetServerFailure, status, version);
     }
@@ -90,9 +92,12 @@ class FuzzReplies : public game::RequestLayer {
   }
   size_t pending() const { return pending_.size(); }
   size_t sent() const { return sent_; }
+  // As the request layer: the body of the reply whose callback runs.
+  std::string_view replyText() const override { return replyText_; }
 
  private:
   game::AppContext& ctx_;
+  std::string_view replyText_;
   std::deque<Request> pending_;
   size_t sent_ = 0;
 };

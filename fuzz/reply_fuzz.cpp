@@ -1,9 +1,12 @@
 // A server reply body through the request layer's judgement (refresh of the player state,
 // status, pop-ups) over a fresh player state, and the same body as the post-login download's
-// reply. The context is built once; every input gets new red dots, player state and download.
+// reply; the members of its "data" cut out of the text as the config download writes them
+// must each be a JSON value. The context is built once; every input gets new red dots, player
+// state and download.
 // The alert screen is left unregistered (the framework logs that it has none): building its
 // layout and labels would take most of each run, and its text is bounded by the label itself.
 #include "engine/platform/http_client.h"
+#include "engine/platform/json.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_data.h"
 #include "game/game_data_download.h"
@@ -29,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   response.responseCode = 200;
   response.body = body;
   network->httpRequestCallback(1, std::move(response));
+
+  // The members of "data" cut out of a valid reply's text are each one JSON value.
+  if (engine::jsonDecode(body)) {
+    if (std::optional<engine::JsonMemberTexts> members = engine::jsonMemberTexts(body, "data")) {
+      for (const auto& [name, text] : *members)
+        if (!engine::jsonDecode(text)) __builtin_trap();
+    }
+  }
 
   ctx.game_data_download->init([](bool) {});
   ctx.game_data_download->onReply("cards_open", host::util_json(body), game::kNetOk);
