@@ -1,7 +1,7 @@
 #include "engine/platform/loose.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
