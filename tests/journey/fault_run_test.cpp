@@ -287,7 +287,9 @@ TEST_P(FaultRun, EveryFaultLeavesAWayOn) {
         std::dynamic_pointer_cast<game::Network>(phone.j.ctx().network)->client().faults();
     ASSERT_TRUE(faults) << "the setting switched the injector on";
     EXPECT_TRUE(faults->started()) << "the request the faults wait for was sent";
-    if (run.ordinary) EXPECT_GT(faults->faulted(), 0u) << "the road met faults";
+    if (run.ordinary) {
+      EXPECT_GT(faults->faulted(), 0u) << "the road met faults";
+    }
     RecordProperty("faults_seed_" + name, static_cast<int>(faults->faulted()));
     if (phone.skipped()) RecordProperty("skipped_seed_" + name, phone.skipped());
   }
