@@ -6,8 +6,8 @@
 // Colours are red, green, blue triples of 0 to 255; picture names are sprite-frame names of
 // the shipped atlases. Tables indexed by a number are RowTables: rows count from 1, and a
 // number outside the rows gives nothing (callers then handle the missing colour or picture
-// themselves). Where the game counts from 0 (card class, faction) callers index with the
-// number plus 1.
+// themselves). Where the game counts from 0 (card class, faction) callers look the number up
+// with `fromZero`.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/platform/loose.h"
 
 namespace game::game_config {
 
@@ -34,6 +35,11 @@ class RowTable {
     return index >= 1 && static_cast<size_t>(index) <= rows_.size()
                ? &rows_[static_cast<size_t>(index - 1)]
                : nullptr;
+  }
+  // Row `number` + 1 of a table the game numbers from 0 (card class, faction): a whole number
+  // 0..size()-1, read from outside by the loose rule; nothing for any other.
+  const Row* fromZero(double number) const {
+    return find(engine::loose::wholeInt(number, -1, 0, static_cast<int>(rows_.size()) - 1) + 1);
   }
   constexpr size_t size() const { return rows_.size(); }
   constexpr auto begin() const { return rows_.begin(); }

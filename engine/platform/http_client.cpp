@@ -100,7 +100,7 @@ struct HttpClient::Impl {
   void start(HttpRequest request, HttpCallback callback) {
     HttpFault fault = HttpFault::none;
     if (faults) {
-      fault = faults->next();
+      fault = faults->next(request.url);
       // The kind only: a request's URL may carry a token.
       if (fault != HttpFault::none) logFmt("http: fault injected: {} (request {})", httpFaultName(fault), faults->drawn());
       if (fault == HttpFault::dropped) {

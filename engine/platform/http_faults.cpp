@@ -33,8 +33,14 @@ HttpFaultInjector::HttpFaultInjector(std::uint32_t seed, int percent)
 
 HttpFaultInjector::HttpFaultInjector(std::vector<HttpFault> plan) : plan_(std::move(plan)), planOnly_(true) {}
 
-HttpFault HttpFaultInjector::next() {
+void HttpFaultInjector::startAfter(std::string urlPart) { startAfter_ = std::move(urlPart); }
+
+HttpFault HttpFaultInjector::next(std::string_view url) {
   ++drawn_;
+  if (!startAfter_.empty()) {
+    if (url.find(startAfter_) != std::string_view::npos) startAfter_.clear();
+    return HttpFault::none;
+  }
   if (planOnly_) {
     const HttpFault f = planned_ < plan_.size() ? plan_[planned_++] : HttpFault::none;
     if (f != HttpFault::none) ++faulted_;

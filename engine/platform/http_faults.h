@@ -14,7 +14,11 @@
 //   emptyObject    sent; the answer replaced by "{}";
 //   failureStatus  sent; the answer replaced by the failure status "1" with a message.
 // The same seed and percentage give the same faults for the same sequence of requests. A plan
-// (a list of faults) gives the next requests those faults in order, and none after.
+// (a list of faults) gives the next requests those faults in order, and none after. A seeded
+// injector may start after a named request (the setting "http_fault_after", a request key such
+// as "cards_open"): it spoils nothing and draws nothing until a request whose URL holds that
+// request's path has been sent (unspoiled), and draws from the request after it on, so that a
+// run of the game meets its faults past the login road instead of on its first requests.
 #pragma once
 #include <cstdint>
 #include <random>
@@ -38,8 +42,13 @@ class HttpFaultInjector {
   // The next requests get the plan's faults in order (none for an entry HttpFault::none).
   explicit HttpFaultInjector(std::vector<HttpFault> plan);
 
-  // The fault for the next request sent.
-  HttpFault next();
+  // Draws nothing until a request whose URL contains `urlPart` has been sent; that request and
+  // every one before it get no fault.
+  void startAfter(std::string urlPart);
+  // The fault for the next request sent, to `url`.
+  HttpFault next(std::string_view url = {});
+  // Whether the draws have begun (always, unless startAfter waits).
+  bool started() const { return startAfter_.empty(); }
   // Spoils a response as `fault` says (a sent request's faults; none and dropped change
   // nothing).
   static void apply(HttpFault fault, HttpResponse& response);
@@ -56,6 +65,7 @@ class HttpFaultInjector {
   std::vector<HttpFault> plan_;
   std::size_t planned_ = 0;  // entries of the plan used
   bool planOnly_ = false;
+  std::string startAfter_;  // the URL part awaited; empty once met (or never set)
   std::uint64_t drawn_ = 0;
   std::uint64_t faulted_ = 0;
 };

@@ -316,6 +316,9 @@ std::optional<nlohmann::json> decode(std::string_view text, HeapArena* arena) {
   // simdjson walks nesting without recursion, and refuses text deeper than its own bound
   // (which is above ours); the builder refuses what is deeper than ours.
   static_assert(kJsonMaxDepth < simdjson::DEFAULT_MAX_DEPTH);
+  // No text (an empty view, which may be a null one) is no JSON; the parser is never handed a
+  // null pointer.
+  if (text.empty()) return std::nullopt;
   DecoderState& state = decoderState();
   simdjson::dom::element root;
   if (state.parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root) !=

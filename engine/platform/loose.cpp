@@ -1,8 +1,10 @@
 #include "engine/platform/loose.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine::loose {
 
@@ -41,6 +43,41 @@ namespace {
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+// The value strtod gives a well-formed decimal (no sign) that from_chars found out of range:
+// infinity when its magnitude is above the doubles, zero when below. Which of the two is told
+// by the decimal exponent of its first significant digit, which is far from 0 either way.
+double beyondRange(std::string_view body) {
+  std::int64_t digitsBefore = 0;  // significant digits before the point
+  std::int64_t zerosAfter = 0;    // zeros after the point before the first significant digit
+  bool significant = false, afterPoint = false;
+  std::size_t i = 0;
+  for (; i < body.size() && body[i] != 'e' && body[i] != 'E'; ++i) {
+    const char c = body[i];
+    if (c == '.') {
+      afterPoint = true;
+    } else if (c != '0' || significant) {
+      if (!significant && afterPoint) {
+        significant = true;
+      } else if (!afterPoint) {
+        significant = true;
+        ++digitsBefore;
+      }
+    } else if (afterPoint) {
+      ++zerosAfter;
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < body.size()) {
+    bool negative = false;
+    std::size_t k = i + 1;
+    if (k < body.size() && (body[k] == '+' || body[k] == '-')) negative = body[k++] == '-';
+    for (; k < body.size(); ++k) exponent = std::min<std::int64_t>(exponent * 10 + (body[k] - '0'), 1'000'000'000);
+    if (negative) exponent = -exponent;
+  }
+  const std::int64_t magnitude = (digitsBefore > 0 ? digitsBefore : -zerosAfter) + exponent;
+  return magnitude > 0 ? HUGE_VAL : 0.0;
+}
 }  // namespace
 
 std::optional<double> toNumber(std::string_view text) {
@@ -66,7 +103,12 @@ std::optional<double> toNumber(std::string_view text) {
     // from_chars would also take "inf" and "nan", which are no numbers for the game.
     if (!(body[0] == '.' || (body[0] >= '0' && body[0] <= '9'))) return std::nullopt;
     auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
+    if (ptr != body.data() + body.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+      value = beyondRange(body);
+    } else if (ec != std::errc()) {
+      return std::nullopt;
+    }
   }
   return negative ? -value : value;
 }
@@ -98,6 +140,18 @@ std::int64_t wholeNumber(double value, std::int64_t fallback) {
 int wholeInt(double value, int fallback) {
   if (!(value > -2147483649.0 && value < 2147483648.0)) return fallback;
   return static_cast<int>(value);
+}
+
+int wholeInt(double value, int fallback, int lo, int hi) {
+  // Truncated first, as above: 8.5 is position 8.
+  if (!(value > lo - 1.0 && value < hi + 1.0)) return fallback;
+  return static_cast<int>(value);
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 }  // namespace engine::loose

@@ -9,6 +9,7 @@
 //  - only nothing and false are false.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ constexpr int hexDigit(char c) {
 }
 
 // Lua's tonumber of a text: optional blanks around an optional sign and either a decimal number
-// (digits, point, exponent) or "0x" and hex digits. "inf" and "nan" are not numbers here.
+// (digits, point, exponent) or "0x" and hex digits. "inf" and "nan" are not numbers here. A
+// decimal past the double range reads as the C library's strtod gives it to Lua: "1e400" is
+// infinity, "-1e400" minus infinity, "1e-400" zero (the integer reads below then take their
+// fallback for the infinities).
 std::optional<double> toNumber(std::string_view text);
 
 // A number as it stands, numeric text converted as above; nothing for anything else.
@@ -46,6 +50,16 @@ std::optional<double> toNumber(const nlohmann::json& value);
 std::int64_t wholeNumber(double value, std::int64_t fallback = 0);
 // The same, narrowed to int: `fallback` outside the int range.
 int wholeInt(double value, int fallback = 0);
+// The same, read into the field's own range: `fallback` outside lo..hi (a team position 0..8, a
+// level, a count). A field that takes part in arithmetic is read this way, so that nothing
+// computed from it afterwards can overflow ("2147483647" + 1).
+int wholeInt(double value, int fallback, int lo, int hi);
+// The top of the int range, for a field bounded only below (a count, a tag: 0..kIntMax).
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// A sum of 64-bit values from outside (combat values, amounts), saturated at the ends of the
+// range instead of overflowing.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
 
 // Lua truthiness: false only for null (absent) and false; 0, "" and empty tables are true.
 inline bool truthy(const nlohmann::json& value) {

@@ -162,7 +162,7 @@ bool Boards::markLiked(std::string_view sort, int index) {
 }
 
 int likesLeft(const json& likeTimes) {
-  return kDailyLikes - loose::wholeInt(loose::toNumber(likeTimes).value_or(0));
+  return kDailyLikes - loose::wholeInt(loose::toNumber(likeTimes).value_or(0), 0, 0, loose::kIntMax);
 }
 
 std::string likesText(int left) { return std::to_string(left) + "/10"; }

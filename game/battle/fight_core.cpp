@@ -69,10 +69,9 @@ void FightCore::enterWave() {
 }
 
 void FightCore::setUpWave() {
-  // A wave with no fighter on a side (a start reply without defenders, say) cannot be fought.
-  bool left = false, right = false;
-  for (Fighter* f : list_) (f->side() == 1 ? left : right) = true;
-  unfought_ = !left || !right;
+  // A wave with nobody on either side cannot be fought. One side alone is an ordinary end: the
+  // wave is over at once, won when only attackers stand and lost when only defenders do.
+  unfought_ = list_.empty();
   if (!roundVal_) {
     double top = 0;
     for (Fighter* f : list_) top = std::max(top, f->real(Stat::speed));

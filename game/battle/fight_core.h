@@ -23,9 +23,11 @@
 //
 // Bounds: a wave in which no fighter can become ready any more (speeds of 0 or below), or which
 // passes `kWaveActionBound` turns (or `kWaveTickBound` bar ticks), ends as by the 30-action rule:
-// won only when no defender stands. A wave set up with no fighter on one side (a start reply
-// whose data is `{}` fields the player's team against nobody) cannot be fought: it is over at
-// once and lost (`unfought`), so its end request reports a defeat, never a win over nobody.
+// won only when no defender stands. A wave set up with one side empty is over at once with the
+// ordinary verdict: attackers against nobody win it (and the fight goes on to the next wave),
+// defenders against nobody win it for their side, so it is lost. A wave with nobody on either
+// side cannot be fought: it is over at once and lost (`unfought`), so its end request reports a
+// defeat, never a win over nobody.
 #pragma once
 #include <memory>
 #include <optional>
@@ -94,7 +96,7 @@ class FightCore {
   // Bar ticks of this wave so far.
   long ticks() const { return ticks_; }
   bool stalled() const { return stalled_; }
-  // The wave was set up with no fighter on one side: it is over at once, and lost.
+  // The wave was set up with nobody on either side: it is over at once, and lost.
   bool unfought() const { return unfought_; }
 
  private:

@@ -226,7 +226,8 @@ std::optional<int> GameGuideController::skipTarget() const {
   if (m_guide_team == "2") return 40;
   auto t = toNumber(json(m_guide_team));
   if (!t || *t < 0) return std::nullopt;
-  const int team = engine::loose::wholeInt(*t);
+  // A team number whose step ids (team x 100 + step) fit an int.
+  const int team = engine::loose::wholeInt(*t, 0, 0, (engine::loose::kIntMax - 100) / 100);
   return ctx_.config.getConfigTable("guide") ? team * 100 + 10 : team * 100 + 100;
 }
 

@@ -42,7 +42,8 @@ bool captainActived(const json& info, std::string_view n) {
 bool captainInFight(const json& info, std::string_view n) { return text(field(info, "leader_in_use")) == n; }
 
 int skinStage(const json& info, std::string_view n) {
-  return engine::loose::wholeInt(num(field(field(field(info, "leader"), std::string(n)), "skin_step")));
+  // A stage of the skin rows: 0..kTopSkinStage, 0 for any other number.
+  return engine::loose::wholeInt(num(field(field(field(info, "leader"), std::string(n)), "skin_step")), 0, 0, kTopSkinStage);
 }
 
 std::string skinKey(std::string_view n, int stage) { return std::string(n) + "-" + std::to_string(stage); }

@@ -83,7 +83,7 @@ void updateCaptainFlags(AppContext& ctx, host::LayoutNode& layout, const Captain
   if (!rows.detail) return;
   const json& detail = *rows.detail;
   if (rows.info) {
-    if (const auto* camp = game_config::CAMP_TABLE.find(engine::loose::wholeNumber(num(field(*rows.info, "camp"))) + 1)) {
+    if (const auto* camp = game_config::CAMP_TABLE.fromZero(num(field(*rows.info, "camp")))) {
       showFrame(ctx, layout.getSprite("captain_camp_sprite").get(), std::string(camp->icon));
     }
   }

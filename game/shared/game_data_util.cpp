@@ -396,11 +396,17 @@ std::vector<std::string> GameDataUtil::getCardChainByPos(std::string_view pos) c
   return chainsAt(call, pos);
 }
 
+namespace {
+// The 1-based team entry of a position key ("0".."8"); 0, which names no entry, for any
+// other number.
+int teamNumber(double pos) { return engine::loose::wholeInt(pos, -1, 0, GameData::kTeamPositions - 1) + 1; }
+}  // namespace
+
 std::vector<std::string> GameDataUtil::chainsAt(Call& call, std::string_view pos) const {
   std::vector<std::string> complete;
   std::optional<double> p = engine::loose::toNumber(pos);
   if (!p) return complete;
-  const json* card = call.teamCard(engine::loose::wholeInt(*p) + 1);
+  const json* card = call.teamCard(teamNumber(*p));
   if (!card) return complete;
   const json* info = call.tables.row(cf::character_info, call.characterIdOf(*card));
   const json* chainList = field(info, "chain");
@@ -760,7 +766,7 @@ AttrTable GameDataUtil::equipAttrsAt(Call& call, std::string_view pos) const {
   // 1. The card's star bonus on its equipment: the first star_pro pair, when it is index 21.
   AttrBuff star;
   if (std::optional<double> p = engine::loose::toNumber(pos)) {
-    if (const json* card = call.teamCard(engine::loose::wholeInt(*p) + 1)) {
+    if (const json* card = call.teamCard(teamNumber(*p))) {
       const json* first = element(field(call.detailOf(*card), "star_pro"), 0);
       if (first && first->is_array() && first->size() >= 2 && rules::wholeIndex((*first)[0]) == 21) {
         star.set(21, num((*first)[1]));

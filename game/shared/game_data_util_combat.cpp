@@ -51,17 +51,18 @@ std::int64_t GameDataUtil::getCardCombatById(const Id& id, int kind, double mult
 std::int64_t GameDataUtil::getTotalCombat() const {
   Call call(ctx_);
   std::int64_t total = 0;
-  // Every card of the alignment, reserves included; the team-wide bonuses are computed once.
+  // Every card of the alignment, reserves included; the team-wide bonuses are computed once. The
+  // values come from outside numbers, so the sum saturates rather than overflow.
   if (call.team && call.team->is_array()) {
     for (const json& entry : *call.team) {
       const json* card = Call::holdsCard(entry) ? call.card(entry) : nullptr;
-      if (card) total += cardCombatValue(cardAttrs(call, *card, {}));
+      if (card) total = engine::loose::saturatingAdd(total, cardCombatValue(cardAttrs(call, *card, {})));
     }
   }
   // Every fielded combiner.
   if (call.data) {
     if (JsonPtr inUse = call.data->getCombinersInUseData(); inUse && inUse->is_array()) {
-      for (const json& id : *inUse) total += combinerCombat(Id(id), 1);
+      for (const json& id : *inUse) total = engine::loose::saturatingAdd(total, combinerCombat(Id(id), 1));
     }
   }
   return total;

@@ -191,8 +191,8 @@ void GameUtilCells::fillCardTray(LayoutNode& cell, const json& card, bool bulkSe
 
   showStars(cell, field(detail, "star"), frames);
 
-  const long long cardType = engine::loose::wholeNumber(number(field(detail, "card_type")));
-  const gc::CardClassRow* cls = gc::CARD_CLASS_TABLE.find(cardType + 1);
+  const double cardType = number(field(detail, "card_type"));
+  const gc::CardClassRow* cls = gc::CARD_CLASS_TABLE.fromZero(cardType);
   if (cls) {
     frames.sprite(cell.getMember("bg_class_sort_1").get(), cls->frame1);
     if (engine::NodePtr second = cell.getMember("bg_class_sort_2")) {
@@ -213,7 +213,7 @@ void GameUtilCells::fillCardTray(LayoutNode& cell, const json& card, bool bulkSe
     parent->stopAllActions();
     parent->setOpacity(255);
   }
-  if (cardType == kNormalClass) {
+  if (engine::loose::wholeNumber(cardType) == kNormalClass) {
     if (classParent) classParent->setVisible(false);
     if (professionParent) professionParent->setVisible(true);
     return;

@@ -211,7 +211,7 @@ engine::SpritePtr GameUtilIcons::createSkillIconByCfg(const json& skillRow, int 
   if (!icon) return nullptr;
   const bool grey = state != 2;
   const gc::HeroQualityRow* q =
-      gc::HERO_QUALITY_COLOR_TABLE.find(engine::loose::wholeNumber(number(field(skillRow, "skill_quality"))) + 1);
+      gc::HERO_QUALITY_COLOR_TABLE.fromZero(number(field(skillRow, "skill_quality")));
   if (q) {
     const engine::Size s = icon->getContentSize();
     auto place = [&](std::string_view frame, int z, int tag) {

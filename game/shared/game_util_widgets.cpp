@@ -262,7 +262,9 @@ void GameUtil::setHeroNameColorByQuality(const engine::NodePtr& label, const jso
   long long index = 1;
   if (cardConfigRow) {
     if (auto q = engine::loose::toNumber(engine::loose::field(*cardConfigRow, "quality"))) {
-      index = engine::loose::wholeNumber(*q) + 1;
+      // Any number naming no row gives row 1, as the absent quality does.
+      const int rows = static_cast<int>(gc::HERO_QUALITY_COLOR_TABLE.size());
+      index = engine::loose::wholeInt(*q, 0, 0, rows - 1) + 1;
     }
   }
   setLabelColorByQuality(label, index);

@@ -365,6 +365,14 @@ void installNetwork(AppContext& ctx, engine::HttpClient* client) {
     const int percent = engine::loose::wholeInt(settings.getNumber("http_fault_percent", 25));
     cclog("http: fault injector on, seed", seed, "percent", percent);
     faults.emplace(static_cast<std::uint32_t>(seed & 0xffffffff), percent);
+    // "http_fault_after": a request key; the faults begin after its first request was sent.
+    // The key's path, followed by the "&" of the common parameters, names its URLs alone.
+    const std::string after = settings.getString("http_fault_after");
+    if (!after.empty()) {
+      const auto route = GameUrl::route(after);
+      cclog("http: faults start after the request", after, route ? "" : "(no such request: its text is matched)");
+      faults->startAfter(route ? std::string(route->second) + "&" : after);
+    }
   }
   network->client().setFaults(std::move(faults));
   ctx.network = std::move(network);

@@ -12,6 +12,10 @@ int batchSize(double factor, double left) {
   return n < 0 ? 0 : engine::loose::wholeInt(std::floor(n));
 }
 
+int risesPerUnit(const FeedCaps& caps) {
+  return engine::loose::wholeInt(std::max(0.0, caps.topLevel), kLevelMax, 0, kLevelMax) + 1;
+}
+
 std::vector<int> batchSequence(double startFactor, int ticks) {
   std::vector<int> out;
   double f = startFactor;
@@ -32,7 +36,7 @@ FeedCheck checkFeed(double perUnit, int units, double level, double exp, const F
     if (rowEnd && (need ? need(L) : 0) < 1) return {taken, 0, kTipRowEnd};
     if (taken == units) break;
     E += perUnit;
-    const int maxRises = engine::loose::wholeInt(std::max(0.0, caps.topLevel)) + 1;
+    const int maxRises = risesPerUnit(caps);
     for (int r = 0; r < maxRises; ++r) {
       const double n = need ? need(L) : 0;
       if (!(n > 0 && n < E)) break;

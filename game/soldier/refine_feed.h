@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/soldier/soldier_rules.h"
+
 namespace game::soldier {
 
 // The refine items in slot order; the fourth slot is always closed.
@@ -48,6 +50,10 @@ struct FeedCaps {
   double playerLevel = 0;
   double topLevel = 0;  // `lv_limit`, 0 when the row has none
 };
+
+// The rises one unit may make: top + 1, the top read as a level (a top of 2147483647 or 1e300
+// is past every level: kLevelMax + 1, where the table's end stops the rises first).
+int risesPerUnit(const FeedCaps& caps);
 
 // The units one tick takes with speed factor `factor` and `left` units left.
 int batchSize(double factor, double left);

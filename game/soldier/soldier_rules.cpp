@@ -1,5 +1,6 @@
 #include "game/soldier/soldier_rules.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/loose.h"
@@ -8,6 +9,8 @@
 namespace game::soldier {
 
 namespace loose = engine::loose;
+
+int wholeLevel(double value) { return loose::wholeInt(value, 0, 0, kLevelMax); }
 
 std::array<PipState, kGaugePips> gaugePips(int level, int cap, std::optional<int> preview) {
   std::array<PipState, kGaugePips> pips{};
@@ -19,7 +22,9 @@ std::array<PipState, kGaugePips> gaugePips(int level, int cap, std::optional<int
     p.grey = k > open;
   }
   if (preview) {
-    for (int j = level + 1; j <= *preview; ++j) {
+    // Pips past the tenth show nothing, so the walk stops there.
+    const int last = std::min(*preview, kGaugePips + 1);
+    for (int j = level + 1; j <= last; ++j) {
       const int k = j - 1;
       if (k < 1 || k > kGaugePips) continue;
       pips[static_cast<size_t>(k - 1)] = PipState{true, false, true};

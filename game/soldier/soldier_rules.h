@@ -23,6 +23,8 @@ namespace game::soldier {
 using json = nlohmann::json;
 
 inline constexpr int kGaugePips = 10;
+// Levels are whole numbers 0..kLevelMax; the level tables end far below it.
+inline constexpr int kLevelMax = 1000000;
 inline constexpr int kUnlockWalkHops = 20;
 
 struct PipState {
@@ -32,7 +34,11 @@ struct PipState {
   bool operator==(const PipState&) const = default;
 };
 
-// Pips 1..10 (index 0..9) for a level and cap, with an optional preview target.
+// A level (or a level cap) from outside, read into 0..kLevelMax: 0 for any other number.
+int wholeLevel(double value);
+
+// Pips 1..10 (index 0..9) for a level and cap (both levels as wholeLevel reads them), with an
+// optional preview target.
 std::array<PipState, kGaugePips> gaugePips(int level, int cap, std::optional<int> preview = std::nullopt);
 
 struct UnlockEntry {

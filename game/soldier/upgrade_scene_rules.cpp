@@ -70,7 +70,7 @@ std::string cellStepText(double step) { return step > 0 ? "+ " + numberText(step
 FeedCheck willSelect(double perUnit, int n, double level, double exp, const FeedCaps& caps, const NeedOf& need) {
   double L = level;
   double E = exp;
-  const int maxRises = static_cast<int>(std::max(0.0, caps.topLevel)) + 1;
+  const int maxRises = risesPerUnit(caps);
   for (int k = 0; k <= n; ++k) {
     // The checks of pass k see the levels the first k - 1 units reached.
     if (caps.playerLevel <= L) return {k, -1, kTipPlayerLevel};

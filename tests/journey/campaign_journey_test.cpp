@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/layer.h"
@@ -78,23 +80,35 @@ class CampaignJourney : public ::testing::Test {
     auto r = j.ctx().game_data->getCacheNetData("mapinfo");
     return r ? *r : json();
   }
-  game::ui::chapter::View& chapterView() {
-    return static_cast<game::ui::chapter::View&>(*j.control(kChapter)->m_view);
+  // The chapter map's and the stage map's views, or nullptr where the screen is not open (a
+  // faulted reply can leave it so).
+  template <class V>
+  V* viewOf(const char* screen) {
+    auto c = j.control(screen);
+    return c ? dynamic_cast<V*>(c->m_view.get()) : nullptr;
   }
-  game::ui::chapter_stage::View& stageView() {
-    return static_cast<game::ui::chapter_stage::View&>(*j.control(kStage)->m_view);
+  game::ui::chapter::View* chapterOpen() { return viewOf<game::ui::chapter::View>(kChapter); }
+  game::ui::chapter_stage::View* stageOpen() { return viewOf<game::ui::chapter_stage::View>(kStage); }
+  // The same where the journey needs the screen open: a missing one ends the test with a
+  // message (an exception the test reports), never with a null access.
+  template <class V>
+  V& need(V* view, const char* screen) {
+    if (!view) throw std::runtime_error(std::string("\"") + screen + "\" is not open (now on \"" + j.screen() + "\")");
+    return *view;
   }
+  game::ui::chapter::View& chapterView() { return need(chapterOpen(), kChapter); }
+  game::ui::chapter_stage::View& stageView() { return need(stageOpen(), kStage); }
   // The chapter map, shown and taking touches.
   void onChapterMap() {
-    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kChapter && j.control(kChapter) && chapterView().m_strip &&
-                                       chapterView().m_strip->isTouchEnabled(); },
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kChapter && chapterOpen() && chapterOpen()->m_strip &&
+                                       chapterOpen()->m_strip->isTouchEnabled(); },
                           900, "the chapter map"));
     for (int i = 0; i < 20; ++i) j.frame();
   }
   void enterCurrentChapter() {
     ASSERT_TRUE(j.tap(chapterView().m_strip->getCenteredCard()));
-    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage && j.control(kStage) && stageView().m_bottomLayer &&
-                                       stageView().m_bottomLayer->isTouchEnabled(); },
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage && stageOpen() && stageOpen()->m_bottomLayer &&
+                                       stageOpen()->m_bottomLayer->isTouchEnabled(); },
                           900, "the stage map"));
     for (int i = 0; i < 40; ++i) j.frame();  // the first scroll position settles
   }

@@ -57,6 +57,16 @@ class OldHeroJourney : public ::testing::Test {
   OldHeroJourney() : j({.shotDir = std::filesystem::current_path() / "journey_shots" / "old_hero", .account = journey::kSampleAccount}) {}
 
   game::GameData& store() { return *j.ctx().game_data; }
+  // What the store holds, or nothing (and a failure) where a faulted reply left it missing: the
+  // journey fails with a message, never on a null.
+  json held(const json* value, const char* what) {
+    if (!value) ADD_FAILURE() << "the store holds no " << what;
+    return value ? *value : json();
+  }
+  json held(const game::JsonPtr& value, const char* what) { return held(value.get(), what); }
+  json team() { return held(store().getTeamData(), "team"); }
+  json card(const game::CardEntry& entry, const char* what) { return held(entry.card, what); }
+  std::string leaderId() { return loose::idText(loose::field(card(store().getLeaderCard(), "leader card"), "id")).value_or(""); }
   void settle(int n = 4) {
     for (int i = 0; i < n; ++i) j.frame();
   }
@@ -158,7 +168,7 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   settle(4);
   ASSERT_TRUE(idle());
   settle(20);
-  const double level = loose::toNumber((*store().getCardDataById(A).card)["level"]).value_or(0);
+  const double level = loose::toNumber(loose::field(card(store().getCardDataById(A), "card A"), "level")).value_or(0);
   EXPECT_EQ(serverCards()["cards"][A]["level"].get<double>(), level);
 
   // The character tab and a skill pop; the attribute pop and its close button.
@@ -253,7 +263,7 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   ASSERT_GE(leaders.size(), 3u);
   EXPECT_EQ(model->m_selLeaderId, leaders[0]);
   // The first leader card from page 3 on that is not the leader now.
-  const std::string current = loose::idText((*store().getLeaderCard().card)["id"]).value_or("");
+  const std::string current = leaderId();
   std::size_t pick = 2;
   while (pick < leaders.size() && leaders[pick] == current) ++pick;
   ASSERT_LT(pick, leaders.size());
@@ -261,14 +271,16 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
                       static_cast<int>(pick) + 1));
   const std::string chosen = leaders[pick];
   EXPECT_EQ(model->m_selLeaderId, chosen);
-  EXPECT_NE(loose::idText((*store().getLeaderCard().card)["id"]).value_or(""), chosen);
+  EXPECT_NE(leaderId(), chosen);
   ASSERT_TRUE(j.press("game_captain/captain_exchange", 2));
   ASSERT_TRUE(idle());
   settle(10);
   j.shootNow();
-  EXPECT_EQ(loose::idText((*store().getLeaderCard().card)["id"]).value_or(""), chosen);
-  EXPECT_EQ(loose::idText((*store().getTeamData())[0]).value_or(""), chosen) << "the leader stood at position 1";
-  EXPECT_EQ(serverCards()["alignment"], *store().getTeamData());
+  EXPECT_EQ(leaderId(), chosen);
+  const json alignment = team();
+  ASSERT_TRUE(alignment.is_array() && !alignment.empty()) << "the team after the exchange: " << alignment.dump();
+  EXPECT_EQ(loose::idText(alignment[0]).value_or(""), chosen) << "the leader stood at position 1";
+  EXPECT_EQ(serverCards()["alignment"], alignment);
   EXPECT_TRUE(j.member("game_captain/captain_exchange", "sprite_yichuzhan")->isVisible());
   EXPECT_FALSE(j.member("game_captain/captain_exchange", "btn_exchange")->isVisible()) << "the leader's page has no button";
 
@@ -309,13 +321,13 @@ TEST_F(OldHeroJourney, TheOlderHeroChainAndCaptainScreensOverTheTown) {
   EXPECT_FALSE(j.hasPop("guide/guide_dialog_pop"));
   EXPECT_FALSE(j.ctx().guidecfg.needGuide("combiner_go"));
   EXPECT_TRUE(j.member(kCombiners, "node_yichuzhan")->isVisible());
-  EXPECT_EQ(*store().getCombinersInUseData(), json::array({"5"}));
-  EXPECT_EQ(serverCards()["combiner_in_use"], *store().getCombinersInUseData());
+  EXPECT_EQ(held(store().getCombinersInUseData(), "combiners in use"), json::array({"5"}));
+  EXPECT_EQ(serverCards()["combiner_in_use"], held(store().getCombinersInUseData(), "combiners in use"));
   ASSERT_TRUE(j.press(kCombiners, 1));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kCombiners); }, 60, "the combiner pop closed"));
   ASSERT_TRUE(j.press("game_captain/captain_exchange", 1));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 300, "back to the town"));
-  EXPECT_EQ(serverCards()["alignment"], *store().getTeamData());
+  EXPECT_EQ(serverCards()["alignment"], team());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/loose.h"
 #include "game/battle/battle_inputs.h"
 #include "game/battle/fight_core.h"
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   setup.params = params;
   setup.reply = reply;
   setup.player = playerViewOfRecord(player);
-  const int kind = static_cast<int>(num(params, "battle_type", 0));
+  const int kind = engine::loose::wholeInt(num(params, "battle_type", 0));
   if (kind != 1 && kind != 3 && reply.is_null()) fail("this battle kind needs a start reply");
   if (kind == 1) fail("the scripted first battle is played from its record, not computed");
 

@@ -252,7 +252,7 @@ void Control::like(const json& data) {
   const arena::Board* board = arena::boardAt(intOf(loose::field(data, "sort")));
   if (!board) return;
   const std::string sort = board->sort;
-  const int row = intOf(loose::field(data, "index")) - 1;
+  const int row = loose::wholeInt(loose::toNumber(loose::field(data, "index")).value_or(0), 0, 0, loose::kIntMax) - 1;
   std::weak_ptr<controlBase> weak = weak_from_this();
   m_model->getNetData(urlOf(ctx(), "open_like"), json{{"rank_key", loose::field(data, "id")}, {"sort", sort}},
                       [weak, sort, row](TablePtr reply) {

@@ -1,4 +1,6 @@
-// The nesting bound of JSON decoding and the whole-number reading of floating values.
+// The nesting bound of JSON decoding and the whole-number reading of floating values: the
+// fallback outside a type, the reading into a field's own range, text past the doubles, and the
+// saturated sums of outside values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,6 +99,86 @@ TEST(JsonLimits, AWholeNumberOutOfRangeReadsAsTheFieldsFallback) {
     EXPECT_EQ(engine::loose::wholeNumber(c.value, 7), c.whole);
     EXPECT_EQ(engine::loose::wholeInt(c.value, 7), c.narrow);
   }
+}
+
+// The numbers that arithmetic meets after the rule: a field read into its own range leaves no
+// room for an overflow of what is computed from it; text past the doubles reads as Lua's
+// tonumber gives it (the C library's strtod), and then as the fallback of an integer read.
+TEST(JsonLimits, OutsideNumbersReadIntoTheirOwnRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Read {
+    const char* label;
+    double value;
+    int fallback, lo, hi;
+    int read;
+  };
+  const Read reads[] = {
+      {"a position in 0..8", 8, -1, 0, 8, 8},
+      {"a position past 8", 9, -1, 0, 8, -1},
+      {"a position truncated into range", 8.9, -1, 0, 8, 8},
+      {"a position of 2147483647", 2147483647.0, -1, 0, 8, -1},
+      {"a position of -2147483648", -2147483648.0, -1, 0, 8, -1},
+      {"a position below 0", -0.5, -1, 0, 8, 0},
+      {"a position of -1", -1, -1, 0, 8, -1},
+      {"a level of 1e300", 1e300, 100, 0, 100, 100},
+      {"a level of nan", std::numeric_limits<double>::quiet_NaN(), 3, 0, 100, 3},
+      {"a count at the int top", 2147483647.0, 0, 0, kMax, kMax},
+      {"a count past the int top", 2147483648.0, 0, 0, kMax, 0},
+      {"the whole int range", -2147483648.0, 5, kMin, kMax, kMin},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.label);
+    const int n = engine::loose::wholeInt(r.value, r.fallback, r.lo, r.hi);
+    EXPECT_EQ(n, r.read);
+  }
+  struct Text {
+    const char* text;
+    double value;
+    int narrow;  // wholeInt with the fallback 7
+  };
+  const Text texts[] = {
+      {"1e400", inf, 7},       {"-1e400", -inf, 7},       {"1e-400", 0, 0},          {"-1e-400", -0.0, 0},
+      {"123.45e307", inf, 7},  {"0.000001e-320", 0, 0},   {"1e99999999999999999999", inf, 7},
+      {" 2e308 ", inf, 7},     {"0.2e309", inf, 7},       {"2147483647", 2147483647.0, kMax},
+      {"-2147483648", -2147483648.0, kMin},               {"2147483648", 2147483648.0, 7},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.text);
+    const std::optional<double> n = engine::loose::toNumber(std::string_view(t.text));
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(*n, t.value);
+    EXPECT_EQ(std::signbit(*n), std::signbit(t.value));
+    EXPECT_EQ(engine::loose::wholeInt(*n, 7), t.narrow);
+    EXPECT_EQ(engine::loose::wholeNumber(*n, 7), std::isinf(t.value) ? 7 : static_cast<std::int64_t>(t.value));
+  }
+  EXPECT_EQ(engine::loose::toNumber(std::string_view("1e400x")), std::nullopt);
+  EXPECT_EQ(engine::loose::toNumber(nlohmann::json("-1e400")), -inf);
+  const std::int64_t top = std::numeric_limits<std::int64_t>::max(), bottom = std::numeric_limits<std::int64_t>::min();
+  struct Sum {
+    std::int64_t a, b, sum;
+  };
+  const Sum sums[] = {
+      {2, 3, 5},
+      {top - 1, 1, top},
+      {7600000000000000000, 7600000000000000000, top},  // two cards of a reply's 7.6e18
+      {top, top, top},
+      {bottom, -1, bottom},
+      {bottom, top, -1},
+      {-7600000000000000000, -7600000000000000000, bottom},
+  };
+  for (const Sum& s : sums) {
+    SCOPED_TRACE(testing::Message() << s.a << " + " << s.b);
+    EXPECT_EQ(engine::loose::saturatingAdd(s.a, s.b), s.sum);
+    EXPECT_EQ(engine::loose::saturatingAdd(s.b, s.a), s.sum);
+  }
+}
+
+// No text is no JSON, whether the view points at an empty string or at nothing.
+TEST(JsonLimits, NoTextDecodesToNothing) {
+  EXPECT_EQ(engine::jsonDecode(std::string_view()), std::nullopt);
+  EXPECT_EQ(engine::jsonDecode(std::string_view("")), std::nullopt);
+  EXPECT_EQ(engine::jsonDecode(std::string_view("\"\"")), nlohmann::json(""));
 }
 
 }  // namespace

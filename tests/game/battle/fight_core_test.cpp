@@ -78,31 +78,49 @@ TEST(FightBounds, StuckWavesEndAsByTheActionLimit) {
   }
 }
 
-// A wave set up with nobody on one side cannot be fought: over at once, no turn, and lost on
-// either side's absence (no win over nobody, as a start reply of {} would otherwise give).
-TEST(FightBounds, AWaveWithAnEmptySideIsOverAtOnceAndLost) {
+// The verdict of a wave set up with a side empty: over at once, no turn taken, and the ordinary
+// verdict (won when no defender stands): attackers against nobody win it and the fight goes on
+// to the next wave; nobody against defenders loses it. Only a wave with nobody at all cannot be
+// fought, and is lost (no win over nobody, as a start reply of {} against no team would give).
+TEST(FightBounds, AWaveWithAnEmptySideHasTheOrdinaryVerdict) {
+  const json attacker = {{"a", member(0, {{"speed", 10}}, {11})}};
+  const json defender = {{"d", member(0, {{"hp", 10}, {"speed", 5}}, {11})}};
   struct Case {
     const char* name;
     json attacker, defender;
+    bool unfought;
+    bool win;
+    std::vector<int> turnsByWave;  // the waves played and the turns of each
   } cases[] = {
-      {"no defender", {{"a", member(0, {{"speed", 10}}, {11})}}, json::object()},
-      {"no attacker", json::object(), {{"d", member(0, {{"speed", 10}}, {11})}}},
-      {"nobody", json::object(), json::object()},
+      {"attackers against nobody", attacker, json::object(), false, true, {0}},
+      {"nobody against defenders", json::object(), defender, false, false, {0}},
+      {"nobody against nobody", json::object(), json::object(), true, false, {0}},
+      {"an empty first wave, then a fought one", attacker,
+       json::array({{{"team", json::object()}}, {{"team", defender}}}), false, true, {0, 1}},
+      {"two empty waves", attacker, json::array({{{"team", json::object()}}, {{"team", json::object()}}}), false,
+       true, {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (bool skip : {false, true}) {
-      Fight f({{"battle_type", 5}}, c.attacker, c.defender);
+      SCOPED_TRACE(skip ? "skipped" : "played");
+      const bool waves = c.defender.is_array();
+      Fight f(waves ? json{{"chapter", 1}} : json{{"battle_type", 5}}, c.attacker, c.defender,
+              waves ? json{{"fight_ids", {1, 2}}} : json::object());
+      std::vector<int> rolls;  // skill roll, hit, crit, parry: every blow lands plainly
+      for (int i = 0; i < 10; ++i) rolls.insert(rolls.end(), {0, 0, 100, 100});
+      f.model->random().script(rolls);
       json out = runBattle(*f.core, {true, skip});
-      EXPECT_TRUE(f.core->unfought());
-      EXPECT_EQ(f.core->turns(), 0);
-      EXPECT_FALSE(out["win"].get<bool>());
-      EXPECT_EQ(out["end"]["params"]["is_win"], 0);
+      EXPECT_EQ(f.core->unfought(), c.unfought);
+      ASSERT_EQ(out["waves"].size(), c.turnsByWave.size());
+      for (size_t w = 0; w < c.turnsByWave.size(); ++w) {
+        EXPECT_EQ(out["waves"][w]["turns"], c.turnsByWave[w]) << "wave " << w + 1;
+        EXPECT_EQ(out["waves"][w]["win"], c.win) << "wave " << w + 1;
+      }
+      EXPECT_EQ(out["win"].get<bool>(), c.win);
+      EXPECT_EQ(out["end"]["params"]["is_win"], c.win ? 1 : 0);
     }
   }
-  Fight fought({{"battle_type", 5}}, {{"a", member(0, {{"speed", 10}}, {11})}}, {{"d", member(0, {{"speed", 5}}, {11})}});
-  runBattle(*fought.core, {true, false});
-  EXPECT_FALSE(fought.core->unfought());
 }
 
 TEST(FightBounds, NoFighterCanBecomeReadyEndsTheWaveLost) {

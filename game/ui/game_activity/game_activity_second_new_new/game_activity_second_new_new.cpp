@@ -100,7 +100,7 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
   } else if (msg == "buy") {
     buy();
   } else if (msg == "cellBtnClick") {
-    challenge(loose::wholeInt(num(data)) - kChallengeBase);
+    challenge(loose::wholeInt(num(data), 0, 0, loose::kIntMax) - kChallengeBase);
   } else if (msg.isNumber() && *msg.number() >= kRewardBase && *msg.number() < kRewardBase + kShownRewards) {
     const int n = loose::wholeInt(num(data));
     const json& rewards = loose::field(model().detailRow(n >= 1 && n <= static_cast<int>(model().m_details.size())

@@ -359,6 +359,13 @@ void Control::onHandle(const MsgKey& msg, const nlohmann::json& data) {
     m->pre_captain_cid = m->getCaptainCidByLeaderId(text(field(m->m_leader_info, "leader_in_use")));
     v->afterSuccessPop();
   } else if (msg == "btn_stepup_confirm") {
+    if (detailRow(cx, field(m->m_leader_info, "leader_c_id")).empty()) {
+      // No card kind of that id: the record is not the server's (a spoiled reply); nothing can
+      // be sent for it, and the material tip would mislead.
+      cclog("captain step-up: the leader's c_id names no card kind; reading the player's state again");
+      readStateAgain("");
+      return;
+    }
     const json& stepRow = field(*L::configTable(cx, "step_up"), text(field(m->m_leader_info, "leader_c_id")));
     const std::string materials = L::stepUpMaterialsParam(m->materialIdTable, engine::loose::wholeInt(num(field(stepRow, "material"))));
     if (materials.empty()) {
@@ -400,12 +407,17 @@ void Control::stepUpFailed(const std::string& sentFor) {
   // Outside the tutorial the pop stays as it was; the player may try again or close it.
   AppContext& cx = ctx();
   if (L::stepUpGuideAfter(cx.game_guide_controller.getIdByTeam(1)) == L::StepUpGuide::None) return;
-  if (!cx.game_data_download) return;
   // The tutorial waits for this step-up. When its reply was lost after the server had already
   // stepped the leader up, a retry is refused (the materials are gone, or the top step is
   // reached) and the tutorial would wait for good: the player's state is read again, and a
   // leader the server moved past the step the request was sent for counts as the step-up.
   cclog("captain step-up failed in the tutorial; reading the player's state again");
+  readStateAgain(sentFor);
+}
+
+void Control::readStateAgain(const std::string& sentFor) {
+  AppContext& cx = ctx();
+  if (!cx.game_data_download) return;
   std::weak_ptr<controlBase> weak = weak_from_this();
   cx.game_data_download->start([weak, sentFor](bool ok) {
     auto c = std::dynamic_pointer_cast<Control>(weak.lock());
@@ -414,7 +426,7 @@ void Control::stepUpFailed(const std::string& sentFor) {
     auto view = std::dynamic_pointer_cast<View>(c->m_view);
     if (!model || !view) return;
     const std::string now = text(field(L::leaderInfo(c->ctx()), "leader_c_id"));
-    if (!now.empty() && now != sentFor) {
+    if (!sentFor.empty() && !now.empty() && now != sentFor) {
       c->steppedUp();
       return;
     }

@@ -18,7 +18,10 @@
 // close button (614); closing at 614 opens the town. A step-up that fails while the tutorial
 // waits for it reads the player's state again (the post-login download): when the server had
 // stepped the leader up already (its reply was lost, and a retry is refused), that counts as
-// the step-up and the tutorial goes on.
+// the step-up and the tutorial goes on. A leader record whose `leader_c_id` names no card kind
+// of the tables (a spoiled reply's, a huge number) has no step to take and no materials to
+// list: the button then reads the player's state again instead of answering with the material
+// tip, which would be wrong, and the pop refreshes from what the server holds.
 #pragma once
 #include <memory>
 #include <string>
@@ -100,6 +103,10 @@ class Control : public controlBase {
   void steppedUp();
   // A failed step-up request for the leader at config id `sentFor` (see the header).
   void stepUpFailed(const std::string& sentFor);
+  // Reads the player's state again (the post-login download). `sentFor` not empty: a leader
+  // the server moved past that config id counts as the step-up; otherwise, and when it did
+  // not, the pop shows the state as read.
+  void readStateAgain(const std::string& sentFor);
 };
 
 ScreenFactory screenFactory();

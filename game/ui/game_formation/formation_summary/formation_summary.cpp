@@ -192,7 +192,7 @@ void View::drawHeader() {
     const auto& leader = cx.game_data->getLeaderIdData();
     mark->setVisible(leader && *leader == m->card_id);
   }
-  if (auto row = game_config::CARD_CLASS_TABLE.find(engine::loose::wholeNumber(num(field(detail, "card_type"))) + 1)) {
+  if (auto row = game_config::CARD_CLASS_TABLE.fromZero(num(field(detail, "card_type")))) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("class_icon").get(), std::string(row->icon));
   }
   // 3. Attributes, rounded down.

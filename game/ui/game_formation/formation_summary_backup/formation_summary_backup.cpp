@@ -260,7 +260,7 @@ void View::drawHeader(const std::string& cardId) {
   if (auto sprite = m_layout->getSprite("camp_sprite")) {
     sprite->setVisible(camp < 2);
     if (camp < 2) {
-      if (const auto* row = game_config::CAMP_TABLE.find(engine::loose::wholeNumber(camp) + 1)) {
+      if (const auto* row = game_config::CAMP_TABLE.fromZero(camp)) {
         cx.res_util.setDisplayFrame(sprite.get(), std::string(row->bg_camp));
       }
     }
@@ -293,7 +293,7 @@ void View::drawHeader(const std::string& cardId) {
     const auto& leader = cx.game_data->getLeaderIdData();
     mark->setVisible(leader && *leader == cardId);
   }
-  if (const auto* row = game_config::CARD_CLASS_TABLE.find(engine::loose::wholeNumber(num(field(detail, "card_type"))) + 1)) {
+  if (const auto* row = game_config::CARD_CLASS_TABLE.fromZero(num(field(detail, "card_type")))) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("leixing_icon").get(), std::string(row->icon));
   }
   // 3. Attributes, rounded down.

@@ -158,7 +158,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   if (msg == kSearch) {
     search();
   } else if (msg == "cellBtnClick") {
-    if (std::optional<double> tag = loose::toNumber(data)) join(loose::wholeInt(*tag) - rules::kJoinTagBase);
+    if (std::optional<double> tag = loose::toNumber(data)) join(loose::wholeInt(*tag, 0, 0, loose::kIntMax) - rules::kJoinTagBase);
   }
 }
 

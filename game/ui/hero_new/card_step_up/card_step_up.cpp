@@ -308,7 +308,7 @@ void View::displayBtn() {
 }
 
 void View::handAddMaterial(const json& data) {
-  const int slot = engine::loose::wholeInt(num(field(data, "tag"))) - h::kMaterialSlotTagBase;
+  const int slot = engine::loose::wholeInt(num(field(data, "tag")), 0, 0, engine::loose::kIntMax) - h::kMaterialSlotTagBase;
   if (slot < 1 || slot > h::openSlots(kind())) return;
   const std::string id = text(field(data, "mat"));
   if (!ctx().game_data->getCardDataById(id)) return;

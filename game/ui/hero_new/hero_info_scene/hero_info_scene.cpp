@@ -188,7 +188,7 @@ void View::refreshCardDetail() {
     }
   }
   // 11. Class.
-  if (auto row = game_config::CARD_CLASS_TABLE.find(engine::loose::wholeNumber(num(field(detail, "card_type"))) + 1)) {
+  if (auto row = game_config::CARD_CLASS_TABLE.fromZero(num(field(detail, "card_type")))) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("leixing_icon").get(), std::string(row->icon));
   }
 }

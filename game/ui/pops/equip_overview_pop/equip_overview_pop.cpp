@@ -257,7 +257,7 @@ void View::updateScrollViewInfo() {
         if (auto slot = block->getMember("equip_sort_node_" + n)) slot->setGrey(true);
         continue;
       }
-      const int sort = loose::wholeInt(num(field(info, "sort")));
+      const int sort = loose::wholeInt(num(field(info, "sort")), 0, 0, loose::kIntMax);
       const json& wornId = eq::listItem(posRow, static_cast<size_t>(std::max(0, sort - 1)));
       double wornFamily = 0, wornQuality = 1;
       if (EquipEntry w = wornId.is_string() ? cx.game_data->getEquipDataById(text(wornId)) : EquipEntry{}; w && w.config) {

@@ -16,6 +16,7 @@
 #include "game/old_screens/table_frames.h"
 #include "game/shared/game_util.h"
 #include "game/shared/trackback.h"
+#include "game/soldier/soldier_rules.h"
 #include "game/ui/soldier/combin/refine_degree_node.h"
 #include "game/ui/soldier/soldier_upgrade/soldier_upgrade.h"
 #include "host/anim/layout_node.h"
@@ -89,7 +90,7 @@ void soldier_upgrade_refine_node::onCreate(const engine::NodePtr&) {
   if (auto gauge = m_ccb_node->getMember("node_refine_degree")) {
     gauge->removeAllChildren();
     m_refine_node = std::make_unique<refine_degree_node>(cx, c);
-    m_refine_node->createNode(gauge, 0, loose::wholeInt(m->m_temp_max_level));
+    m_refine_node->createNode(gauge, 0, sr::wholeLevel(m->m_temp_max_level));
   }
   if (auto layer = m_ccb_node->getMember<engine::Layer>("layer_modeule_list")) {
     std::weak_ptr<TabNode> weak = weak_from_this();
@@ -141,7 +142,7 @@ void soldier_upgrade_refine_node::onUpdateContent(const json&, std::string_view)
     }
   }
   setGainExp(0);
-  if (m_refine_node) m_refine_node->setValue(loose::wholeInt(base_level));
+  if (m_refine_node) m_refine_node->setValue(sr::wholeLevel(base_level));
 }
 
 void soldier_upgrade_refine_node::setGainExp(int k, int n) {
@@ -212,7 +213,7 @@ void soldier_upgrade_refine_node::walk(int pending, double newExp) {
   sc::Model* m = sceneModel(c);
   if (!m || !m_bar || pending <= 0) return;
   const int g = pending - 1;
-  if (m_refine_node) m_refine_node->showWillDegree(loose::wholeInt(lv - g));
+  if (m_refine_node) m_refine_node->showWillDegree(sr::wholeLevel(lv - g));
   const double max = m->need(lv - g);
   m_bar->setMaxValue(static_cast<float>(max));
   m_bar->setCurValue(0);

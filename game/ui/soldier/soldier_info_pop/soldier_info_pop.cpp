@@ -115,8 +115,8 @@ void View::refresh() {
   const double step = num(row, "step");
   setText(*m_layout, "blable_step", step > 0 ? "+" + loose::numberText(step) : "");
   if (m_gauge) {
-    m_gauge->setMaxValue(loose::wholeInt(num(row, "lv_limit")));
-    m_gauge->setValue(loose::wholeInt(num(record, "level")));
+    m_gauge->setMaxValue(sr::wholeLevel(num(row, "lv_limit")));
+    m_gauge->setValue(sr::wholeLevel(num(record, "level")));
   }
   drawRefineLine(record, row);
   if (engine::NodePtr holder = m_layout->getMember("node_role_anim")) {

@@ -233,9 +233,9 @@ void View::refreshUI() {
     }
   }
   if (m_refine_node) {
-    m_refine_node->setMaxValue(loose::wholeInt(row ? num(*row, "lv_limit") : 0));
+    m_refine_node->setMaxValue(sr::wholeLevel(row ? num(*row, "lv_limit") : 0));
     const json* r = m->record();
-    m_refine_node->setValue(loose::wholeInt(r ? num(*r, "level") : 0));
+    m_refine_node->setValue(sr::wholeLevel(r ? num(*r, "level") : 0));
   }
 }
 
@@ -439,7 +439,7 @@ void View::levelFill(double target, int levelsLeft) {
     return;
   }
   lv += 1;
-  if (m_refine_node) m_refine_node->showWillDegree(loose::wholeInt(lv));
+  if (m_refine_node) m_refine_node->showWillDegree(sr::wholeLevel(lv));
   updateMsg("new_temp_level", lv);
   const double max = m->need(lv);
   m_bar->setMaxValue(static_cast<float>(max));

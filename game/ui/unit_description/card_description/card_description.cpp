@@ -145,7 +145,7 @@ void View::drawHeader(const json& detail, const json& info) {
     ++k;
   }
   // 8. Class.
-  if (auto row = game_config::CARD_CLASS_TABLE.find(loose::wholeNumber(num(loose::field(detail, "card_type"))) + 1)) {
+  if (auto row = game_config::CARD_CLASS_TABLE.fromZero(num(loose::field(detail, "card_type")))) {
     cx.res_util.setDisplayFrame(m_layout->getSprite("leixing_icon").get(), std::string(row->icon));
   }
 }

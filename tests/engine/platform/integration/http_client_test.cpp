@@ -331,6 +331,24 @@ TEST_F(Http, TheFaultInjectorSpoilsRequestsAsItsSeedDraws) {
     EXPECT_EQ(plan.faulted(), 2u);
   }
 
+  // Started after a named request: no fault and no draw up to that request and at it, then the
+  // draws a fresh injector of the seed makes from its first request.
+  {
+    engine::HttpFaultInjector after(7, 100);
+    after.startAfter("/api/?method=cards.open&");
+    EXPECT_FALSE(after.started());
+    EXPECT_EQ(after.next("http://realm/api/?method=login.login&user_token="), engine::HttpFault::none);
+    EXPECT_EQ(after.next("http://realm/api/?method=cards.open_all&user_token="), engine::HttpFault::none);
+    EXPECT_FALSE(after.started()) << "another request of a longer name";
+    EXPECT_EQ(after.next("http://realm/api/?method=cards.open&user_token=t"), engine::HttpFault::none);
+    EXPECT_TRUE(after.started());
+    std::vector<engine::HttpFault> drawn;
+    for (int i = 0; i < 200; ++i) drawn.push_back(after.next("http://realm/api/?method=cards.open&"));
+    EXPECT_EQ(drawn, all);
+    EXPECT_EQ(after.faulted(), 200u);
+    EXPECT_EQ(after.drawn(), 203u);
+  }
+
   // Every request through a client whose injector spoils them all, against the draws.
   client->setFaults(engine::HttpFaultInjector(7, 100));
   ASSERT_TRUE(client->faults());

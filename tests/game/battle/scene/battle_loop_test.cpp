@@ -234,26 +234,26 @@ TEST(BattleLoopStatus, AWaveRunsItsStatusPathToTheEndRequest) {
 }
 
 // A stage whose start reply's data is {} fields the player's team against nobody: the screen
-// ends it as the runner does, at the first advance after the entrance, as lost (a defeat is
-// reported, not a win over nobody), and the end request goes within seconds, not after the
-// core's hours of bar ticks.
-TEST(BattleLoopEnd, AWaveThatCannotBeFoughtEndsLostWithinSeconds) {
+// ends it as the runner does, at the first advance after the entrance, with the ordinary verdict
+// (no defender stands: won), and the end request goes within seconds, not after the core's
+// hours of bar ticks.
+TEST(BattleLoopEnd, AWaveAgainstNobodyEndsWonWithinSeconds) {
   Scene sc({{"chapter", 1}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"page", "0"}}, strongTeam(),
            json::object());
   sc.loop->enter();
   for (int i = 0; i < 60 * 8 && sc.stage.endRequests.empty(); ++i) sc.ticks(1);
   ASSERT_EQ(sc.stage.endRequests.size(), 1u) << "ended within 8 s";
-  EXPECT_EQ(sc.stage.endRequests[0].params["is_win"], 0);
-  EXPECT_EQ(sc.loop->lastVerdict(), false);
-  EXPECT_TRUE(sc.core->unfought());
+  EXPECT_EQ(sc.stage.endRequests[0].params["is_win"], 1);
+  EXPECT_EQ(sc.loop->lastVerdict(), true);
+  EXPECT_FALSE(sc.core->unfought());
   EXPECT_EQ(sc.core->turns(), 0);
   EXPECT_EQ(std::count(sc.statuses.begin(), sc.statuses.end(), 4), 0) << "nobody took a turn";
   // The headless runner gives the same verdict for the same reply.
   Scene headless({{"chapter", 1}, {"stage_step", "0"}, {"diffculty_step", "0"}, {"page", "0"}}, strongTeam(),
                  json::object());
   json out = runBattle(*headless.core, {true, false});
-  EXPECT_FALSE(out["win"].get<bool>());
-  EXPECT_EQ(out["end"]["params"]["is_win"], 0);
+  EXPECT_TRUE(out["win"].get<bool>());
+  EXPECT_EQ(out["end"]["params"]["is_win"], 1);
 }
 
 // A wave that goes on ticking without an end is ended by the screen's frame bound (minutes,

@@ -325,6 +325,33 @@ TEST_F(LeaderScreens, StepUpSwapsPicksAndSendsTheSlots) {
   EXPECT_EQ(picker->cells(), 8);
 }
 
+// A leader record whose c_id names no card kind (a spoiled reply's huge number) cannot step up:
+// the button sends no step-up for it and reads the player's state again instead, after which the
+// pop shows the leader the server holds, and the next press sends the step-up.
+TEST_F(LeaderScreens, StepUpOfALeaderNoTableKnowsReadsTheStateAgain) {
+  open(st::kViewName);
+  frames(2);
+  auto* m = model<st::Model>(st::kViewName);
+  ASSERT_TRUE(m);
+  const json held = m->m_leader_info;
+  for (const json cid : {json(2147483647), json("1e400"), json(9.5e18)}) {
+    SCOPED_TRACE(cid.dump());
+    requests->pending.clear();
+    m->m_leader_info["leader_c_id"] = cid;
+    screen(st::kViewName)->updateMsg(st::kTagConfirm);
+    frames(3);
+    EXPECT_EQ(sent("cards.step_up"), 0) << "nothing is sent for a leader no table knows";
+    ASSERT_EQ(sent("cards.open"), 1) << "the player's state is read again";
+    requests->answer(json{{"status", "0"}, {"data", player["cards_open"]}}.dump());
+    frames(3);
+    EXPECT_EQ(m->m_leader_info["leader_c_id"], held["leader_c_id"]) << "the pop shows the server's leader";
+    requests->pending.clear();
+    screen(st::kViewName)->updateMsg(st::kTagConfirm);
+    frames(3);
+    EXPECT_EQ(sent("cards.step_up"), 1);
+  }
+}
+
 TEST_F(LeaderScreens, PickerCellsAndSecondAttributes) {
   json nine = json::array();
   for (int i = 0; i < 9; ++i) nine.push_back("1020-261229080041-l00041");
