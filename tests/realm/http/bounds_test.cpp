@@ -197,16 +197,32 @@ TEST_F(RealmBounds, ClientsDribblingHeadersStallNoOneElse) {
     }
   });
 
+  // Stops the dribbler before its sockets close (also when a check throws).
+  struct Join {
+    std::atomic<bool>& on;
+    std::thread& thread;
+    std::vector<int>& fds;
+    ~Join() {
+      on = false;
+      thread.join();
+      for (int fd : fds) ::close(fd);
+    }
+  } join{dribbling, dribbler, slow};
+
   const std::string open = std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken;
   const auto start = Clock::now();
   milliseconds longest{0};
+  int asked = 0;
+  int answered = 0;
   while (Clock::now() - start < milliseconds(2500)) {
-    const auto asked = Clock::now();
+    const auto sent = Clock::now();
     const json reply = envelope(get(realm, Server::game, open));
-    EXPECT_EQ(reply["status"], "0");
-    longest = std::max(longest, std::chrono::duration_cast<milliseconds>(Clock::now() - asked));
+    ++asked;
+    answered += reply.is_object() && reply.value("status", "") == "0";
+    longest = std::max(longest, std::chrono::duration_cast<milliseconds>(Clock::now() - sent));
     std::this_thread::sleep_for(milliseconds(100));
   }
+  EXPECT_EQ(answered, asked);
   EXPECT_LT(longest, milliseconds(1000)) << "no request waited on the slow clients";
 
   // Every dribbling connection is closed by now or soon: its headers never ended in time.
@@ -224,9 +240,6 @@ TEST_F(RealmBounds, ClientsDribblingHeadersStallNoOneElse) {
       break;
     }
   }
-  dribbling = false;
-  dribbler.join();
-  for (int fd : slow) ::close(fd);
   EXPECT_EQ(closed, kSlow);
 }
 
