@@ -168,6 +168,21 @@ TEST_F(RealmBounds, OtherMethodsAreRefusedBeforeTheirBody) {
   }
 }
 
+// A request whose head (request line and headers) runs past its bound is refused or cut off,
+// and never logged; one with a large but bounded head is served.
+TEST_F(RealmBounds, AHeadPastItsBoundIsNeverServed) {
+  auto head_of = [](std::size_t bytes) {
+    std::string headers;
+    for (int i = 0; headers.size() < bytes; ++i) headers += fmt::format("X-Filler-{}: {}\r\n", i, std::string(40, 'h'));
+    return "GET /api/?method=ping HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
+  };
+  EXPECT_EQ(raw_status(port(), head_of(8 * 1024)), 200);
+  const std::size_t logged = realm.requests().size();
+  const int status = raw_status(port(), head_of(realm::http::kMaxHeaderBytes + 16 * 1024));
+  EXPECT_TRUE(status == 400 || status == 0) << status;
+  EXPECT_EQ(realm.requests().size(), logged);
+}
+
 // Many requests with bodies near the limit leave the log holding cut bodies only.
 TEST_F(RealmBounds, TheLogHoldsCutBodiesWhateverIsSent) {
   const std::string body(kMaxRequestBody - 20, 'd');
