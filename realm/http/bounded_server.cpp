@@ -30,6 +30,10 @@ constexpr std::size_t kMaxRawBody = 8 * kMaxRequestBody;
 constexpr std::size_t kBuffer = 4096;
 // How often a wait on the peer looks whether the server is stopping.
 constexpr milliseconds kStopSlice{50};
+// How long a connection is read from after its reply (see process_and_close_socket).
+constexpr milliseconds kLinger{100};
+// How long the accepting thread looks for the request of a connection it answers 503.
+constexpr milliseconds kBusyLook{50};
 
 // The connection of one request, over a socket that never blocks: every wait on the peer is
 // a poll bounded by the connection's deadlines, the server's slow gate and its stopping.
@@ -172,7 +176,8 @@ class ElasticPool final : public httplib::TaskQueue {
 
   void enqueue(std::function<void()> fn) override {
     std::unique_lock lock(mutex_);
-    if (threads_.size() >= max_workers_ && jobs_.size() >= idle_ + max_waiting_) {
+    const std::size_t free_workers = threads_.size() - busy_;  // each takes one queued job
+    if (threads_.size() >= max_workers_ && jobs_.size() >= free_workers + max_waiting_) {
       lock.unlock();
       t_no_worker = true;
       fn();
@@ -180,7 +185,7 @@ class ElasticPool final : public httplib::TaskQueue {
       return;
     }
     jobs_.push_back(std::move(fn));
-    if (jobs_.size() > idle_ && threads_.size() < max_workers_) threads_.emplace_back([this] { work(); });
+    if (jobs_.size() > free_workers && threads_.size() < max_workers_) threads_.emplace_back([this] { work(); });
     cv_.notify_one();
   }
 
@@ -201,14 +206,15 @@ class ElasticPool final : public httplib::TaskQueue {
       std::function<void()> fn;
       {
         std::unique_lock lock(mutex_);
-        ++idle_;
         cv_.wait(lock, [this] { return stopped_ || !jobs_.empty(); });
-        --idle_;
         if (jobs_.empty()) return;
         fn = std::move(jobs_.front());
         jobs_.pop_front();
+        ++busy_;
       }
       fn();
+      std::lock_guard lock(mutex_);
+      --busy_;
     }
   }
 
@@ -218,7 +224,7 @@ class ElasticPool final : public httplib::TaskQueue {
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
-  std::size_t idle_ = 0;
+  std::size_t busy_ = 0;  // workers running a job
   bool stopped_ = false;
 };
 
@@ -252,11 +258,22 @@ void BoundedServer::widen_backlog() {
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
   if (t_no_worker) {
+    // On the accepting thread: a short look for the request, so that closing with it unread
+    // does not reset the connection before the client reads the answer.
     busy_refused_.fetch_add(1);
+    pollfd p{sock, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(kBusyLook.count())) > 0) {
+      char sink[4096];
+      for (std::size_t taken = 0; taken < kMaxHeaderBytes;) {
+        const ssize_t n = ::recv(sock, sink, sizeof sink, MSG_DONTWAIT);
+        if (n <= 0) break;
+        taken += static_cast<std::size_t>(n);
+      }
+    }
     static constexpr char kBusy[] =
         "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     [[maybe_unused]] const ssize_t n = ::send(sock, kBusy, sizeof kBusy - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-    ::shutdown(sock, SHUT_RDWR);
+    ::shutdown(sock, SHUT_WR);
     ::close(sock);
     return false;
   }
@@ -271,7 +288,20 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
     t_stream = nullptr;
     if (stream.refused_slow()) slow_refused_.fetch_add(1);
   }
-  ::shutdown(sock, SHUT_RDWR);
+  // A lingering close: the reply is ended, and what the client still sends (the rest of a body
+  // refused part way) is read and dropped for a moment, so that closing with it unread does
+  // not reset the connection under the client before it reads the reply.
+  ::shutdown(sock, SHUT_WR);
+  const auto linger_end = Clock::now() + kLinger;
+  char sink[4096];
+  for (std::size_t dropped = 0; dropped < kMaxRawBody;) {
+    const auto left = std::chrono::duration_cast<milliseconds>(linger_end - Clock::now()).count();
+    pollfd p{sock, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+    const ssize_t n = ::recv(sock, sink, sizeof sink, MSG_DONTWAIT);
+    if (n <= 0) break;
+    dropped += static_cast<std::size_t>(n);
+  }
   ::close(sock);
   return ok;
 }
