@@ -1,7 +1,7 @@
 // The realm under load, in-process on loopback: the 200-client mix of its load test
 // (tests/realm/load/load_mix.h) with requests/s and p50/p99 latency; 4,000 new players made one
-// after another; 40 bodies of 5 MiB; and 10 guild chat lines among 500 chat connections of a
-// realm of 4,000 players. Each reports the process's resident memory before and after (MB).
+// after another; 40 bodies of 5 MiB; 60,000 ordinary requests (three times what the request
+// log holds); and 10 guild chat lines among 500 chat connections of a realm of 4,000 players. Each reports the process's resident memory before and after (MB).
 //   build/release/bench/realm_load_bench
 #include <benchmark/benchmark.h>
 
@@ -110,6 +110,32 @@ void BM_RealmBodyFlood(benchmark::State& state) {
   realm.stop();
 }
 BENCHMARK(BM_RealmBodyFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ordinary requests, many more than the request log holds: memory must level off.
+void BM_RealmManyRequests(benchmark::State& state) {
+  realm::Realm realm{RC_REALM_DATA_DIR};
+  realm.start();
+  const double before = rss_mb();
+  const int total = static_cast<int>(state.range(0));
+  constexpr int kThreads = 8;
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < total / kThreads; ++i) {
+          httplib::Client cli(realm.url(realm::Server::game));
+          cli.Post("/api/?method=ping", "method=ping&filler=" + std::string(200, 'f'), "application/x-www-form-urlencoded");
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+  }
+  state.counters["requests_per_s"] = benchmark::Counter(total, benchmark::Counter::kIsRate);
+  state.counters["rss_before_mb"] = before;
+  state.counters["rss_after_mb"] = rss_mb();
+  realm.stop();
+}
+BENCHMARK(BM_RealmManyRequests)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A loopback chat connection that says its hello.
 struct ChatConn {
