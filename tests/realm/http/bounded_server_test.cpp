@@ -2,12 +2,6 @@
 // once, the workers' queue full answered 503, the deadline for a request's head.
 #include "realm/http/bounded_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,34 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/realm/http/loopback_socket.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using realm::http::BoundedServer;
 using realm::http::Limits;
-
-int connect_to(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  return fd;
-}
-
-// How long until the server closes `fd` (its reply, if any, read and dropped); `limit` if never.
-milliseconds until_closed(int fd, milliseconds limit) {
-  const auto start = Clock::now();
-  char buf[1024];
-  while (Clock::now() - start < limit) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
-    if (::recv(fd, buf, sizeof buf, 0) <= 0) break;
-  }
-  return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-}
+using realm_http_test::connect_to;
+using realm_http_test::read_to_end;
 
 class Served {
  public:
@@ -110,7 +86,7 @@ TEST(BoundedServer, SlowClientsPastTheirShareAreClosedAtOnceAndTheRestServeOther
   std::mutex m;
   for (int fd : slow) {
     watchers.emplace_back([&, fd] {
-      const milliseconds t = until_closed(fd, milliseconds(5000));
+      const milliseconds t = read_to_end(fd, milliseconds(5000)).after;
       std::lock_guard lock(m);
       closed_after.push_back(t);
     });

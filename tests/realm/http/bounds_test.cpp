@@ -1,10 +1,6 @@
 // The realm's HTTP servers under hostile clients: bodies past the limit in every content type
 // and coding, the log's cut bodies, and clients that dribble their headers.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,58 +13,26 @@
 
 #include "realm/http/bounded_server.h"
 #include "realm/realm.h"
+#include "tests/realm/http/loopback_socket.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
 
 namespace {
 
 using namespace realm_test;
+using namespace realm_http_test;
 using realm::Realm;
 using realm::Server;
 using realm::http::kMaxRequestBody;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-int connect_to(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  return fd;
-}
-
-void send_all(int fd, const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    at += static_cast<std::size_t>(n);
-  }
-}
-
-// Everything the server sends until it closes (or `limit` passes).
-std::string read_to_end(int fd, milliseconds limit = milliseconds(10000)) {
-  std::string in;
-  const auto end = Clock::now() + limit;
-  char buf[4096];
-  while (Clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    in.append(buf, static_cast<std::size_t>(n));
-  }
-  return in;
-}
-
 // The status of the reply to raw request bytes sent whole, the sending side then shut.
 int raw_status(int port, const std::string& bytes) {
   const int fd = connect_to(port);
   send_all(fd, bytes);
   ::shutdown(fd, SHUT_WR);
-  const std::string reply = read_to_end(fd);
+  const std::string reply = read_to_end(fd).bytes;
   ::close(fd);
   if (reply.rfind("HTTP/1.1 ", 0) != 0) return 0;
   return std::stoi(reply.substr(9, 3));
