@@ -17,7 +17,9 @@
 //    the transfer coding; a body declared longer is refused by the library with 413 before any
 //    of it is kept. Methods other than GET, HEAD and POST are refused with 405 before their
 //    body is read.
-// While the server stops, a connection waiting on its peer is closed at once.
+// After its reply a connection is read from for a moment (at most 100 ms) before it closes, so
+// that the rest of a body refused part way does not reset the connection before the client
+// reads the 413. While the server stops, a connection waiting on its peer is closed at once.
 #pragma once
 #include <httplib.h>
 
