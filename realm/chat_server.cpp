@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -73,11 +75,20 @@ struct ChatServer::Impl {
     bool registered = false;
     std::string uid;
     std::string name;
+    std::string guild;  // "" outside a guild
     bool closing = false;  // close once `out` is written
+    std::chrono::steady_clock::time_point opened;
+  };
+  struct GuildChange {
+    std::string uid;
+    std::string guild;
   };
 
   PlayerOf player_of;
-  GuildOf guild_of;
+
+  // Guild changes told by set_guild, taken in by the server's thread; a leaf lock.
+  std::mutex changes_mutex;
+  std::vector<GuildChange> changes;
   int listen_fd = -1;
   int wake[2] = {-1, -1};
   std::thread thread;
@@ -88,7 +99,11 @@ struct ChatServer::Impl {
   std::vector<std::function<void()>> commands;
   std::vector<ChatRelay> relays;
   std::vector<std::string> lines;
+  // The registered connections in a guild, by guild.
+  std::map<std::string, std::set<Connection*>, std::less<>> members;
   std::chrono::steady_clock::time_point refuse_until{};
+  std::chrono::steady_clock::time_point accept_paused_until{};
+  bool at_descriptor_limit = false;
   bool stopping = false;
   bool keep = false;  // keep `relays` and `lines` for the test hooks
 
@@ -121,7 +136,7 @@ struct ChatServer::Impl {
   }
 
   // Relays a stamped record to its receivers; gives how many got it.
-  std::size_t relay(const Connection* sender, const std::string& uid, const std::string& name,
+  std::size_t relay(Connection* sender, const std::string& uid, const std::string& name,
                     nlohmann::json record) {
     const auto flag = record.find("pzrFlag");
     const std::string channel = flag != record.end() && flag->is_string() ? flag->get<std::string>() : "";
@@ -145,11 +160,13 @@ struct ChatServer::Impl {
         if (c->registered && (c->uid == target_uid || c.get() == sender)) to.push_back(c.get());
       }
     } else if (channel == "gonghui") {
-      const std::string guild = guild_of ? guild_of(uid) : "";
+      take_guild_changes();
+      std::string guild = sender ? sender->guild : guild_of_connections(uid);
       if (!guild.empty()) {
-        for (auto& c : connections) {
-          if (c->registered && (c.get() == sender || (guild_of && guild_of(c->uid) == guild))) {
-            to.push_back(c.get());
+        if (sender) to.push_back(sender);
+        if (auto it = members.find(guild); it != members.end()) {
+          for (Connection* c : it->second) {
+            if (c != sender) to.push_back(c);
           }
         }
       }
@@ -161,6 +178,54 @@ struct ChatServer::Impl {
     for (Connection* c : to) queue(*c, text);
     if (keep) relays.push_back(ChatRelay{std::move(record), to.size()});
     return to.size();
+  }
+
+  void join_guild(Connection& c, std::string guild) {
+    if (c.guild == guild) return;
+    if (!c.guild.empty()) {
+      if (auto it = members.find(c.guild); it != members.end()) {
+        it->second.erase(&c);
+        if (it->second.empty()) members.erase(it);
+      }
+    }
+    c.guild = std::move(guild);
+    if (!c.guild.empty()) members[c.guild].insert(&c);
+  }
+
+  // The guild of a player's registered connections, "" when it has none.
+  std::string guild_of_connections(const std::string& uid) const {
+    for (const auto& c : connections) {
+      if (c->registered && c->uid == uid) return c->guild;
+    }
+    return "";
+  }
+
+  void take_guild_changes() {
+    std::vector<GuildChange> taken;
+    {
+      std::lock_guard lock(changes_mutex);
+      taken.swap(changes);
+    }
+    for (GuildChange& change : taken) {
+      for (auto& c : connections) {
+        if (c->registered && c->uid == change.uid) join_guild(*c, change.guild);
+      }
+    }
+  }
+
+  // Closes the connections gone quiet without a hello, and forgets the closed ones.
+  void sweep() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& c : connections) {
+      if (c->fd >= 0 && !c->registered && now - c->opened > kChatHelloDeadline) {
+        drop(*c, fmt::format("no hello within {} ms", kChatHelloDeadline.count()));
+      }
+    }
+    std::erase_if(connections, [this](const std::unique_ptr<Connection>& c) {
+      if (c->fd >= 0) return false;
+      join_guild(*c, "");
+      return true;
+    });
   }
 
   void on_frame(Connection& c, std::string_view body) {
@@ -186,6 +251,9 @@ struct ChatServer::Impl {
       c.uid = std::move(who->uid);
       c.name = std::move(who->name);
       c.registered = true;
+      join_guild(c, std::move(who->guild));
+      // A change told while the hello was being looked up is taken in after it.
+      take_guild_changes();
       nlohmann::json greeting = {{"pzrFlag", "system"}, {"name", "系统"}, {"uid", "0"},
                                  {"msg", std::string(kChatGreeting)}};
       queue(c, frame_text(greeting));
@@ -244,7 +312,17 @@ struct ChatServer::Impl {
   void accept_all() {
     for (;;) {
       const int fd = ::accept(listen_fd, nullptr, nullptr);
-      if (fd < 0) return;
+      if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          // The connection stays queued and the listening socket readable: wait for a
+          // descriptor to come free instead of asking again at once.
+          accept_paused_until = std::chrono::steady_clock::now() + kChatAcceptBackoff;
+          if (!at_descriptor_limit) note("no descriptor left for a new connection: accepting again later");
+          at_descriptor_limit = true;
+        }
+        return;
+      }
+      at_descriptor_limit = false;
       if (std::chrono::steady_clock::now() < refuse_until) {
         ::close(fd);
         note("connection refused for a while");
@@ -255,6 +333,7 @@ struct ChatServer::Impl {
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
       auto c = std::make_unique<Connection>();
       c->fd = fd;
+      c->opened = std::chrono::steady_clock::now();
       connections.push_back(std::move(c));
     }
   }
@@ -299,22 +378,28 @@ struct ChatServer::Impl {
 
   void loop() {
     std::vector<pollfd> fds;
+    bool paused = false;
     for (;;) {
       {
         std::lock_guard lock(mutex);
         if (stopping) break;
         for (auto& command : commands) command();
         commands.clear();
+        take_guild_changes();
         for (auto& c : connections) write_to(*c);
-        std::erase_if(connections, [](const std::unique_ptr<Connection>& c) { return c->fd < 0; });
+        sweep();
         fds.clear();
-        fds.push_back(pollfd{listen_fd, POLLIN, 0});
+        paused = std::chrono::steady_clock::now() < accept_paused_until;
+        fds.push_back(pollfd{listen_fd, static_cast<short>(paused ? 0 : POLLIN), 0});
         fds.push_back(pollfd{wake[0], POLLIN, 0});
         for (auto& c : connections) {
           fds.push_back(pollfd{c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
         }
       }
-      if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
+      if (::poll(fds.data(), fds.size(), paused ? static_cast<int>(kChatAcceptBackoff.count()) : 200) < 0 &&
+          errno != EINTR) {
+        break;
+      }
       std::lock_guard lock(mutex);
       if (fds[1].revents & POLLIN) {
         char sink[64];
@@ -335,12 +420,12 @@ struct ChatServer::Impl {
     std::lock_guard lock(mutex);
     for (auto& c : connections) drop(*c, "");
     connections.clear();
+    members.clear();
   }
 };
 
-ChatServer::ChatServer(PlayerOf player_of, GuildOf guild_of) : impl_(std::make_unique<Impl>()) {
+ChatServer::ChatServer(PlayerOf player_of) : impl_(std::make_unique<Impl>()) {
   impl_->player_of = std::move(player_of);
-  impl_->guild_of = std::move(guild_of);
 }
 
 ChatServer::~ChatServer() { stop(); }
@@ -356,7 +441,7 @@ void ChatServer::start(std::uint16_t port) {
   addr.sin_port = htons(port);
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(s.listen_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(s.listen_fd, 64) != 0) {
+      ::listen(s.listen_fd, kChatBacklog) != 0) {
     ::close(s.listen_fd);
     s.listen_fd = -1;
     throw std::runtime_error(fmt::format("realm: cannot listen for the chat server on 127.0.0.1:{}", port));
@@ -391,6 +476,11 @@ void ChatServer::stop() {
   s.listen_fd = s.wake[0] = s.wake[1] = -1;
   s.running = false;
   port_ = 0;
+}
+
+void ChatServer::set_guild(const std::string& uid, std::string guild) {
+  std::lock_guard lock(impl_->changes_mutex);
+  impl_->changes.push_back(Impl::GuildChange{uid, std::move(guild)});
 }
 
 void ChatServer::send_raw(const std::string& uid, std::string bytes) {

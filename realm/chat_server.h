@@ -10,13 +10,18 @@
 //
 // Relaying: "world" to every registered connection (the sender too), "friend" to the
 // connections of `sendToUid` and back to the sender, "gonghui" to the connections whose player
-// is in the sender's guild (none when the sender has none). A `msg` that is not a text of at
+// is in the sender's guild (none when the sender has none). A connection's guild is its
+// player's at the hello, kept current by set_guild; the server indexes the connections by
+// guild, so a guild line costs its receivers, not a look at every connection or player. A `msg` that is not a text of at
 // most 100 characters, a frame that does not decode, is no object or names another channel
 // is dropped with a log line, and the connection lives on. Bounds per connection: at most
 // 64 KiB waiting without a whole frame, at most 8 KiB in one frame, at most 1 MiB of output
 // the peer has not read yet; past any of them the connection is closed with a log line. One
 // round of the server reads at most 64 KiB from each connection, so a fast sender cannot hold
-// up the others. Text outside frames is dropped.
+// up the others. Text outside frames is dropped. A connection that has not said a good hello
+// within kChatHelloDeadline is closed. When no descriptor is left for a new connection, the
+// server stops accepting for kChatAcceptBackoff (the waiting connections stay queued) rather
+// than spin on a listening socket that stays readable.
 //
 // Test hooks: raw bytes to the connections of a uid, a frame relayed as a given player, close
 // every connection, refuse connections for a while (each one is accepted and closed at once),
@@ -42,6 +47,9 @@ inline constexpr std::size_t kChatMaxFrame = 8 * 1024;
 inline constexpr std::size_t kChatMaxText = 100;  // characters of a `msg`
 inline constexpr std::size_t kChatMaxQueued = 1024 * 1024;  // output a peer has not read yet
 inline constexpr std::size_t kChatReadPerRound = 64 * 1024;  // read from one peer per round
+inline constexpr std::chrono::milliseconds kChatHelloDeadline{3000};
+inline constexpr std::chrono::milliseconds kChatAcceptBackoff{100};
+inline constexpr int kChatBacklog = 1024;
 inline constexpr std::string_view kChatGreeting = "欢迎来到机甲世界聊天频道!";
 
 // One relayed frame: who sent it (the stamped record) and to how many connections it went.
@@ -50,19 +58,19 @@ struct ChatRelay {
   std::size_t receivers = 0;
 };
 
-// The player a hello's token names: public id and display name.
+// The player a hello's token names: public id, display name and guild ("" for none).
 struct ChatPlayer {
   std::string uid;
   std::string name;
+  std::string guild;
 };
 
 class ChatServer {
  public:
-  // `guild_of(uid)`: the guild of a player, "" for none. `player_of(token)`: the player of a
-  // token, nothing for an unknown one. Both are called on the server's thread.
-  using GuildOf = std::function<std::string(const std::string& uid)>;
+  // `player_of(token)`: the player of a token, nothing for an unknown one; called on the
+  // server's thread.
   using PlayerOf = std::function<std::optional<ChatPlayer>(const std::string& token)>;
-  ChatServer(PlayerOf player_of, GuildOf guild_of = {});
+  explicit ChatServer(PlayerOf player_of);
   ~ChatServer();
   ChatServer(const ChatServer&) = delete;
   ChatServer& operator=(const ChatServer&) = delete;
@@ -73,10 +81,16 @@ class ChatServer {
   void stop();
   int port() const { return port_; }
 
+  // The player `uid` is now in `guild` ("" for none): its connections' guild lines go there
+  // from now on. Takes only a lock of its own, never waits on the server's thread, so it may
+  // be called while holding the lock `player_of` takes.
+  void set_guild(const std::string& uid, std::string guild);
+
   // ---- Test hooks ----
   // Raw bytes to every connection registered as `uid`.
   void send_raw(const std::string& uid, std::string bytes);
-  // Relays `frame` as if the player (uid, name) had sent it on a registered connection.
+  // Relays `frame` as if the player (uid, name) had sent it on a registered connection (a
+  // guild line goes to the guild of that player's connections, none when it has none).
   void send_as(const std::string& uid, const std::string& name, nlohmann::json frame);
   // Closes every connection.
   void close_all();

@@ -14,6 +14,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "realm/http/bounded_server.h"
 #include "realm/rules/tokens.h"
 
 namespace realm {
@@ -73,6 +74,23 @@ void write_scripted(Script& script, httplib::Response& out) {
     case Script::Kind::handler:
       break;
   }
+}
+
+std::string text_at(const nlohmann::json& object, const char* key) {
+  const auto at = object.find(key);
+  return at != object.end() && at->is_string() ? at->get<std::string>() : std::string();
+}
+
+// The id of the player's guild ("guild" {id} of the record), "" outside one.
+std::string guild_id(const Player& player) {
+  const auto guild = player.data.find("guild");
+  return guild != player.data.end() && guild->is_object() ? text_at(*guild, "id") : std::string();
+}
+
+// What a refused body is answered: the status and a line saying why.
+void refuse(httplib::Response& out, int status, const char* why) {
+  out.status = status;
+  out.set_content(why, "text/plain");
 }
 
 }  // namespace
@@ -149,44 +167,29 @@ Script Script::custom(nlohmann::json body) {
 }
 
 struct Realm::Listener {
-  httplib::Server http;
+  http::BoundedServer http;
   std::thread thread;
   int port = 0;
 };
 
 Realm::Realm(const std::filesystem::path& data_dir)
     : handlers_{master_handlers(), game_handlers(), nation_handlers()} {
-  // A hello names its player by token; the chat knows the player by its public id and name.
-  // A guild channel reaches the players of the sender's guild ("guild" of the player record).
+  // A hello names its player by token; the chat knows the player by its public id, name and
+  // guild (the "guild" of the player record), and serve() tells it when the guild changes.
   auto player_of = [this](const std::string& token) -> std::optional<ChatPlayer> {
     std::lock_guard lock(mutex_);
     auto it = world_.players.find(token);
     if (it == world_.players.end()) return std::nullopt;
     const nlohmann::json& data = it->second.data;
-    const nlohmann::json& status = data.value("user_status", nlohmann::json::object());
-    const auto uid = status.find("uid");
-    if (uid == status.end() || !uid->is_string()) return std::nullopt;
-    auto text_of = [](const nlohmann::json& object, const char* key) {
-      const auto at = object.find(key);
-      return at != object.end() && at->is_string() ? at->get<std::string>() : std::string();
-    };
-    std::string name = text_of(status, "show_name");
-    if (name.empty()) name = text_of(data, "name");
-    return ChatPlayer{uid->get<std::string>(), std::move(name)};
+    const auto status = data.find("user_status");
+    if (status == data.end() || !status->is_object()) return std::nullopt;
+    const auto uid = status->find("uid");
+    if (uid == status->end() || !uid->is_string()) return std::nullopt;
+    std::string name = text_at(*status, "show_name");
+    if (name.empty()) name = text_at(data, "name");
+    return ChatPlayer{uid->get<std::string>(), std::move(name), guild_id(it->second)};
   };
-  chat_ = std::make_unique<ChatServer>(std::move(player_of), [this](const std::string& uid) -> std::string {
-    std::lock_guard lock(mutex_);
-    for (const auto& [token, player] : world_.players) {
-      const nlohmann::json& status = player.data.value("user_status", nlohmann::json::object());
-      const auto id = status.find("uid");
-      if (id == status.end() || !id->is_string() || *id != uid) continue;
-      const auto guild = player.data.find("guild");
-      if (guild == player.data.end() || !guild->is_object()) return "";
-      const auto gid = guild->find("id");
-      return gid != guild->end() && gid->is_string() ? gid->get<std::string>() : "";
-    }
-    return "";
-  });
+  chat_ = std::make_unique<ChatServer>(std::move(player_of));
   if (!data_dir.empty()) {
     RealmData data = load_data(data_dir);
     world_.players = players_by_token(std::move(data.players));
@@ -213,7 +216,7 @@ void Realm::start(Ports ports) {
   const std::array<std::uint16_t, kServerCount> wanted{ports.master, ports.game, ports.nation};
   for (Server server : kServers) {
     auto listener = std::make_unique<Listener>();
-    httplib::Server& http = listener->http;
+    http::BoundedServer& http = listener->http;
     http.set_socket_options(bind_options);
     // One request per connection ("Connection: close"): an idle keep-alive connection would
     // hold a serving thread and make stop() wait out its timeout.
@@ -221,11 +224,24 @@ void Realm::start(Ports ports) {
     // Headers and body go out in separate writes; without this, Nagle's algorithm and the
     // peer's delayed acknowledgement stall every reply by tens of milliseconds.
     http.set_tcp_nodelay(true);
-    auto serve_here = [this, server](const httplib::Request& in, httplib::Response& out) {
-      serve(server, in, out);
-    };
-    http.Get(".*", serve_here);
-    http.Post(".*", serve_here);
+    // A GET's parameters are its query's; a POST's body is read here, within the server's
+    // bound, and a form-encoded one adds its parameters after the query's.
+    http.Get(".*", [this, server](const httplib::Request& in, httplib::Response& out) {
+      serve(server, in, std::string(), Params(in.params.begin(), in.params.end()), out);
+    });
+    http.Post(".*", [this, server](const httplib::Request& in, httplib::Response& out,
+                                   const httplib::ContentReader& reader) {
+      http::Body body = http::read_body(in, out, reader);
+      if (body.outcome == http::Body::Outcome::too_large) {
+        return refuse(out, 413, "the body is over the server's limit");
+      }
+      if (body.outcome == http::Body::Outcome::broken) return refuse(out, 400, "the body could not be read");
+      httplib::Params params = in.params;
+      if (in.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        httplib::detail::parse_query_text(body.text, params);
+      }
+      serve(server, in, std::move(body.text), Params(params.begin(), params.end()), out);
+    });
     http.set_exception_handler([server](const httplib::Request& in, httplib::Response& out,
                                         std::exception_ptr error) {
       std::string what = "unknown error";
@@ -249,6 +265,7 @@ void Realm::start(Ports ports) {
       throw std::runtime_error(fmt::format("realm: cannot listen for the {} server on {}:{}",
                                            server_name(server), kHost, want));
     }
+    http.widen_backlog();
     listener->port = port;
     listener->thread = std::thread([&http] { http.listen_after_bind(); });
     // stop() before the loop runs would be lost, so wait for it.
@@ -320,7 +337,7 @@ void Realm::clear_scripts() {
 
 std::vector<Request> Realm::requests() const {
   std::lock_guard lock(mutex_);
-  return log_;
+  return log_.entries();
 }
 
 void Realm::clear_requests() {
@@ -344,19 +361,66 @@ std::optional<Script> Realm::take_script(Server server, const Request& request) 
 
 Player& World::player(const std::string& token) {
   auto [it, inserted] = players.try_emplace(token);
-  if (inserted) it->second.token = token;
+  if (inserted) {
+    it->second.token = token;
+    unindexed_.push_back(token);
+    ++accounted_;
+  }
   return it->second;
+}
+
+namespace {
+
+const std::string* public_id(const Player& player) {
+  const auto status = player.data.find("user_status");
+  if (status == player.data.end() || !status->is_object()) return nullptr;
+  const auto id = status->find("uid");
+  if (id == status->end() || !id->is_string() || id->get_ref<const std::string&>().empty()) return nullptr;
+  return &id->get_ref<const std::string&>();
+}
+
+}  // namespace
+
+void World::index_players() {
+  uid_index_.clear();
+  unindexed_.clear();
+  for (const auto& [token, player] : players) {
+    if (const std::string* id = public_id(player)) {
+      uid_index_.try_emplace(*id, token);
+    } else {
+      unindexed_.push_back(token);
+    }
+  }
+  accounted_ = players.size();
+}
+
+void World::index_pending() {
+  std::erase_if(unindexed_, [this](const std::string& token) {
+    const auto it = players.find(token);
+    if (it == players.end()) return true;
+    const std::string* id = public_id(it->second);
+    if (!id) return false;
+    uid_index_.try_emplace(*id, token);
+    return true;
+  });
 }
 
 Player* World::by_uid(std::string_view uid) {
   if (uid.empty()) return nullptr;
-  for (auto& [token, player] : players) {
-    const auto status = player.data.find("user_status");
-    if (status == player.data.end() || !status->is_object()) continue;
-    const auto id = status->find("uid");
-    if (id != status->end() && id->is_string() && id->get_ref<const std::string&>() == uid) {
-      return &player;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0 || players.size() != accounted_) {
+      index_players();
+    } else {
+      index_pending();
     }
+    const auto at = uid_index_.find(uid);
+    if (at == uid_index_.end()) return nullptr;
+    const auto it = players.find(at->second);
+    if (it != players.end()) {
+      const std::string* id = public_id(it->second);
+      if (id && *id == uid) return &it->second;
+    }
+    // The indexed player is gone or another took its place: index every player anew.
   }
   return nullptr;
 }
@@ -376,16 +440,17 @@ void Realm::seed(std::uint32_t value) {
   world_.rng.seed(value);
 }
 
-void Realm::serve(Server server, const httplib::Request& in, httplib::Response& out) {
+void Realm::serve(Server server, const httplib::Request& in, std::string body, Params params,
+                  httplib::Response& out) {
   Request request;
   request.server = server;
   request.verb = in.method;
   request.path = in.path;
-  request.params = Params(in.params.begin(), in.params.end());
+  request.params = std::move(params);
   if (auto mark = in.target.find('?'); mark != std::string::npos) {
     request.query = in.target.substr(mark + 1);
   }
-  request.body = in.body;
+  request.body = std::move(body);
   request.method = request.param("method");
   request.configs = &configs_;
   request.world = &world_;
@@ -393,7 +458,7 @@ void Realm::serve(Server server, const httplib::Request& in, httplib::Response& 
   std::optional<Script> script;
   {
     std::unique_lock lock(mutex_);
-    log_.push_back(request);
+    log_.add(request);
     script = take_script(server, request);
     if (script && script->delay_ms > 0) {
       stop_cv_.wait_for(lock, std::chrono::milliseconds(script->delay_ms),
@@ -410,8 +475,21 @@ void Realm::serve(Server server, const httplib::Request& in, httplib::Response& 
     std::lock_guard lock(mutex_);
     const HandlerTable& table = handlers_[index(server)];
     if (auto it = table.find(request.method); it != table.end()) {
+      // The chat relays guild lines by the guild it was told at the hello and since: a
+      // handler that moves its player to another guild (or out of one) is told on to it.
+      const std::string& token = request.param("user_token");
+      const auto player = world_.players.find(token);
+      const std::string guild_before = player == world_.players.end() ? std::string() : guild_id(player->second);
       reply = answer_for_token(it->second, request, world_,
                                installed_.count(ScriptKey{server, request.method}) != 0);
+      if (const auto now = world_.players.find(token); now != world_.players.end()) {
+        std::string guild_after = guild_id(now->second);
+        const auto status = now->second.data.find("user_status");
+        if (guild_after != guild_before && status != now->second.data.end() && status->is_object()) {
+          const std::string uid = text_at(*status, "uid");
+          if (!uid.empty()) chat_->set_guild(uid, std::move(guild_after));
+        }
+      }
     } else {
       reply = Reply::error(std::string(kUnknownMethodStatus),
                            fmt::format("unknown method \"{}\" on the {} server", request.method,

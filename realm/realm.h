@@ -11,8 +11,14 @@
 // for the client, neither success nor one of the statuses that end the application.
 //
 // Test hooks: a scripted reply replaces the handler's for a method (once or persistently), and
-// every request received is logged in arrival order. All of it is thread-safe: httplib serves
-// each server on threads of its own.
+// the requests received are logged in arrival order (the newest ones, bounded: see
+// realm/http/request_log.h). All of it is thread-safe: httplib serves each server on threads
+// of its own.
+//
+// The servers bound what one connection may cost (realm/http/bounded_server.h): a body over
+// http::kMaxRequestBody is refused with HTTP 413 and never logged nor handled, a request must
+// arrive within a deadline, slow clients hold only a share of the workers, and the listening
+// backlog is sized for a few hundred clients at once.
 #pragma once
 #include <array>
 #include <condition_variable>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "realm/chat_server.h"
+#include "realm/http/request_log.h"
 #include "realm/types.h"
 
 namespace httplib {
@@ -135,7 +142,7 @@ class Realm {
   void script(Server server, std::string method, Script script);
   void clear_scripts();
 
-  // Every request received, in arrival order.
+  // The requests received, in arrival order: the newest ones the log holds.
   std::vector<Request> requests() const;
   void clear_requests();
 
@@ -153,7 +160,10 @@ class Realm {
   };
   using ScriptKey = std::pair<Server, std::string>;
 
-  void serve(Server server, const httplib::Request& in, httplib::Response& out);
+  // Answers a request whose body is read (within the servers' bound) and whose parameters are
+  // decoded.
+  void serve(Server server, const httplib::Request& in, std::string body, Params params,
+             httplib::Response& out);
   std::optional<Script> take_script(Server server, const Request& request);
 
   ConfigTables configs_;  // read-only after construction: no lock
@@ -165,7 +175,7 @@ class Realm {
   World world_;  // the players, the accounts, the game server's address
   std::map<ScriptKey, ScriptQueue> scripts_;
   std::set<ScriptKey> installed_;  // methods whose handler a test set
-  std::vector<Request> log_;
+  http::RequestLog log_;
 
   std::array<std::unique_ptr<Listener>, kServerCount> listeners_;
   // The chat server: its own listener and thread beside the HTTP ones.

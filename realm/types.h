@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -106,11 +107,22 @@ struct World {
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);
-  // The player whose public id (`user_status.uid`) is `uid`, or nullptr.
+  // The player whose public id (`user_status.uid`) is `uid`, or nullptr; through an index of
+  // the public ids, not a walk of every player. A public id once given never changes; the
+  // index takes in the players made by player() since the last look-up (and those still
+  // without an id), and is made anew when `players` has changed behind it (a player erased,
+  // the table replaced).
   Player* by_uid(std::string_view uid);
   // A fresh opaque token: 128 random bits from the system's entropy source as hex, never a
   // token already given. Tokens are secrets, so they do not come from the seeded draws.
   std::string new_token();
+
+ private:
+  void index_players();
+  void index_pending();
+  std::map<std::string, std::string, std::less<>> uid_index_;  // public id -> token
+  std::vector<std::string> unindexed_;  // tokens of players made since, or without an id yet
+  std::size_t accounted_ = 0;           // the players the index and `unindexed_` account for
 };
 
 // Handlers run one at a time (the realm serialises them), so they may change the player freely.

@@ -1,22 +1,30 @@
 // The realm's chat server over raw loopback sockets: who a hello names, what a relayed frame
-// carries, the slow peer that never reads and the fast sender beside a normal one.
+// carries, the slow peer that never reads and the fast sender beside a normal one, guild lines
+// as players join and leave, the hello deadline and the descriptor limit.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <arpa/inet.h>
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "realm/realm.h"
+#include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
 
 namespace {
@@ -172,6 +180,137 @@ TEST_F(ChatServerTest, ASlowPeerIsDroppedAndAFastSenderHoldsUpNoOne) {
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
     return l.find("\"10605\" closed: over") != std::string::npos && l.find("unread") != std::string::npos;
   }));
+}
+
+// A connection that says no hello in time is closed, a frame before the hello buying it no
+// time; one that said its hello stays.
+TEST_F(ChatServerTest, AConnectionWithoutAHelloIsClosedInTime) {
+  Conn quiet(realm.chat_port());
+  Conn early(realm.chat_port());
+  early.send(frame({{"pzrFlag", "world"}, {"msg", "before any hello"}}));
+  Conn greeted(realm.chat_port());
+  greeted.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+  const auto start = Clock::now();
+  ASSERT_TRUE(until([&] { return quiet.closed && early.closed; }, {&quiet, &early, &greeted}, std::chrono::seconds(6)));
+  EXPECT_GE(Clock::now() - start, realm::kChatHelloDeadline - std::chrono::milliseconds(300));
+  greeted.drain();
+  EXPECT_FALSE(greeted.closed);
+  EXPECT_NE(greeted.in.find("system"), std::string::npos);
+  EXPECT_EQ(realm.chat().registered(), 1u);
+  const auto log = realm.chat().log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("no hello within") != std::string::npos; }), 2);
+}
+
+// A guild line reaches the players in the sender's guild as it is now: a player that joins
+// hears the next line, one that leaves no longer does, one outside never does.
+TEST_F(ChatServerTest, GuildLinesReachTheGuildsMembersAsTheyJoinAndLeave) {
+  Conn a(realm.chat_port());  // 10001 founds the guild
+  Conn b(realm.chat_port());  // 10020 joins, then leaves
+  Conn c(realm.chat_port());  // 10605 joins late
+  a.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+  b.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}}));
+  c.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10605}}));
+  ASSERT_TRUE(until([&] { return realm.chat().registered() == 3; }, {&a, &b, &c}));
+
+  auto call = [&](const char* token, const std::string& query) {
+    return realm_test::envelope(realm_test::get(realm, realm::Server::game, "/api/?method=" + query + "&user_token=" + token));
+  };
+  // Who heard a guild line `text` from `from`: a world line sent after it marks when to look.
+  auto heard = [&](Conn& from, const std::string& text) {
+    from.send(frame({{"pzrFlag", "gonghui"}, {"msg", text}}));
+    from.send(frame({{"pzrFlag", "world"}, {"msg", "after " + text}}));
+    const std::string marker = "\"after " + text + "\"";
+    EXPECT_TRUE(until([&] {
+      return a.in.find(marker) != std::string::npos && b.in.find(marker) != std::string::npos &&
+             c.in.find(marker) != std::string::npos;
+    }, {&a, &b, &c}));
+    std::string who;
+    const std::string line = "\"msg\":\"" + text + "\"";
+    for (auto [name, conn] : {std::pair{"a", &a}, std::pair{"b", &b}, std::pair{"c", &c}}) {
+      if (conn->in.find(line) != std::string::npos) who += name;
+    }
+    return who;
+  };
+
+  EXPECT_EQ(heard(a, "nobody yet"), "") << "outside a guild a line reaches no one";
+  const json made = call(rc_test::kSampleToken, "guild.create&icon=1&name=" + realm_test::percent_encode("Chat guild"));
+  ASSERT_EQ(made["status"], "0");
+  const std::string id = made["data"]["guild"]["id"];
+  EXPECT_EQ(heard(a, "founded"), "a");
+  ASSERT_EQ(call(rc_test::kSampleToken10020, "guild.one&guild_id=" + id)["status"], "0");
+  EXPECT_EQ(heard(a, "one"), "ab");
+  EXPECT_EQ(heard(b, "from b"), "ab");
+  ASSERT_EQ(call(rc_test::kSampleToken10020, "guild.quit")["status"], "0");
+  EXPECT_EQ(heard(a, "two"), "a");
+  EXPECT_EQ(heard(b, "b outside"), "");
+  ASSERT_EQ(call(rc_test::kSampleToken10605, "guild.one&guild_id=" + id)["status"], "0");
+  EXPECT_EQ(heard(a, "three"), "ac");
+
+  // A connection made after the join is in the guild from its hello.
+  Conn late(realm.chat_port());
+  late.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10605}}));
+  ASSERT_TRUE(until([&] { return realm.chat().registered() == 4; }, {&a, &b, &c, &late}));
+  a.send(frame({{"pzrFlag", "gonghui"}, {"msg", "four"}}));
+  EXPECT_TRUE(until([&] { return late.in.find("\"msg\":\"four\"") != std::string::npos; }, {&a, &b, &c, &late}));
+}
+
+// At the descriptor limit the server waits instead of spinning on its listening socket, which
+// stays readable; once descriptors are free it takes the waiting connections in.
+TEST(ChatServerLimits, AtTheDescriptorLimitItBacksOffAndAcceptsLater) {
+  realm::ChatServer chat([](const std::string& token) -> std::optional<realm::ChatPlayer> {
+    if (token != "t") return std::nullopt;
+    return realm::ChatPlayer{"1", "one", ""};
+  });
+  chat.keep_records();
+  chat.start();
+  std::vector<int> socks;
+  for (int i = 0; i < 4; ++i) socks.push_back(::socket(AF_INET, SOCK_STREAM, 0));
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int next_free = ::dup(0);  // the lowest free descriptor: none is left below the limit
+  ::close(next_free);
+  rlimit low = before;
+  low.rlim_cur = static_cast<rlim_t>(next_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  double cpu_seconds = 0;
+  {
+    struct Restore {
+      rlimit limit;
+      ~Restore() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+    } restore{before};
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(chat.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int fd : socks) ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    auto cpu = [] {
+      timespec t{};
+      ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    const double from = cpu();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    cpu_seconds = cpu() - from;
+  }
+  EXPECT_LT(cpu_seconds, 0.3) << "the server backs off rather than spin";
+  const auto log = chat.log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("no descriptor left") != std::string::npos; }));
+
+  // Descriptors are free again: the connection that waited is taken in and greeted.
+  const std::string hello = frame({{"pzrFlag", "first"}, {"user_token", "t"}});
+  ASSERT_EQ(::send(socks[0], hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+  std::string in;
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (in.find("system") == std::string::npos && Clock::now() < end) {
+    char buf[1024];
+    const ssize_t n = ::recv(socks[0], buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) in.append(buf, static_cast<std::size_t>(n));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(in.find("system"), std::string::npos);
+  for (int fd : socks) ::close(fd);
+  chat.stop();
 }
 
 // Without a test asking, the server keeps no record of what it relayed.
