@@ -378,7 +378,7 @@ std::shared_ptr<Gallery> buildCardGrid(AppContext& ctx, const engine::NodePtr& h
     CardEntry card = index >= 1 && index <= owned ? cx->game_data->getCardDataByIndex(index) : CardEntry{};
     auto salver = cx->game_util->createCardSalverByCCB(card ? *card.card : json());
     if (!salver) return cell;
-    salver->setPosition(cellSize.width / 2, cellSize.height / 2);
+    game::centreInGridCell(*salver, cellSize);
     cell->addChild(salver);
     auto removeBg = salver->getMember("sprite_remove_bg");
     auto info = salver->getMember("m_info_node");

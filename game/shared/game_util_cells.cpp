@@ -123,6 +123,12 @@ void showStars(LayoutNode& cell, const json& star, const Frames& frames) {
 
 }  // namespace
 
+void centreInGridCell(engine::Node& cell, engine::Size cellSize) {
+  const engine::Size size = cell.getContentSize();
+  const engine::Vec2 anchor = cell.isIgnoreAnchorPointForPosition() ? engine::Vec2{0, 0} : cell.getAnchorPoint();
+  cell.setPosition(cellSize.width / 2 - size.width * (0.5f - anchor.x), cellSize.height / 2 - size.height * (0.5f - anchor.y));
+}
+
 CellPtr GameUtilCells::loadCell(const std::string& name, engine::Vec2 anchor) const {
   CellPtr cell = LayoutNode::create("ccb/" + name + ".ccbi");
   if (cell) cell->setAnchorPoint(anchor);

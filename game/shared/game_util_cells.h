@@ -33,6 +33,10 @@ class GameUtil;
 using json = nlohmann::json;
 using CellPtr = std::shared_ptr<host::LayoutNode>;
 
+// Places `cell` so that the middle of its box lies at the middle of a grid cell of `cellSize`,
+// whatever its anchor (the card tray cell is anchored at its lower left).
+void centreInGridCell(engine::Node& cell, engine::Size cellSize);
+
 // What setSkillInfo adds: the skill icon, the level label and the name label.
 struct SkillInfoNodes {
   engine::SpritePtr icon;

@@ -161,7 +161,8 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
     SCOPED_TRACE("menu " + std::to_string(e.bar) + " entry " + std::to_string(e.index));
     ASSERT_TRUE(j.press(kPopMenu, e.bar));
     ASSERT_TRUE(j.waitFor([&] { return walk.popMenu().cur_btntag == e.bar; }, 30, "the list"));
-    for (int i = 0; i < 15; ++i) j.frame();  // risen, and shot
+    for (int i = 0; i < 15; ++i) j.frame();  // risen
+    if (e.index == 1) j.shootNow();           // each list once, over the quest tracker
     engine::NodePtr entry = walk.popMenuView().m_showPop->getChildByTag(e.index);
     ASSERT_TRUE(entry);
     if (e.view == "locked") {

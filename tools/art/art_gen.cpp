@@ -16,8 +16,9 @@
 //     "sheets": {
 //       "public_res/public_res.plist": {          // atlas name as the game loads it
 //         "star_small.png": [24, 24],              // frame name: [width, height]
-//         "public_new.png": [60, 40, "#d03030"]    // optional third item: panel colour
-//       }, ...
+//         "public_new.png": [60, 40, "#d03030"],   // optional third item: panel colour
+//         "win_title.png": [260, 80, "#f0c030", "胜利"]  // optional fourth: the lettering the
+//       }, ...                                     // real picture carries, drawn large
 //     },
 //     "images": {
 //       "ccbResources/public_pop_bg.png": [600, 400]   // loose image: [width, height(, colour)]
@@ -50,6 +51,7 @@ struct Entry {
   std::string name;
   int w = 0, h = 0;
   SDL_Color colour{};
+  std::string caption;  // the picture's lettering, drawn in place of the small label
 };
 
 bool parseEntry(const std::string& name, const json& v, Entry& out) {
@@ -68,7 +70,14 @@ bool parseEntry(const std::string& name, const json& v, Entry& out) {
       out.colour = SDL_Color{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
     }
   }
+  if (v.size() >= 4 && v[3].is_string()) out.caption = v[3].get<std::string>();
   return true;
+}
+
+// A panel with the entry's lettering when the manifest gives one, else its small label.
+void drawEntry(SDL_Surface* dst, SDL_Rect r, const Entry& e, const std::string& font) {
+  if (!e.caption.empty()) artgen::drawPanel(dst, r, e.colour, e.caption, font, true);
+  else artgen::drawPanel(dst, r, e.colour, artgen::labelFor(e.name), font);
 }
 
 std::string xmlEscape(const std::string& s) {
@@ -115,7 +124,7 @@ bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
     const Entry& e = frames[it.id];
     SDL_Rect r{it.x, it.y, e.w, e.h};
     if (artgen::isForeground(e.name)) artgen::drawForeground(atlas, r, e.colour);
-    else artgen::drawPanel(atlas, r, e.colour, artgen::labelFor(e.name), font);
+    else drawEntry(atlas, r, e, font);
     plist << "    <key>" << xmlEscape(e.name) << "</key>\n    <dict>\n"
           << "      <key>frame</key><string>{{" << it.x << "," << it.y << "},{" << e.w << ","
           << e.h << "}}</string>\n"
@@ -149,7 +158,7 @@ bool writeImage(const Entry& e, const std::string& font, const std::string& outD
   SDL_Surface* s = artgen::newSurface(e.w, e.h);
   if (!s) return false;
   if (artgen::isForeground(e.name)) artgen::drawForeground(s, SDL_Rect{0, 0, e.w, e.h}, e.colour);
-  else artgen::drawPanel(s, SDL_Rect{0, 0, e.w, e.h}, e.colour, artgen::labelFor(e.name), font);
+  else drawEntry(s, SDL_Rect{0, 0, e.w, e.h}, e, font);
   std::string path = outDir + "/" + e.name;
   artgen::ensureParent(path);
   bool jpg = path.size() > 4 && (path.ends_with(".jpg") || path.ends_with(".jpeg"));

@@ -205,9 +205,11 @@ inline std::string labelFor(const std::string& name) {
 }
 
 // Draws a flat panel with a darker border and `label` (small, at most 12 px) centred on it,
-// scaled down to fit.
+// scaled down to fit. A picture whose real art is lettering (a result title, a menu entry's
+// word) has the manifest's caption instead, `lettering` set: drawn large, about half the
+// picture's height, scaled down to fit its width.
 inline void drawPanel(SDL_Surface* dst, SDL_Rect r, SDL_Color col, const std::string& label,
-                      const std::string& fontFile) {
+                      const std::string& fontFile, bool lettering = false) {
   Uint32 border = SDL_MapRGBA(dst->format, col.r / 2, col.g / 2, col.b / 2, 255);
   Uint32 fill = SDL_MapRGBA(dst->format, col.r, col.g, col.b, 255);
   SDL_FillRect(dst, &r, border);
@@ -215,7 +217,7 @@ inline void drawPanel(SDL_Surface* dst, SDL_Rect r, SDL_Color col, const std::st
   SDL_Rect in{r.x + bw, r.y + bw, r.w - 2 * bw, r.h - 2 * bw};
   SDL_FillRect(dst, &in, fill);
   if (label.empty() || r.w < 12 || r.h < 8) return;
-  int size = std::clamp(r.h / 4, 7, 12);
+  int size = lettering ? std::clamp(r.h / 2, 10, 48) : std::clamp(r.h / 4, 7, 12);
   for (int attempt = 0; attempt < 2; ++attempt) {
     TTF_Font* font = fontAt(fontFile, size);
     if (!font) return;

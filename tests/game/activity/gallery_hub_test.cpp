@@ -1,6 +1,8 @@
 // The activity gallery and the Tazzarin hub: one card per kind (a shared kind shows its
 // smallest id), the grid's pages, the routes and the level gate; the hub's slots by numeric
 // id, opened by an owned combiner compared as numbers, and its list kept for a rebuild.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "game/activity/activity_gallery.h"
@@ -126,6 +128,39 @@ TEST_F(GalleryHubScreens, CardsShowTheirGateAndLeadOn) {
   tapCard(1);
   ASSERT_EQ(root()->m_model->getName(), "game_main_scene");
   EXPECT_EQ(root()->m_model->m_params->data, (json{{"id", 6}}));
+}
+
+// Every picture and label of a gallery card, locked or open, lies within the card, so no card's
+// panel covers its neighbours and the lock's "20级开启" is drawn whole.
+TEST_F(GalleryHubScreens, ACardsMembersLieWithinTheCard) {
+  open("game_activity.game_activity_scene");
+  frames(3);
+  ASSERT_TRUE(gallery());
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    auto card = gallery()->fillCard(index);
+    ASSERT_TRUE(card);
+    const engine::Size size = card->getContentSize();
+    int drawn = 0;
+    std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
+      for (const auto& child : n.getChildren()) {
+        if (!child->isVisible()) continue;
+        const engine::Size s = child->getContentSize();
+        if (s.width > 0 && s.height > 0) {
+          ++drawn;
+          const engine::Vec2 a = card->convertToNodeSpace(child->convertToWorldSpace({0, 0}));
+          const engine::Vec2 b = card->convertToNodeSpace(child->convertToWorldSpace({s.width, s.height}));
+          EXPECT_TRUE(std::min(a.x, b.x) >= -0.5f && std::min(a.y, b.y) >= -0.5f && std::max(a.x, b.x) <= size.width + 0.5f &&
+                      std::max(a.y, b.y) <= size.height + 0.5f)
+              << (child->getName().empty() ? "a member" : child->getName()) << " spans " << a.x << "," << a.y << " to "
+              << b.x << "," << b.y << " in a card of " << size.width << "x" << size.height;
+        }
+        walk(*child);
+      }
+    };
+    walk(*card);
+    EXPECT_GT(drawn, 3) << "the panel, the banner and the labels";
+  }
 }
 
 TEST_F(GalleryHubScreens, TheBossCardOpensItsScreenAndTheCombinerCardTheTown) {

@@ -180,6 +180,65 @@ TEST_F(FormationScreen, PickerGridsAndRefusals) {
   }
 }
 
+// Both card pickers draw each card tray inside its grid cell: the first page's cards lie within
+// the grid's holder, so the top row is not cut and the right column does not leave the panel,
+// and each card's name lies within its card.
+TEST_F(FormationScreen, PickerCardsLieInsideTheirGridCells) {
+  struct Case {
+    const char* picker;
+    json params;
+  } cases[] = {
+      {kPicker, {{"posIndex", 8}, {"openType", "formation_alignment_new"}}},
+      {"game_formation.formation_assistant_select_pop", {{"posIndex", 1}}},
+  };
+  auto worldBox = [](const engine::Node& n) {
+    const engine::Size s = n.getContentSize();
+    const engine::Vec2 a = n.convertToWorldSpace({0, 0});
+    const engine::Vec2 b = n.convertToWorldSpace({s.width, s.height});
+    return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  };
+  auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+    constexpr float kSlack = 0.5f;
+    return in.origin.x >= out.origin.x - kSlack && in.origin.y >= out.origin.y - kSlack &&
+           in.origin.x + in.size.width <= out.origin.x + out.size.width + kSlack &&
+           in.origin.y + in.size.height <= out.origin.y + out.size.height + kSlack;
+  };
+  for (const Case& c : cases) {
+    open(c.picker, game::makeParams(c.params));
+    frames(2);
+    engine::NodePtr holder = member(c.picker, "m_list_view");
+    ASSERT_TRUE(holder) << c.picker;
+    const engine::Rect grid = worldBox(*holder);
+    std::vector<const engine::Node*> trays;
+    std::function<void(const engine::Node*)> walk = [&](const engine::Node* n) {
+      if (!n->isVisible()) return;
+      if (n->getName() == "ui_card_list_salver") trays.push_back(n);
+      for (const auto& child : n->getChildren()) walk(child.get());
+    };
+    walk(holder.get());
+    EXPECT_EQ(trays.size(), 8u) << c.picker << ": one page of 2 rows by 4 columns";
+    int named = 0;
+    for (const engine::Node* tray : trays) {
+      const engine::Rect box = worldBox(*tray);
+      EXPECT_TRUE(inside(box, grid)) << c.picker << ": a card at " << box.origin.x << "," << box.origin.y << " of "
+                                     << box.size.width << "x" << box.size.height << " leaves the grid at "
+                                     << grid.origin.x << "," << grid.origin.y << " of " << grid.size.width << "x"
+                                     << grid.size.height;
+      auto layout = dynamic_cast<const host::LayoutNode*>(tray);
+      auto name = layout ? layout->getMember("m_name_label") : nullptr;
+      if (!name || !name->isVisible() || !dynamic_cast<engine::LabelTTF*>(name.get()) ||
+          static_cast<engine::LabelTTF*>(name.get())->getString().empty())
+        continue;
+      ++named;
+      const engine::Vec2 at = name->convertToWorldSpace({name->getContentSize().width / 2, name->getContentSize().height / 2});
+      EXPECT_TRUE(box.containsPoint(at)) << c.picker << ": a name outside its card";
+    }
+    EXPECT_GT(named, 0) << c.picker << ": the owned cards show their names";
+    screen(c.picker)->closeView();
+    frames(2);
+  }
+}
+
 TEST_F(FormationScreen, TheTriggerPopShowsTheLastChainAndEndsAt325SecondsAtAnyRhythm) {
   for (double rhythm : {1.0, 2.0}) {
     engine::Settings::shared().set("action_rythm", rhythm);

@@ -1,11 +1,14 @@
 // The step chain of team 1: which rule a screen finds for a reached step, what the rules hold,
 // and running a rule through a screen's stage.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "game/guide/guide_chain.h"
+#include "rc_paths.h"
 #include "tests/game/guide/guide_fixture.h"
 
 namespace game_test {
@@ -136,6 +139,59 @@ TEST(GuideChain, TheChainEndsWithTheCombinerSteps) {
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(*std::max_element(steps.begin(), steps.end()), 1711);
   EXPECT_EQ(*std::min_element(steps.begin(), steps.end()), 4);
+}
+
+// The sample tutorial's rows of team 1 (the config file and its area fragments) and its dramas.
+json sampleRows(const char* table) {
+  namespace fs = std::filesystem;
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+  };
+  const fs::path data = fs::path(RC_SOURCE_DIR) / "realm/data";
+  json rows = read(data / "config" / (std::string(table) + ".config"));
+  if (fs::is_directory(data / "config.d" / table)) {
+    for (const auto& entry : fs::directory_iterator(data / "config.d" / table)) rows.merge_patch(read(entry.path()));
+  }
+  return std::string_view(table) == "guide" ? rows["1"] : rows;
+}
+
+// The completion pop at the end of a guided walk lists what its step pays: a task the tracker
+// announces (a board row with rewards) before a dialogue that leads into a walk is paid, as
+// announced, at the walk's arrival, whose dialogue ends the task (drama board 2) and reports
+// its step.
+TEST(GuideChain, AWalksTaskIsPaidAsTheTrackerAnnouncedIt) {
+  const json guide = sampleRows("guide");
+  const json dramas = sampleRows("drama");
+  ASSERT_TRUE(guide.is_object() && dramas.is_object());
+  auto row = [](const json& table, int id) {
+    const auto it = table.find(std::to_string(id));
+    return it == table.end() ? json::object() : *it;
+  };
+  auto endsATask = [&](int step) {
+    for (const json& drama : row(guide, step).value("drama", json::array()))
+      if (row(dramas, drama.get<int>()).value("mission_board", 0) == 2) return true;
+    return false;
+  };
+  int checked = 0;
+  std::function<void(const std::vector<GuideAction>&)> walkRules = [&](const std::vector<GuideAction>& actions) {
+    int announced = 0;
+    for (const GuideAction& a : actions) {
+      if (a.op == GuideOp::Board) announced = a.step;
+      for (const GuideAction& next : a.then) {
+        if (a.op != GuideOp::Dialogue || next.op != GuideOp::Walk || announced == 0) continue;
+        const json promised = row(guide, announced).value("reward_show", json::array());
+        if (promised.empty() || !endsATask(next.walk.dialogue)) continue;
+        ++checked;
+        EXPECT_EQ(row(guide, next.walk.dialogue).value("reward_show", json::array()), promised)
+            << "board " << announced << ", arrival " << next.walk.dialogue;
+      }
+      walkRules(a.then);
+    }
+  };
+  for (const auto& screen : game::guide::guideChain())
+    for (const auto& rule : screen.rules) walkRules(rule.actions);
+  EXPECT_GT(checked, 0) << "the first task (board 98, arrival 101) is one";
 }
 
 // A screen's stage that records what the chain asks of it.

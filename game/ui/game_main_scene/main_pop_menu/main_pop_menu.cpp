@@ -40,6 +40,13 @@ constexpr float kEntryStep = 70;
 constexpr float kSideX = 70;
 constexpr float kSideGap = 10;
 constexpr float kIconRise = 10;
+// The grey mask greys the entry's icon; a locked entry's caption is drawn over the mask, so
+// "N级开启" stays readable.
+constexpr int kMaskZ = 3;
+constexpr int kCaptionZ = 4;
+// While a list is open the menu is drawn above the town's other pop-ups (the quest tracker
+// stands where the longer lists rise); closed, it goes back to the town's order.
+constexpr int kListOpenDrawOrder = 1;
 constexpr int kEntryPriority = 0;   // ahead of listen_layer
 constexpr int kListenPriority = 1;
 
@@ -165,6 +172,7 @@ void View::openList(int tag, const std::vector<json>& entries, const json& redPo
   }
   m_showPop = list;
   m_moving = true;
+  setPriority(kListOpenDrawOrder);
   std::weak_ptr<viewBase> weak = weak_from_this();
   list->runAction(engine::Sequence::create(
       {engine::EaseIn::create(engine::MoveBy::create(kRiseTime, {0, kRise}), 2),
@@ -191,9 +199,9 @@ engine::NodePtr View::entryButton(const json& row, int index, const json& redPoi
     if (auto label = engine::LabelBMFont::create(caption, kLockFont)) {
       label->setScale(0.7f);
       label->setPosition(kEntrySize.width / 2, kEntrySize.height / 2 + kIconRise);
-      entry->addChild(label, 2);
+      entry->addChild(label, kCaptionZ);
     }
-    if (engine::SpritePtr mask = entryMask(ctx())) entry->addChild(mask, 3, kEntryMaskTag);
+    if (engine::SpritePtr mask = entryMask(ctx())) entry->addChild(mask, kMaskZ, kEntryMaskTag);
     entry->setName("locked");
     return entry;
   }
@@ -211,7 +219,7 @@ engine::NodePtr View::entryButton(const json& row, int index, const json& redPoi
         const bool inside = local.x >= 0 && local.y >= 0 && local.x <= kEntrySize.width && local.y <= kEntrySize.height;
         if (e == engine::TouchEvent::Began) {
           if (!inside) return false;
-          if (engine::SpritePtr mask = entryMask(view->ctx())) node->addChild(mask, 3, kEntryMaskTag);
+          if (engine::SpritePtr mask = entryMask(view->ctx())) node->addChild(mask, kMaskZ, kEntryMaskTag);
           return true;
         }
         if (e == engine::TouchEvent::Ended || e == engine::TouchEvent::Cancelled) {
@@ -237,6 +245,7 @@ void View::closeList(bool atOnce) {
   engine::NodePtr list = std::move(m_showPop);
   m_showPop = nullptr;
   if (!list) return;
+  setPriority(0);
   if (atOnce || m_moving) {
     list->stopAllActions();
     list->removeFromParent();

@@ -11,6 +11,9 @@
 // lays a mask over itself while pressed; released inside it closes the list and sends its
 // message, released outside the list slides away.
 //
+// A locked entry's caption is drawn over its grey mask. While a list is open the menu is drawn
+// above the town's other pop-ups (the quest tracker stands where the longer lists rise).
+//
 // At most one list is open; pressing its button again closes it, another button closes it and
 // opens its own. While a list is open "listen_layer" (priority 1, swallowing) catches a touch
 // on the town outside it and slides the list away. The list rises 20 points in 0.15 s and

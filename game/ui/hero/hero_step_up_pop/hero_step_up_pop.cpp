@@ -54,7 +54,7 @@ void View::onCreate() {
     CardEntry card = index < count ? cxp->game_data->getCardDataById(ids[index]) : CardEntry{};
     auto salver = cxp->game_util->createCardSalverByCCB(card ? *card.card : json());
     if (!salver) return cell;
-    salver->setPosition(cellSize.width / 2, cellSize.height / 2);
+    game::centreInGridCell(*salver, cellSize);
     cell->addChild(salver);
     if (auto removeBg = salver->getMember("sprite_remove_bg")) removeBg->setVisible(false);
     if (auto info = salver->getMember("m_info_node")) info->setVisible(static_cast<bool>(card));

@@ -2,6 +2,7 @@
 // bar's amounts, roll and bars, the pop menu's lists, locks and red points, the campaign hub's
 // banners, and the property bar's purchase rules.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,12 +162,25 @@ TEST_F(TownScreens, ThePopMenuOpensListsWithTheirLocksAndSendsItsEntries) {
   // Its stand-in here is a pop-up over the town, which takes every touch: it goes first.
   root()->closeView("game_role_select");
 
+  // The quest tracker stands over the town, opened after the menu.
+  if (instances(std::string(town::kTracker)).empty()) root()->openView(std::string(town::kTracker));
+  frames(2);
+  ASSERT_EQ(instances(std::string(town::kTracker)).size(), 1u);
+  auto drawIndex = [](const engine::NodePtr& node) {
+    const auto& siblings = node->getParent()->getChildren();
+    return std::find(siblings.begin(), siblings.end(), node) - siblings.begin();
+  };
+  const engine::NodePtr trackerRoot = instances(std::string(town::kTracker))[0]->m_view->getRootView();
+  const engine::NodePtr menuRoot = popMenuView().getRootView();
+  ASSERT_EQ(trackerRoot->getParent(), menuRoot->getParent());
+
   // A list: a live entry, one locked by level, one never open.
   root()->updateMsg(1, nullptr, town::kPopMenu);
   frames(3);
   ASSERT_EQ(popMenu().cur_btntag, 1);
   engine::NodePtr list = popMenuView().m_showPop;
   ASSERT_TRUE(list);
+  EXPECT_GT(drawIndex(menuRoot), drawIndex(trackerRoot)) << "an open list is drawn over the quest tracker";
   EXPECT_EQ(list->getChildByTag(1)->getName(), "live");
   EXPECT_EQ(list->getChildByTag(2)->getName(), "locked");
   EXPECT_EQ(list->getChildByTag(3)->getName(), "locked");
@@ -178,6 +192,22 @@ TEST_F(TownScreens, ThePopMenuOpensListsWithTheirLocksAndSendsItsEntries) {
   };
   EXPECT_EQ(caption(2), "15级开启");
   EXPECT_EQ(caption(3), "未开启");
+  // A locked entry's caption is drawn over its grey mask and its icon: nothing of the entry
+  // lies above it.
+  for (int index : {2, 3}) {
+    engine::NodePtr captionNode;
+    int highest = std::numeric_limits<int>::min();
+    for (const auto& child : list->getChildByTag(index)->getChildren()) {
+      if (std::dynamic_pointer_cast<engine::LabelBMFont>(child)) {
+        captionNode = child;
+      } else {
+        highest = std::max(highest, child->getZOrder());
+      }
+    }
+    ASSERT_TRUE(captionNode) << index;
+    EXPECT_GT(list->getChildByTag(index)->getChildrenCount(), 1u) << "the mask and the icon are there";
+    EXPECT_GT(captionNode->getZOrder(), highest) << "entry " << index << ": the caption lies under its mask";
+  }
   frames(20);  // risen
   EXPECT_FLOAT_EQ(list->getPositionY(), 100);
   // Pressing the same button again only closes the list; the next press opens it again.
@@ -185,6 +215,7 @@ TEST_F(TownScreens, ThePopMenuOpensListsWithTheirLocksAndSendsItsEntries) {
   frames(2);
   EXPECT_EQ(popMenu().cur_btntag, -1);
   EXPECT_FALSE(list->getParent());
+  EXPECT_EQ(menuRoot->getZOrder(), 0) << "closed, the menu is back in the town's order of pop-ups";
   root()->updateMsg(1, nullptr, town::kPopMenu);
   frames(3);
   ASSERT_EQ(popMenu().cur_btntag, 1);
