@@ -1,6 +1,8 @@
-// A particle file (our JSON form) from outside: loaded through ParticleSystem::create as the
-// game loads one, then run for a second and a half of frames (and one long frame), drawn after
-// each. maxParticles stays within kParticleMaxParticles, and so does the living count.
+// A particle file from outside (the particle editor's property list, both emitter types, its
+// texture embedded, or our JSON form): loaded through ParticleSystem::create as the game loads
+// one, then run for a second and a half of frames (and one long frame), drawn after each.
+// maxParticles stays within kParticleMaxParticles, and so does the living count; an embedded
+// texture stays within its bounds.
 #include "engine/render/null_renderer.h"
 #include "fuzz/fuzz_support.h"
 #include "host/ui/particle_system.h"
@@ -13,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ps) return 0;
   const int limit = ps->config().maxParticles;
   if (limit < 1 || limit > host::kParticleMaxParticles) __builtin_trap();
+  if (const auto& png = ps->config().textureImage; png && png->size() > host::kParticleMaxTextureBytes)
+    __builtin_trap();
   engine::NullRenderer renderer;
   engine::DrawState state;
   for (int frame = 0; frame < 90; ++frame) {
