@@ -177,21 +177,45 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(std::string_view xml, co
   const double emitterType = number("emitterType", 0);
   if (emitterType != 0 && emitterType != 1) return fail("emitterType is 0 (gravity) or 1 (radius)");
   c.emitter = emitterType == 1 ? ParticleEmitter::Radius : ParticleEmitter::Gravity;
-  c.duration = real("duration", -1);
-  c.life = real("particleLifespan");
-  c.lifeVar = real("particleLifespanVariance");
+  // The editor's keys of one number each, with the value an absent key reads as.
+  struct Key {
+    const char* name;
+    float ParticleConfig::*field;
+    float fallback = 0;
+  };
+  static constexpr Key kKeys[] = {
+      {"duration", &ParticleConfig::duration, -1},
+      {"particleLifespan", &ParticleConfig::life},
+      {"particleLifespanVariance", &ParticleConfig::lifeVar},
+      {"angle", &ParticleConfig::angle},
+      {"angleVariance", &ParticleConfig::angleVar},
+      {"startParticleSize", &ParticleConfig::startSize},
+      {"startParticleSizeVariance", &ParticleConfig::startSizeVar},
+      {"finishParticleSize", &ParticleConfig::endSize, -1},
+      {"finishParticleSizeVariance", &ParticleConfig::endSizeVar},
+      {"rotationStart", &ParticleConfig::startSpin},
+      {"rotationStartVariance", &ParticleConfig::startSpinVar},
+      {"rotationEnd", &ParticleConfig::endSpin},
+      {"rotationEndVariance", &ParticleConfig::endSpinVar},
+      // Gravity mode.
+      {"speed", &ParticleConfig::speed},
+      {"speedVariance", &ParticleConfig::speedVar},
+      {"radialAcceleration", &ParticleConfig::radialAccel},
+      {"radialAccelVariance", &ParticleConfig::radialAccelVar},
+      {"tangentialAcceleration", &ParticleConfig::tangentialAccel},
+      {"tangentialAccelVariance", &ParticleConfig::tangentialAccelVar},
+      // Radius mode.
+      {"maxRadius", &ParticleConfig::startRadius},
+      {"maxRadiusVariance", &ParticleConfig::startRadiusVar},
+      {"minRadius", &ParticleConfig::endRadius},
+      {"minRadiusVariance", &ParticleConfig::endRadiusVar},
+      {"rotatePerSecond", &ParticleConfig::rotatePerSecond},
+      {"rotatePerSecondVariance", &ParticleConfig::rotatePerSecondVar},
+  };
+  for (const Key& k : kKeys) c.*k.field = real(k.name, k.fallback);
   if (c.life <= 0 && c.lifeVar <= 0) return fail("particleLifespan must be above 0");
-  c.angle = real("angle");
-  c.angleVar = real("angleVariance");
   c.posVar = {real("sourcePositionVariancex"), real("sourcePositionVariancey")};
-  c.startSize = real("startParticleSize");
-  c.startSizeVar = real("startParticleSizeVariance");
-  c.endSize = real("finishParticleSize", -1);
-  c.endSizeVar = real("finishParticleSizeVariance");
-  c.startSpin = real("rotationStart");
-  c.startSpinVar = real("rotationStartVariance");
-  c.endSpin = real("rotationEnd");
-  c.endSpinVar = real("rotationEndVariance");
+  c.gravity = {real("gravityx"), real("gravityy")};
   // Colour components 0 to 1, kept as 0 to 255.
   static constexpr const char* kChannels[4] = {"Red", "Green", "Blue", "Alpha"};
   for (int i = 0; i < 4; ++i) {
@@ -201,21 +225,6 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(std::string_view xml, co
     c.endColor[i] = 255 * real(("finishColor" + channel).c_str(), 1);
     c.endColorVar[i] = 255 * real(("finishColorVariance" + channel).c_str());
   }
-  // Gravity mode.
-  c.gravity = {real("gravityx"), real("gravityy")};
-  c.speed = real("speed");
-  c.speedVar = real("speedVariance");
-  c.radialAccel = real("radialAcceleration");
-  c.radialAccelVar = real("radialAccelVariance");
-  c.tangentialAccel = real("tangentialAcceleration");
-  c.tangentialAccelVar = real("tangentialAccelVariance");
-  // Radius mode.
-  c.startRadius = real("maxRadius");
-  c.startRadiusVar = real("maxRadiusVariance");
-  c.endRadius = real("minRadius");
-  c.endRadiusVar = real("minRadiusVariance");
-  c.rotatePerSecond = real("rotatePerSecond");
-  c.rotatePerSecondVar = real("rotatePerSecondVariance");
 
   auto source = blendFactor(number("blendFuncSource", engine::blend::SRC_ALPHA));
   auto destination = blendFactor(number("blendFuncDestination", engine::blend::ONE_MINUS_SRC_ALPHA));
