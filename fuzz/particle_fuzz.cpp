@@ -4,6 +4,7 @@
 // maxParticles stays within kParticleMaxParticles, and so does the living count; an embedded
 // texture stays within its bounds.
 #include "engine/render/null_renderer.h"
+#include "engine/render/texture_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "host/ui/particle_system.h"
 
@@ -11,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rc_fuzz::quiet();
   static const std::string file = rc_fuzz::writeScratch("particle/p.plist", "");
   rc_fuzz::writeScratch("particle/p.plist", rc_fuzz::text(data, size));
+  // An embedded texture is cached under the file's name: each input decodes its own.
+  engine::TextureCache::resetShared();
   auto ps = host::ParticleSystem::create(file, 7);
   if (!ps) return 0;
   const int limit = ps->config().maxParticles;
