@@ -41,6 +41,8 @@
 // system's own generator, seeded (setSeed) or replaced (setRandom) so runs repeat exactly.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
