@@ -5,6 +5,8 @@
 // the way the request layer does (game::Network): the real decoder, the player-state refresh,
 // then the caller's callback by the reply's status.
 #pragma once
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,8 @@
 #include "engine/platform/json.h"
 #include "engine/platform/loose.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "game/context.h"
 #include "game/game_data.h"
@@ -102,6 +106,32 @@ class FuzzReplies : public game::RequestLayer {
   size_t sent_ = 0;
 };
 
+// The games draw over the art the players see: the generators' output in this tree's res_gen
+// (atlases and the frame index, bitmap fonts, section animations), which every tree builds
+// before its fuzz programs or tests. Without it every atlas, frame and font would be missing and
+// the screens would draw nothing: a run without it stops here, saying why. Checked once the
+// file lookups search res_gen: every generator has finished, and the first frame of the frame
+// index loads from its atlas.
+inline void requireGeneratedArt() {
+  namespace fs = std::filesystem;
+  auto stop = [](const std::string& why) {
+    std::fprintf(stderr, "fuzz: no generated art in %s (%s): build the tree's rc_resources\n", RC_GEN_RES_DIR,
+                 why.c_str());
+    std::abort();
+  };
+  for (const char* stamp : {".art_stamp", ".bmfont_stamp", ".anim_stamp"}) {
+    std::error_code ec;
+    if (!fs::exists(fs::path(RC_GEN_RES_DIR) / stamp, ec)) stop(std::string(stamp) + " missing");
+  }
+  std::ifstream index(fs::path(RC_GEN_RES_DIR) / engine::SpriteFrameCache::kFrameIndexFile);
+  std::string line;
+  std::getline(index, line);
+  const std::string frame = line.substr(0, line.find('\t'));
+  engine::TextureCache textures;
+  engine::SpriteFrameCache frames{&textures};
+  if (frame.empty() || !frames.hasSpriteFrame(frame)) stop("the frame \"" + frame + "\" does not load");
+}
+
 // The folders of the games, made once per process: the sample tables where the client keeps the
 // downloaded ones, and the process's file lookups (the host layer's loaders use those) over them.
 inline std::string gameWritable() {
@@ -116,6 +146,7 @@ inline std::string gameWritable() {
                     fs::copy_options::overwrite_existing, ec);
     engine::FileUtils::shared().setWritablePath(writable.string());
     engine::FileUtils::shared().setResourcePaths({RC_RES_DIR, RC_GEN_RES_DIR});
+    requireGeneratedArt();
     return writable.string();
   }();
   return dir;

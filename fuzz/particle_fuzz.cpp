@@ -1,7 +1,10 @@
-// A particle file (our JSON form) from outside: loaded through ParticleSystem::create as the
-// game loads one, then run for a second and a half of frames (and one long frame), drawn after
-// each. maxParticles stays within kParticleMaxParticles, and so does the living count.
+// A particle file from outside (the particle editor's property list, both emitter types, its
+// texture embedded, or our JSON form): loaded through ParticleSystem::create as the game loads
+// one, then run for a second and a half of frames (and one long frame), drawn after each.
+// maxParticles stays within kParticleMaxParticles, and so does the living count; an embedded
+// texture stays within its bounds.
 #include "engine/render/null_renderer.h"
+#include "engine/render/texture_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "host/ui/particle_system.h"
 
@@ -9,10 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rc_fuzz::quiet();
   static const std::string file = rc_fuzz::writeScratch("particle/p.plist", "");
   rc_fuzz::writeScratch("particle/p.plist", rc_fuzz::text(data, size));
+  // An embedded texture is cached under the file's name: each input decodes its own.
+  engine::TextureCache::resetShared();
   auto ps = host::ParticleSystem::create(file, 7);
   if (!ps) return 0;
   const int limit = ps->config().maxParticles;
   if (limit < 1 || limit > host::kParticleMaxParticles) __builtin_trap();
+  if (const auto& png = ps->config().textureImage; png && png->size() > host::kParticleMaxTextureBytes)
+    __builtin_trap();
   engine::NullRenderer renderer;
   engine::DrawState state;
   for (int frame = 0; frame < 90; ++frame) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -42,15 +43,29 @@ bool hasFontEnding(const std::string& name) {
   return ext == ".ttf" || ext == ".ttc" || ext == ".otf" || ext == ".TTF";
 }
 
-// key=value pairs of one .fnt line; values may be quoted.
+// The white space that separates a .fnt line's tag and fields: spaces and tabs alike (font
+// tools write either).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The tag of a .fnt line ("char", "kerning", ...): its first word.
+std::string_view fntTag(const std::string& line) {
+  size_t i = 0, n = line.size();
+  while (i < n && isBlank(line[i])) ++i;
+  size_t start = i;
+  while (i < n && !isBlank(line[i])) ++i;
+  return std::string_view(line).substr(start, i - start);
+}
+
+// key=value pairs of one .fnt line (after its tag); values may be quoted.
 void fntPairs(const std::string& line, std::unordered_map<std::string, std::string>& out) {
   out.clear();
   size_t i = 0, n = line.size();
-  while (i < n && line[i] != ' ') ++i;  // the line's tag
+  while (i < n && isBlank(line[i])) ++i;
+  while (i < n && !isBlank(line[i])) ++i;  // the line's tag
   while (i < n) {
-    while (i < n && line[i] == ' ') ++i;
+    while (i < n && isBlank(line[i])) ++i;
     size_t k = i;
-    while (i < n && line[i] != '=' && line[i] != ' ') ++i;
+    while (i < n && line[i] != '=' && !isBlank(line[i])) ++i;
     std::string key = line.substr(k, i - k);
     if (i >= n || line[i] != '=') continue;
     ++i;
@@ -62,7 +77,7 @@ void fntPairs(const std::string& line, std::unordered_map<std::string, std::stri
       i = e + 1;
     } else {
       size_t v = i;
-      while (i < n && line[i] != ' ') ++i;
+      while (i < n && !isBlank(line[i])) ++i;
       value = line.substr(v, i - v);
     }
     out[key] = value;
@@ -112,15 +127,20 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
 }
 
 std::shared_ptr<BMFont> BMFont::parse(const std::string& text,
-                                      const std::function<TexturePtr(const std::string&)>& loadPage) {
+                                      const std::function<TexturePtr(const std::string&)>& loadPage,
+                                      std::string* error) {
+  auto fail = [&](std::string why) -> std::shared_ptr<BMFont> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
   auto font = std::make_shared<BMFont>();
   std::istringstream in(text);
   std::string line;
   std::unordered_map<std::string, std::string> kv;
   bool sawCommon = false;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("char ", 0) == 0) {
+    const std::string_view tag = fntTag(line);
+    if (tag == "char") {
       fntPairs(line, kv);
       Glyph g;
       g.rect = {num(kv, "x"), num(kv, "y"), num(kv, "width"), num(kv, "height")};
@@ -132,32 +152,36 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text,
       auto id = boundedId(kv, "id", kBMFontMaxCharId);
       if (!id) continue;
       font->glyphs[*id] = g;
-    } else if (line.rfind("kerning ", 0) == 0) {
+    } else if (tag == "kerning") {
       fntPairs(line, kv);
       auto first = boundedId(kv, "first", kBMFontMaxCharId);
       auto second = boundedId(kv, "second", kBMFontMaxCharId);
       if (!first || !second) continue;
       font->kerning[(uint64_t(*first) << 32) | *second] = num(kv, "amount");
-    } else if (line.rfind("info ", 0) == 0) {
+    } else if (tag == "info") {
       fntPairs(line, kv);
       font->face = kv["face"];
       font->size = num(kv, "size");
-    } else if (line.rfind("common ", 0) == 0) {
+    } else if (tag == "common") {
       fntPairs(line, kv);
       font->lineHeight = num(kv, "lineHeight");
       font->base = num(kv, "base");
       sawCommon = true;
-    } else if (line.rfind("page ", 0) == 0) {
+    } else if (tag == "page") {
       fntPairs(line, kv);
       auto id = boundedId(kv, "id", kBMFontMaxPages - 1);
-      if (!id) return nullptr;
+      if (!id) return fail("a page id that is not a whole number below " + std::to_string(kBMFontMaxPages));
       TexturePtr t = loadPage(kv["file"]);
-      if (!t) return nullptr;
+      if (!t) return fail("its page " + kv["file"] + " does not load");
       if (font->pages.size() <= *id) font->pages.resize(*id + 1);
       font->pages[*id] = std::move(t);
     }
   }
-  if (!sawCommon || font->pages.empty()) return nullptr;
+  if (!sawCommon) return fail("no common line");
+  if (font->pages.empty()) return fail("no page");
+  // A font without a glyph draws nothing: a file whose char lines did not read (or that has
+  // none) is no font.
+  if (font->glyphs.empty()) return fail("no glyph");
   for (auto& [code, g] : font->glyphs)
     if (g.page < 0 || size_t(g.page) >= font->pages.size() || !font->pages[size_t(g.page)])
       g.page = 0;
@@ -256,11 +280,11 @@ BMFontPtr FontCache::bmfont(const std::string& fntFile) {
   std::stringstream text;
   text << f.rdbuf();
   std::string dir = full.substr(0, full.find_last_of('/') + 1);
-  auto font = BMFont::parse(text.str(), [&](const std::string& page) {
-    return TextureCache::shared().addImage(dir + page);
-  });
+  std::string error;
+  auto font = BMFont::parse(
+      text.str(), [&](const std::string& page) { return TextureCache::shared().addImage(dir + page); }, &error);
   if (!font) {
-    logFmt("FontCache: malformed bitmap font {}", full);
+    logFmt("FontCache: malformed bitmap font {}: {}", full, error);
     return nullptr;
   }
   bmfonts_.emplace(fntFile, font);

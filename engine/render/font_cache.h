@@ -58,11 +58,13 @@ struct BMFont {
     auto it = kerning.find((uint64_t(first) << 32) | second);
     return it == kerning.end() ? 0 : it->second;
   }
-  // Parses the text form; pages are loaded by `loadPage(file name as written)`. Null on a
-  // malformed file (no common line, no page, or a page id that is not a whole number below
-  // kBMFontMaxPages).
+  // Parses the text form (a line's tag and fields separated by any white space, spaces or
+  // tabs); pages are loaded by `loadPage(file name as written)`. Null, with the reason in
+  // `error`, on a malformed file: no common line, no page, a page id that is not a whole number
+  // below kBMFontMaxPages, a page that does not load, or no glyph.
   static std::shared_ptr<BMFont> parse(const std::string& text,
-                                       const std::function<TexturePtr(const std::string&)>& loadPage);
+                                       const std::function<TexturePtr(const std::string&)>& loadPage,
+                                       std::string* error = nullptr);
 };
 using BMFontPtr = std::shared_ptr<const BMFont>;
 

@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/shared_instance.h"
 #include "engine/render/frame_index.h"
+#include "engine/render/plist/plist_reader.h"
 #include "engine/render/resource_path.h"
 #include "engine/render/texture_cache.h"
 
@@ -19,57 +20,15 @@ namespace engine {
 
 namespace {
 
-// The numbers of a plist geometry string such as "{{1,2},{3,4}}", in order.
-int parseNumbers(const char* text, float* out, int max) {
-  int n = 0;
-  if (!text) return 0;
-  const char* p = text;
-  while (*p && n < max) {
-    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
-      char* end = nullptr;
-      float v = std::strtof(p, &end);
-      if (end == p) {
-        ++p;
-        continue;
-      }
-      out[n++] = v;
-      p = end;
-    } else {
-      ++p;
-    }
-  }
-  return n;
-}
-
-// The value element following <key>name</key> in a plist dict, else null.
-const tinyxml2::XMLElement* dictValue(const tinyxml2::XMLElement* dict, const char* name) {
-  if (!dict) return nullptr;
-  for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-    const char* t = k->GetText();
-    if (t && std::strcmp(t, name) == 0) return k->NextSiblingElement();
-  }
-  return nullptr;
-}
-
-const char* textOf(const tinyxml2::XMLElement* e) { return e ? e->GetText() : nullptr; }
+using plist::boolOf;
+using plist::dictValue;
+using plist::pointOf;
+using plist::rectOf;
+using plist::textOf;
 
 float numberOf(const tinyxml2::XMLElement* e) {
   const char* t = textOf(e);
   return t ? std::strtof(t, nullptr) : 0.f;
-}
-
-bool boolOf(const tinyxml2::XMLElement* e) { return e && std::strcmp(e->Name(), "true") == 0; }
-
-Rect rectOf(const tinyxml2::XMLElement* e) {
-  float v[4] = {0, 0, 0, 0};
-  parseNumbers(textOf(e), v, 4);
-  return {v[0], v[1], v[2], v[3]};
-}
-
-Vec2 pointOf(const tinyxml2::XMLElement* e) {
-  float v[2] = {0, 0};
-  parseNumbers(textOf(e), v, 2);
-  return {v[0], v[1]};
 }
 
 // The largest magnitude of an atlas geometry number: far above any texture side, and small
@@ -134,8 +93,7 @@ bool SpriteFrameCache::load(const std::string& plist, TexturePtr texture,
     logFmt("SpriteFrameCache: cannot parse {}: {}", full, doc.ErrorStr());
     return false;
   }
-  const tinyxml2::XMLElement* root = doc.FirstChildElement("plist");
-  root = root ? root->FirstChildElement("dict") : nullptr;
+  const tinyxml2::XMLElement* root = plist::rootDict(doc);
   const tinyxml2::XMLElement* framesDict = dictValue(root, "frames");
   if (!framesDict) {
     logFmt("SpriteFrameCache: no frames in {}", full);
@@ -191,9 +149,17 @@ bool SpriteFrameCache::load(const std::string& plist, TexturePtr texture,
       Vec2 s = pointOf(dictValue(d, "sourceSize"));
       frame->originalSize = {s.x, s.y};
     } else {
-      frame->rect = rectOf(dictValue(d, "textureRect"));
-      frame->offset = pointOf(dictValue(d, "spriteOffset"));
+      // textureRect's size is the one the frame takes on the texture (swapped for a rotated
+      // frame); spriteSize is the frame's own, upright, as the other formats give it.
+      const Rect onTexture = rectOf(dictValue(d, "textureRect"));
       frame->rotated = boolOf(dictValue(d, "textureRotated"));
+      Size size = frame->rotated ? Size(onTexture.size.height, onTexture.size.width) : onTexture.size;
+      if (const tinyxml2::XMLElement* sizeValue = dictValue(d, "spriteSize")) {
+        const Vec2 s = pointOf(sizeValue);
+        size = {s.x, s.y};
+      }
+      frame->rect = {onTexture.origin.x, onTexture.origin.y, size.width, size.height};
+      frame->offset = pointOf(dictValue(d, "spriteOffset"));
       Vec2 s = pointOf(dictValue(d, "spriteSourceSize"));
       frame->originalSize = {s.x, s.y};
     }
@@ -206,6 +172,17 @@ bool SpriteFrameCache::load(const std::string& plist, TexturePtr texture,
     // A frame already cached (and perhaps shown) under this name stays as it is.
     frames_.emplace(name, frame);
     names.emplace_back(name);
+    // Format 3 names the same frame again under its aliases (a packer's duplicates merged).
+    if (format == 3) {
+      const tinyxml2::XMLElement* aliases = dictValue(d, "aliases");
+      for (auto* a = plist::isA(aliases, "array") ? aliases->FirstChildElement("string") : nullptr; a;
+           a = a->NextSiblingElement("string")) {
+        const char* alias = textOf(a);
+        if (!alias || !*alias) continue;
+        frames_.emplace(alias, frame);
+        names.emplace_back(alias);
+      }
+    }
   }
   if (plist != full) fileNames_[plist] = full;
   return true;
@@ -266,9 +243,16 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
+  // A frame with aliases is held once by the cache under each of its names: it is unused when
+  // the cache's holds are all it has (counted before any is dropped).
+  std::unordered_map<const SpriteFrame*, long> held;
+  for (const auto& [name, frame] : frames_) ++held[frame.get()];
+  std::unordered_set<const SpriteFrame*> unused;
+  for (const auto& [name, frame] : frames_)
+    if (frame.use_count() == held[frame.get()]) unused.insert(frame.get());
   bool removed = false;
   for (auto it = frames_.begin(); it != frames_.end();) {
-    if (it->second.use_count() == 1) {
+    if (unused.count(it->second.get())) {
       it = frames_.erase(it);
       removed = true;
     } else {

@@ -1,5 +1,5 @@
 // The sprite-frame cache: frames by name, loaded from TexturePacker plist atlases (formats 0 to
-// 3; rotated and trimmed frames). The texture of an atlas comes from the texture cache (the
+// 3; rotated and trimmed frames; format 3's aliases name a frame again). The texture of an atlas comes from the texture cache (the
 // plist's textureFileName beside the plist, else the plist's name ending in .png).
 // removeUnusedSpriteFrames drops frames nobody but the cache holds (removeSpriteFrameByName one
 // frame); an atlas that lost frames loads again on its next addSpriteFramesWithFile.

@@ -1,17 +1,25 @@
 #include "host/ui/particle_system.h"
 
+#include <SDL_image.h>
+#include <tinyxml2.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/platform/loose.h"
+#include "engine/render/plist/plist_reader.h"
 #include "engine/render/resource_path.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "host/ui/compression/compressed_bytes.h"
 
 namespace host {
 namespace {
@@ -47,6 +55,66 @@ bool readNumber(const nlohmann::json& j, const char* key, T& out) {
 // A colour channel in [0, 255]; nan (an infinite start plus an infinite spread) reads as 0.
 float clampByte(float v) { return v > 0 ? (v > 255 ? 255 : v) : 0; }
 
+// A number of a property list as a float: past the float range, the largest float of its sign
+// (nan stays nan, which the steps above read as 0 where it matters).
+float toFloat(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(v > kMax ? kMax : v < -kMax ? -kMax : v);
+}
+
+// A GL blend factor the renderer knows, by its number; nothing for any other number.
+std::optional<uint32_t> blendFactor(double v) {
+  namespace b = engine::blend;
+  for (uint32_t f : {b::ZERO, b::ONE, b::SRC_COLOR, b::ONE_MINUS_SRC_COLOR, b::SRC_ALPHA,
+                     b::ONE_MINUS_SRC_ALPHA, b::DST_ALPHA, b::ONE_MINUS_DST_ALPHA, b::DST_COLOR,
+                     b::ONE_MINUS_DST_COLOR})
+    if (v == f) return f;
+  return std::nullopt;
+}
+
+bool looksZlib(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 2 && (bytes[0] & 0x0f) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The PNG of a textureImageData value: base64 of the picture, plain or compressed (gzip, as the
+// particle editor writes it, or zlib), within kParticleMaxTextureBytes and a PNG of at most
+// kParticleMaxTextureSide pixels a side. Nothing, with the reason, otherwise.
+std::optional<std::vector<uint8_t>> embeddedPng(const char* text, std::string* why) {
+  auto bytes = decodeBase64(text);
+  if (!bytes) {
+    *why = "is not base64";
+    return std::nullopt;
+  }
+  if (looksGzip(*bytes) || looksZlib(*bytes)) {
+    std::string inflateWhy;
+    bytes = inflateBounded(*bytes, Deflated::Either, kParticleMaxTextureBytes, &inflateWhy);
+    if (!bytes) {
+      *why = "(compressed) " + inflateWhy;
+      return std::nullopt;
+    }
+  } else if (bytes->size() > kParticleMaxTextureBytes) {
+    *why = "is larger than " + std::to_string(kParticleMaxTextureBytes) + " bytes";
+    return std::nullopt;
+  }
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes->size() < 24 || !std::equal(kSignature, kSignature + 8, bytes->begin()) ||
+      std::string_view(reinterpret_cast<const char*>(bytes->data() + 12), 4) != "IHDR") {
+    *why = "is not a PNG picture";
+    return std::nullopt;
+  }
+  const uint32_t width = bigEndian32(bytes->data() + 16), height = bigEndian32(bytes->data() + 20);
+  if (width < 1 || height < 1 || width > uint32_t(kParticleMaxTextureSide) || height > uint32_t(kParticleMaxTextureSide)) {
+    *why = "is a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, past " + std::to_string(kParticleMaxTextureSide) + " a side";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<ParticleConfig> ParticleConfig::fromJson(const nlohmann::json& j, std::string* error) {
@@ -62,7 +130,7 @@ std::optional<ParticleConfig> ParticleConfig::fromJson(const nlohmann::json& j, 
   }
   if (auto it = j.find("additive"); it != j.end()) {
     if (!it->is_boolean()) return fail("additive is true or false");
-    c.additive = it->get<bool>();
+    if (it->get<bool>()) c.blend = engine::BlendFunc::additive();
   }
   // maxParticles is read as a double and checked before it becomes an int: the JSON reader's
   // own conversion of 1e10 to int is undefined.
@@ -81,9 +149,119 @@ std::optional<ParticleConfig> ParticleConfig::fromJson(const nlohmann::json& j, 
   if (!(maxParticles >= 1 && maxParticles <= kParticleMaxParticles) ||
       maxParticles != std::floor(maxParticles))
     return fail("maxParticles must be a whole number from 1 to kParticleMaxParticles (10000)");
-  c.maxParticles = static_cast<int>(maxParticles);
+  c.maxParticles = engine::loose::wholeInt(maxParticles);
   if (c.life <= 0 && c.lifeVar <= 0) return fail("life must be above 0");
   return c;
+}
+
+std::optional<ParticleConfig> ParticleConfig::fromPlist(std::string_view xml, const std::string& baseDir,
+                                                        std::string* error) {
+  auto fail = [&](std::string what) -> std::optional<ParticleConfig> {
+    if (error) *error = std::move(what);
+    return std::nullopt;
+  };
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
+    return fail(std::string("not a property list: ") + (doc.ErrorStr() ? doc.ErrorStr() : "bad XML"));
+  const tinyxml2::XMLElement* root = engine::plist::rootDict(doc);
+  if (!root) return fail("not a property list: no <plist><dict>");
+  auto value = [&](const char* key) { return engine::plist::dictValue(root, key); };
+  auto number = [&](const char* key, double fallback = 0) { return engine::plist::numberOf(value(key), fallback); };
+  auto real = [&](const char* key, float fallback = 0) { return toFloat(number(key, fallback)); };
+
+  ParticleConfig c;
+  const double maxParticles = number("maxParticles", -1);
+  if (!(maxParticles >= 1 && maxParticles <= kParticleMaxParticles) || maxParticles != std::floor(maxParticles))
+    return fail("maxParticles must be a whole number from 1 to kParticleMaxParticles (10000)");
+  c.maxParticles = engine::loose::wholeInt(maxParticles);
+  const double emitterType = number("emitterType", 0);
+  if (emitterType != 0 && emitterType != 1) return fail("emitterType is 0 (gravity) or 1 (radius)");
+  c.emitter = emitterType == 1 ? ParticleEmitter::Radius : ParticleEmitter::Gravity;
+  // The editor's keys of one number each, with the value an absent key reads as.
+  struct Key {
+    const char* name;
+    float ParticleConfig::*field;
+    float fallback = 0;
+  };
+  static constexpr Key kKeys[] = {
+      {"duration", &ParticleConfig::duration, -1},
+      {"particleLifespan", &ParticleConfig::life},
+      {"particleLifespanVariance", &ParticleConfig::lifeVar},
+      {"angle", &ParticleConfig::angle},
+      {"angleVariance", &ParticleConfig::angleVar},
+      {"startParticleSize", &ParticleConfig::startSize},
+      {"startParticleSizeVariance", &ParticleConfig::startSizeVar},
+      {"finishParticleSize", &ParticleConfig::endSize, -1},
+      {"finishParticleSizeVariance", &ParticleConfig::endSizeVar},
+      {"rotationStart", &ParticleConfig::startSpin},
+      {"rotationStartVariance", &ParticleConfig::startSpinVar},
+      {"rotationEnd", &ParticleConfig::endSpin},
+      {"rotationEndVariance", &ParticleConfig::endSpinVar},
+      // Gravity mode.
+      {"speed", &ParticleConfig::speed},
+      {"speedVariance", &ParticleConfig::speedVar},
+      {"radialAcceleration", &ParticleConfig::radialAccel},
+      {"radialAccelVariance", &ParticleConfig::radialAccelVar},
+      {"tangentialAcceleration", &ParticleConfig::tangentialAccel},
+      {"tangentialAccelVariance", &ParticleConfig::tangentialAccelVar},
+      // Radius mode.
+      {"maxRadius", &ParticleConfig::startRadius},
+      {"maxRadiusVariance", &ParticleConfig::startRadiusVar},
+      {"minRadius", &ParticleConfig::endRadius},
+      {"minRadiusVariance", &ParticleConfig::endRadiusVar},
+      {"rotatePerSecond", &ParticleConfig::rotatePerSecond},
+      {"rotatePerSecondVariance", &ParticleConfig::rotatePerSecondVar},
+  };
+  for (const Key& k : kKeys) c.*k.field = real(k.name, k.fallback);
+  if (c.life <= 0 && c.lifeVar <= 0) return fail("particleLifespan must be above 0");
+  c.posVar = {real("sourcePositionVariancex"), real("sourcePositionVariancey")};
+  c.gravity = {real("gravityx"), real("gravityy")};
+  // Colour components 0 to 1, kept as 0 to 255.
+  static constexpr const char* kChannels[4] = {"Red", "Green", "Blue", "Alpha"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string channel = kChannels[i];
+    c.startColor[i] = 255 * real(("startColor" + channel).c_str(), 1);
+    c.startColorVar[i] = 255 * real(("startColorVariance" + channel).c_str());
+    c.endColor[i] = 255 * real(("finishColor" + channel).c_str(), 1);
+    c.endColorVar[i] = 255 * real(("finishColorVariance" + channel).c_str());
+  }
+
+  auto source = blendFactor(number("blendFuncSource", engine::blend::SRC_ALPHA));
+  auto destination = blendFactor(number("blendFuncDestination", engine::blend::ONE_MINUS_SRC_ALPHA));
+  if (!source || !destination) return fail("blendFuncSource and blendFuncDestination are GL blend factors");
+  c.blend = {*source, *destination};
+
+  if (const char* name = engine::plist::textOf(value("textureFileName")); name && *name) {
+    const std::string beside = baseDir.empty() ? std::string(name) : baseDir + "/" + name;
+    c.texture = !baseDir.empty() && name[0] != '/' && std::filesystem::is_regular_file(beside) ? beside : name;
+  }
+  if (const char* data = engine::plist::textOf(value("textureImageData")); data && *data) {
+    std::string why;
+    auto png = embeddedPng(data, &why);
+    if (!png) return fail("textureImageData " + why);
+    c.textureImage = std::make_shared<const std::vector<uint8_t>>(std::move(*png));
+  }
+  return c;
+}
+
+std::optional<ParticleConfig> ParticleConfig::fromText(std::string_view text, const std::string& file,
+                                                       std::string* error) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  // A byte-order mark may stand before a property list's "<?xml".
+  const bool plistForm = first != std::string_view::npos &&
+                         (text[first] == '<' || text.substr(first, 3) == "\xEF\xBB\xBF");
+  if (plistForm) {
+    const size_t slash = file.find_last_of('/');
+    auto config = fromPlist(text, slash == std::string::npos ? std::string() : file.substr(0, slash), error);
+    if (config && config->textureImage) config->textureImageKey = file + "#textureImageData";
+    return config;
+  }
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    if (error) *error = "neither a property list nor JSON";
+    return std::nullopt;
+  }
+  return fromJson(doc, error);
 }
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file, uint32_t seed) {
@@ -95,12 +273,10 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file, 
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
   std::string error;
-  auto config = ParticleConfig::fromJson(doc, &error);
+  auto config = ParticleConfig::fromText(ss.str(), path, &error);
   if (!config) {
-    engine::logFmt("ParticleSystem: bad particle file {}: {}", file,
-                   doc.is_discarded() ? "not JSON" : error);
+    engine::logFmt("ParticleSystem: bad particle file {}: {}", file, error);
     return nullptr;
   }
   return createWithConfig(*config, seed);
@@ -120,14 +296,32 @@ ParticleSystem::ParticleSystem(const ParticleConfig& config, uint32_t seed)
   particles_.reserve(static_cast<size_t>(config_.maxParticles));
   float life = config_.life > 0 ? config_.life : config_.lifeVar;
   rate_ = config_.emissionRate > 0 ? config_.emissionRate : config_.maxParticles / life;
+  loadTexture();
+  setBlendFunc(config_.blend);
+}
+
+void ParticleSystem::loadTexture() {
+  engine::TextureCache& textures = engine::TextureCache::shared();
   if (!config_.texture.empty()) {
     frame_ = engine::SpriteFrameCache::shared().spriteFrameByName(config_.texture);
-    if (!frame_) {
-      if (auto tex = engine::TextureCache::shared().addImage(config_.texture))
-        frame_ = engine::SpriteFrame::create(tex);
+    // The named file is looked for quietly where the picture is also embedded.
+    if (!frame_ && (!config_.textureImage || !engine::resolveResourcePath(config_.texture).empty())) {
+      if (auto tex = textures.addImage(config_.texture)) frame_ = engine::SpriteFrame::create(tex);
     }
   }
-  if (config_.additive) setBlendFunc(engine::BlendFunc::additive());
+  if (frame_ || !config_.textureImage) return;
+  engine::TexturePtr tex = textures.textureForKey(config_.textureImageKey);
+  if (!tex) {
+    const std::vector<uint8_t>& png = *config_.textureImage;
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    if (!surface) {
+      engine::logFmt("ParticleSystem: the embedded texture does not decode: {}", IMG_GetError());
+      return;
+    }
+    tex = std::make_shared<engine::Texture>(surface, config_.textureImageKey);
+    if (!config_.textureImageKey.empty()) textures.addTexture(config_.textureImageKey, tex);
+  }
+  frame_ = engine::SpriteFrame::create(tex);
 }
 
 void ParticleSystem::setSeed(uint32_t seed) {
@@ -160,8 +354,8 @@ void ParticleSystem::emit() {
   Particle p;
   p.timeToLive = std::max(0.001f, c.life + c.lifeVar * random11());
   p.pos = {c.posVar.x * random11(), c.posVar.y * random11()};
-  float angle = (c.angle + c.angleVar * random11()) * std::numbers::pi_v<float> / 180.f;
-  float speed = c.speed + c.speedVar * random11();
+  const float angle = (c.angle + c.angleVar * random11()) * std::numbers::pi_v<float> / 180.f;
+  const float speed = c.speed + c.speedVar * random11();
   p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
   for (int i = 0; i < 4; ++i) {
     float start = clampByte(c.startColor[i] + c.startColorVar[i] * random11());
@@ -175,6 +369,21 @@ void ParticleSystem::emit() {
   } else {
     float end = std::max(0.f, c.endSize + c.endSizeVar * random11());
     p.deltaSize = (end - p.size) / p.timeToLive;
+  }
+  p.rotation = c.startSpin + c.startSpinVar * random11();
+  const float endSpin = c.endSpin + c.endSpinVar * random11();
+  p.deltaRotation = (endSpin - p.rotation) / p.timeToLive;
+  if (c.emitter == ParticleEmitter::Gravity) {
+    p.radialAccel = c.radialAccel + c.radialAccelVar * random11();
+    p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * random11();
+  } else {
+    // Radius mode: the particle starts on its circle at the emission angle.
+    p.radius = c.startRadius + c.startRadiusVar * random11();
+    const float endRadius = c.endRadius + c.endRadiusVar * random11();
+    p.deltaRadius = c.endRadius == -1 ? 0 : (endRadius - p.radius) / p.timeToLive;
+    p.angle = angle;
+    p.turnPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * random11()) * std::numbers::pi_v<float> / 180.f;
+    p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
   }
   particles_.push_back(p);
 }
@@ -193,6 +402,7 @@ void ParticleSystem::update(float dt) {
   }
 
   // Step every particle; dead ones are swapped out (order is not kept).
+  const bool gravityMode = config_.emitter == ParticleEmitter::Gravity;
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.timeToLive -= dt;
@@ -201,10 +411,23 @@ void ParticleSystem::update(float dt) {
       particles_.pop_back();
       continue;
     }
-    p.velocity += config_.gravity * dt;
-    p.pos += p.velocity * dt;
+    if (gravityMode) {
+      // Radial: away from the emitter; tangential: a quarter turn counter-clockwise from it.
+      engine::Vec2 radial;
+      const float distance = std::hypot(p.pos.x, p.pos.y);
+      if (distance > 0) radial = {p.pos.x / distance, p.pos.y / distance};
+      const engine::Vec2 tangential{-radial.y, radial.x};
+      const engine::Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + config_.gravity;
+      p.velocity += accel * dt;
+      p.pos += p.velocity * dt;
+    } else {
+      p.angle += p.turnPerSecond * dt;
+      p.radius += p.deltaRadius * dt;
+      p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+    }
     for (int k = 0; k < 4; ++k) p.color[k] = clampByte(p.color[k] + p.deltaColor[k] * dt);
     p.size = std::max(0.f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
     ++i;
   }
 
@@ -240,10 +463,23 @@ void ParticleSystem::draw(engine::Renderer& renderer, const engine::DrawState& s
     engine::Color4B col{static_cast<uint8_t>(p.color[0] * cr), static_cast<uint8_t>(p.color[1] * cg),
                         static_cast<uint8_t>(p.color[2] * cb), static_cast<uint8_t>(p.color[3] * ca)};
     engine::Vertex* v = &vertices_[q * 4];
-    v[0] = {t.apply({p.pos.x - h, p.pos.y - h}), uv00, col};
-    v[1] = {t.apply({p.pos.x + h, p.pos.y - h}), uv10, col};
-    v[2] = {t.apply({p.pos.x - h, p.pos.y + h}), uv01, col};
-    v[3] = {t.apply({p.pos.x + h, p.pos.y + h}), uv11, col};
+    if (p.rotation == 0) {
+      v[0] = {t.apply({p.pos.x - h, p.pos.y - h}), uv00, col};
+      v[1] = {t.apply({p.pos.x + h, p.pos.y - h}), uv10, col};
+      v[2] = {t.apply({p.pos.x - h, p.pos.y + h}), uv01, col};
+      v[3] = {t.apply({p.pos.x + h, p.pos.y + h}), uv11, col};
+      continue;
+    }
+    // Spun clockwise by its rotation about its centre.
+    const float r = -p.rotation * std::numbers::pi_v<float> / 180.f;
+    const float cs = std::cos(r) * h, sn = std::sin(r) * h;
+    auto corner = [&](float dx, float dy) {
+      return t.apply({p.pos.x + dx * cs - dy * sn, p.pos.y + dx * sn + dy * cs});
+    };
+    v[0] = {corner(-1, -1), uv00, col};
+    v[1] = {corner(1, -1), uv10, col};
+    v[2] = {corner(-1, 1), uv01, col};
+    v[3] = {corner(1, 1), uv11, col};
   }
   renderer.drawTriangles(frame_ ? frame_->texture.get() : nullptr, vertices_.data(),
                          static_cast<int>(n * 4), indices_.data(), static_cast<int>(n * 6),

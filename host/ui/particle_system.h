@@ -1,9 +1,26 @@
-// A particle system: textured quads emitted from the node's origin, each with a life, a speed
-// along an angle, gravity, and a colour and size that move from a start to an end value over
-// its life. It runs for a duration or forever, and can blend additively.
+// A particle system: textured quads emitted from the node's origin, each with a life, a colour,
+// a size and a spin that move from a start to an end value over its life. Particles move one
+// of two ways (the particle editor's emitter types): gravity mode, a speed along an angle under
+// gravity and a radial and a tangential acceleration (from and around the emitter); or radius
+// mode, circling the emitter at a radius that moves from a start to an end value, turning so
+// many degrees a second. It runs for a duration or forever, with the file's blend function.
 //
-// Particle files are our own JSON format (kept under the names the game asks for, such as
-// "particle_fly_up.plist"):
+// A particle file (under the names the game asks for, such as "particle_fly_up.plist") is one
+// of two forms, told apart by its first character:
+//  - the particle editor's XML property list ('<'), read through engine/render/plist: the keys
+//    emitterType (0 gravity, 1 radius), maxParticles, duration (-1 forever), angle,
+//    particleLifespan, speed, gravityx/gravityy, radialAcceleration, tangentialAcceleration,
+//    maxRadius (start radius), minRadius (end radius), rotatePerSecond, rotationStart and
+//    rotationEnd (spin, degrees clockwise), startParticleSize and finishParticleSize (-1: keep
+//    the start size), the start and finish colours as components 0 to 1 (startColorRed,
+//    ..., finishColorAlpha), sourcePositionVariancex/y, each with its "...Variance" (colours
+//    "startColorVarianceRed" and so on; radial and tangential "...AccelVariance";
+//    "minRadiusVariance"), blendFuncSource and blendFuncDestination (GL blend factors),
+//    textureFileName (beside the file, else a frame or image by name) and textureImageData
+//    (the picture itself: base64 of a PNG, plain or gzip- or zlib-compressed, taken when the
+//    named file does not load). Particles are emitted at maxParticles / particleLifespan a
+//    second. Other keys are not read.
+//  - our own JSON:
 //   {
 //     "texture": "particle_dot.png",   frame name (frame cache) or image file; absent: flat quads
 //     "maxParticles": 60,
@@ -24,16 +41,20 @@
 // system's own generator, seeded (setSeed) or replaced (setRandom) so runs repeat exactly.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/node.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_frame.h"
 
 namespace host {
@@ -42,9 +63,21 @@ namespace host {
 // (the game's files ask for at most 60); any other value (a fraction, 1e9, 1e10) refuses the
 // file, as the system reserves room for that many particles up front.
 inline constexpr int kParticleMaxParticles = 10000;
+// The bounds of an embedded texture (textureImageData): the PNG, once decoded from base64 and
+// inflated, holds at most this many bytes (the inflation stops there, so a small file cannot
+// inflate to gigabytes; the editor's textures are a few kilobytes), and is at most this many
+// pixels a side (checked in its header before it is decoded).
+inline constexpr size_t kParticleMaxTextureBytes = size_t(1) << 22;
+inline constexpr int kParticleMaxTextureSide = 2048;
+
+enum class ParticleEmitter { Gravity, Radius };
 
 struct ParticleConfig {
-  std::string texture;
+  std::string texture;  // a frame name, an image's resource name or its path
+  // The embedded picture (PNG bytes), used when `texture` does not load; cached as a texture
+  // under `textureImageKey`.
+  std::shared_ptr<const std::vector<uint8_t>> textureImage;
+  std::string textureImageKey;
   int maxParticles = 50;
   float duration = -1;
   float emissionRate = 0;  // 0: maxParticles / life
@@ -57,10 +90,30 @@ struct ParticleConfig {
   std::array<float, 4> endColor{255, 255, 255, 255}, endColorVar{};
   float startSize = 8, startSizeVar = 0;
   float endSize = -1, endSizeVar = 0;
-  bool additive = false;
+  // Spin in degrees, clockwise: the start and end rotation of a particle.
+  float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
+  ParticleEmitter emitter = ParticleEmitter::Gravity;
+  // Gravity mode: accelerations away from the emitter and around it (counter-clockwise).
+  float radialAccel = 0, radialAccelVar = 0;
+  float tangentialAccel = 0, tangentialAccelVar = 0;
+  // Radius mode: the radius at birth and at death (-1: the start radius throughout), and the
+  // turn in degrees a second (counter-clockwise).
+  float startRadius = 0, startRadiusVar = 0;
+  float endRadius = 0, endRadiusVar = 0;
+  float rotatePerSecond = 0, rotatePerSecondVar = 0;
+  engine::BlendFunc blend = engine::BlendFunc::normal();
 
   // Reads the JSON form (absent fields keep their defaults); nothing when it is not an object.
   static std::optional<ParticleConfig> fromJson(const nlohmann::json& doc, std::string* error = nullptr);
+  // Reads the particle editor's property list; `baseDir` is the file's folder (textureFileName
+  // is looked for there first). Nothing, with the reason, for a file that is no particle
+  // property list or breaks a bound.
+  static std::optional<ParticleConfig> fromPlist(std::string_view xml, const std::string& baseDir,
+                                                 std::string* error = nullptr);
+  // Either form, by the text's first character (a property list starts with '<'); the embedded
+  // texture is keyed by `file`.
+  static std::optional<ParticleConfig> fromText(std::string_view text, const std::string& file,
+                                                std::string* error = nullptr);
 };
 
 class ParticleSystem : public engine::Node {
@@ -97,7 +150,14 @@ class ParticleSystem : public engine::Node {
     std::array<float, 4> deltaColor;  // per second
     float size;
     float deltaSize;  // per second
+    float rotation;   // degrees, clockwise
+    float deltaRotation;  // per second
     float timeToLive;
+    // Gravity mode.
+    float radialAccel = 0, tangentialAccel = 0;
+    // Radius mode: the angle (radians) and radius of the particle around the emitter.
+    float angle = 0, turnPerSecond = 0;  // radians
+    float radius = 0, deltaRadius = 0;
   };
   const std::vector<Particle>& particles() const { return particles_; }
 
@@ -107,6 +167,8 @@ class ParticleSystem : public engine::Node {
  private:
   float random11();  // uniform in [-1, 1)
   void emit();
+  // The frame the config's texture names, else its embedded picture.
+  void loadTexture();
 
   ParticleConfig config_;
   engine::SpriteFramePtr frame_;

@@ -3,6 +3,17 @@
 // gzip (the tile-map editor's usual formats), inflated through zlib into no more than the
 // layer's cells x 4 bytes (a stream that inflates past that is refused). Other compressions
 // (zstd) are refused.
+//
+// A tileset is either one image cut into tiles (its columns and tile count from the file, else
+// from the image's size: from the <image>'s width and height, or, where the file leaves them
+// out, from the picture itself once the map's node has loaded it, `fitImageSize`), or an image
+// collection: one picture per tile (<tile id="..."><image .../></tile>), each drawn whole.
+//
+// An infinite map (infinite="1") keeps its layers' tiles in chunks placed anywhere on an
+// unbounded grid, at negative coordinates too. It is read into the smallest rectangle that holds
+// every chunk of every layer: the map's size is that rectangle's, each layer fills it, and the
+// chunks are placed at their coordinates less the rectangle's top-left (`chunkOrigin`). The
+// rectangle is held to the same limits as a fixed map.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/ui/compression/compressed_bytes.h"
 
 namespace host {
 
@@ -42,12 +55,30 @@ struct TmxTileset {
   int spacing = 0, margin = 0;
   int tileCount = 0, columns = 0;
   std::string image;  // path of the image, resolved against the map's (or .tsx's) folder
-  int imageWidth = 0, imageHeight = 0;
+  int imageWidth = 0, imageHeight = 0;  // 0 x 0: the file does not say
 
-  // Pixel rectangle (x, y from the image's top-left) of the tile with this local id; all zero for
-  // an id past kTmxMaxTilesetTiles.
+  // The pictures of an image-collection tileset (empty for a tileset of one image), by local
+  // id, ascending; ids may have gaps.
+  struct TileImage {
+    uint32_t id = 0;
+    std::string image;  // resolved like `image`
+    int width = 0, height = 0;  // 0 x 0: the file does not say
+  };
+  std::vector<TileImage> tileImages;
+  bool isImageCollection() const { return !tileImages.empty(); }
+  // The picture of a local id in an image collection, else nullptr.
+  const TileImage* tileImage(uint32_t localId) const;
+
+  // Pixel rectangle (x, y from the image's top-left) of the tile with this local id: in an image
+  // collection the whole of its picture (nothing for an id without one); all zero for an id
+  // past kTmxMaxTilesetTiles.
   struct PixelRect { int x, y, w, h; };
   PixelRect tileRect(uint32_t localId) const;
+
+  // Takes the real size of the tileset's image (or, with `tileImage`, of that tile's picture)
+  // where the file gave none, and the columns and tile count that follow from it where the
+  // file gave none either. A size out of kTmxMaxImagePixels is not taken.
+  void fitImageSize(int width, int height, TileImage* tileImage = nullptr);
 };
 
 struct TmxLayer {
@@ -73,6 +104,10 @@ struct TmxLayer {
 struct TmxMapData {
   int width = 0, height = 0;          // in tiles
   int tileWidth = 0, tileHeight = 0;  // in pixels (= design points)
+  // An infinite map: the editor's coordinates (column, row) of the map's top-left cell, the
+  // top-left of the rectangle its chunks fill. (0, 0) for a fixed map.
+  bool infinite = false;
+  int chunkOriginColumn = 0, chunkOriginRow = 0;
   std::vector<TmxTileset> tilesets;   // ordered by firstGid
   std::vector<TmxLayer> layers;       // in drawing order
 
@@ -93,8 +128,5 @@ std::optional<TmxMapData> parseTmx(std::string_view xml, const TmxParseOptions& 
 
 // Reads and parses a TMX file from disk (paths resolved against its folder).
 std::optional<TmxMapData> loadTmxFile(const std::string& path, std::string* error = nullptr);
-
-// Base64 decoding (standard alphabet, whitespace ignored); nothing for invalid input.
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
 
 }  // namespace host

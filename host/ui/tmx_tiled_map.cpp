@@ -9,6 +9,22 @@
 
 namespace host {
 
+TmxImageSlots::TmxImageSlots(const TmxMapData& map) {
+  firstOfTileset.reserve(map.tilesets.size());
+  for (const TmxTileset& ts : map.tilesets) {
+    firstOfTileset.push_back(count);
+    count += ts.isImageCollection() ? ts.tileImages.size() : 1;
+  }
+}
+
+size_t TmxImageSlots::slotOf(const TmxMapData& map, size_t tileset, uint32_t localId) const {
+  const TmxTileset& ts = map.tilesets[tileset];
+  if (!ts.isImageCollection()) return firstOfTileset[tileset];
+  const TmxTileset::TileImage* picture = ts.tileImage(localId);
+  if (!picture) return npos;
+  return firstOfTileset[tileset] + static_cast<size_t>(picture - ts.tileImages.data());
+}
+
 TMXLayer::TMXLayer(std::shared_ptr<const TmxMapData> map, size_t layerIndex,
                    std::vector<engine::TexturePtr> tilesetTextures)
     : map_(std::move(map)), index_(layerIndex) {
@@ -29,7 +45,8 @@ void TMXLayer::build(const std::vector<engine::TexturePtr>& textures) {
   size_t cells = static_cast<size_t>(l.width) * l.height;
   cellBatch_.assign(cells, -1);
   cellVertex_.assign(cells, 0);
-  batches_.resize(map_->tilesets.size());
+  const TmxImageSlots slots(*map_);
+  batches_.resize(slots.count);
   for (size_t i = 0; i < batches_.size(); ++i) batches_[i].texture = i < textures.size() ? textures[i] : nullptr;
 
   for (int row = 0; row < l.height; ++row) {
@@ -38,11 +55,17 @@ void TMXLayer::build(const std::vector<engine::TexturePtr>& textures) {
       uint32_t gid = raw & ~kTmxFlipMask;
       const TmxTileset* ts = map_->tilesetFor(gid);
       if (!ts) continue;
-      size_t bi = static_cast<size_t>(ts - map_->tilesets.data());
+      const uint32_t localId = gid - ts->firstGid;
+      const size_t bi = slots.slotOf(*map_, static_cast<size_t>(ts - map_->tilesets.data()), localId);
+      if (bi == TmxImageSlots::npos) continue;  // an id of a collection that has no picture
       Batch& b = batches_[bi];
-      auto rect = ts->tileRect(gid - ts->firstGid);
-      float texW = b.texture ? float(b.texture->pixelsWide()) : float(std::max(1, ts->imageWidth));
-      float texH = b.texture ? float(b.texture->pixelsHigh()) : float(std::max(1, ts->imageHeight));
+      auto rect = ts->tileRect(localId);
+      if (rect.w <= 0 || rect.h <= 0) continue;
+      // Without its texture, the size the file gives (a collection's tile: its picture's).
+      float texW = b.texture ? float(b.texture->pixelsWide())
+                             : float(ts->isImageCollection() ? rect.w : std::max(1, ts->imageWidth));
+      float texH = b.texture ? float(b.texture->pixelsHigh())
+                             : float(ts->isImageCollection() ? rect.h : std::max(1, ts->imageHeight));
       engine::Vec2 origin = positionAt(col, row);
       size_t cell = static_cast<size_t>(row) * l.width + col;
       cellBatch_[cell] = static_cast<int>(bi);
@@ -136,15 +159,45 @@ std::shared_ptr<TMXTiledMap> TMXTiledMap::createWithData(std::shared_ptr<const T
   return map;
 }
 
+namespace {
+
+engine::TexturePtr loadTilesetImage(const std::string& image) {
+  if (image.empty()) return nullptr;
+  engine::TexturePtr tex = engine::TextureCache::shared().addImage(image);
+  if (!tex) engine::logFmt("TMXTiledMap: tileset image missing: {}", image);
+  return tex;
+}
+
+}  // namespace
+
 TMXTiledMap::TMXTiledMap(std::shared_ptr<const TmxMapData> data) : data_(std::move(data)) {
   setContentSize({float(data_->width * data_->tileWidth), float(data_->height * data_->tileHeight)});
+  // The images by slot; where the file leaves an image's size out, the loaded picture's size
+  // is taken into a copy of the map's data (the tiles are cut from it).
+  const TmxImageSlots slots(*data_);
   std::vector<engine::TexturePtr> textures;
-  textures.reserve(data_->tilesets.size());
-  for (const auto& ts : data_->tilesets) {
-    engine::TexturePtr tex = ts.image.empty() ? nullptr : engine::TextureCache::shared().addImage(ts.image);
-    if (!tex && !ts.image.empty()) engine::logFmt("TMXTiledMap: tileset image missing: {}", ts.image);
-    textures.push_back(std::move(tex));
+  textures.reserve(slots.count);
+  std::shared_ptr<TmxMapData> fitted;
+  for (size_t i = 0; i < data_->tilesets.size(); ++i) {
+    const TmxTileset& ts = data_->tilesets[i];
+    auto fit = [&](const engine::TexturePtr& tex, int fileWidth, int fileHeight, size_t picture) {
+      if (!tex || fileWidth > 0 || fileHeight > 0) return;
+      if (!fitted) fitted = std::make_shared<TmxMapData>(*data_);
+      TmxTileset& mine = fitted->tilesets[i];
+      mine.fitImageSize(tex->pixelsWide(), tex->pixelsHigh(),
+                        picture == TmxImageSlots::npos ? nullptr : &mine.tileImages[picture]);
+    };
+    if (!ts.isImageCollection()) {
+      textures.push_back(loadTilesetImage(ts.image));
+      fit(textures.back(), ts.imageWidth, ts.imageHeight, TmxImageSlots::npos);
+      continue;
+    }
+    for (size_t k = 0; k < ts.tileImages.size(); ++k) {
+      textures.push_back(loadTilesetImage(ts.tileImages[k].image));
+      fit(textures.back(), ts.tileImages[k].width, ts.tileImages[k].height, k);
+    }
   }
+  if (fitted) data_ = std::move(fitted);
   for (size_t i = 0; i < data_->layers.size(); ++i) {
     auto layer = std::make_shared<TMXLayer>(data_, i, textures);
     layers_.push_back(layer);

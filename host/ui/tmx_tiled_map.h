@@ -2,6 +2,10 @@
 // found by the layer's name), drawn with the tilesets' images. The map's content size is its
 // size in tiles times the tile size; its lower-left corner is the node's origin, and tiles are
 // addressed (column, row) with rows counted from the top, as Tiled counts them.
+//
+// The map's node loads every image its tilesets name (one per one-image tileset, one per tile
+// of an image collection); where the file leaves an image's size out, the picture's own size
+// cuts it into tiles (TmxTileset::fitImageSize). A layer draws one batch per image.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,10 +18,22 @@
 
 namespace host {
 
+// The images of a map's tilesets, in the order `imageSlot` numbers them: each one-image tileset
+// one slot, each picture of an image collection one, tileset by tileset.
+struct TmxImageSlots {
+  std::vector<size_t> firstOfTileset;  // the first slot of each tileset
+  size_t count = 0;
+  explicit TmxImageSlots(const TmxMapData& map);
+  // The slot of a tile (local id) of a tileset; npos for a collection's id without a picture.
+  size_t slotOf(const TmxMapData& map, size_t tileset, uint32_t localId) const;
+  static constexpr size_t npos = static_cast<size_t>(-1);
+};
+
 class TMXLayer : public engine::Node {
  public:
+  // `textures`: the map's images by slot (TmxImageSlots); null where one is missing.
   TMXLayer(std::shared_ptr<const TmxMapData> map, size_t layerIndex,
-           std::vector<engine::TexturePtr> tilesetTextures);
+           std::vector<engine::TexturePtr> textures);
 
   const std::string& getLayerName() const { return layer().name; }
   // Size in tiles, tile size in points.

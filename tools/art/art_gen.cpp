@@ -6,8 +6,9 @@
 // icon, a portrait) carry a short, small label of it, so the game's own texts read over
 // backgrounds, panels, cells, bars and buttons. Beside them it writes frame_index.txt, where
 // each frame lives, and it makes every picture the layouts and the config rows' icon rules
-// name that the lists lack (tools/art/named_pictures.h). Real art replaces these files one by
-// one under the same names.
+// name that the lists lack (tools/art/named_pictures.h), and the default particle effect in the
+// particle editor's form (tools/art/particle_file.h). Real art replaces these files one by one
+// under the same names.
 //
 // Usage: rc_art_gen <manifest.json> <font.ttf|ttc> <output folder>
 //
@@ -42,6 +43,7 @@
 
 #include "tools/art/gen_common.h"
 #include "tools/art/named_pictures.h"
+#include "tools/art/particle_file.h"
 
 namespace {
 
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
       ++images;
     }
   }
+  ok = artgen::writeDefaultParticle(outDir) && ok;
   std::printf("rc_art_gen: %d sheets, %d images (%d named by layouts and configs) into %s\n", sheets,
               images, named, outDir.c_str());
   return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/log.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
@@ -229,10 +230,55 @@ TEST(BMFontParse, IdsAreBoundedBeforeTheyAreCast) {
     EXPECT_EQ(pagesLoaded, 0) << "the page is refused before it loads";
   }
   auto last = BMFont::parse(std::string("common lineHeight=20\npage id=") +
-                                std::to_string(kBMFontMaxPages - 1) + " file=\"t.png\"\n",
+                                std::to_string(kBMFontMaxPages - 1) + " file=\"t.png\"\nchar id=65\n",
                             page);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->pages.size(), size_t(kBMFontMaxPages));
+}
+
+// One font tool separates the fields (and the tag) with tabs: the font reads as the one with
+// spaces does, glyphs, kerning, pages and all.
+TEST_F(BMFontTest, TabsSeparateFieldsAsSpacesDo) {
+  std::string tabbed = kFnt;
+  for (char& c : tabbed)
+    if (c == ' ') c = '\t';
+  // A line may mix the two, and start with white space.
+  tabbed += " char id=67 \tx=20\ty=0 width=4\theight=14 xoffset=0 yoffset=2 xadvance=5 page=0\r\n";
+  rtest::writeText(path("f/tabs.fnt"), tabbed);
+  BMFontPtr font = FontCache::shared().bmfont("f/tabs.fnt");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->glyphs.size(), 4u);
+  EXPECT_EQ(font->face, "t");
+  EXPECT_EQ(font->lineHeight, 20);
+  ASSERT_TRUE(font->glyph(66));
+  EXPECT_EQ(font->glyph(66)->rect, Rect(12, 0, 8, 14));
+  EXPECT_EQ(font->glyph(67)->xAdvance, 5);
+  EXPECT_EQ(font->kerningAmount(65, 66), -3);
+  auto label = LabelBMFont::create("AAB", "f/tabs.fnt");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->getContentSize(), Size(12 + 12 - 3 + 9, 20));
+}
+
+// A font with no glyph (none written, or none that reads) is refused, and the log says why.
+TEST_F(BMFontTest, FontWithoutGlyphsIsRefused) {
+  std::vector<std::string> logged;
+  setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+  const std::string head = "info face=\"t\" size=16\ncommon lineHeight=20 base=16\npage id=0 file=\"t.png\"\n";
+  for (const std::string& body : {std::string("chars count=0\n"), std::string("chars count=1\nchar id=-1 x=0\n")}) {
+    SCOPED_TRACE(body);
+    logged.clear();
+    rtest::writeText(path("f/empty.fnt"), head + body);
+    FontCache::shared().purgeBMFonts();
+    EXPECT_EQ(FontCache::shared().bmfont("f/empty.fnt"), nullptr);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("malformed bitmap font"), std::string::npos) << logged.back();
+    EXPECT_NE(logged.back().find("no glyph"), std::string::npos) << logged.back();
+  }
+  setLogSink(nullptr);
+  std::string error;
+  auto page = [](const std::string&) { return std::make_shared<Texture>(4, 4); };
+  EXPECT_EQ(BMFont::parse("page id=0 file=\"t.png\"\nchar id=65\n", page, &error), nullptr);
+  EXPECT_EQ(error, "no common line");
 }
 
 TEST_F(BMFontTest, GeneratedFontCarriesChineseGlyphs) {

@@ -25,7 +25,9 @@ std::string plistOf(const std::string& frames, const std::string& metadata) {
 }
 
 // The same two frames in the two TexturePacker layouts: "plain.png" upright and untrimmed,
-// "turned.png" rotated in the atlas and trimmed from 12 x 22.
+// "turned.png" rotated in the atlas and trimmed from 12 x 22. Format 3 gives a rotated frame's
+// size twice: on the texture (textureRect, 20 x 10) and upright (spriteSize, 10 x 20), and
+// names a frame again under its aliases.
 struct AtlasCase {
   const char* label;
   std::string frames;
@@ -46,10 +48,13 @@ const AtlasCase kAtlases[] = {
      "<key>plain.png</key><dict><key>textureRect</key><string>{{0,0},{16,8}}</string>"
      "<key>spriteOffset</key><string>{0,0}</string><key>textureRotated</key><false/>"
      "<key>spriteSourceSize</key><string>{16,8}</string></dict>"
-     "<key>turned.png</key><dict><key>textureRect</key><string>{{16,0},{10,20}}</string>"
-     "<key>spriteOffset</key><string>{1,-1}</string><key>textureRotated</key><true/>"
-     "<key>spriteSize</key><string>{10,20}</string>"
-     "<key>spriteSourceSize</key><string>{12,22}</string></dict>",
+     "<key>turned.png</key><dict><key>aliases</key><array><string>turned_too.png</string>"
+     "<string>turned_also.png</string></array>"
+     "<key>spriteColorRect</key><string>{{2,0},{10,20}}</string>"
+     "<key>spriteOffset</key><string>{1,-1}</string><key>spriteSize</key><string>{10,20}</string>"
+     "<key>spriteSourceSize</key><string>{12,22}</string>"
+     "<key>spriteTrimmed</key><true/><key>textureRect</key><string>{{16,0},{20,10}}</string>"
+     "<key>textureRotated</key><true/></dict>",
      "<key>format</key><integer>3</integer><key>textureFileName</key><string>atlas.png</string>"},
 };
 
@@ -104,6 +109,28 @@ TEST_F(SpriteFrameCacheTest, ReadsUprightRotatedAndTrimmedFrames) {
     EXPECT_EQ(v[2].uv, Vec2(36.f / 64, 0));
     EXPECT_EQ(v[3].uv, Vec2(36.f / 64, 10.f / 32));
   }
+}
+
+// Format 3's aliases are names of the same frame: found, removed with their atlas, and dropped
+// as unused only when nobody but the cache holds the frame.
+TEST_F(SpriteFrameCacheTest, FormatThreeAliasesNameTheFrameAgain) {
+  SpriteFrameCache cache;
+  writeAtlas(kAtlases[1]);
+  ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/atlas.plist"));
+  SpriteFramePtr turned = cache.spriteFrameByName("turned.png");
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(cache.spriteFrameByName("turned_too.png"), turned);
+  EXPECT_EQ(cache.spriteFrameByName("turned_also.png"), turned);
+  EXPECT_EQ(cache.frameCount(), 4u);
+  cache.removeUnusedSpriteFrames();
+  EXPECT_EQ(cache.spriteFrameByName("turned_too.png"), turned) << "held here, kept under every name";
+  EXPECT_FALSE(cache.hasSpriteFrame("plain.png"));
+  turned.reset();
+  cache.removeUnusedSpriteFrames();
+  EXPECT_EQ(cache.frameCount(), 0u);
+  ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/atlas.plist"));
+  cache.removeSpriteFramesFromFile("sheets/atlas.plist");
+  EXPECT_FALSE(cache.hasSpriteFrame("turned_also.png"));
 }
 
 TEST_F(SpriteFrameCacheTest, MissingAtlasOrTextureAddsNothing) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/file_utils.h"
 #include "host/ui/particle_system.h"
 #include "host/ui/tmx_tiled_map.h"
+#include "tests/host/ui/packed_bytes_support.h"
 #include "tests/host/ui/ui_test_support.h"
 #include "rc_paths.h"
 
@@ -11,6 +16,9 @@ namespace host {
 namespace {
 
 using test::Stage;
+
+using test::base64Of;
+using test::gzipOf;
 
 const std::string kFixtures = std::string(RC_TEST_DIR) + "/fixtures";
 
@@ -35,7 +43,7 @@ TEST(ParticleSystem, LoadsOurJsonParticleFile) {
   ASSERT_TRUE(ps);
   EXPECT_EQ(ps->config().maxParticles, 40);
   EXPECT_FLOAT_EQ(ps->config().gravity.y, 20);
-  EXPECT_TRUE(ps->config().additive);
+  EXPECT_EQ(ps->config().blend, engine::BlendFunc::additive());
   EXPECT_EQ(ps->getBlendFunc(), engine::BlendFunc::additive());
   EXPECT_EQ(ParticleSystem::create(kFixtures + "/bad_particle.plist"), nullptr);
   EXPECT_EQ(ParticleSystem::create(kFixtures + "/no_such_particle.plist"), nullptr);
@@ -125,7 +133,7 @@ TEST(ParticleSystem, DurationEndsEmissionAndTheSystemRemovesItself) {
 TEST(ParticleSystem, DrawsOneAdditiveBatchOfQuads) {
   Stage stage;
   ParticleConfig c = steadyConfig();
-  c.additive = true;
+  c.blend = engine::BlendFunc::additive();
   auto ps = ParticleSystem::createWithConfig(c);
   ps->setPosition(100, 200);
   stage.add(ps);
@@ -143,6 +151,232 @@ TEST(ParticleSystem, DrawsOneAdditiveBatchOfQuads) {
     EXPECT_NEAR(v.pos.x, 100, 10);
     EXPECT_GE(v.pos.y, 190);
   }
+}
+
+// ---- The particle editor's property lists ---------------------------------------------------
+
+// The editor's two emitter types, each with its picture embedded (gravity: gzip-compressed, as
+// the editor writes it; radius: a plain PNG) under a textureFileName that is not beside it.
+TEST(ParticleSystem, ReadsTheParticleEditorsPropertyLists) {
+  Stage stage;
+  auto gravity = ParticleSystem::create(kFixtures + "/particle_gravity.plist");
+  ASSERT_TRUE(gravity);
+  const ParticleConfig& g = gravity->config();
+  EXPECT_EQ(g.emitter, ParticleEmitter::Gravity);
+  EXPECT_EQ(g.maxParticles, 30);
+  EXPECT_FLOAT_EQ(g.duration, -1);
+  EXPECT_FLOAT_EQ(g.life, 1.5f);
+  EXPECT_FLOAT_EQ(g.lifeVar, 0.25f);
+  EXPECT_FLOAT_EQ(g.angle, 90);
+  EXPECT_FLOAT_EQ(g.angleVar, 10);
+  EXPECT_FLOAT_EQ(g.speed, 80);
+  EXPECT_FLOAT_EQ(g.speedVar, 20);
+  EXPECT_EQ(g.gravity, engine::Vec2(5, -30));
+  EXPECT_EQ(g.posVar, engine::Vec2(12, 4));
+  EXPECT_FLOAT_EQ(g.radialAccel, -10);
+  EXPECT_FLOAT_EQ(g.radialAccelVar, 2);
+  EXPECT_FLOAT_EQ(g.tangentialAccel, 15);
+  EXPECT_FLOAT_EQ(g.tangentialAccelVar, 3);
+  EXPECT_FLOAT_EQ(g.startSize, 24);
+  EXPECT_FLOAT_EQ(g.startSizeVar, 4);
+  EXPECT_FLOAT_EQ(g.endSize, 6);
+  EXPECT_FLOAT_EQ(g.endSizeVar, 2);
+  EXPECT_FLOAT_EQ(g.startSpin, 0);
+  EXPECT_FLOAT_EQ(g.startSpinVar, 15);
+  EXPECT_FLOAT_EQ(g.endSpin, 180);
+  EXPECT_FLOAT_EQ(g.endSpinVar, 30);
+  // Colours 0 to 1 in the file, 0 to 255 here.
+  EXPECT_FLOAT_EQ(g.startColor[1], 0.8f * 255);
+  EXPECT_FLOAT_EQ(g.startColorVar[2], 0.2f * 255);
+  EXPECT_FLOAT_EQ(g.endColor[1], 0.2f * 255);
+  EXPECT_FLOAT_EQ(g.endColor[3], 0);
+  EXPECT_EQ(g.blend, engine::BlendFunc::additive()) << "770, 1";
+  EXPECT_EQ(gravity->getBlendFunc(), engine::BlendFunc::additive());
+  EXPECT_EQ(g.texture, "spark_dot.png");
+
+  auto radius = ParticleSystem::create(kFixtures + "/particle_radius.plist");
+  ASSERT_TRUE(radius);
+  const ParticleConfig& r = radius->config();
+  EXPECT_EQ(r.emitter, ParticleEmitter::Radius);
+  EXPECT_FLOAT_EQ(r.startRadius, 100);
+  EXPECT_FLOAT_EQ(r.startRadiusVar, 10);
+  EXPECT_FLOAT_EQ(r.endRadius, 20);
+  EXPECT_FLOAT_EQ(r.endRadiusVar, 5);
+  EXPECT_FLOAT_EQ(r.rotatePerSecond, 120);
+  EXPECT_FLOAT_EQ(r.rotatePerSecondVar, 30);
+  EXPECT_EQ(r.blend, (engine::BlendFunc{engine::blend::ONE, engine::blend::ONE_MINUS_SRC_ALPHA}));
+
+  // Both draw with the embedded 8 x 8 picture.
+  for (const auto& ps : {gravity, radius}) {
+    stage.add(ps);
+    ps->setRandom([] { return 0.5f; });
+  }
+  stage.seconds(0.5f);
+  stage.frames(1);
+  ASSERT_EQ(stage.renderer.draws.size(), 2u);
+  for (const auto& d : stage.renderer.draws) {
+    ASSERT_NE(d.texture, nullptr);
+    EXPECT_EQ(d.texture->pixelsWide(), 8);
+    EXPECT_EQ(d.texture->pixelsHigh(), 8);
+  }
+  // A second system of the same file draws with the texture the first made of its picture.
+  auto again = ParticleSystem::create(kFixtures + "/particle_gravity.plist");
+  stage.add(again);
+  stage.seconds(0.2f);
+  ASSERT_EQ(stage.renderer.draws.size(), 3u);
+  EXPECT_EQ(stage.renderer.draws[2].texture, stage.renderer.draws[0].texture);
+}
+
+// The default effect the art generator writes is the editor's form, its texture embedded.
+TEST(ParticleSystem, TheGeneratedDefaultEffectIsAnEditorPropertyList) {
+  engine::FileUtils::resetShared();  // the shipped and generated resources
+  Stage stage;
+  auto ps = ParticleSystem::create("particle_fly_up.plist");
+  ASSERT_TRUE(ps);
+  EXPECT_EQ(ps->config().emitter, ParticleEmitter::Gravity);
+  EXPECT_EQ(ps->config().maxParticles, 30);
+  EXPECT_EQ(ps->config().gravity, engine::Vec2(0, 20));
+  EXPECT_EQ(ps->getBlendFunc(), engine::BlendFunc::additive());
+  ASSERT_TRUE(ps->config().textureImage);
+  stage.add(ps);
+  stage.seconds(0.5f);
+  ASSERT_EQ(stage.renderer.draws.size(), 1u);
+  ASSERT_NE(stage.renderer.draws[0].texture, nullptr);
+  EXPECT_EQ(stage.renderer.draws[0].texture->pixelsWide(), 16);
+}
+
+// Gravity mode steps exactly (one particle, no spread): the radial acceleration pushes it away
+// from the emitter, the tangential one a quarter turn counter-clockwise from that.
+TEST(ParticleSystem, RadialAndTangentialAccelerationsAndRadiusMode) {
+  Stage stage;
+  ParticleConfig c = steadyConfig();
+  c.maxParticles = 1;
+  c.speed = 0;
+  c.gravity = {};
+  c.posVar = {20, 0};
+  struct Case {
+    const char* label;
+    float radial, tangential;
+    engine::Vec2 afterOne, afterTwo;
+  };
+  for (const Case& k : {Case{"radial", 100, 0, {11, 0}, {13, 0}},
+                        Case{"tangential", 0, 100, {10, 1}, {10 - 1 / std::sqrt(101.f), 2 + 10 / std::sqrt(101.f)}}}) {
+    SCOPED_TRACE(k.label);
+    ParticleConfig kc = c;
+    kc.radialAccel = k.radial;
+    kc.tangentialAccel = k.tangential;
+    auto ps = ParticleSystem::createWithConfig(kc);
+    ps->setRandom([] { return 0.75f; });  // every spread at half its width: emitted at (10, 0)
+    ps->update(0.1f);
+    ASSERT_EQ(ps->getParticleCount(), 1u);
+    EXPECT_NEAR(ps->particles()[0].pos.x, k.afterOne.x, 1e-4);
+    EXPECT_NEAR(ps->particles()[0].pos.y, k.afterOne.y, 1e-4);
+    ps->update(0.1f);
+    EXPECT_NEAR(ps->particles()[0].pos.x, k.afterTwo.x, 1e-3);
+    EXPECT_NEAR(ps->particles()[0].pos.y, k.afterTwo.y, 1e-3);
+  }
+
+  // Radius mode: born on a circle of 50 at the emission angle (0: to the left of the emitter,
+  // as the editor places it), turning 90 degrees a second while the radius shrinks to 10 over
+  // its 1 s life; an end radius of -1 keeps the start radius.
+  ParticleConfig rc = c;
+  rc.emitter = ParticleEmitter::Radius;
+  rc.angle = 0;
+  rc.startRadius = 50;
+  rc.endRadius = 10;
+  rc.rotatePerSecond = 90;
+  for (float endRadius : {10.f, -1.f}) {
+    SCOPED_TRACE(endRadius);
+    rc.endRadius = endRadius;
+    auto ps = ParticleSystem::createWithConfig(rc);
+    ps->setRandom([] { return 0.5f; });
+    ps->update(0.5f);
+    ASSERT_EQ(ps->getParticleCount(), 1u);
+    const float radiusNow = endRadius < 0 ? 50 : 30;
+    const float angle = std::numbers::pi_v<float> / 4;
+    EXPECT_NEAR(ps->particles()[0].pos.x, -std::cos(angle) * radiusNow, 1e-3);
+    EXPECT_NEAR(ps->particles()[0].pos.y, -std::sin(angle) * radiusNow, 1e-3);
+  }
+}
+
+// Spin turns each quad clockwise about its centre: at 90 degrees the texture's bottom-left
+// corner is drawn at the quad's top-left.
+TEST(ParticleSystem, SpinTurnsTheQuadsClockwise) {
+  Stage stage;
+  ParticleConfig c = steadyConfig();
+  c.maxParticles = 1;
+  c.speed = 0;
+  c.gravity = {};
+  c.startSize = c.endSize = 10;
+  c.startSpin = 0;
+  c.endSpin = 180;  // 90 at half of its 1 s life
+  auto ps = ParticleSystem::createWithConfig(c);
+  ps->setRandom([] { return 0.5f; });
+  ps->update(0.5f);
+  ASSERT_EQ(ps->getParticleCount(), 1u);
+  EXPECT_NEAR(ps->particles()[0].rotation, 90, 1e-3);
+  test::RecordingRenderer renderer;
+  ps->draw(renderer, engine::DrawState{});
+  ASSERT_EQ(renderer.draws.size(), 1u);
+  const auto& v = renderer.draws[0].vertices;
+  const engine::Vec2 expected[4] = {{-5, 5}, {-5, -5}, {5, 5}, {5, -5}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(v[i].pos.x, expected[i].x, 1e-4) << i;
+    EXPECT_NEAR(v[i].pos.y, expected[i].y, 1e-4) << i;
+  }
+}
+
+// What the property list reader refuses, each with its reason: the embedded picture is bounded
+// (its inflation stops at kParticleMaxTextureBytes, its header is read before it is decoded).
+TEST(ParticleSystem, PropertyListsOutOfBoundsAreRefused) {
+  auto plistOf = [](const std::string& entries, const std::string& maxParticles = "<integer>10</integer>") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>maxParticles</key>" + maxParticles + "<key>particleLifespan</key><real>1</real>" +
+           entries + "</dict></plist>";
+  };
+  auto data = [](const std::string& bytes) {
+    return "<key>textureImageData</key><string>" + base64Of(bytes) + "</string>";
+  };
+  std::string pngHeader("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no maxParticles", "<plist><dict><key>particleLifespan</key><real>1</real></dict></plist>", "maxParticles"},
+      {"1e10 particles", plistOf("", "<real>1e10</real>"), "maxParticles"},
+      {"2.5 particles", plistOf("", "<real>2.5</real>"), "maxParticles"},
+      {"no life", "<plist><dict><key>maxParticles</key><integer>3</integer></dict></plist>", "particleLifespan"},
+      {"emitter type 2", plistOf("<key>emitterType</key><integer>2</integer>"), "emitterType"},
+      {"no blend factor", plistOf("<key>blendFuncSource</key><integer>12345</integer>"), "blend factors"},
+      {"not base64", plistOf("<key>textureImageData</key><string>*</string>"), "textureImageData is not base64"},
+      {"not a picture", plistOf(data("GIF89a, not a PNG at all")), "textureImageData is not a PNG"},
+      {"a picture of 100000 pixels a side",
+       plistOf(data(pngHeader + be32(100000) + be32(100000) + std::string(20, '\0'))), "100000 x 100000 pixels"},
+      {"a gzip bomb", plistOf(data(gzipOf(std::string(kParticleMaxTextureBytes + 1, '\0')))),
+       "inflates past its 4194304 bytes"},
+      {"a cut gzip stream", plistOf(data(gzipOf(std::string(4000, 'x')).substr(0, 15))), "cut short"},
+      {"not a property list", "<plist", "not a property list"},
+      {"neither form", "particles!", "neither a property list nor JSON"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    std::string error;
+    EXPECT_FALSE(ParticleConfig::fromText(k.text, "p.plist", &error));
+    EXPECT_NE(error.find(k.reason), std::string::npos) << error;
+  }
+  // The smallest readable list: the editor's defaults for what it leaves out.
+  std::string error;
+  auto least = ParticleConfig::fromText(plistOf(""), "p.plist", &error);
+  ASSERT_TRUE(least) << error;
+  EXPECT_EQ(least->blend, engine::BlendFunc::normal());
+  EXPECT_FLOAT_EQ(least->endSize, -1);
+  EXPECT_FLOAT_EQ(least->startColor[3], 255);
+  EXPECT_EQ(least->textureImage, nullptr);
 }
 
 // ---- Tile map node ----------------------------------------------------------------------------
@@ -204,6 +438,65 @@ TEST(TMXTiledMap, DrawsTheTilesInViewWithTheirTextureRectangles) {
   map->setPosition(2000, 0);
   stage.frames(1);
   EXPECT_EQ(ground->lastDrawnTiles(), 0u);
+}
+
+// A tileset image whose size the file leaves out is cut by the loaded picture's size (136 x 70,
+// margin 1, spacing 2: 4 x 2 tiles of 32): GID 6 (local 5) is the second row's second tile, at
+// (35, 35); GID 9 is past the picture's 8 tiles and draws nothing.
+TEST(TMXTiledMap, TilesOfAnImageWithoutSizeComeFromThePicture) {
+  Stage stage;
+  auto map = TMXTiledMap::create(kFixtures + "/no_image_size.tmx");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->data().tilesets[0].columns, 4);
+  EXPECT_EQ(map->data().tilesets[0].tileCount, 8);
+  stage.add(map);
+  stage.frames(1);
+  ASSERT_EQ(stage.renderer.draws.size(), 1u);
+  const auto& d = stage.renderer.draws[0];
+  ASSERT_NE(d.texture, nullptr);
+  EXPECT_EQ(d.texture->pixelsWide(), 136);
+  ASSERT_EQ(d.vertices.size(), 8u) << "GIDs 1 and 6";
+  // The second tile's top-left corner (vertex 2 of its quad) samples (35, 35).
+  EXPECT_NEAR(d.vertices[4 + 2].uv.x, 35.f / 136, 1e-6);
+  EXPECT_NEAR(d.vertices[4 + 2].uv.y, 35.f / 70, 1e-6);
+  EXPECT_NEAR(d.vertices[4 + 3].uv.x, 67.f / 136, 1e-6);
+  EXPECT_NEAR(d.vertices[4 + 0].uv.y, 67.f / 70, 1e-6);
+}
+
+// An image collection draws each tile with its own picture, whole, standing on its cell's
+// bottom-left corner: the tree (24 x 40, size in the file) and the rock (size from the picture).
+TEST(TMXTiledMap, ImageCollectionTilesDrawTheirOwnPictures) {
+  Stage stage;
+  auto map = TMXTiledMap::create(kFixtures + "/image_collection.tmx");
+  ASSERT_TRUE(map);
+  stage.add(map);
+  stage.frames(1);
+  ASSERT_EQ(stage.renderer.draws.size(), 2u) << "one batch per picture";
+  const auto& tree = stage.renderer.draws[0];
+  const auto& rock = stage.renderer.draws[1];
+  ASSERT_TRUE(tree.texture && rock.texture);
+  EXPECT_EQ(tree.texture->pixelsHigh(), 40);
+  EXPECT_EQ(rock.texture->pixelsHigh(), 16);
+  ASSERT_EQ(tree.vertices.size(), 4u);
+  ASSERT_EQ(rock.vertices.size(), 4u) << "GID 4 (the rock); GID 3 (local id 2) has no picture";
+  // The tree stands in the top-left cell (its bottom-left at (0, 16)) and reaches 40 up.
+  EXPECT_EQ(tree.vertices[0].pos, engine::Vec2(0, 16));
+  EXPECT_EQ(tree.vertices[3].pos, engine::Vec2(24, 56));
+  EXPECT_EQ(tree.vertices[0].uv, engine::Vec2(0, 1));
+  EXPECT_EQ(tree.vertices[3].uv, engine::Vec2(1, 0));
+  EXPECT_EQ(rock.vertices[0].pos, engine::Vec2(16, 0));
+  EXPECT_EQ(rock.vertices[3].pos, engine::Vec2(32, 16));
+  EXPECT_EQ(rock.vertices[3].uv, engine::Vec2(1, 0));
+}
+
+// An infinite map's node is the rectangle its chunks span.
+TEST(TMXTiledMap, InfiniteMapLoads) {
+  Stage stage;
+  auto map = TMXTiledMap::create(kFixtures + "/infinite.tmx");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->getMapSize(), engine::Size(12, 12));
+  EXPECT_EQ(map->getContentSize(), engine::Size(192, 192));
+  EXPECT_EQ(map->getLayer("top")->tileGIDAt(4, 8), 31u);
 }
 
 }  // namespace

@@ -1,48 +1,20 @@
 #include "host/ui/tmx_map_data.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include "rc_paths.h"
+#include "tests/host/ui/packed_bytes_support.h"
 
 namespace host {
 namespace {
 
 const std::string kFixtures = std::string(RC_TEST_DIR) + "/fixtures";
 
-std::string base64(const std::string& bytes) {
-  static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-    if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-    if (i + 2 < bytes.size()) v |= uint8_t(bytes[i + 2]);
-    out += kAlphabet[v >> 18 & 63];
-    out += kAlphabet[v >> 12 & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[v >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
-  }
-  return out;
-}
-
-// The bytes deflated in a zlib (or, with `gzip`, a gzip) wrapper.
-std::string deflated(const std::string& bytes, bool gzip) {
-  z_stream z{};
-  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&z, uLong(bytes.size())) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = uInt(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = uInt(out.size());
-  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-  out.resize(out.size() - z.avail_out);
-  deflateEnd(&z);
-  return out;
-}
-std::string zlibOf(const std::string& bytes) { return deflated(bytes, false); }
-std::string gzipOf(const std::string& bytes) { return deflated(bytes, true); }
+using test::gzipOf;
+using test::zlibOf;
+std::string base64(const std::string& bytes) { return test::base64Of(bytes); }
 
 TEST(TmxMapData, ReadsSizesTilesetsAndLayersOfTheFixture) {
   std::string error;
@@ -138,9 +110,11 @@ TEST(TmxMapData, RefusesWhatItCannotRead) {
            {"bad base64", mapWith("encoding=\"base64\"", "A*AA"), "bad base64"},
            {"zstd", mapWith("encoding=\"base64\" compression=\"zstd\"", "AAAA"), "(zstd) is not supported"},
            {"compressed csv", mapWith("encoding=\"csv\" compression=\"zlib\"", "1,2"), "not base64"},
-           {"not zlib", mapWith("encoding=\"base64\" compression=\"zlib\"", "AQAAAAIAAAA="), "bad compressed"},
+           {"not zlib", mapWith("encoding=\"base64\" compression=\"zlib\"", "AQAAAAIAAAA="), "tile data is corrupt"},
            {"gzip as zlib", mapWith("encoding=\"base64\" compression=\"zlib\"", "H4sIAAAAAAACA2NkYGBgAmIAfBeBAwgAAAA="),
-            "bad compressed"},
+            "tile data is corrupt"},
+           {"chunks in a fixed map", mapWith("encoding=\"csv\"", "<chunk x=\"0\" y=\"0\" width=\"2\" height=\"1\">1,2</chunk>"),
+            "only an infinite map"},
            {"cut short", mapWith("encoding=\"base64\" compression=\"zlib\"", "eNpjZGBgYAJiAAA="), "cut short"},
            {"inflates short", mapWith("encoding=\"base64\" compression=\"zlib\"", "eNpjZGBgAAAACAAC"), "wrong size"},
            {"inflates long", mapWith("encoding=\"base64\" compression=\"gzip\"", base64(gzipOf(std::string(12, 'x')))),
@@ -188,6 +162,129 @@ TEST(TmxMapData, CompressedLayerIsBoundedByItsCells) {
                        {}, &error);
   ASSERT_TRUE(fits) << error;
   EXPECT_EQ(fits->layers[0].gids.size(), 512u * 512u);
+}
+
+// An infinite map (4 x 4 chunks at negative places too, one layer CSV, one zlib) is read into
+// the rectangle its chunks span, (-4, -4) to (8, 8): each chunk lands at its place less (-4, -4).
+TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/infinite.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  EXPECT_TRUE(map->infinite);
+  EXPECT_EQ(map->width, 12);
+  EXPECT_EQ(map->height, 12);
+  EXPECT_EQ(map->chunkOriginColumn, -4);
+  EXPECT_EQ(map->chunkOriginRow, -4);
+  ASSERT_EQ(map->layers.size(), 2u);
+  const TmxLayer& ground = *map->layer("ground");
+  const TmxLayer& top = *map->layer("top");
+  EXPECT_EQ(ground.width, 12);
+  EXPECT_EQ(top.height, 12);
+  struct Case {
+    const TmxLayer* layer;
+    int col, row;
+    uint32_t gid;
+  };
+  for (const Case& c : std::vector<Case>{
+           {&ground, 0, 4, 1}, {&ground, 3, 4, 4}, {&ground, 0, 7, 13}, {&ground, 3, 7, 16},  // chunk (-4, 0)
+           {&ground, 11, 0, 21}, {&ground, 8, 3, 22},                                          // chunk (4, -4)
+           {&top, 4, 8, 31}, {&top, 7, 11, 32},                                                // chunk (0, 4)
+           {&ground, 4, 4, 0}, {&ground, 0, 0, 0}, {&top, 0, 4, 0}, {&top, 11, 11, 0},        // between chunks
+       }) {
+    SCOPED_TRACE(testing::Message() << c.layer->name << " (" << c.col << ", " << c.row << ")");
+    EXPECT_EQ(c.layer->tileGIDAt(c.col, c.row), c.gid);
+  }
+
+  // What an infinite map cannot be read as is refused as one.
+  auto infinite = [](const std::string& chunks) {
+    return "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" infinite=\"1\">"
+           "<layer name=\"l\" width=\"2\" height=\"2\"><data encoding=\"csv\">" + chunks + "</data></layer></map>";
+  };
+  struct Refused {
+    const char* name;
+    std::string xml;
+    const char* reason;
+  };
+  for (const Refused& c : std::vector<Refused>{
+           {"chunks far apart", infinite("<chunk x=\"-3000\" y=\"0\" width=\"1\" height=\"1\">1</chunk>"
+                                         "<chunk x=\"3000\" y=\"0\" width=\"1\" height=\"1\">1</chunk>"),
+            "infinite map: its chunks span 6001 x 1 tiles"},
+           {"a short chunk", infinite("<chunk x=\"0\" y=\"0\" width=\"2\" height=\"1\">1</chunk>"),
+            "infinite map: a chunk of layer l: CSV tile data has the wrong number of tiles"},
+           {"a chunk without a size", infinite("<chunk x=\"0\" y=\"0\">1</chunk>"), "infinite map: a chunk of layer l has a size"},
+           {"chunks at both ends of int", infinite("<chunk x=\"2147483647\" y=\"0\" width=\"2\" height=\"1\">1,2</chunk>"
+                                                   "<chunk x=\"-2147483647\" y=\"0\" width=\"1\" height=\"1\">1</chunk>"),
+            "infinite map: its chunks span 4294967296 x 1 tiles"},
+           {"a chunk past int", infinite("<chunk x=\"9000000000\" y=\"0\" width=\"1\" height=\"1\">1</chunk>"),
+            "has a size or place out of range"},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(parseTmx(c.xml, {}, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  // An infinite map without a chunk keeps the size it names, its layers empty.
+  auto empty = parseTmx(infinite(""), {}, &error);
+  ASSERT_TRUE(empty) << error;
+  EXPECT_EQ(empty->width, 2);
+  EXPECT_EQ(empty->layers[0].gids, std::vector<uint32_t>(4, 0));
+}
+
+// An image-collection tileset: one picture per tile id (ids with gaps), each tile the whole of
+// its picture; GIDs up to the last picture's id belong to the set.
+TEST(TmxMapData, ImageCollectionTilesetHasAPicturePerTile) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/image_collection.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  ASSERT_EQ(map->tilesets.size(), 1u);
+  const TmxTileset& things = map->tilesets[0];
+  ASSERT_TRUE(things.isImageCollection());
+  ASSERT_EQ(things.tileImages.size(), 2u);
+  EXPECT_EQ(things.tileImage(0)->image, kFixtures + "/tiles/tree.png");
+  EXPECT_EQ(things.tileImage(3)->image, kFixtures + "/tiles/rock.png");
+  EXPECT_EQ(things.tileImage(1), nullptr);
+  EXPECT_EQ(things.tileCount, 4);
+  EXPECT_EQ(map->tilesetFor(4), &things);
+  EXPECT_EQ(map->tilesetFor(5), nullptr);
+  auto tree = things.tileRect(0);
+  EXPECT_EQ(tree.x, 0);
+  EXPECT_EQ(tree.w, 24);
+  EXPECT_EQ(tree.h, 40);
+  EXPECT_EQ(things.tileRect(2).w, 0) << "an id without a picture";
+  // The rock's size is not in the file: the tileset's tile size stands in until the picture is
+  // loaded, whose size it then takes.
+  EXPECT_EQ(things.tileRect(3).w, 24);
+  TmxTileset fitted = things;
+  fitted.fitImageSize(16, 16, &fitted.tileImages[1]);
+  EXPECT_EQ(fitted.tileRect(3).w, 16);
+  fitted.fitImageSize(99, 99, &fitted.tileImages[0]);
+  EXPECT_EQ(fitted.tileRect(0).w, 24) << "a size the file gives stands";
+}
+
+// A tileset image without width and height: columns and tile count come from the picture's
+// real size once it is known (margin 1, spacing 2: a 136 x 70 picture holds 4 x 2 tiles of 32,
+// one pixel less a side only 3 x 2).
+TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/no_image_size.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  TmxTileset sheet = map->tilesets[0];
+  EXPECT_EQ(sheet.columns, 0);
+  EXPECT_EQ(sheet.tileCount, 0);
+  TmxTileset smaller = sheet;
+  smaller.fitImageSize(135, 69);
+  EXPECT_EQ(smaller.columns, 3);
+  EXPECT_EQ(smaller.tileCount, 6);
+  sheet.fitImageSize(136, 70);
+  EXPECT_EQ(sheet.imageWidth, 136);
+  EXPECT_EQ(sheet.columns, 4);
+  EXPECT_EQ(sheet.tileCount, 8);
+  auto r = sheet.tileRect(5);
+  EXPECT_EQ(r.x, 35);
+  EXPECT_EQ(r.y, 35);
+  // A size out of the limits is not taken.
+  TmxTileset huge = map->tilesets[0];
+  huge.fitImageSize(kTmxMaxImagePixels + 1, 10);
+  EXPECT_EQ(huge.columns, 0);
 }
 
 TEST(TmxMapData, PlainXmlTileData) {
