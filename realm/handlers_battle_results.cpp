@@ -111,6 +111,7 @@ Reply with_state(json data, Player& player, const CacheDelta& delta) {
 }
 
 constexpr long long kStageGain = 14500;
+constexpr long long kWorldBossGain = 120;
 
 // The verdict of an end request (is_win, strictly 0 or 1), or its refusal.
 std::optional<Reply> verdict_refusal(const Request& request, bool* won) {
@@ -203,10 +204,11 @@ Reply world_boss_end(const Request& request, Player& player) {
   open_battle::close(player);
   CacheDelta delta;
   json enemy = {{"item", {"102"}}};
-  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", 120}};
+  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", kWorldBossGain}};
   reward["equip"] = {grant_equip(request, player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
+  gain_player_experience(request, player, kWorldBossGain, delta);  // the experience the reward shows
   const long long hurt = world_boss_fight_done(player, *request.world, reported);
   json data = {{"is_win", won ? 1 : 0}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
   return with_state(std::move(data), player, delta);
