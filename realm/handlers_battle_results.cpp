@@ -34,9 +34,11 @@
 
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
+#include "realm/rules/player_level.h"
 
 namespace realm {
 namespace {
@@ -85,47 +87,20 @@ void grant_bundle(Player& player, const json& bundle, CacheDelta& delta) {
   if (!stacks.empty()) delta.merge(set_items(player, stacks));
 }
 
-// A new card of the config id, modelled on the player's first card, granted; gives its id.
-std::string grant_card(Player& player, int configId, CacheDelta& delta) {
-  const std::string id = "reward-card-" + std::to_string(bump(player, "reward_cards"));
-  json record = {{"id", id}, {"c_id", configId}, {"level", 1}, {"exp", 0}, {"pos", "0"}, {"quality", 3},
-                 {"is_chosen", 0}, {"attrs", {{"atk", 300}, {"hp", 1800}, {"pdef", 150}, {"mdef", 150}, {"speed", 95}}},
-                 {"strengthen_attrs", {{"atk", 0}, {"pdef", 0}, {"mdef", 0}, {"hp", 0}}}, {"cards_hist", json::array()},
-                 {"exp_hist", 0}, {"money_hist", 0}};
-  delta.merge(add_or_update_cards(player, json::array({record})));
+// A new card / piece of the config id granted (shop_state's records, with every field the
+// client reads); gives its id.
+std::string grant_card(const Request& request, Player& player, int configId, CacheDelta& delta) {
+  shop_state::Grant grant;
+  const std::string id = shop_state::new_card(request, player, std::to_string(configId), grant);
+  delta.merge(grant.delta);
   return id;
 }
 
-std::string grant_equip(Player& player, int configId, CacheDelta& delta) {
-  const std::string id = "reward-equip-" + std::to_string(bump(player, "reward_equips"));
-  json record = {{"id", id}, {"c_id", configId}, {"equip_id", 1}, {"level", 1}, {"pos", 0},
-                 {"attr_abilitys", {{"1", 10}}}, {"equips_hist", json::array()}, {"exp_hist", 0}, {"money_hist", 0}};
-  delta.merge(add_or_update_equips(player, {{id, record}}));
+std::string grant_equip(const Request& request, Player& player, int configId, CacheDelta& delta) {
+  shop_state::Grant grant;
+  const std::string id = shop_state::new_equip(request, player, std::to_string(configId), grant);
+  delta.merge(grant.delta);
   return id;
-}
-
-// The experience of a fight: the player gains `gain`; the level rows go from the level before
-// to the level after, each with its span (the "role" row's exp).
-json gain_experience(const Request& request, Player& player, long long gain) {
-  json& us = user_status(player);
-  long long level = whole(us.value("level", json(1)));
-  long long exp = whole(us.value("exp", json(0)));
-  const long long before = exp;
-  const json& role = table(request, "role");
-  auto span = [&](long long lv) {
-    auto it = role.find(std::to_string(lv));
-    return it != role.end() && it->is_object() ? whole(it->value("exp", json(0))) : 0;
-  };
-  json rows = json::array({json::array({level, span(level)})});
-  exp += gain;
-  while (span(level) > 0 && exp >= span(level) && role.contains(std::to_string(level + 1))) {
-    exp -= span(level);
-    ++level;
-    rows.push_back(json::array({level, span(level)}));
-  }
-  us["level"] = level;
-  us["exp"] = exp;
-  return json::array({gain, before, rows});
 }
 
 Reply with_state(json data, Player& player, const CacheDelta& delta) {
@@ -136,6 +111,7 @@ Reply with_state(json data, Player& player, const CacheDelta& delta) {
 }
 
 constexpr long long kStageGain = 14500;
+constexpr long long kWorldBossGain = 120;
 
 // The verdict of an end request (is_win, strictly 0 or 1), or its refusal.
 std::optional<Reply> verdict_refusal(const Request& request, bool* won) {
@@ -156,15 +132,16 @@ Reply stage_end(const Request& request, Player& player) {
   CacheDelta delta;
   json enemy = {{"item", {"102"}}, {"money", 100}};
   json reward = {{"item", {"411"}}, {"money", 300}, {"exp", kStageGain}};
-  reward["cards"] = {grant_card(player, 1020, delta)};
+  reward["cards"] = {grant_card(request, player, 1020, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   json data = {{"is_win", 1},
-               {"battle_rewards", {{"reward_exp_player", gain_experience(request, player, kStageGain)}}},
+               {"battle_rewards", {{"reward_exp_player", gain_player_experience(request, player, kStageGain, delta)}}},
                {"enemy_reward", enemy},
                {"reward", reward}};
   // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
   data.update(campaign_battle_won(request, player));
+  daily_missions_counted(player, 0);  // "关卡挑战"
   return with_state(std::move(data), player, delta);
 }
 
@@ -183,7 +160,7 @@ Reply activity_end(const Request& request, Player& player) {
     grant_bundle(player, reward, delta);
     data["enemy_reward"] = json::object();
     data["reward"] = reward;
-    data["battle_rewards"] = {{"reward_exp_player", gain_experience(request, player, 60)}};
+    data["battle_rewards"] = {{"reward_exp_player", gain_player_experience(request, player, 60, delta)}};
   }
   return with_state(std::move(data), player, delta);
 }
@@ -208,6 +185,7 @@ Reply arena_end(const Request& request, Player& player) {
   std::string refusal;
   json standing = arena_battle_done(request, player, won, &refusal);
   if (standing.is_null()) return Reply::error("error_arena", refusal);
+  daily_missions_counted(player, 1);  // "竞技场 参加1次竞技场", won or lost
   json data = {{"is_win", won ? 1 : 0}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
   CacheDelta delta;
   if (won) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
@@ -226,10 +204,11 @@ Reply world_boss_end(const Request& request, Player& player) {
   open_battle::close(player);
   CacheDelta delta;
   json enemy = {{"item", {"102"}}};
-  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", 120}};
-  reward["equip"] = {grant_equip(player, 2130, delta)};
+  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", kWorldBossGain}};
+  reward["equip"] = {grant_equip(request, player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
+  gain_player_experience(request, player, kWorldBossGain, delta);  // the experience the reward shows
   const long long hurt = world_boss_fight_done(player, *request.world, reported);
   json data = {{"is_win", won ? 1 : 0}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
   return with_state(std::move(data), player, delta);
