@@ -173,6 +173,33 @@ TEST_F(Missions, ATouchedRewardIconDescribesItsOwnRewardWhenAnEarlierIconIsMissi
   EXPECT_EQ(described[0]->m_model->m_params->data, (json{{"item_type", 4}, {"item_id", 0}})) << "the money, not the card";
 }
 
+TEST_F(Missions, TheRewardCaptionsOfARowStandApartAndClearOfItsButtons) {
+  writeConfig("main_mission", {{"3001", {{"name", "初试"}, {"reward", {{4, 0, 1000000}, {5, 0, 20000}, {7, 0, 50000}}}}}});
+  for (const std::string frame : {"icon_quorath_money.png", "icon_taikongquan.png", "icon_exp.png", "frame1_3.png", "frame1_5.png"})
+    eng.frames.addSpriteFrame(engine::SpriteFrame::create(std::make_shared<engine::Texture>(60, 60)), frame);
+  openMissions();
+  ASSERT_TRUE(pendingIs("reward_once_index"));
+  reply(onceReply({{"3001", {0, 1, 0}}}));
+  frames(3);
+  auto& tabView = static_cast<ms::TabView&>(*tab(ms::kBranchTab).m_view);
+  ASSERT_TRUE(tabView.m_list);
+  host::TableViewCellPtr cell = tabView.m_list->cellAtIndex(0);
+  ASSERT_TRUE(cell && !cell->getChildren().empty());
+  auto item = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front());
+  ASSERT_TRUE(item && item->getMember("rewar_node"));
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  std::vector<engine::Rect> captions;
+  for (const auto& child : item->getMember("rewar_node")->getChildren())
+    if (auto label = std::dynamic_pointer_cast<engine::LabelTTF>(child)) captions.push_back(world(*label));
+  ASSERT_EQ(captions.size(), 3u);
+  for (size_t a = 0; a < captions.size(); ++a)
+    for (size_t b = a + 1; b < captions.size(); ++b) EXPECT_FALSE(captions[a].intersects(captions[b])) << a << " and " << b;
+  // The branch row's waiting mark stands clear of the last caption.
+  engine::NodePtr mark = item->getMember("noNode");
+  ASSERT_TRUE(mark && mark->isVisible() && !mark->getChildren().empty());
+  EXPECT_LT(captions.back().maxX(), world(*mark->getChildren().front()).minX());
+}
+
 TEST_F(Missions, ADailyGoOpensTheFeatureOfItsKind) {
   struct Case {
     const char* id;
