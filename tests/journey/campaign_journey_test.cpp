@@ -30,6 +30,7 @@
 #include "game/ui/pops/task_pop_menu/task_pop_menu.h"
 #include "game/ui/sign_page/test_point/test_point.h"
 #include "game/ui/thousandTower/thousandTower.h"
+#include "host/anim/layout_node.h"
 #include "host/base/util_json.h"
 #include "host/ui/control_button.h"
 #include "host/ui/rich_label.h"
@@ -96,6 +97,15 @@ class CampaignJourney : public ::testing::Test {
     if (game::ControlPtr tracker = j.control("pops.task_pop_menu")) {
       auto* view = dynamic_cast<game::ui::pops_task_pop_menu::View*>(tracker->m_view.get());
       ASSERT_TRUE(view && view->m_title && !view->m_title->getString().empty()) << "the tracker's title";
+      // It covers no chapter's title.
+      auto panel = view->m_layout->getControlButton("m_task_btn");
+      ASSERT_TRUE(panel);
+      const engine::Rect covered = panel->getParent()->nodeToWorldTransform().applyRect(panel->boundingBox());
+      for (const engine::NodePtr& card : chapterView().m_strip->getCards()) {
+        engine::NodePtr title = card->getChildByName("title_lb");
+        ASSERT_TRUE(title);
+        EXPECT_FALSE(covered.intersects(card->nodeToWorldTransform().applyRect(title->boundingBox()))) << card->getName();
+      }
     }
     j.shootNow();
   }

@@ -3,6 +3,9 @@
 // the reply replacing the goods, and the pop's stepper and totals.
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture.h"
+
 #include "game/game_data.h"
 #include "game/shared/table_view_helper.h"
 #include "game/ui/game_shop_scene/shop_general/shop_general.h"
@@ -111,6 +114,9 @@ TEST_F(ShopGeneralTest, GridOrderPageAndCells) {
 // cell.
 TEST_F(ShopGeneralTest, ACellsNameLiesUnderItsPictureAndItsPartsInsideTheCell) {
   writeConfig("item", {{"5", {{"name", "强化石"}, {"icon", "5"}, {"quality", 2}}}});
+  for (int q = 1; q <= 6; ++q)  // the quality plates, at their size
+    eng.frames.addSpriteFrame(engine::SpriteFrame::create(std::make_shared<engine::Texture>(108, 108)),
+                              "pin_" + std::to_string(q) + ".png");
   openPanel();
   host::LayoutNode* layout = cell(0);
   ASSERT_TRUE(layout);
