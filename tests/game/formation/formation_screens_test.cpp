@@ -313,6 +313,9 @@ TEST_F(FormationScreen, TheSummaryHeaderMarksCoverNoneOfItsTexts) {
           << shown[a].first << " over " << shown[b].first << ": " << shown[a].second.minX() << "," << shown[a].second.minY() << " "
           << shown[a].second.maxX() << "," << shown[a].second.maxY() << " / " << shown[b].second.minX() << ","
           << shown[b].second.minY() << " " << shown[b].second.maxX() << "," << shown[b].second.maxY();
+  // The name, centred at a step of 0, stays in the header's column, off the attribute panel.
+  const engine::Rect attributes = world(*member(kSummary, "layer_shuxing"));
+  for (const auto& [name, rect] : shown) EXPECT_FALSE(rect.intersects(attributes)) << name;
   auto panel = std::dynamic_pointer_cast<engine::LayerColor>(member(kSummary, "summary_panel")->getChildren().front());
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->getOpacity(), 255) << "nothing shows through the panel";
