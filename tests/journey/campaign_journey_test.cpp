@@ -29,10 +29,13 @@
 #include "game/shared/request_layer.h"
 #include "game/ui/chapter/chapter.h"
 #include "game/ui/chapter/stage/stage.h"
+#include "game/ui/pops/task_pop_menu/task_pop_menu.h"
 #include "game/ui/sign_page/test_point/test_point.h"
 #include "game/ui/thousandTower/thousandTower.h"
+#include "host/anim/layout_node.h"
 #include "host/base/util_json.h"
 #include "host/ui/control_button.h"
+#include "host/ui/rich_label.h"
 #include "host/ui/snap_scroll_view.h"
 #include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
@@ -104,6 +107,21 @@ class CampaignJourney : public ::testing::Test {
                                        chapterOpen()->m_strip->isTouchEnabled(); },
                           900, "the chapter map"));
     for (int i = 0; i < 20; ++i) j.frame();
+    // The quest tracker, when open, shows its quest by now: the settled map is shot with it.
+    if (game::ControlPtr tracker = j.control("pops.task_pop_menu")) {
+      auto* view = dynamic_cast<game::ui::pops_task_pop_menu::View*>(tracker->m_view.get());
+      ASSERT_TRUE(view && view->m_title && !view->m_title->getString().empty()) << "the tracker's title";
+      // It covers no chapter's title.
+      auto panel = view->m_layout->getControlButton("m_task_btn");
+      ASSERT_TRUE(panel);
+      const engine::Rect covered = panel->getParent()->nodeToWorldTransform().applyRect(panel->boundingBox());
+      for (const engine::NodePtr& card : chapterView().m_strip->getCards()) {
+        engine::NodePtr title = card->getChildByName("title_lb");
+        ASSERT_TRUE(title);
+        EXPECT_FALSE(covered.intersects(card->nodeToWorldTransform().applyRect(title->boundingBox()))) << card->getName();
+      }
+    }
+    j.shootNow();
   }
   void enterCurrentChapter() {
     ASSERT_TRUE(j.tap(chapterView().m_strip->getCenteredCard()));

@@ -1,6 +1,6 @@
 // Writes placeholder section animations from the animation manifest.
 //
-//   rc_anim_gen <manifest.json> <output folder>
+//   rc_anim_gen <manifest.json> <output folder> [font.ttf|ttc]
 //
 // For every animation of the manifest it writes, into the output folder:
 //   <name>.swf.sam  the timeline (docs/animation-format.md) with the sections the manifest lists,
@@ -10,9 +10,12 @@
 // animations report), and number 2, a small marker above it. Their moves differ by section
 // kind so that sections can be told apart: idle sections bob, sections with damage anchors
 // ("bao") lunge forward, the others pulse. Text files are rewritten only when their content
-// changes.
+// changes. An animation that stands for a screen-wide moment (a boss warning, a wave change)
+// may carry a "caption": with the font given, it is written across the body, so that the
+// moment reads on the screen.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +52,7 @@ struct AnimSpec {
   std::string atlas;  // another animation whose atlas this timeline draws on (a card form)
   double width = 160, height = 160;
   uint8_t rgb[3] = {0, 0, 0};
+  std::string caption;
   std::vector<SectionSpec> sections;
 };
 
@@ -113,6 +117,7 @@ std::vector<AnimSpec> readManifest(const json& doc) {
     if (spec.name.empty() || spec.name.find_first_of("/\\") != std::string::npos)
       fail(fmt::format("bad animation name \"{}\"", spec.name));
     spec.atlas = a.value("atlas", "");
+    spec.caption = a.value("caption", "");
     if (spec.atlas.find_first_of("/\\") != std::string::npos)
       fail(fmt::format("{}: bad atlas name \"{}\"", spec.name, spec.atlas));
     json size = a.value("size", defaults.value("size", json::array({160, 160})));
@@ -264,7 +269,33 @@ void fillPanel(SDL_Surface* s, const PanelRect& r, const uint8_t rgb[3], double 
   SDL_FillRect(s, &inner, map(shade));
 }
 
-void writeAnimation(const AnimSpec& a, const fs::path& dir) {
+// Writes `text` centred on the panel `r`, in a light ink, as large as a third of its height
+// allows (and narrower than the panel).
+void writeCaption(SDL_Surface* s, const PanelRect& r, const std::string& text, const std::string& fontFile) {
+  if (text.empty() || fontFile.empty()) return;
+  int size = std::clamp(r.h / 3, 8, 96);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), size);
+    if (!font) fail(fmt::format("cannot open {}: {}", fontFile, TTF_GetError()));
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+    if (tw > r.w * 9 / 10 && attempt == 0) {
+      TTF_CloseFont(font);
+      size = std::max(8, size * r.w * 9 / 10 / std::max(tw, 1));
+      continue;
+    }
+    SDL_Surface* ink = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_CloseFont(font);
+    if (!ink) return;
+    SDL_Rect at{r.x + (r.w - ink->w) / 2, r.y + (r.h - ink->h) / 2, ink->w, ink->h};
+    SDL_SetSurfaceBlendMode(ink, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(ink, nullptr, s, &at);
+    SDL_FreeSurface(ink);
+    return;
+  }
+}
+
+void writeAnimation(const AnimSpec& a, const fs::path& dir, const std::string& fontFile) {
   if (!a.atlas.empty()) {  // a form: its timeline only, over the other animation's atlas
     writeIfChanged(dir / (a.name + ".swf.sam"), timeline(a));
     return;
@@ -280,6 +311,7 @@ void writeAnimation(const AnimSpec& a, const fs::path& dir) {
   if (!s) fail(fmt::format("{}: {}", a.name, SDL_GetError()));
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
   fillPanel(s, body, a.rgb, 1.0);
+  writeCaption(s, body, a.caption, fontFile);
   const uint8_t accent[3] = {static_cast<uint8_t>(255 - a.rgb[0] / 2), static_cast<uint8_t>(255 - a.rgb[1] / 2),
                              static_cast<uint8_t>(255 - a.rgb[2] / 2)};
   fillPanel(s, marker, accent, 1.0);
@@ -295,16 +327,21 @@ void writeAnimation(const AnimSpec& a, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: rc_anim_gen <manifest.json> <output folder>\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: rc_anim_gen <manifest.json> <output folder> [font]\n";
     return 2;
+  }
+  const std::string fontFile = argc == 4 ? argv[3] : "";
+  if (!fontFile.empty() && TTF_Init() != 0) {
+    std::cerr << "rc_anim_gen: " << TTF_GetError() << "\n";
+    return 1;
   }
   try {
     json doc = manifest::load(argv[1]);  // with its manifest.d/ fragments
     std::vector<AnimSpec> anims = readManifest(doc);
     fs::path dir = argv[2];
     fs::create_directories(dir);
-    for (const AnimSpec& a : anims) writeAnimation(a, dir);
+    for (const AnimSpec& a : anims) writeAnimation(a, dir, fontFile);
     std::cout << fmt::format("rc_anim_gen: {} animations in {}\n", anims.size(), dir.string());
   } catch (const Failure& f) {
     std::cerr << "rc_anim_gen: " << f.what << "\n";
@@ -313,5 +350,6 @@ int main(int argc, char** argv) {
     std::cerr << "rc_anim_gen: " << e.what() << "\n";
     return 1;
   }
+  if (!fontFile.empty()) TTF_Quit();
   return 0;
 }

@@ -19,7 +19,9 @@
 //         "star_small.png": [24, 24],              // frame name: [width, height]
 //         "public_new.png": [60, 40, "#d03030"],   // optional third item: panel colour
 //         "win_title.png": [260, 80, "#f0c030", "胜利"]  // optional fourth: the lettering the
-//       }, ...                                     // real picture carries, drawn large
+//                                                  // real picture carries, drawn large
+//         "btn_menu_n.png": [192, 70, {"margin": [24, 0]}]  // optional last item: the panel
+//       }, ...                                     // drawn that far inside, transparent round
 //     },
 //     "images": {
 //       "ccbResources/public_pop_bg.png": [600, 400]   // loose image: [width, height(, colour)]
@@ -31,6 +33,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -54,6 +57,10 @@ struct Entry {
   int w = 0, h = 0;
   SDL_Color colour{};
   std::string caption;  // the picture's lettering, drawn in place of the small label
+  // Transparent edges round the panel (a tab whose neighbours overlap its sides, say).
+  int marginX = 0, marginY = 0;
+  // The panel's rectangle within the frame at (x, y).
+  SDL_Rect panel(int x, int y) const { return SDL_Rect{x + marginX, y + marginY, w - 2 * marginX, h - 2 * marginY}; }
 };
 
 bool parseEntry(const std::string& name, const json& v, Entry& out) {
@@ -73,6 +80,13 @@ bool parseEntry(const std::string& name, const json& v, Entry& out) {
     }
   }
   if (v.size() >= 4 && v[3].is_string()) out.caption = v[3].get<std::string>();
+  if (v.size() >= 3 && v.back().is_object()) {
+    const json& margin = v.back().value("margin", json::array());
+    if (margin.is_array() && margin.size() == 2 && margin[0].is_number() && margin[1].is_number()) {
+      out.marginX = std::clamp(margin[0].get<int>(), 0, (out.w - 1) / 2);
+      out.marginY = std::clamp(margin[1].get<int>(), 0, (out.h - 1) / 2);
+    }
+  }
   return true;
 }
 
@@ -126,7 +140,7 @@ bool writeSheet(const std::string& plistName, const std::vector<Entry>& frames,
     const Entry& e = frames[it.id];
     SDL_Rect r{it.x, it.y, e.w, e.h};
     if (artgen::isForeground(e.name)) artgen::drawForeground(atlas, r, e.colour);
-    else drawEntry(atlas, r, e, font);
+    else drawEntry(atlas, e.panel(r.x, r.y), e, font);
     plist << "    <key>" << xmlEscape(e.name) << "</key>\n    <dict>\n"
           << "      <key>frame</key><string>{{" << it.x << "," << it.y << "},{" << e.w << ","
           << e.h << "}}</string>\n"
@@ -160,7 +174,7 @@ bool writeImage(const Entry& e, const std::string& font, const std::string& outD
   SDL_Surface* s = artgen::newSurface(e.w, e.h);
   if (!s) return false;
   if (artgen::isForeground(e.name)) artgen::drawForeground(s, SDL_Rect{0, 0, e.w, e.h}, e.colour);
-  else drawEntry(s, SDL_Rect{0, 0, e.w, e.h}, e, font);
+  else drawEntry(s, e.panel(0, 0), e, font);
   std::string path = outDir + "/" + e.name;
   artgen::ensureParent(path);
   bool jpg = path.size() > 4 && (path.ends_with(".jpg") || path.ends_with(".jpeg"));

@@ -160,7 +160,8 @@ void View::buildStrip() {
     card->addChild(name);
     auto title = engine::LabelTTF::create(fmt::format("第{}章", i), "Helvetica", 26);
     title->setName("title_lb");
-    title->setPosition((kCardWidth - 20) / 2, size.height - 30);
+    // Just above the band, clear of the quest tracker and the player line over the map's top.
+    title->setPosition((kCardWidth - 20) / 2, kTitleY);
     card->addChild(title);
     const json& entry = cp::chapterEntry(model.record(), id);
     auto star = engine::Sprite::createWithSpriteFrameName("icon_star_1.png");

@@ -40,6 +40,8 @@ using json = nlohmann::json;
 inline constexpr const char* kLayout = "ccb/ui_chapter_scene.ccbi";
 inline constexpr const char* kCardSheet = "chapter_scene/chapter_block1.plist";
 inline constexpr float kCardWidth = 300;
+// The height of a card's title within the card: above the band of its name (at 60).
+inline constexpr float kTitleY = 104;
 inline constexpr int kEnterChapter = 2000;
 
 class Model : public dataBase {

@@ -32,7 +32,10 @@ constexpr std::string_view kTopBar = "game_main_scene/user_info_node";
 constexpr std::string_view kHome = "game_main_scene";
 constexpr float kCellHeight = 125;
 constexpr float kRewardScale = 0.8f;
-constexpr float kRewardStep = 90;
+// The rewards stand side by side, one step apart; a caption wider than its step (less a gap)
+// is drawn smaller, so that neighbouring captions never run together.
+constexpr float kRewardStep = 100;
+constexpr float kCaptionGap = 6;
 constexpr size_t kDescribedRewards = 4;
 constexpr int kRewardIconTag = 1000;  // + the reward's place in the mission's list
 constexpr engine::Vec2 kDotOffset{40, 20};
@@ -286,6 +289,8 @@ void TabView::onCreate() {
           auto label = engine::LabelTTF::create(shown->name.value_or("") + "x" + engine::loose::idText(tuple.size() > 2 ? tuple[2] : json(0)).value_or("0"),
                                                 "Arial-BoldMT", 16);
           label->setPosition(x, -45);
+          const float width = label->getContentSize().width;
+          if (width > kRewardStep - kCaptionGap) label->setScale((kRewardStep - kCaptionGap) / width);
           rewards->addChild(label);
           x += kRewardStep;
         }

@@ -1,5 +1,7 @@
 #include "game/ui/game_role_select/game_role_select.h"
 
+#include "engine/render/render_texture.h"
+
 #include "engine/core/director.h"
 #include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
@@ -93,7 +95,10 @@ void View::onCreate() {
   }
   if (m_snapshot) {
     const engine::Size win = ctx().engine.director.winSize();
-    m_snapshot->setAnchorPoint({0.5f, 0.5f});
+    // A rendered picture lies centred on its node's own origin, so that origin goes to the
+    // window's centre; any other node is centred by its anchor.
+    const bool rendered = std::dynamic_pointer_cast<engine::RenderTexture>(m_snapshot) != nullptr;
+    m_snapshot->setAnchorPoint(rendered ? engine::Vec2{0, 0} : engine::Vec2{0.5f, 0.5f});
     m_snapshot->setPosition(win.width / 2, win.height / 2);
     m_rootView->addChild(m_snapshot, -1);
   }

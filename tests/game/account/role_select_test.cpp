@@ -3,6 +3,8 @@
 // activating with its animation, going back).
 #include <gtest/gtest.h>
 
+#include "engine/render/render_texture.h"
+
 #include "engine/render/sprite.h"
 #include "game/account/portrait_gallery.h"
 #include "game/game_url_config.h"
@@ -82,11 +84,11 @@ class RoleSelectTest : public AccountFixture {
     ctx->game_url->LOGIC_URL = "http://game.test";
     eng.frames.addSpriteFramesWithFile("public_res/public_res.plist");
   }
-  void openGallery(json status = kStatus, json head = 1) {
+  void openGallery(json status = kStatus, json head = 1, engine::NodePtr picture = nullptr) {
     setStatus({{"head_icon", head}});
     open("host");
     auto params = game::makeParams();
-    snapshot = engine::Sprite::create("card_portrait/card_portrait_1.png");
+    snapshot = picture ? std::move(picture) : engine::Sprite::create("card_portrait/card_portrait_1.png");
     snapshotAlive = snapshot;
     params->nodes["screenShoot"] = std::move(snapshot);
     open("game_role_select", std::move(params));
@@ -144,6 +146,17 @@ TEST_F(RoleSelectTest, OpensOnTheCurrentPortraitWithTheTownBehind) {
   EXPECT_EQ(picture(1)->getColor(), (engine::Color3B{0, 0, 0}));
   // A missing picture falls back to the hadrune portrait.
   EXPECT_EQ(picture(3)->getTexture(), engine::Sprite::create("card_portrait/card_portrait_hadrune.png")->getTexture());
+}
+
+// The town's picture, a rendering of the whole window, lies exactly over the window behind
+// the gallery: no part of the town shows beside it.
+TEST_F(RoleSelectTest, TheTownsRenderedPictureCoversTheWindowBehindTheGallery) {
+  openGallery(kStatus, 1, engine::RenderTexture::create(960, 640));
+  auto picture = std::dynamic_pointer_cast<engine::RenderTexture>(snapshotAlive.lock());
+  ASSERT_TRUE(picture && picture->getSprite());
+  const engine::Sprite& drawn = *picture->getSprite();
+  const engine::Rect at = drawn.getParent()->nodeToWorldTransform().applyRect(drawn.boundingBox());
+  EXPECT_EQ(at, (engine::Rect{{0, 0}, {960, 640}}));
 }
 
 TEST_F(RoleSelectTest, TapsSelectAndTheButtonFollowsTheState) {

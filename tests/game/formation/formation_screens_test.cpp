@@ -3,6 +3,7 @@
 // the member summary's closing and one-key enhance.
 #include <gtest/gtest.h>
 
+#include "engine/core/layer.h"
 #include "engine/platform/loose.h"
 #include "engine/platform/settings.h"
 #include "host/ui/control_button.h"
@@ -342,6 +343,41 @@ TEST_F(FormationScreen, CloseMsgFollowsTheSummarysOpener) {
       frames(1);
     }
   }
+}
+
+// The summary's header reads: the leader badge, the profession, the name, the step, the level,
+// the star and the class stand apart, on an opaque panel.
+TEST_F(FormationScreen, TheSummaryHeaderMarksCoverNoneOfItsTexts) {
+  open(kSummary, game::makeParams({{"posIndex", 1}, {"openType", "main_scene"}}));
+  frames(2);
+  auto* model = dynamic_cast<game::ui::game_formation_formation_summary::Model*>(screen(kSummary)->m_model.get());
+  ASSERT_TRUE(model && !model->card_id.empty());
+  store().setLeaderIdByJsonData(model->card_id);
+  screen(kSummary)->updateMsg("showUI");
+  frames(3);
+  ASSERT_TRUE(member(kSummary, "leader_mark")->isVisible()) << "the leader's summary";
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  std::vector<std::pair<std::string, engine::Rect>> shown;
+  for (const char* name : {"leader_mark", "profession_icon", "profession_label", "card_name_label", "card_step_label",
+                           "card_level_label", "star_sprite", "class_icon"}) {
+    engine::NodePtr n = member(kSummary, name);
+    ASSERT_TRUE(n) << name;
+    if (!n->isVisibleInTree() || n->getContentSize().width <= 0) continue;
+    shown.emplace_back(name, world(*n));
+  }
+  EXPECT_GE(shown.size(), 5u);
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b)
+      EXPECT_FALSE(shown[a].second.intersects(shown[b].second))
+          << shown[a].first << " over " << shown[b].first << ": " << shown[a].second.minX() << "," << shown[a].second.minY() << " "
+          << shown[a].second.maxX() << "," << shown[a].second.maxY() << " / " << shown[b].second.minX() << ","
+          << shown[b].second.minY() << " " << shown[b].second.maxX() << "," << shown[b].second.maxY();
+  // The name, centred at a step of 0, stays in the header's column, off the attribute panel.
+  const engine::Rect attributes = world(*member(kSummary, "layer_shuxing"));
+  for (const auto& [name, rect] : shown) EXPECT_FALSE(rect.intersects(attributes)) << name;
+  auto panel = std::dynamic_pointer_cast<engine::LayerColor>(member(kSummary, "summary_panel")->getChildren().front());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->getOpacity(), 255) << "nothing shows through the panel";
 }
 
 TEST_F(FormationScreen, TheEnhanceEffectPlaysOnlyAfterASuccess) {

@@ -3,6 +3,9 @@
 // the reply replacing the goods, and the pop's stepper and totals.
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture.h"
+
 #include "game/game_data.h"
 #include "game/shared/table_view_helper.h"
 #include "game/ui/game_shop_scene/shop_general/shop_general.h"
@@ -105,6 +108,34 @@ TEST_F(ShopGeneralTest, GridOrderPageAndCells) {
     EXPECT_EQ(shown(layout, "node_discount"), !c.discount.empty());
     if (!c.discount.empty()) EXPECT_EQ(label(layout, "label_discount"), c.discount);
   }
+}
+
+// A cell reads: its name lies under its picture, not over it, and every part stays inside the
+// cell.
+TEST_F(ShopGeneralTest, ACellsNameLiesUnderItsPictureAndItsPartsInsideTheCell) {
+  writeConfig("item", {{"5", {{"name", "强化石"}, {"icon", "5"}, {"quality", 2}}}});
+  for (int q = 1; q <= 6; ++q)  // the quality plates, at their size
+    eng.frames.addSpriteFrame(engine::SpriteFrame::create(std::make_shared<engine::Texture>(108, 108)),
+                              "pin_" + std::to_string(q) + ".png");
+  openPanel();
+  host::LayoutNode* layout = cell(0);
+  ASSERT_TRUE(layout);
+  ASSERT_EQ(label(layout, "label_name"), "强化石");
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  const engine::Rect box = layout->getParent()->nodeToWorldTransform().applyRect(layout->boundingBox());
+  auto inside = [&](const engine::Rect& r) {
+    return r.minX() >= box.minX() && r.maxX() <= box.maxX() && r.minY() >= box.minY() && r.maxY() <= box.maxY();
+  };
+  const engine::Rect picture = world(*layout->getMember("bg_quality_list_item"));
+  const engine::Rect name = world(*layout->getMember("label_name"));
+  EXPECT_GT(picture.size.height, 0);
+  EXPECT_LT(name.maxY(), picture.minY()) << "the name under the picture";
+  for (const char* part : {"bg_quality_list_item", "label_name", "icon_need_money", "label_need_count", "btn_buy"}) {
+    SCOPED_TRACE(part);
+    EXPECT_TRUE(inside(world(*layout->getMember(part))));
+  }
+  EXPECT_LT(world(*layout->getMember("label_need_count")).maxY(), name.minY()) << "the price under the name";
+  EXPECT_LT(world(*layout->getMember("btn_buy")).maxY(), world(*layout->getMember("label_need_count")).minY());
 }
 
 TEST_F(ShopGeneralTest, ChecksComeBeforeAnyRequest) {

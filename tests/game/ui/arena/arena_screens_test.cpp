@@ -117,6 +117,41 @@ TEST_F(ArenaScreens, TheArenaShowsItsStandingAndTheRewardsOfTheRank) {
   EXPECT_EQ(arenaView().m_shortCountdown->getTime(), 3000);
 }
 
+// The standing panel reads: the portrait lies above the first caption, and the panel holds
+// every caption and button of the standing column.
+TEST_F(ArenaScreens, TheStandingPanelHoldsItsCaptionsAndButtonsAndThePortraitCoversNone) {
+  openArena();
+  host::LayoutNode& layout = *arenaView().m_layout;
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  engine::NodePtr holder = layout.getMember("pvp_character_node");
+  ASSERT_TRUE(holder && holder->getChildrenCount() == 1) << "the portrait is drawn";
+  const engine::Rect portrait = world(*holder->getChildren().front());
+  ASSERT_GT(portrait.size.width, 0);
+  engine::NodePtr panel = layout.getMember("info_bg");
+  ASSERT_TRUE(panel);
+  const engine::Rect box = world(*panel);
+  auto inside = [&](const engine::Rect& r) {
+    return r.minX() >= box.minX() && r.maxX() <= box.maxX() && r.minY() >= box.minY() && r.maxY() <= box.maxY();
+  };
+  EXPECT_TRUE(inside(portrait)) << "the portrait";
+  int captions = 0;
+  for (const engine::NodePtr& child : layout.getChildren()) {
+    auto text = std::dynamic_pointer_cast<engine::LabelTTF>(child);
+    if (!text || text->getPosition().x > box.maxX()) continue;  // the screen's title
+    ++captions;
+    SCOPED_TRACE(text->getString());
+    EXPECT_TRUE(inside(world(*text)));
+    EXPECT_FALSE(world(*text).intersects(portrait)) << "the portrait covers a caption";
+  }
+  EXPECT_GE(captions, 8) << "排名 to 每日奖励";
+  for (const char* name : {"btn_rank", "btn_shop", "btn_history"}) {
+    SCOPED_TRACE(name);
+    auto button = layout.getControlButton(name);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(inside(world(*button)));
+  }
+}
+
 TEST_F(ArenaScreens, ARankAboveEveryRowShows999AndNoOpponentsGiveAnEmptyList) {
   openArena(arenaData({{"rank", 501}, {"front_user", json::array()}}));
   EXPECT_EQ(arenaLabel("short_reward"), "999");

@@ -53,6 +53,19 @@ class Missions : public TownFixture {
     held->closeView();
   }
   json onceReply(json result) { return {{"once", {{"result", std::move(result)}}}}; }
+  // Opens the screen with branch mission 3001 in progress and gives its row's layout.
+  void openFirstBranchRow(std::shared_ptr<host::LayoutNode>& item) {
+    openMissions();
+    ASSERT_TRUE(pendingIs("reward_once_index"));
+    reply(onceReply({{"3001", {0, 1, 0}}}));
+    frames(3);
+    auto& tabView = static_cast<ms::TabView&>(*tab(ms::kBranchTab).m_view);
+    ASSERT_TRUE(tabView.m_list);
+    host::TableViewCellPtr cell = tabView.m_list->cellAtIndex(0);
+    ASSERT_TRUE(cell && !cell->getChildren().empty());
+    item = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front());
+    ASSERT_TRUE(item && item->getMember("rewar_node"));
+  }
 };
 
 TEST_F(Missions, TheDailyTabNeedsTheLowestLevelButOpensWhenAskedFor) {
@@ -148,16 +161,8 @@ TEST_F(Missions, ATouchedRewardIconDescribesItsOwnRewardWhenAnEarlierIconIsMissi
   for (const std::string frame : {"icon_quorath_money.png", "frame1_3.png"})
     eng.frames.addSpriteFrame(engine::SpriteFrame::create(std::make_shared<engine::Texture>(60, 60)), frame);
   addScreen("unit_description", popSpec());
-  openMissions();
-  ASSERT_TRUE(pendingIs("reward_once_index"));
-  reply(onceReply({{"3001", {0, 1, 0}}}));
-  frames(3);
-  auto& tabView = static_cast<ms::TabView&>(*tab(ms::kBranchTab).m_view);
-  ASSERT_TRUE(tabView.m_list);
-  host::TableViewCellPtr cell = tabView.m_list->cellAtIndex(0);
-  ASSERT_TRUE(cell && !cell->getChildren().empty());
-  auto item = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front());
-  ASSERT_TRUE(item && item->getMember("rewar_node"));
+  std::shared_ptr<host::LayoutNode> item;
+  ASSERT_NO_FATAL_FAILURE(openFirstBranchRow(item));
   engine::NodePtr icon;
   int icons = 0;
   for (const auto& child : item->getMember("rewar_node")->getChildren()) {
@@ -171,6 +176,25 @@ TEST_F(Missions, ATouchedRewardIconDescribesItsOwnRewardWhenAnEarlierIconIsMissi
   auto described = instances("unit_description");
   ASSERT_EQ(described.size(), 1u);
   EXPECT_EQ(described[0]->m_model->m_params->data, (json{{"item_type", 4}, {"item_id", 0}})) << "the money, not the card";
+}
+
+TEST_F(Missions, TheRewardCaptionsOfARowStandApartAndClearOfItsButtons) {
+  writeConfig("main_mission", {{"3001", {{"name", "初试"}, {"reward", {{4, 0, 1000000}, {5, 0, 20000}, {7, 0, 50000}}}}}});
+  for (const std::string frame : {"icon_quorath_money.png", "icon_taikongquan.png", "icon_exp.png", "frame1_3.png", "frame1_5.png"})
+    eng.frames.addSpriteFrame(engine::SpriteFrame::create(std::make_shared<engine::Texture>(60, 60)), frame);
+  std::shared_ptr<host::LayoutNode> item;
+  ASSERT_NO_FATAL_FAILURE(openFirstBranchRow(item));
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  std::vector<engine::Rect> captions;
+  for (const auto& child : item->getMember("rewar_node")->getChildren())
+    if (auto label = std::dynamic_pointer_cast<engine::LabelTTF>(child)) captions.push_back(world(*label));
+  ASSERT_EQ(captions.size(), 3u);
+  for (size_t a = 0; a < captions.size(); ++a)
+    for (size_t b = a + 1; b < captions.size(); ++b) EXPECT_FALSE(captions[a].intersects(captions[b])) << a << " and " << b;
+  // The branch row's waiting mark stands clear of the last caption.
+  engine::NodePtr mark = item->getMember("noNode");
+  ASSERT_TRUE(mark && mark->isVisible() && !mark->getChildren().empty());
+  EXPECT_LT(captions.back().maxX(), world(*mark->getChildren().front()).minX());
 }
 
 TEST_F(Missions, ADailyGoOpensTheFeatureOfItsKind) {

@@ -76,6 +76,51 @@ TEST_F(TownScreens, TheOnlineRewardCountsDownOrReadsClaimAndAThirdElementTwoLeav
   }
 }
 
+// The claim text stands in the gap between the welfare and missions buttons, over neither.
+TEST_F(TownScreens, TheOnlineRewardTextLiesBetweenTheButtonsOverNeither) {
+  openTown();
+  frames(2);
+  root()->updateMsg("getTipsInfo");
+  frames(2);
+  answerMainPages({{"online_award_status", {160, 100, 0}}});
+  frames(1);
+  auto label = view().m_onlineCountdown;
+  ASSERT_TRUE(label);
+  ASSERT_EQ(label->getString(), "领取在线奖励");
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  const engine::Rect text = world(*label);
+  EXPECT_GT(text.size.width, 0);
+  for (const char* button : {"main_sign_btn", "main_reward_btn", "main_mession_btn"}) {
+    SCOPED_TRACE(button);
+    EXPECT_FALSE(text.intersects(world(*townLayout()->getControlButton(button))));
+  }
+  EXPECT_GE(text.minX(), 0) << "on the screen";
+}
+
+// The tutorial pointer's skip button, over the town, covers none of the town's buttons and
+// none of its top bar.
+TEST_F(TownScreens, TheTutorialSkipButtonCoversNoButtonOfTheTown) {
+  openTown();
+  frames(2);
+  auto pointer = host::LayoutNode::create("ccb/ui_guide_dialog.ccbi");
+  ASSERT_TRUE(pointer);
+  root()->m_view->getRootView()->addChild(pointer);
+  auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+  auto skip = pointer->getControlButton("skip_btn");
+  ASSERT_TRUE(skip);
+  const engine::Rect box = world(*skip);
+  EXPECT_TRUE(box.minX() >= 0 && box.maxX() <= 960 && box.minY() >= 0 && box.maxY() <= 640) << "on the screen";
+  int buttons = 0;
+  for (const engine::NodePtr& child : townLayout()->getChildren()) {
+    if (!std::dynamic_pointer_cast<host::ControlButton>(child)) continue;
+    ++buttons;
+    SCOPED_TRACE(child->getName());
+    EXPECT_FALSE(box.intersects(world(*child)));
+  }
+  EXPECT_GE(buttons, 10);
+  EXPECT_FALSE(box.intersects(world(*bar().m_layout))) << "the top bar";
+}
+
 TEST_F(TownScreens, TheWelfareDotFollowsItsEntriesAndTheMenuHearsOfEveryPage) {
   openTown();
   frames(2);
