@@ -178,7 +178,7 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   ASSERT_TRUE(endFight(j, "commander_rob", {{"pre", 1}, {"item_id", 622}, {"target_uid", target}}, "commander_rob",
                        {{"pre", 0}, {"is_win", 1}, {"item_id", 622}, {"target_uid", target}}, 6, kRobWin));
   auto& rob = viewOf<game::ui::battle_over_rob_result_battle_win::View>(j, kRobWin);
-  EXPECT_EQ(j.member<engine::LabelTTF>(kRobWin, "label_battlereard_name")->getString(), "能量碎晶");
+  EXPECT_EQ(j.member<engine::LabelTTF>(kRobWin, "label_battlereard_name")->getString(), "能量导管") << "module 622";
   EXPECT_FALSE(j.member(kRobWin, "node_btn_continue")->isVisible());
   for (int i = 0; i < 20; ++i) j.frame();
   ASSERT_TRUE(rob.m_pick);
