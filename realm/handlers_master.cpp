@@ -7,6 +7,14 @@
 // other players see; and a token, an opaque random secret that only its own client is given
 // (as the server list's and "new_user"'s `uid`) and that every game request carries.
 //
+// Whose token a request may learn: the platform road ("get_user_server_list", "new_user"
+// without a password) names its account by the platform kit's user id alone, so it serves
+// accounts of that kit only. An account made by "register" hands out its player's token, or
+// has its player made, only for its password: "login" and "register" answer with the server
+// list, and "new_user" on such an account takes the password as "login" does (the manual road
+// sends it in the body). A request naming another's password account without it learns
+// nothing and changes nothing.
+//
 // Config versions: each table's version is a hash of its JSON text, so a table whose content
 // changes gets a new version and one that stays the same keeps it.
 #include <cstdint>
@@ -157,21 +165,32 @@ json new_player(const Request& request, const std::string& uid, int role, const 
 }
 
 Reply no_account() { return Reply::error("error_account", "账号不能为空"); }
+Reply bad_login() { return Reply::error("error_login", "账号或密码错误"); }
 
-// "get_user_server_list" (key get_server_list) {account}: the account's server records; a
-// platform account seen for the first time is made here.
+// Whether the request may act for the account: any request for an account of the platform kit
+// (no password), only one with the right password for an account made by "register".
+bool may_act_for(const Request& request, const Account& account) {
+  return account.passwd.empty() || check_password(account.passwd, request.param("passwd"));
+}
+
+// "get_user_server_list" (key get_server_list) {account}: the server records of a platform
+// account, made here when seen for the first time. An account with a password is refused: its
+// records come from "login".
 Reply get_server_list(const Request& request, Player&) {
   const std::string& name = request.param("account");
   if (name.empty()) return no_account();
   World& world = *request.world;
   Account& account = world.accounts[name];
+  if (!account.passwd.empty()) return bad_login();
   return Reply::ok(list_reply(world, account));
 }
 
-// "new_user" (key create_user) {account, server_name, role = "1", show_name = ""}: the
-// account's player on that server, made when it has none; data {uid}, where `uid` is the
+// "new_user" (key create_user) {account, server_name, role = "1", show_name = ""[, passwd]}:
+// the account's player on that server, made when it has none; data {uid}, where `uid` is the
 // player's token (the client sends it back as "user_token"). The token is an opaque random
-// secret; the public id other players see is the record's `user_status.uid`.
+// secret; the public id other players see is the record's `user_status.uid`. An account made
+// by "register" needs its password here (refused without it, nothing made); a platform
+// account is made when new.
 Reply create_user(const Request& request, Player&) {
   const std::string& name = request.param("account");
   if (name.empty()) return no_account();
@@ -179,6 +198,10 @@ Reply create_user(const Request& request, Player&) {
     return Reply::error("error_server", "服务器不存在");
   }
   World& world = *request.world;
+  if (auto known = world.accounts.find(name);
+      known != world.accounts.end() && !may_act_for(request, known->second)) {
+    return bad_login();
+  }
   Account& account = world.accounts[name];
   auto [it, made] = account.uids.try_emplace(std::string(kServerId));
   if (made) {
@@ -214,7 +237,7 @@ Reply login_user(const Request& request, Player&) {
   const World& world = *request.world;
   auto it = world.accounts.find(request.param("account"));
   if (it == world.accounts.end() || !check_password(it->second.passwd, request.param("passwd"))) {
-    return Reply::error("error_login", "账号或密码错误");
+    return bad_login();
   }
   return Reply::ok(list_reply(world, it->second));
 }
@@ -226,9 +249,7 @@ Reply clear_user(const Request& request, Player&) {
   World& world = *request.world;
   auto it = world.accounts.find(request.param("account"));
   if (it == world.accounts.end()) return Reply::error("error_account", "账号不存在");
-  if (!check_password(it->second.passwd, request.param("passwd"))) {
-    return Reply::error("error_login", "账号或密码错误");
-  }
+  if (!check_password(it->second.passwd, request.param("passwd"))) return bad_login();
   for (const auto& [server, token] : it->second.uids) world.players.erase(token);
   world.accounts.erase(it);
   return Reply::ok();

@@ -14,7 +14,9 @@
 // Refining follows the client's feeding rule (game/soldier/refine_feed.h): each unit adds the
 // item's `use_effect`; a level passes while its need (`strongthen_1_exp` of equip_level_up) is
 // above 0 and below the exp, and the level is below both the player's level and the soldier's
-// `lv_limit`; the rest stays in the level.
+// `lv_limit`; the rest stays in the level. The units taken are those the refine pop's feeding
+// would take of the counts sent, in slot order: one at a time until a cap (the player's level,
+// the top level) is met; what is sent past that stays in the bag.
 //
 // `materials` lists the counts of 29, 31 and 32; further entries must be "0" (the older upgrade
 // scene pads to four).
@@ -22,6 +24,7 @@
 // Every method checks first and changes nothing when it refuses (an error status with the text
 // the client shows); a change goes through the player state with its delta.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -233,6 +236,39 @@ bool is_module(const Request& request, const std::string& item) {
   return false;
 }
 
+// The units of `counts` (items 29, 31, 32 in slot order, each unit worth `perUnit`) that the
+// refine pop's feeding check takes from a soldier at `level` with `exp`: before each unit, a
+// player level or top level at most the level stops the feeding; a unit adds its exp and the
+// level rises while its need is above 0 and below the exp (at most top + 1 levels a unit, the
+// caps met by the next test). Counted in runs of units up to the next level, so a large count
+// costs no more than the levels it passes.
+std::array<double, 3> units_fed(const Request& request, const std::vector<double>& counts,
+                                const std::array<double, 3>& perUnit, long long level, double exp,
+                                double playerLevel, double top) {
+  std::array<double, 3> taken{};
+  for (size_t i = 0; i < 3; ++i) {
+    double left = counts[i];
+    while (left > 0) {
+      if (playerLevel <= level || top <= level) return taken;
+      const double need = need_of(request, level);
+      const double p = perUnit[i];
+      // No level can pass (no exp per unit, or a level without a need): every unit goes in.
+      double run = left;
+      if (p > 0 && need > 0) run = std::min(left, need >= exp ? std::floor((need - exp) / p) + 1 : 1);
+      taken[i] += run;
+      left -= run;
+      exp += run * p;
+      for (long long passes = 0; passes <= top; ++passes) {
+        const double n = need_of(request, level);
+        if (!(n > 0 && n < exp)) break;
+        exp -= n;
+        level += 1;
+      }
+    }
+  }
+  return taken;
+}
+
 }  // namespace
 
 std::optional<Reply> rob_battle_refusal(const Request& request, Player& player, json* named) {
@@ -240,6 +276,8 @@ std::optional<Reply> rob_battle_refusal(const Request& request, Player& player, 
   const std::string item = request_params::key_text(n.whole("item_id", 1, 99999999));
   if (auto refused = n.refusal()) return refused;
   if (!is_module(request, item)) return Reply::error("1", "该碎片不可抢夺");
+  // The workshop offers a rob only for a module the player has none of.
+  if (ss::owned_count(player, item) >= 1) return Reply::error("1", "已拥有该碎片");
   const std::string target = request.param("target_uid");
   bool offered = false;
   for (const json& uid : ss::field(ss::field(player.data, "commander"), "rob_targets"))
@@ -282,11 +320,14 @@ Reply soldier_refine(const Request& request, Player& player) {
   double exp = number(record.value("exp", json(0)));
   if (level >= top) return Reply::error("1", "精炼到最高级了！");
   if (level >= playerLevel) return Reply::error("1", "高于基地等级");
+  std::array<double, 3> perUnit{};
   for (size_t i = 0; i < 3; ++i) {
     const json* item = row(table(request, "item"), kRefineItems[i]);
     const json& effect = item ? item->value("use_effect", json::array()) : json::array();
-    exp += counts[i] * (effect.is_array() && !effect.empty() ? number(effect[0]) : 0);
+    perUnit[i] = effect.is_array() && !effect.empty() ? number(effect[0]) : 0;
   }
+  const std::array<double, 3> taken = units_fed(request, counts, perUnit, level, exp, playerLevel, top);
+  for (size_t i = 0; i < 3; ++i) exp += taken[i] * perUnit[i];
   for (;;) {
     const double need = need_of(request, level);
     if (!(need > 0 && need < exp && level < playerLevel && level < top)) break;
@@ -298,8 +339,8 @@ Reply soldier_refine(const Request& request, Player& player) {
   if (equipRow) record["attr_abilitys"] = config_attr_abilitys(*equipRow, level);
   std::vector<std::string> used;
   for (size_t i = 0; i < 3; ++i) {
-    if (counts[i] <= 0) continue;
-    ss::take_items(player, kRefineItems[i], counts[i]);
+    if (taken[i] <= 0) continue;
+    ss::take_items(player, kRefineItems[i], taken[i]);
     used.push_back(kRefineItems[i]);
   }
   CacheDelta delta = items_delta(player, used);

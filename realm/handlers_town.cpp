@@ -13,6 +13,7 @@
 
 #include "realm/handlers.h"
 #include "realm/record/numbers.h"
+#include "realm/request/names.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
 
@@ -54,12 +55,6 @@ long long number_at(const json& object, const char* key, long long fallback = 0)
   if (!object.is_object()) return fallback;
   auto it = object.find(key);
   return it == object.end() ? fallback : number(*it, fallback);
-}
-
-// Code points of UTF-8 text (continuation bytes not counted).
-std::size_t code_points(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 long long now_seconds() {
@@ -150,11 +145,14 @@ Reply main_page(const Request& request, Player& player) {
   return Reply::ok(std::move(data));
 }
 
-// "user.rename" {show_name}: 1 to 10 code points; the new name comes back in user_status.
+// "user.rename" {show_name}: 1 to 10 code points of text the name box could hold
+// (realm/request/names.h); the new name comes back in user_status.
 Reply user_rename(const Request& request, Player& player) {
   const std::string& name = request.param("show_name");
   if (name.empty()) return Reply::error("error_name_empty", "名字不能为空");
-  if (code_points(name) > kMaxNameLength) {
+  const std::optional<std::size_t> length = request_names::typed_length(name);
+  if (!length) return Reply::error("error_name_char", "名字含有非法字符");
+  if (*length > kMaxNameLength) {
     return Reply::error("error_name_long", fmt::format("名字不能超过{}个字", kMaxNameLength));
   }
   json& status = status_of(player);

@@ -22,6 +22,18 @@ Reply bad_param(std::string_view field) {
   return Reply::error(std::string(kBadParam), "参数错误：" + std::string(field));
 }
 
+std::optional<Reply> twice_refusal(const Request& request) {
+  const Params& params = request.params;
+  for (auto it = params.begin(); it != params.end();) {
+    auto last = params.upper_bound(it->first);
+    for (auto other = std::next(it); other != last; ++other) {
+      if (other->second != it->second) return bad_param(it->first);
+    }
+    it = last;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Numbers::value_of(std::string_view name) {
   auto [first, last] = request_.params.equal_range(name);
   if (first == last) return std::nullopt;

@@ -7,6 +7,11 @@
 // a field sent twice with two values) is bad, and a method with a bad number is refused with
 // status kBadParam and the message "参数错误：<field>", before it changes anything.
 //
+// A field sent twice with two values is refused so for every field, numbers and texts alike
+// (`twice_refusal`): the realm answers such a request with that refusal before any handler
+// sees it (realm/rules/tokens.h), so no handler takes one of the two values. The same value
+// sent twice is one value.
+//
 // How a handler uses it: it reads every number it takes through one `Numbers` first, checks
 // the refusal once, and only then looks at the player:
 //
@@ -41,6 +46,10 @@ std::optional<long long> whole_text(std::string_view text, long long min, long l
 
 // The refusal of a bad field: kBadParam, "参数错误：<field>".
 Reply bad_param(std::string_view field);
+
+// The refusal of the first field (by name) the request sends twice with two values; nothing
+// when every field has one value.
+std::optional<Reply> twice_refusal(const Request& request);
 
 // A number as the key of a record or a config row.
 inline std::string key_text(long long value) { return std::to_string(value); }

@@ -1,7 +1,11 @@
-// Whom a request acts for: the player its "user_token" names. Only a player the realm holds
-// (a sample player, or one made by the master server's "new_user") is ever handed to a handler
-// of the game or nation server; a token the realm does not know is refused there with
-// kUnknownTokenStatus and leaves no trace in the world, so no request can grow the player table.
+// Whom a request acts for: the player its "user_token" names. A request that sends a field
+// twice with two values (the token or any other) is refused first, for every method
+// (request_params::twice_refusal): no handler picks one of the two.
+//
+// Only a player the realm holds (a sample player, or one made by the master server's
+// "new_user") is ever handed to a handler of the game or nation server; a token the realm does
+// not know is refused there with kUnknownTokenStatus and leaves no trace in the world, so no
+// request can grow the player table.
 //
 // The master server's methods work on accounts, not players, and "ping" on every server only
 // proves the routing: for a token the realm does not know they get a passing, empty player that

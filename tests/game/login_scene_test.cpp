@@ -153,7 +153,7 @@ TEST_F(LoginSceneTest, TheManualRoadTakesTheRecordOfTheCurrentServer) {
     auto loginModel = std::static_pointer_cast<login::Model>(root()->m_model);
     json data = {{"server_list", list}};
     if (!c.currentServer.is_null()) data["current_server"] = c.currentServer;
-    root()->updateMsg("login_user", {{"data", data}, {"account", "bob"}});
+    root()->updateMsg("login_user", {{"data", data}, {"account", "bob"}, {"passwd", "pw&1"}});
     steps(2);
     if (c.logicUrl.empty()) {
       EXPECT_EQ(rootName(), "game_login_scene");
@@ -168,6 +168,10 @@ TEST_F(LoginSceneTest, TheManualRoadTakesTheRecordOfTheCurrentServer) {
       ASSERT_TRUE(pendingIs("create_user"));
       EXPECT_EQ(param(pending(), "account"), "bob");
       EXPECT_EQ(param(pending(), "server_name"), "3");
+      // The account's player is made only for its password, which travels in the body.
+      EXPECT_EQ(param(pending(), "passwd"), "pw&1");
+      EXPECT_EQ(pending().method, "POST");
+      EXPECT_EQ(pending().url.find("passwd"), std::string::npos);
     } else {
       EXPECT_EQ(url().USER_TOKEN, c.token);
       EXPECT_EQ(rootName(), "game_resource_download");

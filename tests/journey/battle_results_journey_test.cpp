@@ -169,16 +169,16 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   closeResults(j, {kTower, "pops/hetisuipian_pop"});
 
   // The rob win: the fragment line, then the pick touched for real.
-  // (a computer target of the rob pop's search, robbed of module 621)
-  const std::optional<json> found = send(j, "commander_search", {{"item_id", 621}});
+  // (a computer target of the rob pop's search, robbed of module 622, which it holds none of)
+  const std::optional<json> found = send(j, "commander_search", {{"item_id", 622}});
   ASSERT_TRUE(found);
   std::string target;
   for (const json& u : (*found)["users"])
     if (target.empty() && u["uid"].get<std::string>().rfind("robot", 0) == 0) target = u["uid"];
-  ASSERT_TRUE(endFight(j, "commander_rob", {{"pre", 1}, {"item_id", 621}, {"target_uid", target}}, "commander_rob",
-                       {{"pre", 0}, {"is_win", 1}, {"item_id", 621}, {"target_uid", target}}, 6, kRobWin));
+  ASSERT_TRUE(endFight(j, "commander_rob", {{"pre", 1}, {"item_id", 622}, {"target_uid", target}}, "commander_rob",
+                       {{"pre", 0}, {"is_win", 1}, {"item_id", 622}, {"target_uid", target}}, 6, kRobWin));
   auto& rob = viewOf<game::ui::battle_over_rob_result_battle_win::View>(j, kRobWin);
-  EXPECT_EQ(j.member<engine::LabelTTF>(kRobWin, "label_battlereard_name")->getString(), "能量碎晶");
+  EXPECT_EQ(j.member<engine::LabelTTF>(kRobWin, "label_battlereard_name")->getString(), "能量导管") << "module 622";
   EXPECT_FALSE(j.member(kRobWin, "node_btn_continue")->isVisible());
   for (int i = 0; i < 20; ++i) j.frame();
   ASSERT_TRUE(rob.m_pick);

@@ -138,10 +138,14 @@ TEST_F(BattleResultMethods, AttemptsTowerStagesAndThePickAreCountedAndGranted) {
 
 TEST_F(BattleResultMethods, TheRobbedModuleComesAsATupleAndBareInTurn) {
   std::vector<json> robbed;
+  // The sample player holds none of module 622; a won rob gives it one, and a rob is only for a
+  // module not held, so each round starts without it.
+  auto lacking = [this] { player.data["cards_open"]["items"].erase("622"); };
   for (int i = 0; i < 8; ++i) {
+    lacking();
     const std::string target = robTarget();
     ASSERT_FALSE(target.empty());
-    const realm::Params rob = {{"item_id", "621"}, {"target_uid", target}};
+    const realm::Params rob = {{"item_id", "622"}, {"target_uid", target}};
     ASSERT_TRUE(call("commander.rob", with(rob, {{"pre", "1"}, {"is_win", "0"}})).data.contains("defender"));
     realm::Reply reply = call("commander.rob", with(rob, {{"pre", "0"}, {"is_win", "1"}}));
     ASSERT_EQ(reply.status, "0") << reply.msg;
@@ -151,11 +155,12 @@ TEST_F(BattleResultMethods, TheRobbedModuleComesAsATupleAndBareInTurn) {
   }
   ASSERT_GE(robbed.size(), 2u) << "a computer target gives up its module at 0.9";
   for (size_t i = 0; i < robbed.size(); ++i)
-    EXPECT_EQ(robbed[i], i % 2 == 0 ? json::array({3, "621", 1}) : json("621")) << i;
+    EXPECT_EQ(robbed[i], i % 2 == 0 ? json::array({3, "622", 1}) : json("622")) << i;
   EXPECT_EQ(status()["cmdr_energy"], 20 - 16) << "2 fuel a rob";
 
+  lacking();
   const std::string target = robTarget();
-  const realm::Params rob = {{"item_id", "621"}, {"target_uid", target}};
+  const realm::Params rob = {{"item_id", "622"}, {"target_uid", target}};
   ASSERT_EQ(call("commander.rob", with(rob, {{"pre", "1"}, {"is_win", "0"}})).status, "0");
   EXPECT_EQ(call("commander.rob", with(rob, {{"pre", "0"}, {"is_win", "0"}})).data, json({{"is_win", 0}}));
 }
@@ -182,7 +187,7 @@ TEST_F(BattleResultMethods, HostileRequestsAreRefusedWithThePlayerUnchanged) {
   auto drawBoss = [](T& t) { ASSERT_EQ(t.call("activity.world_boss").status, "0"); };
   auto startTower = [](T& t) { ASSERT_EQ(t.call("expedition.battle", {{"stage", "2"}}).status, "0"); };
   auto startRob = [](T& t) {
-    ASSERT_EQ(t.call("commander.rob", {{"pre", "1"}, {"item_id", "621"}, {"target_uid", t.robTarget()}}).status, "0");
+    ASSERT_EQ(t.call("commander.rob", {{"pre", "1"}, {"item_id", "622"}, {"target_uid", t.robTarget()}}).status, "0");
   };
   const realm::Params win = {{"is_win", "1"}};
   const std::vector<Row> rows = {
@@ -275,22 +280,22 @@ TEST_F(BattleResultMethods, HostileRequestsAreRefusedWithThePlayerUnchanged) {
          startRob(t);
          t.status()["cmdr_energy"] = 0;
        },
-       "commander.rob", {{"pre", "1"}, {"item_id", "621"}, {"target_uid", "$target"}}, "1", "燃料不足"},
+       "commander.rob", {{"pre", "1"}, {"item_id", "622"}, {"target_uid", "$target"}}, "1", "燃料不足"},
       {"a rob end with 0 fuel",
        [&](T& t) {
          startRob(t);
          t.status()["cmdr_energy"] = 0;
        },
-       "commander.rob", {{"pre", "0"}, {"is_win", "1"}, {"item_id", "621"}, {"target_uid", "$target"}}, "1", "燃料不足"},
+       "commander.rob", {{"pre", "0"}, {"is_win", "1"}, {"item_id", "622"}, {"target_uid", "$target"}}, "1", "燃料不足"},
       {"a rob of a target never offered", [&](T& t) { t.robTarget(); }, "commander.rob",
-       {{"pre", "1"}, {"item_id", "621"}, {"target_uid", "anyone"}}, "1", "目标不存在"},
+       {{"pre", "1"}, {"item_id", "622"}, {"target_uid", "anyone"}}, "1", "目标不存在"},
       {"a rob end without its start", [&](T& t) { t.robTarget(); }, "commander.rob",
-       {{"pre", "0"}, {"is_win", "1"}, {"item_id", "621"}, {"target_uid", "$target"}}, "error_battle", "战斗未开始或已结算"},
+       {{"pre", "0"}, {"is_win", "1"}, {"item_id", "622"}, {"target_uid", "$target"}}, "error_battle", "战斗未开始或已结算"},
       {"a rob end of another module than its start", startRob, "commander.rob",
-       {{"pre", "0"}, {"is_win", "1"}, {"item_id", "622"}, {"target_uid", "$target"}}, "error_battle",
+       {{"pre", "0"}, {"is_win", "1"}, {"item_id", "623"}, {"target_uid", "$target"}}, "error_battle",
        "战斗未开始或已结算"},
       {"a rob verdict of words", startRob, "commander.rob",
-       {{"pre", "0"}, {"is_win", "won"}, {"item_id", "621"}, {"target_uid", "$target"}}, "error_param",
+       {{"pre", "0"}, {"is_win", "won"}, {"item_id", "622"}, {"target_uid", "$target"}}, "error_param",
        "参数错误：is_win"},
       // The arena.
       {"an arena win over rank 1, never offered", [&](T& t) { t.arenaOffer(); }, "arena.battle",

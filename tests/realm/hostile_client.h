@@ -1,11 +1,14 @@
 // The hostile client of the realm's handler tests: tables of requests the game's own screens
 // never send, each run against the whole table of its server on the shipped sample realm, on a
-// fresh copy of the sample players. A refusal row expects the error status and the message the
-// client would show, and the player exactly as it was (cards, items, user_status and every
-// record the realm keeps for it); a control row is a request the screens do send, which must
-// still pass.
+// fresh copy of the sample players. Each request goes through the realm's token rule
+// (realm/rules/tokens.h), as one from outside does: its "user_token" names the player it acts
+// for. A refusal row expects the error status and the message the client would show, and every
+// player exactly as it was (cards, items, user_status and every record the realm keeps, for the
+// caller and for any other: a rob or arena target, a friend, a guild mate) and the guilds; a
+// control row is a request the screens do send, which must still pass.
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +18,9 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
+#include "realm/rules/tokens.h"
 #include "rc_paths.h"
+#include "tests/support/sample_tokens.h"
 
 namespace realm_test {
 
@@ -44,7 +49,8 @@ struct ControlRow {
 
 class HostileClient {
  public:
-  explicit HostileClient(realm::Server server = realm::Server::game, std::string token = "10001")
+  // `token`: the caller's secret token (the sample player 10001's by default).
+  explicit HostileClient(realm::Server server = realm::Server::game, std::string token = rc_test::kSampleToken)
       : data_(realm::load_data(RC_REALM_DATA_DIR)),
         table_(server == realm::Server::nation ? realm::nation_handlers() : realm::game_handlers()),
         server_(server),
@@ -52,11 +58,11 @@ class HostileClient {
     reset();
   }
 
-  // A fresh world: the sample players as loaded, the draws as new and the realm's clock stopped
+  // A fresh world: the sample players as the realm holds them (by their tokens), the draws as new and the realm's clock stopped
   // at noon of the sample's day (kNoon), so no row meets a second or a day boundary.
   void reset() {
     world_ = realm::World();
-    world_.players = data_.players;
+    world_.players = realm::players_by_token(data_.players);
     world_.clock.fix(kNoon);
   }
   // 2026-12-25 12:00 UTC+8, the day of the sample records' server_time.
@@ -80,7 +86,7 @@ class HostileClient {
       ADD_FAILURE() << "no handler " << method;
       return realm::Reply::error("test", "no handler");
     }
-    return it->second(r, player());
+    return realm::answer_for_token(it->second, r, world_, /*installed=*/false);
   }
 
   // Every row refused with its status and message, the player unchanged. The world is fresh
@@ -90,15 +96,19 @@ class HostileClient {
       SCOPED_TRACE(row.what);
       reset();
       if (row.setup) row.setup(player(), world_);
-      const json before = player().data;
+      const std::map<std::string, json> before = records();
       const json guilds = world_.guilds;
-      const std::size_t players = world_.players.size();
       const realm::Reply reply = call(row.method, row.params);
       EXPECT_EQ(reply.status, row.status) << reply.msg;
       EXPECT_EQ(reply.msg, row.msg);
-      EXPECT_EQ(player().data, before) << "a refusal changes nothing";
+      const std::map<std::string, json> after = records();
+      EXPECT_EQ(after.size(), before.size()) << "a refusal makes or drops no player";
+      for (const auto& [token, record] : before) {
+        auto it = after.find(token);
+        EXPECT_TRUE(it != after.end() && it->second == record)
+            << "a refusal changes no player's record: " << (token == token_ ? "the caller's" : "player " + token + "'s");
+      }
       EXPECT_EQ(world_.guilds, guilds) << "nor the guilds";
-      EXPECT_EQ(world_.players.size(), players);
     }
     reset();
   }
@@ -117,6 +127,13 @@ class HostileClient {
   }
 
  private:
+  // Every player's record, by token.
+  std::map<std::string, json> records() const {
+    std::map<std::string, json> out;
+    for (const auto& [token, player] : world_.players) out.emplace(token, player.data);
+    return out;
+  }
+
   realm::RealmData data_;
   realm::HandlerTable table_;
   realm::Server server_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "realm/handlers.h"
 #include "realm/realm.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -161,7 +162,7 @@ TEST_F(MasterLogin, RegisteredAccountsLogInWithTheirPasswordAndCanBeCleared) {
   EXPECT_EQ(call("/login/?method=register", {{"account", "bob"}, {"passwd", "x"}})["status"], "error_exists");
 
   EXPECT_EQ(call("/login/?method=login", {{"account", "bob"}, {"passwd", "wrong"}})["status"], "error_login");
-  json made = call("/login/?method=new_user", {{"account", "bob"}, {"server_name", "1"}});
+  json made = call("/login/?method=new_user", {{"account", "bob"}, {"server_name", "1"}, {"passwd", "p&=1"}});
   json login = call("/login/?method=login", {{"account", "bob"}, {"passwd", "p&=1"}});
   ASSERT_EQ(login["status"], "0");
   EXPECT_EQ(login["data"]["server_list"][0]["uid"], made["data"]["uid"]);
@@ -181,6 +182,67 @@ TEST_F(MasterLogin, RegisteredAccountsLogInWithTheirPasswordAndCanBeCleared) {
   json gone = envelope(get(realm, Server::game,
                            "/api/?method=cards.open&user_token=" + made["data"]["uid"].get<std::string>()));
   EXPECT_NE(gone["status"], "0") << "its player went with it";
+}
+
+// Every master method, sent with the name of another's password account and anything but its
+// password, learns no token of it and makes no player on it: the platform road serves platform
+// accounts only, and "new_user" on a password account takes the password as "login" does.
+TEST_F(MasterLogin, AnotherPasswordAccountsNameGetsNoTokenFromAnyMethod) {
+  json ann = call("/login/?method=register", {{"account", "ann"}, {"passwd", "pw-ann"}});
+  ASSERT_EQ(ann["status"], "0");
+  json annMade = call("/login/?method=new_user", {{"account", "ann"}, {"server_name", "1"}, {"passwd", "pw-ann"}});
+  ASSERT_EQ(annMade["status"], "0");
+  const std::string annToken = annMade["data"]["uid"];
+  ASSERT_FALSE(annToken.empty());
+  // Ben registered and has no player yet (the moment between "register" and "new_user").
+  ASSERT_EQ(call("/login/?method=register", {{"account", "ben"}, {"passwd", "pw-ben"}})["status"], "0");
+
+  const std::vector<Pairs> tries = {
+      {},
+      {{"passwd", ""}},
+      {{"passwd", "wrong"}},
+      {{"passwd", "pw-ben"}},  // the other account's password
+      {{"role", "1"}, {"server_name", "1"}, {"show_name", ""}},
+      {{"server_name", "1"}, {"passwd", "wrong"}},
+  };
+  for (const auto& [method, handler] : realm::master_handlers()) {
+    for (const char* victim : {"ann", "ben"}) {
+      for (const Pairs& extra : tries) {
+        if (std::string(victim) == "ben" && !extra.empty() && extra[0].second == "pw-ben") continue;
+        Pairs params = {{"account", victim}};
+        params.insert(params.end(), extra.begin(), extra.end());
+        SCOPED_TRACE(method + " for " + victim + " with " + form(params));
+        const auto result = get(realm, Server::master, "/login/?method=" + method + "&" + form(params));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->body.find(annToken), std::string::npos) << "no token of ann's";
+        const json reply = envelope(result);
+        EXPECT_FALSE(reply["data"].is_object() && reply["data"].contains("uid"))
+            << "no player token for the sender: " << reply.dump();
+      }
+    }
+  }
+  // Nothing changed for either: ann logs in to the same player, ben still has none, both still
+  // log in with their passwords.
+  json annLogin = call("/login/?method=login", {{"account", "ann"}, {"passwd", "pw-ann"}});
+  ASSERT_EQ(annLogin["status"], "0");
+  EXPECT_EQ(annLogin["data"]["server_list"][0]["uid"], annToken);
+  json benLogin = call("/login/?method=login", {{"account", "ben"}, {"passwd", "pw-ben"}});
+  ASSERT_EQ(benLogin["status"], "0");
+  EXPECT_EQ(benLogin["data"]["server_list"][0]["uid"], "") << "no player made on ben by another";
+  // The platform road refuses a password account outright.
+  EXPECT_EQ(serverList("ann")["status"], "error_login");
+  EXPECT_EQ(call("/login/?method=new_user", {{"account", "ben"}, {"server_name", "1"}})["status"], "error_login");
+
+  // Ben's own road: his player is made for his password, and asking again with it gives the same.
+  json benMade = call("/login/?method=new_user", {{"role", "1"}, {"account", "ben"}, {"server_name", "1"},
+                                                  {"show_name", ""}, {"passwd", "pw-ben"}});
+  ASSERT_EQ(benMade["status"], "0");
+  const std::string benToken = benMade["data"]["uid"];
+  EXPECT_NE(benToken, annToken);
+  EXPECT_EQ(call("/login/?method=login", {{"account", "ben"}, {"passwd", "pw-ben"}})["data"]["server_list"][0]["uid"],
+            benToken);
+  EXPECT_EQ(call("/login/?method=new_user", {{"account", "ben"}, {"server_name", "1"}, {"passwd", "pw-ben"}})["data"]["uid"],
+            benToken);
 }
 
 TEST_F(MasterLogin, VersionsNameEveryTableAndChangeOnlyWithItsContent) {

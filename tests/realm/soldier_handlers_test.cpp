@@ -65,6 +65,75 @@ TEST(SoldierHandlers, RecipesAndRefineCountsAreStrictNumbers) {
   });
 }
 
+// The workshop opens the rob pop only for a module of which the player holds none: a rob of an
+// owned module does not start (the rob target offered, the fuel there).
+TEST(SoldierHandlers, ARobIsForAModuleThePlayerLacks) {
+  const auto offered = [](const char* module, double owned) {
+    return [module, owned](realm::Player& p, realm::World&) {
+      p.data["commander"]["rob_targets"] = json::array({"robot1001"});
+      p.data["user_status"]["cmdr_energy"] = 20;
+      if (owned > 0) {
+        p.data["cards_open"]["items"][module] = json::array({owned});
+      } else {
+        p.data["cards_open"]["items"].erase(module);
+      }
+    };
+  };
+  const realm::Params rob = {{"pre", "1"}, {"item_id", "621"}, {"target_uid", "robot1001"}};
+  HostileClient client;
+  client.refuses({
+      {"a rob of a module held once", "commander.rob", rob, "1", "已拥有该碎片", offered("621", 1)},
+      {"a rob of a module held three times", "commander.rob", rob, "1", "已拥有该碎片", offered("621", 3)},
+  });
+  client.accepts({{"a rob of a module the player lacks", "commander.rob", rob, offered("621", 0),
+                   [](const realm::Reply& r, realm::Player&) { EXPECT_TRUE(r.data.contains("defender")); }}});
+}
+
+// The refine takes what the pop's feeding took of the counts sent: all of them while no cap is
+// met, and no unit past the one that reaches a cap. Soldier e0006 is at level 4 with 20 exp, its
+// top level 11 below the player's 12; item 29 gives 10 exp a unit, 32 gives 100; level L needs
+// 50 x L.
+TEST(SoldierHandlers, RefineTakesWhatIsSentUpToTheCap) {
+  struct Case {
+    const char* what;
+    std::string materials;
+    const char* item;
+    double left;  // of the item's 100
+    int level;
+    double exp;
+  };
+  const std::vector<Case> cases = {
+      {"21 of item 29, no cap near", "21_0_0", "29", 79, 5, 30},
+      {"51 of item 29, no cap near", "51_0_0", "29", 49, 6, 80},
+      {"51 of item 32: 25 reach the top level", "0_0_51", "32", 75, 11, 70},
+      {"exactly the 25 that reach it", "0_0_25", "32", 75, 11, 70},
+  };
+  for (const Case& c : cases) {
+    HostileClient client;
+    client.accepts({{c.what, "equip.level_up", {{"equip_id", "e0006"}, {"materials", c.materials}},
+                     [&c](realm::Player& p, realm::World&) { p.data["cards_open"]["items"][c.item] = json::array({100}); },
+                     [&c](const realm::Reply& r, realm::Player& p) {
+                       EXPECT_EQ(realm::shop_state::owned_count(p, c.item), c.left);
+                       const json& soldier = p.data["cards_open"]["equip"]["e0006"];
+                       EXPECT_EQ(soldier["level"], c.level);
+                       EXPECT_EQ(soldier["exp"], c.exp);
+                       EXPECT_EQ(r.data["level"], c.level);
+                     }}});
+  }
+  // The player's level caps it too: at level 6 the feeding stops on reaching 6.
+  HostileClient client;
+  client.accepts({{"51 of item 32 for a player of level 6", "equip.level_up", {{"equip_id", "e0006"}, {"materials", "0_0_51"}},
+                   [](realm::Player& p, realm::World&) {
+                     p.data["cards_open"]["items"]["32"] = json::array({100});
+                     p.data["user_status"]["level"] = 6;
+                   },
+                   [](const realm::Reply&, realm::Player& p) {
+                     EXPECT_EQ(realm::shop_state::owned_count(p, "32"), 95) << "5 units reach level 6";
+                     EXPECT_EQ(p.data["cards_open"]["equip"]["e0006"]["level"], 6);
+                     EXPECT_EQ(p.data["cards_open"]["equip"]["e0006"]["exp"], 70);
+                   }}});
+}
+
 TEST(SoldierHandlers, TheShieldEndsByTheRealmClock) {
   HostileClient client;
   client.player().data["cards_open"]["items"]["30"] = json::array({2});

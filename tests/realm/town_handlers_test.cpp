@@ -88,13 +88,44 @@ TEST(TownHostileClient, ActionPointPurchasesAreDaily) {
 
 }  // namespace
 
-// What the town's pops never send: an empty or too long name, a purchase of energy past the VIP
+// What the town's pops never send: an empty or too long name, a name with characters no name
+// box holds, a purchase of energy past the VIP
 // level's limit or without the coin. The town's methods take no numbers of the request.
 TEST(TownHostile, RequestsThePopsNeverSendAreRefusedWithThePlayerUnchanged) {
   rc_test::expect_hostile_rows({
       {"an empty name", nullptr, "user.rename", {{"show_name", ""}}, "error_name_empty", "名字不能为空"},
       {"a name of eleven", nullptr, "user.rename", {{"show_name", "一二三四五六七八九十一"}}, "error_name_long",
        "名字不能超过10个字"},
+      // What no name box holds: control characters and text that is no UTF-8.
+      {"a name with NUL", nullptr, "user.rename", {{"show_name", std::string("ab\0c", 4)}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a name of NUL alone", nullptr, "user.rename", {{"show_name", std::string(1, '\0')}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a name with a line end", nullptr, "user.rename", {{"show_name", "ab\ncd"}}, "error_name_char", "名字含有非法字符"},
+      {"a name with a tab", nullptr, "user.rename", {{"show_name", "ab\tcd"}}, "error_name_char", "名字含有非法字符"},
+      {"a name with an escape", nullptr, "user.rename", {{"show_name", "\x1b[31mred"}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a name with DEL", nullptr, "user.rename", {{"show_name", "ab\x7f"}}, "error_name_char", "名字含有非法字符"},
+      {"a name with a C1 control", nullptr, "user.rename", {{"show_name", "ab\xc2\x85"}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a stray continuation byte", nullptr, "user.rename", {{"show_name", "ab\x80"}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a cut sequence", nullptr, "user.rename", {{"show_name", "ab\xe4\xb8"}}, "error_name_char", "名字含有非法字符"},
+      {"an overlong slash", nullptr, "user.rename", {{"show_name", "a\xc0\xaf" "b"}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a surrogate", nullptr, "user.rename", {{"show_name", "a\xed\xa0\x80"}}, "error_name_char", "名字含有非法字符"},
+      {"past U+10FFFF", nullptr, "user.rename", {{"show_name", "a\xf4\x90\x80\x80"}}, "error_name_char",
+       "名字含有非法字符"},
+      {"a byte no UTF-8 holds", nullptr, "user.rename", {{"show_name", "a\xff"}}, "error_name_char", "名字含有非法字符"},
+      {"control: ten code points with a four-byte one", nullptr, "user.rename",
+       {{"show_name", "一二三四五六七八九\xf0\x9f\x98\x80"}}, "0", ""},
+      {"control: blanks and signs", nullptr, "user.rename", {{"show_name", "A b&C=%"}}, "0", ""},
+      // A field sent twice with two values is refused, whichever field it is.
+      {"a name sent twice with two names", nullptr, "user.rename", {{"show_name", "甲"}, {"show_name", "乙"}},
+       "error_param", "参数错误：show_name"},
+      {"another player's token beside the caller's", nullptr, "user.rename",
+       {{"show_name", "甲"}, {"user_token", rc_test::kSampleToken10020}}, "error_param", "参数错误：user_token"},
+      {"control: one name sent twice", nullptr, "user.rename", {{"show_name", "甲"}, {"show_name", "甲"}}, "0", ""},
       {"energy past the day's purchases",
        [](realm::Player& p, realm::World&) { p.data["town"]["buy_ap_times"] = 3; }, "user.buy_point", {},
        "error_buy_limit", "今日购买体力次数已用完"},

@@ -45,10 +45,13 @@ void sendAccountRequest(controlBase& control, dataBase& model, const std::string
   std::weak_ptr<controlBase> weak = control.weak_from_this();
   model.getNetData(
       *url, {{"passwd", passwd}, {"account", account}},
-      [weak, key, account](TablePtr data) {
+      [weak, key, account, passwd](TablePtr data) {
         auto self = weak.lock();
         if (!self || self->isDestroyed()) return;
-        self->updateMsg(key, {{"data", data ? *data : json(nullptr)}, {"account", account}}, "parent");
+        // The password goes on to the login screen, which sends it again when it makes the
+        // account's player ("create_user").
+        self->updateMsg(key, {{"data", data ? *data : json(nullptr)}, {"account", account}, {"passwd", passwd}},
+                        "parent");
         engine::UserDefault& prefs = self->ctx().engine.prefs;
         prefs.setStringForKey("user_name", account);
         prefs.flush();

@@ -8,9 +8,10 @@
 // The account request ("login_user" or "register_user") goes to the master server as a POST,
 // so the password travels in the body and never in a URL (the request layer hides "passwd" in
 // its log). It shows the small loading pop and leaves failures to the request layer's error
-// pop: the pop stays open with its inputs. On a reply the login screen gets {data, account}
-// under the key's name, the account (never the password) is stored as "user_name" and flushed,
-// and the pop closes on its next tick.
+// pop: the pop stays open with its inputs. On a reply the login screen gets {data, account,
+// passwd} under the key's name (it makes the account's player with the password), the account
+// (never the password) is stored as "user_name" and flushed, and the pop closes on its next
+// tick.
 #pragma once
 #include <memory>
 #include <optional>

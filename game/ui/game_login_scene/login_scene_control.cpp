@@ -64,12 +64,13 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
       });
       return;
     }
-    useRecord(*record, model().m_platformUid);
+    useRecord(*record, model().m_platformUid, {});
   } else if (msg == "login_user" || msg == "register_user") {
     const std::string account = text(data, "account");
-    const json* record = model().handleServerlistInfo(engine::loose::field(data, "data"), account);
+    const std::string passwd = text(data, "passwd");
+    const json* record = model().handleServerlistInfo(engine::loose::field(data, "data"), account, passwd);
     if (!record) return;  // no current server, or none matches: the screen stays as it is
-    useRecord(*record, account);
+    useRecord(*record, account, passwd);
   } else if (msg == "new_user") {
     if (ctx().game_url) ctx().game_url->USER_TOKEN = text(data, "uid");
     openView("game_login_scene.user_rename");
@@ -90,7 +91,7 @@ void Control::onHandle(const MsgKey& msg, const json& data) {
   }
 }
 
-void Control::useRecord(const json& record, const std::string& account) {
+void Control::useRecord(const json& record, const std::string& account, const std::string& passwd) {
   if (ctx().game_url) ctx().game_url->LOGIC_URL = text(record, "domain");
   const std::string uid = text(record, "uid");
   if (!uid.empty()) {
@@ -98,30 +99,33 @@ void Control::useRecord(const json& record, const std::string& account) {
     enterGame();
     return;
   }
-  createUser(account, record);
+  createUser(account, record, passwd);
 }
 
-void Control::createUser(const std::string& account, const json& record) {
+void Control::createUser(const std::string& account, const json& record, const std::string& passwd) {
   std::weak_ptr<controlBase> weak = weak_from_this();
   json params = {{"role", "1"},
                  {"account", account},
                  {"server_name", text(record, "server")},
                  {"show_name", ""}};
-  model().masterRequest("create_user", params, [weak, account, record](TablePtr data) {
+  // An account of the manual road gets its player only for its password, sent in the body.
+  if (!passwd.empty()) params["passwd"] = passwd;
+  const std::string verb = passwd.empty() ? "GET" : "POST";
+  model().masterRequest("create_user", params, [weak, account, record, passwd](TablePtr data) {
     auto self = std::static_pointer_cast<Control>(weak.lock());
     if (!self || self->isDestroyed()) return;
     const std::string uid = data ? text(*data, "uid") : std::string();
     if (uid.empty()) {
-      self->retryAlert([weak, account, record] {
+      self->retryAlert([weak, account, record, passwd] {
         auto again = std::static_pointer_cast<Control>(weak.lock());
-        if (again && !again->isDestroyed()) again->createUser(account, record);
+        if (again && !again->isDestroyed()) again->createUser(account, record, passwd);
       });
       return;
     }
     if (self->ctx().game_url) self->ctx().game_url->USER_TOKEN = uid;
     // A new player: faction 1, no name yet (the name is chosen later in the town).
     self->openView(kDownload, makeParams({{"firstIn", true}}));
-  });
+  }, verb);
 }
 
 void Control::enterGame() { openView(kDownload); }
@@ -151,11 +155,12 @@ void Control::sendTestLogin() {
   const TestSetting& test = ctx().test_setting;
   std::weak_ptr<controlBase> weak = weak_from_this();
   const std::string account = test.USER_ACCOUNT;
-  model().masterRequest("login_user", {{"passwd", test.USER_PASSWORD}, {"account", account}},
-                        [weak, account](TablePtr data) {
+  const std::string passwd = test.USER_PASSWORD;
+  model().masterRequest("login_user", {{"passwd", passwd}, {"account", account}},
+                        [weak, account, passwd](TablePtr data) {
                           auto self = weak.lock();
                           if (!self || self->isDestroyed() || !data) return;
-                          self->updateMsg("login_user", {{"data", *data}, {"account", account}});
+                          self->updateMsg("login_user", {{"data", *data}, {"account", account}, {"passwd", passwd}});
                         },
                         "POST");
 }

@@ -11,7 +11,8 @@
 //   2                   the register button: "game_login_scene.register_pop"
 //   "update_serverlist" {data = server list reply}: the platform road, first record
 //   "login_user", "register_user"
-//                       {data, account}: the manual road, the record of `current_server`
+//                       {data, account, passwd}: the manual road, the record of
+//                       `current_server` (the password goes with its "create_user")
 //   "new_user"          the "create_user" reply data: USER_TOKEN, then the naming pop
 //                       "game_login_scene.user_rename"
 //   "hasName"           from the naming pop: "game_resource_download" {firstIn = true}
@@ -41,17 +42,17 @@ class Control : public controlBase {
   void onEnter() override;
   void onHandle(const MsgKey& msg, const json& data) override;
 
-  // Requests "create_user" (role "1", the account, the record's server, an empty show_name);
-  // on the reply USER_TOKEN becomes its uid and "game_resource_download" opens with
-  // {firstIn = true}.
-  void createUser(const std::string& account, const json& record);
+  // Requests "create_user" (role "1", the account, the record's server, an empty show_name;
+  // with a password, that too, in the body); on the reply USER_TOKEN becomes its uid and
+  // "game_resource_download" opens with {firstIn = true}.
+  void createUser(const std::string& account, const json& record, const std::string& passwd = {});
 
   bool m_autoLogin = false;
 
  private:
   Model& model() const;
   // LOGIC_URL from the record; then its player, or a new one for `account`.
-  void useRecord(const json& record, const std::string& account);
+  void useRecord(const json& record, const std::string& account, const std::string& passwd);
   void enterGame();
   // The developer test login (with the reset switch: "clear_user", then "resetUser", first).
   void testLogin();

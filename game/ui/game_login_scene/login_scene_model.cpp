@@ -28,6 +28,7 @@ const json* serverList(const json& data) {
 void Model::onEnter() {
   m_logined = false;
   m_platformUid.clear();
+  m_passwd.clear();
   m_selectedIndex = 1;
   m_serverData = nullptr;
 }
@@ -71,6 +72,7 @@ void Model::checkLogin() {
                 if (!control || control->isDestroyed()) return;
                 self->m_logined = true;
                 self->m_platformUid = text(reply, "uid");
+                self->m_passwd.clear();
                 if (self->m_platformUid.empty()) {
                   // Without a uid the platform road ends here; the manual road stays open.
                   cclog("logIn: no uid in the reply");
@@ -108,7 +110,9 @@ void Model::generateNewUser() {
   const json* record = getCurrentServerInfo();
   if (!record) return;
   std::weak_ptr<dataBase> weak = weak_from_this();
-  masterRequest("create_user", {{"account", m_platformUid}, {"server_name", text(*record, "server")}},
+  json params = {{"account", m_platformUid}, {"server_name", text(*record, "server")}};
+  if (!m_passwd.empty()) params["passwd"] = m_passwd;
+  masterRequest("create_user", std::move(params),
                 [weak](TablePtr data) {
                   auto self = std::static_pointer_cast<Model>(weak.lock());
                   if (!self) return;
@@ -117,12 +121,15 @@ void Model::generateNewUser() {
                     return;
                   }
                   self->tellControl("new_user", *data);
-                });
+                },
+                m_passwd.empty() ? "GET" : "POST");
 }
 
-const json* Model::handleServerlistInfo(const json& data, const std::string& account) {
+const json* Model::handleServerlistInfo(const json& data, const std::string& account,
+                                        const std::string& passwd) {
   m_serverData = data;
   m_platformUid = account;
+  m_passwd = passwd;
   m_selectedIndex.reset();
   const std::string current = text(data, "current_server");
   const json* list = serverList(m_serverData);

@@ -3,8 +3,9 @@
 //
 // State, set afresh each time the model is entered: the logged-in flag, the platform uid (the
 // login kit's account id, or the account typed on the manual road), the selected index
-// (1-based into `server_list`; nothing when the manual road found no matching record) and the
-// last server list reply.
+// (1-based into `server_list`; nothing when the manual road found no matching record), the
+// last server list reply, and on the manual road the account's password (the master server
+// makes a player for an account with a password only when "create_user" carries it).
 //
 // Requests go to the master server with the small loading pop. A failed request is reported
 // back (the control offers a retry), so the road never stops silently on the login screen.
@@ -38,12 +39,14 @@ class Model : public dataBase {
   void __getServerList();
   // The record at the selected index of the kept server data, or nothing.
   const json* getCurrentServerInfo() const;
-  // Requests "create_user" with the platform uid and the selected record's server only, and
-  // hands the reply data to the control as "new_user".
+  // Requests "create_user" with the platform uid and the selected record's server only (and, for
+  // an account of the manual road, its password in the body), and hands the reply data to the
+  // control as "new_user".
   void generateNewUser();
-  // The manual road: keeps the data, takes the account as the platform uid and selects the
-  // first record whose `server` equals `current_server`; the record, or nothing.
-  const json* handleServerlistInfo(const json& data, const std::string& account);
+  // The manual road: keeps the data, takes the account as the platform uid (and its password)
+  // and selects the first record whose `server` equals `current_server`; the record, or nothing.
+  const json* handleServerlistInfo(const json& data, const std::string& account,
+                                   const std::string& passwd = {});
   // The platform road: keeps the data; the selected index stays 1; the first record, or
   // nothing when the list is empty.
   const json* handleServerlistInfo1(const json& data);
@@ -56,6 +59,7 @@ class Model : public dataBase {
 
   bool m_logined = false;
   std::string m_platformUid;
+  std::string m_passwd;  // the manual road's password; "" on the platform road
   std::optional<int> m_selectedIndex = 1;
   json m_serverData;  // null until a server list arrived
 

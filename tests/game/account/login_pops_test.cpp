@@ -143,7 +143,8 @@ TEST_F(LoginPopsTest, ASuccessSendsTheReplyOnRemembersTheAccountAndCloses) {
     reply(kServerList);
     steps(3);
     EXPECT_EQ(hostGot(c.key), std::vector<std::string>{"host got " + std::string(c.key) + " " +
-                                                       json({{"data", kServerList}, {"account", "amy"}}).dump()});
+                                                       json({{"data", kServerList}, {"account", "amy"}, {"passwd", "s3cret&1"}}).dump()})
+        << "the login screen makes the account's player with its password";
     EXPECT_EQ(eng.prefs.getStringForKey("user_name"), "amy");
     const std::string file = storedPrefs();
     EXPECT_NE(file.find("amy"), std::string::npos) << "flushed at once";

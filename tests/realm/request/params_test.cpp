@@ -90,4 +90,31 @@ TEST(RequestNumbers, AbsentRequiredFieldsAndTwoValuesAreBadOneRepeatedValueIsGoo
   EXPECT_EQ(rp::key_text(rp::whole_text(" 102.0", 1, 999).value()), "102") << "keys are spelt from the value";
 }
 
+// Any field, text or number, sent twice with two values refuses the request, named by the first
+// such field; the same value twice is one value.
+TEST(RequestFields, AFieldSentTwiceWithTwoValuesRefusesTheRequest) {
+  struct Case {
+    const char* name;
+    realm::Params params;
+    const char* refused;  // the field named, nullptr: none
+  };
+  const Case cases[] = {
+      {"every field once", {{"a", "1"}, {"name", "x"}}, nullptr},
+      {"one text sent twice alike", {{"name", "x"}, {"name", "x"}}, nullptr},
+      {"a text with two values", {{"name", "x"}, {"name", "y"}}, "name"},
+      {"a number with two values", {{"a", "1"}, {"a", "2"}}, "a"},
+      {"a value and an empty one", {{"name", "x"}, {"name", ""}}, "name"},
+      {"two values among three", {{"t", "x"}, {"t", "x"}, {"t", "z"}}, "t"},
+      {"the first field by name", {{"z", "1"}, {"z", "2"}, {"b", "1"}, {"b", "2"}}, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<realm::Reply> refused = rp::twice_refusal(request_of(c.params));
+    ASSERT_EQ(refused.has_value(), c.refused != nullptr);
+    if (!refused) continue;
+    EXPECT_EQ(refused->status, rp::kBadParam);
+    EXPECT_EQ(refused->msg, std::string("参数错误：") + c.refused);
+  }
+}
+
 }  // namespace

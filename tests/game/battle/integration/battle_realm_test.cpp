@@ -61,7 +61,7 @@ TEST_F(BattleRealm, EachKindLinesUpItsSampleFightAndRunsToTheEnd) {
       {"activity", {{"battle_type", 2}, {"active_id", "1"}, {"chapter", "1"}, {"tag", 0}}, 0, 4, 0, std::nullopt},
       {"world boss", {{"battle_type", 4}, {"boss_id", "1"}}, 0, 3, 0, std::nullopt},
       {"tower", {{"battle_type", 5}, {"stage_id", "2"}}, 0, 3, 2, std::nullopt},
-      {"rob", {{"battle_type", 6}, {"item_id", "621"}, {"target_uid", target}, {"pre", 1}, {"is_win", 0}, {"curIndex", 1}}, 0, 3, 2, std::nullopt},
+      {"rob", {{"battle_type", 6}, {"item_id", "622"}, {"target_uid", target}, {"pre", 1}, {"is_win", 0}, {"curIndex", 1}}, 0, 3, 2, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
