@@ -1,5 +1,9 @@
 #include "game/ui/jididengji/jididengji.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/platform/loose.h"
@@ -71,8 +75,15 @@ LevelUpPlan planLevelUp(const json& role, int startlv, int endlv, long long ener
   const json* end = row(role, endlv);
   p.startLevel = fmt::format("Lv.{}", startlv);
   p.endLevel = fmt::format("Lv.{}", endlv);
-  p.energyBefore = energy;
-  p.energyAfter = energy + (endlv - startlv) * number(end, "action_point");
+  // The reply that raised the level already granted its energy, so the energy held now is the
+  // figure after the rise, and the one before it is that less the grant: (endlv - startlv) x
+  // "action_point" of row endlv, saturated.
+  const std::int64_t levels = std::max<std::int64_t>(0, std::int64_t{endlv} - startlv);
+  const std::int64_t perLevel = std::max<std::int64_t>(0, number(end, "action_point"));
+  std::int64_t granted = 0;
+  if (__builtin_mul_overflow(levels, perLevel, &granted)) granted = std::numeric_limits<std::int64_t>::max();
+  p.energyAfter = energy;
+  p.energyBefore = std::max<std::int64_t>(0, engine::loose::saturatingAdd(energy, -granted));
   p.ceiling = number(end, "action_point_max");
 
   const auto [currentId, currentKind] = goTo(end);

@@ -1,6 +1,7 @@
 // The level-up pop "jididengji" {startlv, endlv}: the levels before and after, the energy
-// gained ((endlv - startlv) x "action_point" of row endlv of config "role") over the player's
-// current energy, the ceiling ("action_point_max" of row endlv) and the fixed 60 -> 66; and,
+// before and after the rise (the player's current energy, which the reply that raised the level
+// already holds, less and with the grant of (endlv - startlv) x "action_point" of row endlv of
+// config "role"), the ceiling ("action_point_max" of row endlv) and the fixed 60 -> 66; and,
 // when row endlv or endlv + 1 names a feature ("go_to" [feature id, kind]), the feature
 // section: the feature the new level unlocks ("已解锁%s"), the next one within four levels
 // ("再升%d级即可解锁%s"), and for a feature of kind 1 a go button to it.
@@ -52,7 +53,8 @@ inline constexpr GoTarget kGoTargets[] = {
 // The name of a feature id ("" for an id without one).
 std::string_view featureName(int feature);
 
-// What the pop shows, worked out from the "role" table, the two levels and the energy held.
+// What the pop shows, worked out from the "role" table, the two levels and the energy held
+// (after the rise).
 struct LevelUpPlan {
   bool featureSection = false;  // the first layout, with the section; else the second
   std::string startLevel, endLevel;             // "Lv.%d"

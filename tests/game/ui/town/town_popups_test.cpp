@@ -24,13 +24,22 @@ json roleTable(const std::vector<std::pair<int, json>>& features) {
   return role;
 }
 
+TEST(LevelUpPlan, TheEnergyBeforeTheRiseNeverGoesBelowNothingNorOverflows) {
+  json role = json::object();
+  role["2147483647"] = {{"action_point", 9.0e18}, {"action_point_max", 1}};
+  role["10"] = {{"action_point", 40}, {"action_point_max", 1}};
+  EXPECT_EQ(levelup::planLevelUp(role, -2147483647, 2147483647, 100).energyBefore, 0);
+  EXPECT_EQ(levelup::planLevelUp(role, 9, 10, 30).energyBefore, 0) << "spent since: no negative figure";
+  EXPECT_EQ(levelup::planLevelUp(role, 10, 9, 30).energyBefore, 30) << "no rise grants nothing";
+}
+
 TEST(LevelUpPlan, TheLayoutTheNumbersAndTheFeatureSection) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, json>> features;
     int start, end;
     bool section;
-    long long energyAfter;
+    long long energyBefore;
     bool canSee;
     float canSeeAt;
     std::string canSeeText;
@@ -41,28 +50,29 @@ TEST(LevelUpPlan, TheLayoutTheNumbersAndTheFeatureSection) {
     std::optional<int> go;
   };
   const std::vector<Case> cases = {
-      {"no feature at 10 or 11", {{13, json::array({101, 1})}}, 9, 10, false, 50 + 20, false, 0, "", false, 0, false, "",
+      {"no feature at 10 or 11", {{13, json::array({101, 1})}}, 9, 10, false, 200 - 20, false, 0, "", false, 0, false, "",
        std::nullopt},
-      {"three levels of energy", {}, 4, 7, false, 50 + 3 * 17, false, 0, "", false, 0, false, "", std::nullopt},
+      {"three levels of energy", {}, 4, 7, false, 200 - 3 * 17, false, 0, "", false, 0, false, "", std::nullopt},
       {"kind 1 with a kind 2 two levels on", {{10, json::array({101, 1})}, {12, json::array({103, 2})}}, 9, 10, true,
-       50 + 20, true, 0.9f, "已解锁每日任务", true, 0.2f, true, "再升2级即可解锁竞技场", 101},
-      {"kind 2 alone", {{10, json::array({202, 2})}}, 9, 10, true, 70, true, 0.5f, "已解锁融合", false, 0.2f, false, "",
+       200 - 20, true, 0.9f, "已解锁每日任务", true, 0.2f, true, "再升2级即可解锁竞技场", 101},
+      {"kind 2 alone", {{10, json::array({202, 2})}}, 9, 10, true, 180, true, 0.5f, "已解锁融合", false, 0.2f, false, "",
        std::nullopt},
-      {"kind 2 with one ahead", {{10, json::array({202, 2})}, {13, json::array({104, 0})}}, 9, 10, true, 70, true,
+      {"kind 2 with one ahead", {{10, json::array({202, 2})}, {13, json::array({104, 0})}}, 9, 10, true, 180, true,
        0.9f, "已解锁融合", true, 0.3f, false, "再升3级即可解锁Ossmara之战", std::nullopt},
-      {"the next level only", {{11, json::array({107, 1})}}, 9, 10, true, 70, false, 0, "", true, 0.5f, false,
+      {"the next level only", {{11, json::array({107, 1})}}, 9, 10, true, 180, false, 0, "", true, 0.5f, false,
        "再升1级即可解锁Quorath之战", std::nullopt},
-      {"kind 1 and nothing ahead", {{10, json::array({106, 1})}}, 9, 10, true, 70, true, 0.9f, "已解锁Anquessa远征",
+      {"kind 1 and nothing ahead", {{10, json::array({106, 1})}}, 9, 10, true, 180, true, 0.9f, "已解锁Anquessa远征",
        false, 0.2f, true, "再升5级即可解锁Anquessa远征", 106},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    levelup::LevelUpPlan p = levelup::planLevelUp(roleTable(c.features), c.start, c.end, 50);
+    levelup::LevelUpPlan p = levelup::planLevelUp(roleTable(c.features), c.start, c.end, 200);
     EXPECT_EQ(p.featureSection, c.section);
     EXPECT_EQ(p.startLevel, "Lv." + std::to_string(c.start));
     EXPECT_EQ(p.endLevel, "Lv." + std::to_string(c.end));
-    EXPECT_EQ(p.energyBefore, 50);
-    EXPECT_EQ(p.energyAfter, c.energyAfter);
+    // The energy held (200) is the figure after the rise; before it, that less the grant.
+    EXPECT_EQ(p.energyBefore, c.energyBefore);
+    EXPECT_EQ(p.energyAfter, 200);
     EXPECT_EQ(p.ceiling, 60 + c.end);
     if (!c.section) continue;
     EXPECT_EQ(p.canSee, c.canSee);
