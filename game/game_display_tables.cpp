@@ -163,14 +163,15 @@ constexpr TeamLockTipsRow kTeamLockTips[] = {{"", 8, 16},  {"", 1, 21},  {"", 2,
                                              {"", 32, 45}, {"", 11, 50}, {"", 26, 55}};
 
 // Energy, fuel and the experience chip are sold as items that restore them; money is sold
-// in packs on the general shop's row 1005. The stamina potion (34) and the fuel can (36) are
+// in packs on the general shop's row 1005. The card level-up's experience chips are items 7 to
+// 10: row 1006 sells the top one, 特级经验芯片 (item 10). The stamina potion (34) and the fuel can (36) are
 // items of their own: 31 and 32 are the soldiers' refine materials, which restore nothing.
 constexpr QuickBuyRow kQuickBuy[] = {
     {2, "1001", "34", "体力"},
     {2, "1002", "30", ""},
     {2, "1003", "36", "燃料"},
     {2, "1004", "33", ""},
-    {2, "1006", "101", ""},
+    {2, "1006", "10", ""},
     {3, "1005", "", ""},
 };
 

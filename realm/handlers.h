@@ -44,6 +44,13 @@ std::optional<Reply> campaign_battle_refusal(const Request& request, Player& pla
 // Gives the reply's campaign part {map_info, next_stage_id, ...}, or null when the request names
 // no stage.
 nlohmann::json campaign_battle_won(const Request& request, Player& player);
+// What a new player's record gets beside its status, line-up and campaign (new_player.cpp): the
+// missions part, the town's reward thresholds, the welcome mail, the starting energy blocks, and
+// the level-bound parts settled to its level.
+void add_new_player_parts(const Request& request, Player& player);
+// The branch missions in progress whose stage of the faction's first chapter is won (mission
+// 3000 + n: its n-th stage) turn claimable (handlers_missions.cpp).
+void branch_missions_progress(const Request& request, Player& player);
 // The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
 HandlerTable tower_handlers();
 // A tower battle's check, at its start and again at its end (stage read strictly): refused

@@ -34,9 +34,11 @@
 
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
+#include "realm/rules/player_level.h"
 
 namespace realm {
 namespace {
@@ -85,47 +87,20 @@ void grant_bundle(Player& player, const json& bundle, CacheDelta& delta) {
   if (!stacks.empty()) delta.merge(set_items(player, stacks));
 }
 
-// A new card of the config id, modelled on the player's first card, granted; gives its id.
-std::string grant_card(Player& player, int configId, CacheDelta& delta) {
-  const std::string id = "reward-card-" + std::to_string(bump(player, "reward_cards"));
-  json record = {{"id", id}, {"c_id", configId}, {"level", 1}, {"exp", 0}, {"pos", "0"}, {"quality", 3},
-                 {"is_chosen", 0}, {"attrs", {{"atk", 300}, {"hp", 1800}, {"pdef", 150}, {"mdef", 150}, {"speed", 95}}},
-                 {"strengthen_attrs", {{"atk", 0}, {"pdef", 0}, {"mdef", 0}, {"hp", 0}}}, {"cards_hist", json::array()},
-                 {"exp_hist", 0}, {"money_hist", 0}};
-  delta.merge(add_or_update_cards(player, json::array({record})));
+// A new card / piece of the config id granted (shop_state's records, with every field the
+// client reads); gives its id.
+std::string grant_card(const Request& request, Player& player, int configId, CacheDelta& delta) {
+  shop_state::Grant grant;
+  const std::string id = shop_state::new_card(request, player, std::to_string(configId), grant);
+  delta.merge(grant.delta);
   return id;
 }
 
-std::string grant_equip(Player& player, int configId, CacheDelta& delta) {
-  const std::string id = "reward-equip-" + std::to_string(bump(player, "reward_equips"));
-  json record = {{"id", id}, {"c_id", configId}, {"equip_id", 1}, {"level", 1}, {"pos", 0},
-                 {"attr_abilitys", {{"1", 10}}}, {"equips_hist", json::array()}, {"exp_hist", 0}, {"money_hist", 0}};
-  delta.merge(add_or_update_equips(player, {{id, record}}));
+std::string grant_equip(const Request& request, Player& player, int configId, CacheDelta& delta) {
+  shop_state::Grant grant;
+  const std::string id = shop_state::new_equip(request, player, std::to_string(configId), grant);
+  delta.merge(grant.delta);
   return id;
-}
-
-// The experience of a fight: the player gains `gain`; the level rows go from the level before
-// to the level after, each with its span (the "role" row's exp).
-json gain_experience(const Request& request, Player& player, long long gain) {
-  json& us = user_status(player);
-  long long level = whole(us.value("level", json(1)));
-  long long exp = whole(us.value("exp", json(0)));
-  const long long before = exp;
-  const json& role = table(request, "role");
-  auto span = [&](long long lv) {
-    auto it = role.find(std::to_string(lv));
-    return it != role.end() && it->is_object() ? whole(it->value("exp", json(0))) : 0;
-  };
-  json rows = json::array({json::array({level, span(level)})});
-  exp += gain;
-  while (span(level) > 0 && exp >= span(level) && role.contains(std::to_string(level + 1))) {
-    exp -= span(level);
-    ++level;
-    rows.push_back(json::array({level, span(level)}));
-  }
-  us["level"] = level;
-  us["exp"] = exp;
-  return json::array({gain, before, rows});
 }
 
 Reply with_state(json data, Player& player, const CacheDelta& delta) {
@@ -156,11 +131,11 @@ Reply stage_end(const Request& request, Player& player) {
   CacheDelta delta;
   json enemy = {{"item", {"102"}}, {"money", 100}};
   json reward = {{"item", {"411"}}, {"money", 300}, {"exp", kStageGain}};
-  reward["cards"] = {grant_card(player, 1020, delta)};
+  reward["cards"] = {grant_card(request, player, 1020, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   json data = {{"is_win", 1},
-               {"battle_rewards", {{"reward_exp_player", gain_experience(request, player, kStageGain)}}},
+               {"battle_rewards", {{"reward_exp_player", gain_player_experience(request, player, kStageGain, delta)}}},
                {"enemy_reward", enemy},
                {"reward", reward}};
   // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
@@ -183,7 +158,7 @@ Reply activity_end(const Request& request, Player& player) {
     grant_bundle(player, reward, delta);
     data["enemy_reward"] = json::object();
     data["reward"] = reward;
-    data["battle_rewards"] = {{"reward_exp_player", gain_experience(request, player, 60)}};
+    data["battle_rewards"] = {{"reward_exp_player", gain_player_experience(request, player, 60, delta)}};
   }
   return with_state(std::move(data), player, delta);
 }
@@ -227,7 +202,7 @@ Reply world_boss_end(const Request& request, Player& player) {
   CacheDelta delta;
   json enemy = {{"item", {"102"}}};
   json reward = {{"item", {"101"}}, {"money", 800}, {"exp", 120}};
-  reward["equip"] = {grant_equip(player, 2130, delta)};
+  reward["equip"] = {grant_equip(request, player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
   const long long hurt = world_boss_fight_done(player, *request.world, reported);

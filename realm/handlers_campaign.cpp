@@ -23,6 +23,7 @@
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
+#include "realm/rules/player_level.h"
 
 namespace realm {
 
@@ -132,28 +133,6 @@ Reply get_record(const Request& request, Player& player) {
   return Reply::ok(std::move(data));
 }
 
-// Adds experience to the player, walking the levels of config "role"; gives reward_exp_player
-// [gained, start, [[level, bar maximum], ...]] from the level before onward.
-json add_experience(const Request& request, Player& player, double gained) {
-  json& status = user_status(player);
-  const json& roles = config(request, "role");
-  double exp = number(field(status, "exp"));
-  long long level = whole(field(status, "level"), 1);
-  const double start = exp;
-  json levels = json::array();
-  double rest = exp + gained;
-  for (int guard = 0; guard < 100; ++guard) {
-    const double maximum = number(field(field(roles, std::to_string(level)), "exp"));
-    levels.push_back({level, maximum});
-    if (maximum <= 0 || rest < maximum || !field(roles, std::to_string(level + 1)).is_object()) break;
-    rest -= maximum;
-    ++level;
-  }
-  status["exp"] = rest;
-  status["level"] = level;
-  return {gained, start, levels};
-}
-
 Reply sweep(const Request& request, Player& player) {
   StageRef ref = stage_of(request);
   const auto times = request_params::whole_text(request.param("times"), 1, 10);
@@ -204,7 +183,7 @@ Reply sweep(const Request& request, Player& player) {
     bundles.push_back({{"money", money}, {"exp", exp}, {"item", items}, {"cards", json::array()}, {"equip", json::array()}});
   }
   status["money"] = number(field(status, "money")) + money * static_cast<double>(*times);
-  const json expPlayer = add_experience(request, player, exp * static_cast<double>(*times));
+  const json expPlayer = gain_player_experience(request, player, exp * static_cast<double>(*times), grant.delta);
   dict[key] = whole(dict[key]) + *times;
   // One delta for every item the sweep touched (deltas of one part replace each other).
   json stacks = json::object();
@@ -424,6 +403,8 @@ json campaign_battle_won(const Request& request, Player& player) {
     const json& action = field(row, "obj1_action");
     if (action.is_array() && action.size() >= 3 && text(action[2]) == ref.stage) quest_objective_met(player);
   }
+  // The branch missions of the first chapter's stages (handlers_missions.cpp).
+  if (first) branch_missions_progress(request, player);
   json mapInfo = json::object();
   mapInfo[ref.chapter] = entry;
   if (text(field(rec, "next_chapter")) != ref.chapter) mapInfo[text(field(rec, "next_chapter"))] = rec["map_info"][text(field(rec, "next_chapter"))];

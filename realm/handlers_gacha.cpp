@@ -14,7 +14,9 @@
 // (`tutorial_drawn` of the card record); any other tutorial type is refused. Each draw picks from the row's pool with the world's seeded generator (so draws
 // repeat under a seed) and raises `energy_slot` by 10; the draw that brings it to 100 is of the
 // guaranteed quality (an orange card, a purple piece) and sets it back to 0. New records are
-// level 1 with fresh ids; the reply's delta carries them, the items and `user_status`.
+// level 1 with fresh ids; the reply's delta carries them, the items and `user_status`. The
+// reply's `continue` names the type drawn again: the same, or after a tutorial draw the ordinary
+// energy single.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -131,6 +133,17 @@ std::vector<std::string> pool_of(const Request& request, const Kind& kind, const
   return ids;
 }
 
+// The type the result pop's "再来一次" draws: the same one, but after the tutorial's free draw
+// (made in the energy draw pop) the ordinary energy single of the table, with its own price.
+std::string again_type(const Request& request, const Kind& kind, const std::string& type) {
+  if (!tutorial_type(type)) return type;
+  const json& table = config(request, kind.table);
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    if (!it.key().empty() && it.key()[0] == '1') return it.key();
+  }
+  return type;
+}
+
 std::string pick(const Request& request, const std::vector<std::string>& ids) {
   if (ids.empty()) return "";
   std::uniform_int_distribution<std::size_t> dist(0, ids.size() - 1);
@@ -202,19 +215,12 @@ Reply draw(const Request& request, Player& player, const Kind& kind) {
     if (&kind == &kCard) {
       drawn.push_back(new_card(request, player, cid, grant));
     } else {
-      json& counter = player.data["next_record"];
-      const long long n = record_numbers::whole(counter, 1);
-      counter = n + 1;
-      const std::string eid = fmt::format("{}-realm-{:05d}", cid, n);
-      json piece = {{"id", eid}, {"c_id", number(json(cid))}, {"equip_id", field(field(kinds, cid), "equip_id")},
-                    {"level", 1}, {"pos", -1}, {"attr_abilitys", json::object()}, {"equips_hist", json::array()},
-                    {"exp_hist", 0}, {"money_hist", 0}};
-      grant.delta.merge(add_or_update_equips(player, {{eid, piece}}));
+      const std::string eid = new_equip(request, player, cid, grant);
       drawn.push_back(json::array({number(json(cid)), eid}));
     }
   }
   json data = {{kind.name == std::string("card") ? "new_card" : "new_equip", drawn},
-               {"continue", type},
+               {"continue", again_type(request, kind, type)},
                {"gacha_freetimes", freetimes(request, player, kind)},
                {"energy_slot", number(record["energy_slot"])},
                {"gacha_all", offer(request, player, kind)["gacha_all"]}};

@@ -10,6 +10,7 @@
 #include "realm/player_state.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
+#include "realm/rules/player_level.h"
 
 namespace realm {
 namespace {
@@ -46,10 +47,11 @@ std::string id_of(const json& v) {
   return "";
 }
 
-// Grants a list of reward tuples [type, id, count]: money (4), coin (5), action points (6) and
-// experience (7) into the player record, items (3) into the first stack. Cards and equipment
-// (1, 2) are not granted by these methods. Returns the reward bundle and the item delta.
-json grant(Player& player, const json& tuples, CacheDelta& delta) {
+// Grants a list of reward tuples [type, id, count]: money (4), coin (5) and action points (6)
+// into the player record, experience (7) through the level rule (realm/rules/player_level.h),
+// items (3) into the first stack. Cards and equipment (1, 2) are not granted by these methods.
+// Returns the reward bundle and the state delta.
+json grant(const Request& request, Player& player, const json& tuples, CacheDelta& delta) {
   json bundle = json::object();
   if (!tuples.is_array()) return bundle;
   json& us = user_status(player);
@@ -62,7 +64,11 @@ json grant(Player& player, const json& tuples, CacheDelta& delta) {
     if (count <= 0) continue;
     if (type >= 4 && type <= 7) {
       const char* field = kStatus[type];
-      us[field] = whole(us.value(field, json(0))) + count;
+      if (type == 7) {
+        gain_player_experience(request, player, static_cast<double>(count), delta);
+      } else {
+        us[field] = whole(us.value(field, json(0))) + count;
+      }
       bundle[field] = whole(bundle.value(field, json(0))) + count;
     } else if (type == 3) {
       const std::string id = id_of(t[1]);
@@ -110,7 +116,7 @@ Reply user_guide(const Request& request, Player& player) {
   const json* stepRow = teamRows ? row(*teamRows, std::to_string(*step)) : nullptr;
   const json rewards = stepRow && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
   CacheDelta delta;
-  Reply reply = Reply::ok({{"reward", grant(player, rewards, delta)}, {"drama_mission_reward", rewards}});
+  Reply reply = Reply::ok({{"reward", grant(request, player, rewards, delta)}, {"drama_mission_reward", rewards}});
   reply.user_status = us;
   if (!delta.empty()) reply.client_cache_update = delta.value();
   return reply;
@@ -143,7 +149,7 @@ Reply misson_reward(const Request& request, Player& player) {
   const json& missions = table(request, "mission");
   const json* quest = row(missions, id);
   CacheDelta delta;
-  json bundle = grant(player, quest ? quest->value("reward", json::array()) : json::array(), delta);
+  json bundle = grant(request, player, quest ? quest->value("reward", json::array()) : json::array(), delta);
   const std::string next = quest ? id_of(quest->value("next", json())) : "";
   if (!next.empty() && row(missions, next)) {
     player.data["quest"] = {{"id", next}, {"status", -1}};

@@ -147,10 +147,13 @@ json new_player(const Request& request, const std::string& uid, int role, const 
                       {"star", 0},
                       {"dirt_gold", 0},
                       {"dirt_silver", 0}};
-  return {{"name", show_name},
-          {"user_status", std::move(user_status)},
-          {"cards_open", std::move(cards_open)},
-          {"campaign", new_campaign(request, role)}};
+  Player made;
+  made.data = {{"name", show_name},
+               {"user_status", std::move(user_status)},
+               {"cards_open", std::move(cards_open)},
+               {"campaign", new_campaign(request, role)}};
+  add_new_player_parts(request, made);  // missions, mail, town (new_player.cpp)
+  return std::move(made.data);
 }
 
 Reply no_account() { return Reply::error("error_account", "账号不能为空"); }

@@ -7,7 +7,7 @@
 // A claim is refused unless the row's status is 1 (goal met, not taken); it grants the config
 // row's `reward` (`main_mission` for one-time rewards, `daily_mission` for daily ones), marks
 // the row taken, and for a branch mission puts the chain's next id (id + 1, when the config has
-// it) in progress. Experience raises the player's level by the `role` table's "exp" per level.
+// it) in progress. Experience raises the player's level (realm/rules/player_level.h).
 // The town's main page reads the same state (its "once_claimed" list and "daily_mission_ready"
 // are kept in step here), so its red dots agree with the lists. An `award_id` is a whole number
 // (the request number rule); a claim names its row by that number's key.
@@ -16,6 +16,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
 namespace realm {
@@ -50,18 +51,15 @@ json once_part(Player& player) {
   return {{"result", once}};
 }
 
-// Experience past the `role` row's "exp" of the level raises the level (carrying the rest).
-void level_up(const Request& request, Player& player) {
-  json& status = user_status(player);
-  const json& roles = config(request, "role");
-  for (int guard = 0; guard < 200; ++guard) {
-    const long long level = static_cast<long long>(number(field(status, "level")));
-    const double need = number(field(field(roles, std::to_string(level)), "exp"));
-    const double exp = number(field(status, "exp"));
-    if (need <= 0 || exp < need || !roles.contains(std::to_string(level + 1))) return;
-    status["exp"] = exp - need;
-    status["level"] = level + 1;
+// The faction's first chapter (the smallest chapter id of the player's camp), "" when none.
+std::string first_chapter(const Request& request, Player& player) {
+  const long long role = record_numbers::whole(field(user_status(player), "role"), 1);
+  long long best = 0;
+  for (const auto& [id, row] : config(request, "chapter").items()) {
+    const long long key = record_numbers::whole(json(id));
+    if (record_numbers::whole(field(row, "camp")) == role && key > 0 && (best == 0 || key < best)) best = key;
   }
+  return best > 0 ? std::to_string(best) : "";
 }
 
 // Grants the config row's reward of a claimable row and marks it taken; false when the row is
@@ -75,7 +73,6 @@ bool claim(const Request& request, Player& player, json& rows, const std::string
     for (const json& tuple : reward) grant_tuple(request, player, tuple, 1, grant);
   }
   (*it)[2] = 2;
-  level_up(request, player);
   grant.statusChanged = true;
   return true;
 }
@@ -137,12 +134,31 @@ Reply reward_once_award(const Request& request, Player& player) {
     const std::string next = request_params::key_text(award + 1);
     if (!m["once"].contains(next) && config(request, "main_mission").contains(next)) {
       m["once"][next] = json::array({0, 1, 0});
+      branch_missions_progress(request, player);  // its stage may be won already
     }
   }
   return finish(player, grant, {{"once", once_part(player)}});
 }
 
 }  // namespace
+
+void branch_missions_progress(const Request& request, Player& player) {
+  json& once = missions_of(player)["once"];
+  const std::string chapter = first_chapter(request, player);
+  if (chapter.empty()) return;
+  const json& stages = field(field(config(request, "chapter"), chapter), "stage_team");
+  const json& won = field(field(field(field(player.data, "campaign"), "map_info"), chapter), "stage");
+  for (auto& [id, row] : once.items()) {
+    const long long key = record_numbers::whole(json(id));
+    const long long n = key - kBranchFloor;
+    if (key / 1000 != kBranchFloor / 1000 || n < 1 || !row.is_array() || row.size() < 3) continue;
+    if (number(row[2]) != 0 || !stages.is_array() || n > static_cast<long long>(stages.size())) continue;
+    const json& attempts = field(won, text(stages[static_cast<size_t>(n - 1)]));
+    if (record_numbers::whole(field(attempts, "0"), -1) <= 0) continue;  // not won yet
+    row[0] = row[1];
+    row[2] = 1;
+  }
+}
 
 HandlerTable mission_handlers() {
   return {

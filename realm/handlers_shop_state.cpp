@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "realm/handlers.h"
+#include "realm/rules/player_level.h"
+
 namespace realm::shop_state {
 
 const json& config(const Request& request, std::string_view table) {
@@ -129,26 +132,65 @@ std::string next_record_id(Player& player, const std::string& cid) {
 
 }  // namespace
 
-std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant) {
+json card_record(const Request& request, const std::string& id, const std::string& cid) {
   const json& detail = field(config(request, "character_detail"), cid);
+  const json& character = field(detail, "character_id");
+  const json& info = field(config(request, "character_info"), text(character));
+  auto base = [&](const char* name, double fallback) {
+    const json& v = field(detail, name);
+    return v.is_null() ? fallback : number(v);
+  };
+  auto skill = [&](const char* slot) {
+    // A slot the card kind names a skill for is usable from the start.
+    const json& skills = field(detail, slot);
+    return json{{"avail", skills.is_array() && !skills.empty() ? 2 : 1}, {"lv", 1}};
+  };
+  using record_numbers::whole;
+  return {{"id", id},
+          {"c_id", whole(json(cid))},
+          {"character_id", whole(character)},
+          {"name", field(info, "name").is_string() ? field(info, "name") : field(detail, "name").is_string() ? field(detail, "name") : json("")},
+          {"level", 1},
+          {"exp", 0},
+          {"pos", "-1"},
+          {"quality", whole(field(detail, "quality"))},
+          {"is_chosen", 0},
+          {"strengthen_attrs", {{"atk", 0}, {"pdef", 0}, {"mdef", 0}, {"hp", 0}}},
+          {"attrs", {{"atk", base("base_atk", 300)}, {"hp", base("base_hp", 1500)}, {"pdef", base("base_pdef", 150)},
+                     {"mdef", base("base_mdef", 150)}, {"speed", base("base_speed", 100)}}},
+          {"s_1", skill("skill0")},
+          {"s_2", skill("skill1")},
+          {"cards_hist", json::array()},
+          {"exp_hist", 0},
+          {"money_hist", 0}};
+}
+
+json equip_record(const Request& request, const std::string& id, const std::string& cid) {
+  const json& kind = field(config(request, "equip"), cid);
+  using record_numbers::whole;
+  return {{"id", id},
+          {"c_id", whole(json(cid))},
+          {"equip_id", whole(field(kind, "equip_id"))},
+          {"level", 1},
+          {"exp", 0},
+          {"pos", -1},
+          {"attr_abilitys", config_attr_abilitys(kind, 1)},
+          {"equips_hist", json::array()},
+          {"exp_hist", 0},
+          {"money_hist", 0}};
+}
+
+std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant) {
   const std::string id = next_record_id(player, cid);
-  json record = {{"id", id},
-                 {"c_id", number(json(cid))},
-                 {"character_id", field(detail, "character_id")},
-                 {"level", 1},
-                 {"exp", 0},
-                 {"pos", "-1"},
-                 {"quality", field(detail, "quality")},
-                 {"is_chosen", 0},
-                 {"strengthen_attrs", {{"atk", 0}, {"pdef", 0}, {"mdef", 0}, {"hp", 0}}},
-                 {"attrs", {{"atk", 300}, {"hp", 1500}, {"pdef", 150}, {"mdef", 150}, {"speed", 100}}},
-                 {"s_1", {{"avail", 2}, {"lv", 1}}},
-                 {"s_2", {{"avail", 2}, {"lv", 1}}},
-                 {"cards_hist", json::array()},
-                 {"exp_hist", 0},
-                 {"money_hist", 0}};
-  grant.delta.merge(add_or_update_cards(player, json::array({record})));
+  grant.delta.merge(add_or_update_cards(player, json::array({card_record(request, id, cid)})));
   grant.bundle["cards"].push_back(id);
+  return id;
+}
+
+std::string new_equip(const Request& request, Player& player, const std::string& cid, Grant& grant) {
+  const std::string id = next_record_id(player, cid);
+  grant.delta.merge(add_or_update_equips(player, {{id, equip_record(request, id, cid)}}));
+  grant.bundle["equip"].push_back(id);
   return id;
 }
 
@@ -162,14 +204,7 @@ void grant_tuple(const Request& request, Player& player, const json& tuple, doub
       for (int i = 0; i < static_cast<int>(count); ++i) new_card(request, player, id, grant);
       break;
     case 2:
-      for (int i = 0; i < static_cast<int>(count); ++i) {
-        const std::string eid = next_record_id(player, id);
-        json record = {{"id", eid}, {"c_id", number(json(id))}, {"equip_id", field(field(config(request, "equip"), id), "equip_id")},
-                       {"level", 1}, {"pos", -1}, {"attr_abilitys", json::object()}, {"equips_hist", json::array()},
-                       {"exp_hist", 0}, {"money_hist", 0}};
-        grant.delta.merge(add_or_update_equips(player, {{eid, record}}));
-        grant.bundle["equip"].push_back(eid);
-      }
+      for (int i = 0; i < static_cast<int>(count); ++i) new_equip(request, player, id, grant);
       break;
     case 3:
       grant.delta.merge(add_items(player, id, count));
@@ -178,7 +213,12 @@ void grant_tuple(const Request& request, Player& player, const json& tuple, doub
     case 4: grant.amount(player, "money", count); break;
     case 5: grant.amount(player, "coin", count); break;
     case 6: grant.amount(player, "action_point", count); break;
-    case 7: grant.amount(player, "exp", count); break;
+    case 7:
+      // The level the experience brings, with what the rise grants (realm/rules/player_level.h).
+      grant.bundle["exp"] = number(field(grant.bundle, "exp")) + count;
+      gain_player_experience(request, player, count, grant.delta);
+      grant.statusChanged = true;
+      break;
     case 8: grant.amount(player, "honor_point", count); break;
     default: break;
   }

@@ -62,8 +62,17 @@ struct Grant {
 // Grants a RewardTuple [type, id, count] `times` over: 1 cards and 2 equipment pieces as new
 // level-1 records, 3 items, 4 money, 5 diamonds, 6 energy, 7 experience, 8 honour.
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant);
-// A new level-1 card of that character_detail id; gives its record id.
+// The record of a new level-1 card of a character_detail id, with every field the client reads
+// from a card, filled from its config rows (the character and its name, the quality, the base
+// attributes, a usable skill slot for each skill the kind names).
+json card_record(const Request& request, const std::string& id, const std::string& cid);
+// The record of a new level-1 piece of an `equip` id: its equip_id and the attributes of its
+// kind at level 1 (config_attr_abilitys).
+json equip_record(const Request& request, const std::string& id, const std::string& cid);
+// A new level-1 card / piece of that config id given to the player (record, delta and bundle);
+// gives its record id.
 std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant);
+std::string new_equip(const Request& request, Player& player, const std::string& cid, Grant& grant);
 
 // Applies the use of `count` pieces of a usable item (its config row's realm field
 // "use_reward": amounts by player field, or "box", a list of bundles of which each piece draws

@@ -90,16 +90,7 @@ std::string pick(const Request& request, const std::vector<std::string>& ids) {
 }
 
 std::string new_piece(const Request& request, Player& player, const std::string& cid, Grant& grant) {
-  json& counter = player.data["next_record"];
-  const long long n = record_numbers::whole(counter, 1);
-  counter = n + 1;
-  const std::string eid = cid + "-realm-" + std::to_string(n);
-  json piece = {{"id", eid}, {"c_id", number(json(cid))}, {"equip_id", field(field(config(request, "equip"), cid), "equip_id")},
-                {"level", 1}, {"pos", -1}, {"attr_abilitys", json::object()}, {"equips_hist", json::array()},
-                {"exp_hist", 0}, {"money_hist", 0}};
-  grant.delta.merge(add_or_update_equips(player, {{eid, piece}}));
-  grant.bundle["equip"].push_back(eid);
-  return eid;
+  return new_equip(request, player, cid, grant);
 }
 
 Reply recombine(const Request& request, Player& player, bool cards) {

@@ -167,10 +167,7 @@ Reply synthesis(const Request& request, Player& player) {
   delta.merge(items_delta(player, changed));
   if (sort != 3) {
     const std::string id = next_equip_id(player);
-    json record = {{"id", id}, {"c_id", number(json(made))}, {"equip_id", equipRow->value("equip_id", json(0))},
-                   {"level", 1}, {"exp", 0}, {"pos", -1}, {"attr_abilitys", json::object()},
-                   {"equips_hist", json::array()}, {"exp_hist", 0}, {"money_hist", 0}};
-    delta.merge(add_or_update_equips(player, {{id, record}}));
+    delta.merge(add_or_update_equips(player, {{id, ss::equip_record(request, id, made)}}));
   }
   return with_status(json::object(), player, delta);
 }

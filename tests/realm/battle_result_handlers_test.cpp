@@ -1,6 +1,7 @@
 // The battles' start and end methods of the game server on the sample player: each end pays
 // only the battle its start opened, once. A won stage raises the player a level with rows the
-// win screen can walk, grants what it shows and takes the stage's energy; the activity counts
+// win screen can walk and what the level-up pop shows, grants what it shows and takes the
+// stage's energy; the activity counts
 // its attempts; the arena's pick grants its first entry; the tower clears the stage that
 // follows; the robbed module alternates its two forms; losses grant nothing. The hostile table
 // sends what the client's screens never send and finds the player unchanged.
@@ -81,7 +82,9 @@ TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows)
   EXPECT_EQ(d["battle_rewards"]["reward_exp_player"], json::parse("[14500, 340, [[12, 14400], [13, 16900]]]"));
   EXPECT_EQ(reply.user_status["level"], 13);
   EXPECT_EQ(reply.user_status["exp"], 440);
-  EXPECT_EQ(reply.user_status["action_point"], 74) << "the stage's 6 energy";
+  EXPECT_EQ(reply.user_status["action_point"], 80 - 6 + 15) << "the stage's 6 energy, and level 13's 15 for the rise";
+  EXPECT_EQ(reply.user_status["action_point_max"], 73) << "level 13's ceiling";
+  EXPECT_EQ(reply.user_status["exp_max"], 16900) << "what level 13 needs";
   // The new card and the combiner piece are in the player's state and in the delta.
   const std::string card = d["reward"]["cards"][0];
   EXPECT_TRUE(realm::player_state(player)["cards"].contains(card));
