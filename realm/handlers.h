@@ -51,6 +51,9 @@ void add_new_player_parts(const Request& request, Player& player);
 // The branch missions in progress whose stage of the faction's first chapter is won (mission
 // 3000 + n: its n-th stage) turn claimable (handlers_missions.cpp).
 void branch_missions_progress(const Request& request, Player& player);
+// One more of what the branch chain `chain` (ids chain x 1000 + n) counts: its rows in progress
+// move on one and turn claimable at their target (handlers_missions.cpp).
+void branch_missions_counted(Player& player, long long chain);
 // The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
 HandlerTable tower_handlers();
 // A tower battle's check, at its start and again at its end (stage read strictly): refused

@@ -110,6 +110,9 @@ json config_attr_abilitys(const json& kind, double level) {
 
 namespace {
 
+// The branch mission chain of the enhancements (4001, 4002, ...).
+constexpr long long kEnhanceChain = 4;
+
 Reply level_up(const Request& request, Player& player) {
   // A soldier is refined with items instead: the same method with its materials.
   if (request.has("materials")) return soldier_refine(request, player);
@@ -149,6 +152,7 @@ Reply level_up(const Request& request, Player& player) {
   grant.delta.merge(add_or_update_equips(player, json{{id, updated}}));
   grant.money(player, -spent);
   grant.bundle = json::object();  // the money is a cost, not a reward
+  branch_missions_counted(player, kEnhanceChain);  // "装备强化 强化任意装备一次"
   Reply reply = Reply::ok();
   return grant.finish(player, reply);
 }

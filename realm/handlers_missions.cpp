@@ -160,6 +160,15 @@ void branch_missions_progress(const Request& request, Player& player) {
   }
 }
 
+void branch_missions_counted(Player& player, long long chain) {
+  for (auto& [id, row] : missions_of(player)["once"].items()) {
+    if (record_numbers::whole(json(id)) / 1000 != chain || !row.is_array() || row.size() < 3) continue;
+    if (number(row[2]) != 0) continue;
+    row[0] = number(row[0]) + 1;
+    if (number(row[0]) >= number(row[1])) row[2] = 1;
+  }
+}
+
 HandlerTable mission_handlers() {
   return {
       {"reward.index", reward_index},

@@ -113,6 +113,16 @@ Reply main_page(const Request& request, Player& player) {
     }
   }
   if (online_id != 0) once.push_back(online_id);
+  // Branch missions whose goal is met (their rows in the missions part), so a player without the
+  // town's list sees them too.
+  if (auto m = player.data.find("missions"); m != player.data.end() && m->is_object() && m->contains("once") &&
+                                             (*m)["once"].is_object()) {
+    for (const auto& [id, row] : (*m)["once"].items()) {
+      const std::optional<long long> key = request_params::whole_text(id, 0, 999999999);
+      if (!key || *key <= 3000 || !row.is_array() || row.size() < 3 || number(row[2]) != 1) continue;
+      if (std::find(once.begin(), once.end(), json(*key)) == once.end()) once.push_back(*key);
+    }
+  }
   std::sort(once.begin(), once.end());
 
   const json sign_alerts = sign_in_alerts(player);

@@ -203,7 +203,7 @@ TEST_F(NewPlayerRecords, ALevelUpGrantsTheEnergyAndTheCeilingItsPopShows) {
   EXPECT_EQ(once["1500"], json({8, 10, 0}));
 }
 
-TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsFirstBranchMissionFollowsStageOne) {
+TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsBranchMissionsFollowWhatThePlayerDoes) {
   const json rows = call("reward.once_index").data["once"]["result"];
   ASSERT_TRUE(rows.contains("3001"));
   EXPECT_EQ(config("main_mission")["3001"]["name"], "机甲初试");
@@ -215,6 +215,9 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsFirstBranchMissionFol
 
   ASSERT_EQ(winStage(0).status, "0");
   EXPECT_EQ(call("reward.once_index").data["once"]["result"]["3001"], json({1, 1, 1}));
+  const json alerts = call("user.main_page").data["alerts"]["reward_once"];
+  EXPECT_NE(std::find(alerts.begin(), alerts.end(), json(3001)), alerts.end()) << "its red dot";
+  EXPECT_NE(std::find(alerts.begin(), alerts.end(), json(1005)), alerts.end()) << "level 5 is reached";
   const long long money = status()["money"];
   const realm::Reply claimed = call("reward.once_award", {{"award_id", "3001"}});
   ASSERT_EQ(claimed.status, "0") << claimed.msg;
@@ -222,6 +225,14 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsFirstBranchMissionFol
   EXPECT_EQ(claimed.data["once"]["result"]["3002"], json({0, 1, 0})) << "the chain goes on to the second stage";
   ASSERT_EQ(winStage(1).status, "0");
   EXPECT_EQ(call("reward.once_index").data["once"]["result"]["3002"], json({1, 1, 1}));
+
+  // "装备强化": an enhancement of any piece.
+  const realm::Reply piece = call("equip_gacha.get_gacha", {{"gacha_type", "2001"}});
+  ASSERT_EQ(piece.status, "0") << piece.msg;
+  EXPECT_EQ(call("reward.once_index").data["once"]["result"]["4001"], json({0, 1, 0}));
+  const realm::Reply enhanced = call("equip.level_up", {{"equip_id", piece.data["new_equip"][0][1]}});
+  ASSERT_EQ(enhanced.status, "0") << enhanced.msg;
+  EXPECT_EQ(call("reward.once_index").data["once"]["result"]["4001"], json({1, 1, 1}));
 }
 
 TEST_F(NewPlayerRecords, AfterTheTutorialsFreeDrawTheAgainButtonDrawsTheOrdinaryEnergySingle) {
