@@ -1,10 +1,10 @@
 // The first hour of a new player: a new account plays the road to free play
 // (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
-// and with a screenshot: the card won in the first stage put into the line-up, the leading hero
-// levelled with a material bought through the quick buy, a summon and its "再来一次", a
+// and with a screenshot: the card won in the first stage put into the line-up and levelled
+// with chips bought through the quick buy, a summon and its "再来一次", a
 // purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's reward
-// claimed, the next stages fought until the level opens the line-up's fourth position, a sweep
-// paid with the mail's tickets, and the fourth position filled. No step ends on a refusal:
+// claimed, a sweep paid with the mail's tickets, and the line-up's fourth position, opened by
+// the level the first stage reached, filled. No step ends on a refusal:
 // every reply of the game server the journey's touches caused is a success.
 #include <algorithm>
 #include <filesystem>
@@ -155,23 +155,6 @@ class FirstHourJourney : public ::testing::Test {
     const bool ok = j.waitFor([&] { return j.hasPop(kStagePop); }, 300, "the stage pop of " + id);
     frames(15);
     return ok;
-  }
-  // Fights the open battle as a new player does (no auto button): every combiner skill cast as
-  // soon as it is ready, dialogues touched through; true on a win.
-  bool fightToWin() {
-    j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); }, 40000,
-              "the battle's result", [&] {
-                if (j.frames() % 20 != 0 || j.screen() != "battle") return;
-                if (j.hasPop(journey::kDrama)) {
-                  journey::touchDialogue(j);
-                } else if (auto* c = journey::battleControl(j); c && c->view() && c->view()->skillView()) {
-                  for (int i = 1; i <= 4; ++i) {
-                    const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
-                    if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
-                  }
-                }
-              });
-    return j.hasPop("battle_over.battle_win");
   }
 
   std::shared_ptr<Refusals> refusals = std::make_shared<Refusals>();
@@ -405,29 +388,12 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kMissions); }, 300, "the missions closing"));
   }
 
-  // ---- The campaign: the next stages fought until the player's level opens the line-up's
-  // fourth position, then a sweep of the first stage with the mail's tickets.
+  // ---- The campaign: a sweep of the first stage, paid with the mail's tickets. The level the
+  // first stage's win reached has opened the line-up's fourth position.
   const int fourthOpensAt = 3;  // position_lv of the fourth position
   {
     ASSERT_TRUE(j.press(journey::kTown, 200));
     ASSERT_TRUE(stageMap());
-    for (int fight = 0; fight < 4 && status("level") < fourthOpensAt; ++fight) {
-      SCOPED_TRACE("fight " + std::to_string(fight + 1));
-      const json record = *store().getCacheNetData("mapinfo");
-      const std::string current = engine::loose::idText(record["next_stage_id"]).value_or("");
-      ASSERT_TRUE(openStage(current));
-      j.shootNow();
-      ASSERT_TRUE(j.press(kStagePop, 3001));
-      ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle of " + current));
-      ASSERT_TRUE(fightToWin()) << current << " is won";
-      frames(120);
-      j.shootNow();
-      ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
-      ASSERT_TRUE(j.press("battle_over.battle_win", 500));
-      ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 900, "back on the stage map"));
-      frames(40);
-      expectNoRefusal(("the fight of " + current).c_str());
-    }
     ASSERT_GE(status("level"), fourthOpensAt);
 
     // The sweep: the mail's tickets pay it.
