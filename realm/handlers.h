@@ -54,6 +54,10 @@ void branch_missions_progress(const Request& request, Player& player);
 // One more of what the branch chain `chain` (ids chain x 1000 + n) counts: its rows in progress
 // move on one and turn claimable at their target (handlers_missions.cpp).
 void branch_missions_counted(Player& player, long long chain);
+// One more of what the daily missions of a kind count (the kind is an id's last three digits
+// divided by 10: 0 stage battles, 1 arena fights, 9 line-up changes, as their "go" buttons
+// lead): their rows in progress move on one and turn claimable at their target.
+void daily_missions_counted(Player& player, int kind);
 // The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
 HandlerTable tower_handlers();
 // A tower battle's check, at its start and again at its end (stage read strictly): refused

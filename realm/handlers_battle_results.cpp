@@ -111,6 +111,7 @@ Reply with_state(json data, Player& player, const CacheDelta& delta) {
 }
 
 constexpr long long kStageGain = 14500;
+constexpr long long kWorldBossGain = 120;
 
 // The verdict of an end request (is_win, strictly 0 or 1), or its refusal.
 std::optional<Reply> verdict_refusal(const Request& request, bool* won) {
@@ -140,6 +141,7 @@ Reply stage_end(const Request& request, Player& player) {
                {"reward", reward}};
   // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
   data.update(campaign_battle_won(request, player));
+  daily_missions_counted(player, 0);  // "关卡挑战"
   return with_state(std::move(data), player, delta);
 }
 
@@ -183,6 +185,7 @@ Reply arena_end(const Request& request, Player& player) {
   std::string refusal;
   json standing = arena_battle_done(request, player, won, &refusal);
   if (standing.is_null()) return Reply::error("error_arena", refusal);
+  daily_missions_counted(player, 1);  // "竞技场 参加1次竞技场", won or lost
   json data = {{"is_win", won ? 1 : 0}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
   CacheDelta delta;
   if (won) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
@@ -201,10 +204,11 @@ Reply world_boss_end(const Request& request, Player& player) {
   open_battle::close(player);
   CacheDelta delta;
   json enemy = {{"item", {"102"}}};
-  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", 120}};
+  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", kWorldBossGain}};
   reward["equip"] = {grant_equip(request, player, 2130, delta)};
   grant_bundle(player, enemy, delta);
   grant_bundle(player, reward, delta);
+  gain_player_experience(request, player, kWorldBossGain, delta);  // the experience the reward shows
   const long long hurt = world_boss_fight_done(player, *request.world, reported);
   json data = {{"is_win", won ? 1 : 0}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
   return with_state(std::move(data), player, delta);

@@ -169,6 +169,20 @@ void branch_missions_counted(Player& player, long long chain) {
   }
 }
 
+void daily_missions_counted(Player& player, int kind) {
+  json& m = missions_of(player);
+  bool ready = false;
+  for (auto& [id, row] : m["daily"].items()) {
+    if (!row.is_array() || row.size() < 3) continue;
+    if (number(row[2]) == 0 && (record_numbers::whole(json(id)) % 1000) / 10 == kind) {
+      row[0] = number(row[0]) + 1;
+      if (number(row[0]) >= number(row[1])) row[2] = 1;
+    }
+    ready = ready || number(row[2]) == 1;
+  }
+  if (ready) player.data["town"]["daily_mission_ready"] = 1;
+}
+
 HandlerTable mission_handlers() {
   return {
       {"reward.index", reward_index},

@@ -136,8 +136,10 @@ json card_record(const Request& request, const std::string& id, const std::strin
   const json& detail = field(config(request, "character_detail"), cid);
   const json& character = field(detail, "character_id");
   const json& info = field(config(request, "character_info"), text(character));
-  auto base = [&](const char* name, double fallback) {
-    const json& v = field(detail, name);
+  // The character's name, or the kind's own when the character has none.
+  const json& name = field(info, "name").is_string() ? field(info, "name") : field(detail, "name");
+  auto base = [&](const char* attr, double fallback) {
+    const json& v = field(detail, attr);
     return v.is_null() ? fallback : number(v);
   };
   auto skill = [&](const char* slot) {
@@ -149,7 +151,7 @@ json card_record(const Request& request, const std::string& id, const std::strin
   return {{"id", id},
           {"c_id", whole(json(cid))},
           {"character_id", whole(character)},
-          {"name", field(info, "name").is_string() ? field(info, "name") : field(detail, "name").is_string() ? field(detail, "name") : json("")},
+          {"name", name.is_string() ? name : json("")},
           {"level", 1},
           {"exp", 0},
           {"pos", "-1"},

@@ -226,6 +226,14 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsBranchMissionsFollowW
   ASSERT_EQ(winStage(1).status, "0");
   EXPECT_EQ(call("reward.once_index").data["once"]["result"]["3002"], json({1, 1, 1}));
 
+  // The daily missions count what they name: two stage battles so far.
+  const json daily = call("reward.index").data["daily"]["result"];
+  EXPECT_EQ(daily.size(), config("daily_mission").size()) << "every daily mission, in progress";
+  EXPECT_EQ(daily["5001"], json({2, 3, 0})) << "完成3次关卡战斗";
+  EXPECT_EQ(daily["5002"], json({1, 1, 1})) << "完成1次关卡战斗";
+  EXPECT_EQ(daily["5012"], json({0, 1, 0})) << "no arena fight yet";
+  EXPECT_EQ(call("reward.daily_award", {{"award_id", "5002"}}).status, "0");
+
   // "装备强化": an enhancement of any piece.
   const realm::Reply piece = call("equip_gacha.get_gacha", {{"gacha_type", "2001"}});
   ASSERT_EQ(piece.status, "0") << piece.msg;

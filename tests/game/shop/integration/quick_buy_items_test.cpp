@@ -1,12 +1,14 @@
 // The quick-buy rows against the shipped shop and item tables: each item row's shop row sells
 // that very item, the energy and fuel rows sell items that restore energy and fuel when used,
-// and none of them is one of the soldiers' refine materials, which restore nothing.
+// and none of them is one of the soldiers' refine materials, which restore nothing; the card
+// level-up's row sells one of the chips the level-up feeds.
 #include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "game/game_display_tables.h"
+#include "game/heroes/level_up_rules.h"
 #include "game/soldier/refine_feed.h"
 #include "realm/data.h"
 
@@ -33,6 +35,15 @@ TEST_F(QuickBuyItems, EachItemRowsShopRowSellsItsItem) {
     EXPECT_EQ(std::to_string(first[1].get<int>()), row.item_id);
     EXPECT_TRUE(table("item").contains(std::string(row.item_id)));
   }
+}
+
+TEST_F(QuickBuyItems, TheLevelUpsRowSellsAChipItsSlotsFeed) {
+  // Kind 5 is what the level-up's "不足" opens: a chip it never counts would be bought in vain.
+  const int item = std::stoi(std::string(gc::QUICK_TO_BUY_TABLE.find(5)->item_id));
+  const auto& slots = game::heroes::kFeedSlots;
+  EXPECT_NE(std::find_if(slots.begin(), slots.end(), [&](const auto& slot) { return slot.itemId == item; }), slots.end())
+      << item;
+  EXPECT_GT(table("item").at(std::to_string(item))["use_effect"][0].get<double>(), 0) << "it gives experience";
 }
 
 TEST_F(QuickBuyItems, EnergyAndFuelRowsRestoreWhatIsShortAndAreNoRefineMaterial) {
