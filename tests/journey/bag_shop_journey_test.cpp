@@ -23,6 +23,7 @@
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
+#include "tests/journey/gallery_touches.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -113,19 +114,7 @@ class BagWalk {
   // The first shown layout of the view that passes `test`.
   std::shared_ptr<host::LayoutNode> cellWhere(const std::string& view,
                                               const std::function<bool(host::LayoutNode&)>& test) {
-    game::ControlPtr c = j_.control(view);
-    if (!c || !c->m_view) return nullptr;
-    std::shared_ptr<host::LayoutNode> found;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-      if (found || !n || !n->isVisible()) return;
-      if (auto layout = std::dynamic_pointer_cast<host::LayoutNode>(n); layout && test(*layout)) {
-        found = layout;
-        return;
-      }
-      for (const auto& child : n->getChildren()) walk(child);
-    };
-    walk(c->m_view->getRootView());
-    return found;
+    return journey::layoutWhere(j_, view, test);
   }
   static std::string labelOf(host::LayoutNode& layout, const char* member) {
     if (auto l = std::dynamic_pointer_cast<engine::LabelTTF>(layout.getMember(member))) return l->getString();

@@ -1,6 +1,6 @@
 // Touches on a screen's paged gallery (the pickers' grids of eight cells a page): finding the
-// gallery (or a list's table view), swiping it to the page of a cell, and tapping the cell as a
-// player would.
+// gallery (or a list's table view, or a shown cell layout), swiping it to the page of a cell,
+// and tapping the cell as a player would.
 #pragma once
 #include <functional>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "game/like_oo/oo_controlBase.h"
 #include "game/like_oo/oo_viewBase.h"
 #include "game/shared/table_view_helper.h"
+#include "host/anim/layout_node.h"
 #include "host/ui/table_view.h"
 #include "tests/journey/journey_runner.h"
 
@@ -37,6 +38,25 @@ inline host::TableView* tableViewOf(Journey& j, std::string_view view) {
   std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
     if (auto t = dynamic_cast<host::TableView*>(n.get()); t && !found) found = t;
     for (auto& ch : n->getChildren()) walk(ch);
+  };
+  walk(c->m_view->getRootView());
+  return found;
+}
+
+// The first shown layout under the root view of `view`, depth first, that passes `test` (a
+// shop's or a list's cell), or null.
+inline std::shared_ptr<host::LayoutNode> layoutWhere(Journey& j, std::string_view view,
+                                                     const std::function<bool(host::LayoutNode&)>& test) {
+  game::ControlPtr c = j.control(view);
+  if (!c || !c->m_view) return nullptr;
+  std::shared_ptr<host::LayoutNode> found;
+  std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+    if (found || !n || !n->isVisible()) return;
+    if (auto layout = std::dynamic_pointer_cast<host::LayoutNode>(n); layout && test(*layout)) {
+      found = layout;
+      return;
+    }
+    for (const auto& child : n->getChildren()) walk(child);
   };
   walk(c->m_view->getRootView());
   return found;

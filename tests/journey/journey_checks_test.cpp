@@ -1,5 +1,5 @@
-// The journey runner's own checks: a journey fails on a missing frame, texture or text key in
-// the game's log, on a settled screen that is an empty page, and on a pop-up drawn outside the
+// The journey runner's own checks: a journey fails on a missing resource named in the game's
+// log, on a settled screen that is an empty page, and on a pop-up drawn outside the
 // screen, unless the test names it as expected; an expected fault that never happened fails
 // too; the game's log is kept in a file.
 #include <gtest/gtest-spi.h>
@@ -55,25 +55,51 @@ void openHangingPop(Journey& j) {
   for (int i = 0; i < Journey::kSettleFrames + 5; ++i) j.frame();
 }
 
-TEST(JourneyChecks, AMissingFrameTextureOrTextKeyInTheLogFailsUnlessExpected) {
-  EXPECT_NONFATAL_FAILURE(
-      {
-        Journey j;
-        engine::logFmt("[layout] ccb/x.json: no frame \"gone.png\" for sprite \"s\"");
-      },
-      "missing frame, texture or text");
-  EXPECT_NONFATAL_FAILURE(
-      {
-        Journey j;
-        engine::logFmt("TEXTURE NOT Found~~~~~ === item/gone.png");
-      },
-      "item/gone.png");
-  EXPECT_NONFATAL_FAILURE(
-      {
-        Journey j;
-        engine::logFmt("[text] no text for key \"gone\"");
-      },
-      "no text for key");
+// The log lines the game writes for each kind of missing resource, as its loaders word them, and
+// lines of the same loaders that tell of no missing resource.
+TEST(JourneyChecks, TheLogRuleKnowsEveryMissingResourceLine) {
+  struct Case {
+    const char* line;
+    bool missing;
+  };
+  const Case cases[] = {
+      {"[layout] ccb/x.json: no frame \"gone.png\" for sprite \"s\"", true},
+      {"TEXTURE NOT Found~~~~~ === item/gone.png", true},
+      {"[text] no text for key \"gone\"", true},
+      {"SpriteFrameCache: atlas not found: ccbResources/gone.plist", true},
+      {"item cfg not found == 9999", true},
+      {"TextureCache: image not found: equip/gone.png", true},
+      {"Icon not found-->equip/gone.png", true},
+      {"equip cfg not found == 9999", true},
+      {"equip/gone.png image is not found", true},
+      {"FontCache: bitmap font not found: gone.fnt", true},
+      {"ParticleSystem: file not found: gone.plist", true},
+      {"SpriteFrameCache: loaded ccbResources/public_res.plist", false},
+      {"[layout] loaded gone.png", false},
+      {"TEXTURE found: item/101.png", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(journey::isMissingLine(c.line), c.missing) << c.line;
+}
+
+TEST(JourneyChecks, AMissingResourceInTheLogFailsUnlessExpected) {
+  const char* lines[] = {
+      "[layout] ccb/x.json: no frame \"gone.png\" for sprite \"s\"",
+      "TEXTURE NOT Found~~~~~ === item/gone.png",
+      "[text] no text for key \"gone.png\"",
+      "SpriteFrameCache: atlas not found: ccbResources/gone.png.plist",
+      "item cfg not found == gone.png",
+      "TextureCache: image not found: equip/gone.png",
+      "Icon not found-->equip/gone.png",
+  };
+  for (const char* line : lines) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+          Journey j;
+          engine::logFmt("{}", line);
+        },
+        "missing resource line(s)");
+  }
   // Named as expected: no failure, and the line stands in the journey's kept log.
   std::string logFile;
   {

@@ -248,6 +248,11 @@ Journey::~Journey() {
   finish();
 }
 
+bool isMissingLine(std::string_view line) {
+  return std::any_of(std::begin(kMissingMarks), std::end(kMissingMarks),
+                     [&](const char* mark) { return line.find(mark) != std::string_view::npos; });
+}
+
 void Journey::finish() {
   {
     std::ofstream out(logFile_, std::ios::binary);
@@ -259,9 +264,7 @@ void Journey::finish() {
   std::vector<std::string> faults;
   std::set<std::string> seen, logMet;
   for (const std::string& line : log_.lines()) {
-    bool fault = false;
-    for (const char* mark : kMissingMarks) fault = fault || line.find(mark) != std::string::npos;
-    if (!fault) continue;
+    if (!isMissingLine(line)) continue;
     bool expected = false;
     for (const std::string& part : options_.expectedLog) {
       if (line.find(part) == std::string::npos) continue;
@@ -273,7 +276,7 @@ void Journey::finish() {
   if (!faults.empty()) {
     std::string text;
     for (size_t i = 0; i < faults.size() && i < 30; ++i) text += "\n  " + faults[i];
-    ADD_FAILURE() << "journey: the game logged " << faults.size() << " missing frame, texture or text line(s)"
+    ADD_FAILURE() << "journey: the game logged " << faults.size() << " missing resource line(s)"
                   << " (log: " << logFile_.string() << "):" << text;
   }
   if (failedBefore) return;

@@ -29,9 +29,9 @@
 //
 // What a journey looks at (on whenever frames are drawn, shots or not):
 // - the game's log is kept per journey, journey_logs/<suite>.<test>[.<shot folder>].log under
-//   the test's working folder, and a journey fails on a line that tells of a missing frame,
-//   texture or text key ("no frame", "NOT Found", "no text"), unless the test names it as
-//   expected (Options::expectedLog, expectLog) with its reason;
+//   the test's working folder, and a journey fails on a line that tells of a missing resource
+//   (kMissingMarks: a frame, texture, image, atlas, icon, text key or item row), unless the test
+//   names it as expected (Options::expectedLog, expectLog) with its reason;
 // - each set of screens shown is looked at once it has settled (shown kSettleFrames; a set
 //   that leaves sooner is a passing state) and with every shootNow: a near-uniform picture
 //   (nearly every pixel in a few grey levels: an empty page) fails, and so does a pop-up whose
@@ -93,13 +93,19 @@ struct Options {
   std::map<std::string, nlohmann::json> settings;
   // Probe the buttons beneath every open pop-up that takes every touch (see the header).
   bool probeBeneath = true;
-  // Parts of log lines this journey is known to show among the missing frames, textures and
-  // text keys (each named with its reason where the test sets it).
+  // Parts of log lines this journey is known to show among the missing resources (each named
+  // with its reason where the test sets it).
   std::vector<std::string> expectedLog = {};
 };
 
-// Log lines that tell of a missing picture or text; a journey fails on one it does not expect.
-inline constexpr const char* kMissingMarks[] = {"no frame", "NOT Found", "no text"};
+// Log lines that tell of a missing resource (a frame, texture, image, atlas, icon, text key or
+// item row); a journey fails on one it does not expect.
+inline constexpr const char* kMissingMarks[] = {
+    "no frame",           "NOT Found",       "no text",        "atlas not found",
+    "item cfg not found", "equip cfg not found", "image not found", "image is not found",
+    "Icon not found",     "bitmap font not found", "file not found"};
+// Whether a log line tells of a missing resource (holds one of kMissingMarks).
+bool isMissingLine(std::string_view line);
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).
 inline constexpr const char* kSampleAccount = "sample_10001";

@@ -243,7 +243,7 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   settle(j);
   EXPECT_EQ(mailRows(j)->numberOfCells(), 1) << "the mail read is gone";
   EXPECT_EQ(journey::gameCalls(j.realm(), "notify.read"), 2);
-  ASSERT_TRUE(j.press(kList, 99999));  // the list pop's own close, on top
+  ASSERT_TRUE(j.press(kMail, 99999));  // the scene's 返回, above the list pop
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTopBar); }, 900, "the town again"));
   settle(j);
 

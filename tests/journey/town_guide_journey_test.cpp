@@ -1,227 +1,28 @@
-// The new player's road, from the game's real road to free play, every step by real touches:
-// a new account plays the scripted first battle and reaches the town, where the rename pop asks
-// for a name (typed into its box); the story dialogue of step 3 follows, then the town's part of
-// step 3: board 98 on the tracker and dialogue 99, whose end points at the campaign button,
-// captioned "任务寻路". Its press starts the guided walk behind a full-screen touch lock (a tap
-// meanwhile moves nothing), the arrival captions the button "剧情", a dialogue plays, and the
-// next pointer on the campaign button leads to the chapter map. There the pointers lead into
-// chapter 1 (open for a new player), onto its first stage, to the stage pop's fight button and
-// into a real fight, whose guided combiner skill is touched where the finger points; the win's
-// back button leads to the town, where the tutorial reports its next steps and leaves the
-// player free: no pointer, no dialogue and no lock, and the campaign button leads to the
-// chapter map again, with the first stage won and the second current.
+// The new player's road from the first login to free play (tests/journey/new_player_steps.h),
+// every step by real touches; then the campaign button leads to the chapter map again, with no
+// tutorial left on it, the first stage won and the second current.
 #include <filesystem>
 #include <string>
 
-#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/layer.h"
-#include "engine/render/event_pump.h"
-#include "engine/render/label_bmfont.h"
 #include "game/campaign/campaign_rules.h"
 #include "game/context.h"
 #include "game/game_data.h"
-#include "game/guide/game_guide_controller.h"
-#include "game/ui/chapter/chapter.h"
-#include "game/ui/chapter/stage/stage.h"
-#include "game/ui/guide/guide_dialog_pop/guide_dialog_pop.h"
-#include "game/ui/game_main_scene/town_map_view.h"
-#include "host/anim/layout_node.h"
-#include "host/ui/control_button.h"
-#include "host/ui/edit_box.h"
-#include "tests/journey/battle_steps.h"
-#include "tests/journey/journey_runner.h"
+#include "tests/journey/new_player_steps.h"
 
 namespace {
 
 using journey::Journey;
-using nlohmann::json;
-namespace town = game::ui::game_main_scene;
-
-constexpr const char* kTown = "game_main_scene";
-constexpr const char* kRename = "game_main_scene.user_rename_pop";
-constexpr const char* kDrama = "guide/drama_dialog_pop";
-constexpr const char* kPointer = "guide/guide_dialog_pop";
-constexpr const char* kTracker = "pops.task_pop_menu";
-constexpr const char* kComplete = "guide.task_complete_pop";
-constexpr const char* kStart = "guide.task_start_pop";
+using namespace journey;
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
-// Dialogues, and the task pops between them, are touched through until `done` holds.
-bool throughDialogues(Journey& j, const std::function<bool()>& done, const char* what, int budget = 1800) {
-  return j.waitFor(done, budget, what, [&] {
-    if (j.frames() % 20 != 0) return;
-    if (j.hasPop(kDrama)) {
-      journey::touchDialogue(j);
-    } else if (j.hasPop(kComplete) || j.hasPop(kStart)) {
-      j.tapAt({480, 320});
-    }
-  });
-}
-
-// The pointer's highlight, once it is the only tutorial pop open and its finger has settled.
-std::optional<engine::Rect> pointerRect(Journey& j) {
-  if (!j.hasPop(kPointer) || j.hasPop(kDrama) || j.hasPop(kComplete) || j.hasPop(kStart)) return std::nullopt;
-  auto control = j.control(kPointer);
-  auto view = control ? std::dynamic_pointer_cast<game::ui::guide_guide_dialog_pop::View>(control->m_view) : nullptr;
-  return view ? view->m_rect : std::nullopt;
-}
-
-// Waits for the next pointer of the tutorial (touching dialogues and task pops through), then
-// touches where its finger points. False when no pointer came.
-bool followPointer(Journey& j, const char* what, int step) {
-  if (!throughDialogues(j, [&] { return pointerRect(j).has_value() && j.ctx().game_guide_controller.getIdByTeam(1) >= step; }, what))
-    return false;
-  for (int i = 0; i < 20; ++i) j.frame();
-  const std::optional<engine::Rect> rect = pointerRect(j);
-  if (!rect) return false;
-  EXPECT_EQ(j.ctx().game_guide_controller.getIdByTeam(1), step) << what;
-  j.shootNow();
-  j.tapAt({rect->midX(), rect->midY()});
-  return true;
-}
-
-std::string campaignCaption(Journey& j) {
-  auto& view = static_cast<town::MapView&>(*j.control(kTown)->m_view);
-  auto label = view.m_layout ? view.m_layout->getLabelBMFont("change_lb") : nullptr;
-  return label ? label->getString() : "";
-}
-
 TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   Journey j({.shotDir = shotDir("town_guide")});
-  j.startClient();
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the road to the first battle"));
-  ASSERT_TRUE(journey::playFirstBattle(j));
+  ASSERT_NO_FATAL_FAILURE(playToFreePlay(j));
   game::AppContext& ctx = j.ctx();
-
-  // The rename pop over the town: the drawn name is replaced by a typed one.
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kRename); }, 1200, "the rename pop"));
-  for (int i = 0; i < 30; ++i) j.frame();
-  {
-    engine::NodePtr holder = j.member(kRename, "content_node");
-    ASSERT_TRUE(holder);
-    std::shared_ptr<host::EditBox> box;
-    for (const auto& child : holder->getChildren())
-      if (auto found = std::dynamic_pointer_cast<host::EditBox>(child)) box = found;
-    ASSERT_TRUE(box && j.tap(box));
-    host::TextInputRouter& keyboard = host::TextInputRouter::shared();
-    ASSERT_EQ(keyboard.focused(), box);
-    for (int i = 0; i < 12; ++i) keyboard.deliver({engine::TextInputEvent::Kind::Key, "", SDLK_BACKSPACE});
-    keyboard.deliver({engine::TextInputEvent::Kind::Text, "机甲少年", 0});
-    keyboard.deliver({engine::TextInputEvent::Kind::Key, "", SDLK_RETURN});
-    j.frame();
-    EXPECT_EQ(box->getText(), "机甲少年");
-  }
-  j.shootNow();
-  ASSERT_TRUE(j.press(kRename, 2));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kRename); }, 600, "the name taken"));
-  EXPECT_EQ(ctx.game_data->getUserStatusDataByKey("show_name"), json("机甲少年"));
-
-  // The story of step 3, then the town's part: board 98 and dialogue 99, then the pointer on
-  // the campaign button, which waits for the walk.
-  ASSERT_TRUE(throughDialogues(j, [&] { return j.hasPop(kPointer) && !j.hasPop(kDrama); }, "the walk's pointer"));
-  EXPECT_TRUE(j.hasPop(kTracker)) << "board 98 on the tracker";
-  EXPECT_EQ(campaignCaption(j), town::kCaptionWalk);
-  for (int i = 0; i < 20; ++i) j.frame();
-  j.shootNow();
-
-  // The press starts the walk behind the touch lock; a tap meanwhile does nothing.
-  auto& map = static_cast<town::MapView&>(*j.control(kTown)->m_view);
-  const game::town::Cell start = map.avatarCell();
-  ASSERT_TRUE(j.press(kTown, 200));
-  ASSERT_TRUE(j.waitFor([&] { return map.touchLocked(); }, 60, "the touch lock"));
-  const int beforeTap = j.logCount("-------------- not find");
-  j.tapAt({100, 300});
-  // Nothing beneath the lock answers: every button of the town and its pop-ups, and real
-  // presses of the campaign (a second time), missions, summons and sign-in buttons.
-  EXPECT_GE(j.probeBeneath(map.touchLock(), "the walk's touch lock"), 5);
-  ASSERT_TRUE(j.press(kTown, 200));
-  for (int tag : {103, 110, 101}) {
-    auto b = j.button(kTown, tag);
-    if (b && b->isVisibleInTree()) ASSERT_TRUE(j.press(kTown, tag));
-    j.frame();
-  }
-  for (int i = 0; i < 20; ++i) j.frame();
-  EXPECT_EQ(j.screen(), kTown) << "no screen opened mid-walk";
-  EXPECT_FALSE(j.hasPop("daily_sign"));
-  EXPECT_NE(map.avatarCell(), start) << "walking";
-  EXPECT_TRUE(map.touchLocked());
-  ASSERT_TRUE(throughDialogues(j, [&] { return !map.touchLocked(); }, "the arrival"));
-  EXPECT_EQ(j.logCount("-------------- not find"), beforeTap);
-  EXPECT_EQ(campaignCaption(j), town::kCaptionStory);
-
-  // The arrival's dialogue, the next pointer on the campaign button, and its press.
-  ASSERT_TRUE(throughDialogues(
-      j, [&] { return j.hasPop(kPointer) && !j.hasPop(kDrama) && !j.hasPop(kComplete) && !j.hasPop(kStart); },
-      "pointer 103"));
-  EXPECT_EQ(ctx.game_guide_controller.getIdByTeam(1), 103);
-  for (int i = 0; i < 20; ++i) j.frame();
-  j.shootNow();
-  ASSERT_TRUE(j.press(kTown, 200));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
-
-  // The chapter map: chapter 1 is the current one, and the pointer on its card leads in.
-  ASSERT_TRUE(followPointer(j, "pointer 104 on chapter 1", 104));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "chapter 1's stage map"));
-  EXPECT_EQ(j.logCount("当前章节尚未开启"), 0);
-
-  // The stage map: the pointer on the first stage opens its pop, whose fight button it points at.
-  ASSERT_TRUE(followPointer(j, "pointer 105 on the first stage", 105));
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.stage_raid_pop"); }, 600, "the first stage's pop"));
-  ASSERT_TRUE(followPointer(j, "pointer 106 on the fight button", 106));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 900, "the first stage's battle"));
-
-  // The fight: once a combiner skill is ready the pointer shows on it and the touch casts it;
-  // after that the player casts every combiner skill as soon as it is ready (a new player's
-  // battle has no auto button), to the win.
-  bool skillTouched = false;
-  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); }, 40000,
-                        "the first stage's result", [&] {
-                          if (j.frames() % 20 != 0 || j.screen() != "battle") return;
-                          if (j.hasPop(kDrama)) {
-                            journey::touchDialogue(j);
-                          } else if (std::optional<engine::Rect> rect = pointerRect(j)) {
-                            j.shootNow();
-                            j.tapAt({rect->midX(), rect->midY()});
-                            skillTouched = true;
-                          } else if (auto* c = journey::battleControl(j); skillTouched && c && c->view() && c->view()->skillView()) {
-                            for (int i = 1; i <= 4; ++i) {
-                              const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
-                              if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
-                            }
-                          }
-                        }));
-  ASSERT_TRUE(j.hasPop("battle_over.battle_win")) << "chapter 1's first stage is won";
-  EXPECT_TRUE(skillTouched) << "the guided combiner skill";
-  EXPECT_GE(ctx.game_guide_controller.getIdByTeam(1), 107);
-
-  // The win: the level-up pop and the combiner piece pop first, each closed by its button, then
-  // the pointer on the back button, which reports step 109 and leads to the town.
-  // The piece pop opens over the level-up pop: they close from the top down.
-  for (const char* pop : {"jididengji", "pops/hetisuipian_pop"}) {
-    ASSERT_TRUE(j.waitFor([&] { return pointerRect(j).has_value() || j.hasPop(pop); }, 1200, pop));
-    if (!j.hasPop(pop)) continue;
-    for (int i = 0; i < 60; ++i) j.frame();
-    ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}})) << pop;
-  }
-  ASSERT_TRUE(followPointer(j, "pointer 108 on the win's back button", 108));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && !j.hasPop("battle_over.battle_win"); }, 1200, "the town"));
-  ASSERT_TRUE(j.waitFor([&] { return ctx.game_guide_controller.getIdByTeam(1) >= 109; }, 600, "step 109 reported"));
-
-  // The town's next steps run (their rows are not in the sample tables, so they pass without
-  // pops), and the player is free: no pointer, dialogue or lock stays, and the town's buttons
-  // take touches.
-  auto& home = static_cast<town::MapView&>(*j.control(kTown)->m_view);
-  ASSERT_TRUE(throughDialogues(j, [&] { return j.frames() % 120 == 0 && !j.hasPop(kPointer) && !j.hasPop(kDrama) &&
-                                             !j.hasPop(kComplete) && !j.hasPop(kStart) && !home.touchLocked(); },
-                               "free play in the town"));
-  for (int i = 0; i < 120; ++i) j.frame();
-  EXPECT_FALSE(j.hasPop(kPointer));
-  EXPECT_FALSE(home.touchLocked());
   const int reached = ctx.game_guide_controller.getIdByTeam(1);
-  EXPECT_GE(reached, 109);
   j.shootNow();
   ASSERT_TRUE(j.press(kTown, 200));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map in free play"));

@@ -138,6 +138,25 @@ TEST_F(MailScreens, NoMessagesIsAnEmptyListAndCloseLeadsToTheTown) {
   EXPECT_EQ(root()->m_model->getName(), "game_main_scene");
 }
 
+// The scene's own 返回 stands above both pops: a touch on it, with the list or a mail open,
+// leads to the town.
+TEST_F(MailScreens, TheScenesCloseLeadsToTheTownOverEitherPop) {
+  for (const bool mailOpen : {false, true}) {
+    SCOPED_TRACE(mailOpen ? "a mail open" : "the list open");
+    openScene(mails());
+    ASSERT_EQ(root()->m_model->getName(), kScene);
+    if (mailOpen) {
+      look(1);
+      ASSERT_TRUE(mail());
+    }
+    auto scene = dynamic_cast<ms::View*>(root()->m_view.get());
+    ASSERT_TRUE(scene && scene->m_layout);
+    press(scene->m_layout.get(), "closeBtn");
+    frames(4);
+    EXPECT_EQ(root()->m_model->getName(), "game_main_scene");
+  }
+}
+
 // ---- Activation codes ---------------------------------------------------------------------
 
 class CodeScreen : public ShopFixture {

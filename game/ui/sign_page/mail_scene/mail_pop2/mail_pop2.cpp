@@ -63,6 +63,9 @@ void View::onCreate() {
   m_layout = host::LayoutNode::create("ccb/ui_mail_pop2.ccbi");
   if (!m_layout) return;
   m_rootView->addChild(m_layout);
+  // The scene's 返回 beneath stays usable over this pop (sign_page_mail_scene::kCloseBtnPriority):
+  // its own layer is off; only the mail scene's own panel lies beneath.
+  consumeTouch(false);
   std::weak_ptr<viewBase> weak = weak_from_this();
   m_layout->bindCallback("onButtonClick", guarded("mail pop button", [weak](host::ControlButton& sender) {
                            auto v = weak.lock();

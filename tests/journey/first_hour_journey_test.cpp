@@ -1,0 +1,445 @@
+// The first hour of a new player: a new account plays the road to free play
+// (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
+// and with a screenshot: the card won in the first stage put into the line-up and levelled
+// with chips bought through the quick buy, a summon and its "再来一次", a
+// purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's reward
+// claimed, a sweep paid with the mail's tickets, and the line-up's fourth position, opened by
+// the level the first stage reached, filled. No step ends on a refusal:
+// every reply of the game server the journey's touches caused is a success.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/loose.h"
+#include "game/context.h"
+#include "game/game_data.h"
+#include "game/ui/chapter/chapter.h"
+#include "game/ui/chapter/stage/stage.h"
+#include "game/ui/daily_sign/daily_sign.h"
+#include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
+#include "game/ui/gacha/gacha_scene.h"
+#include "game/ui/gacha/summon_result_pop.h"
+#include "game/ui/sign_page/mail_scene/mail_scene.h"
+#include "game/widget/vq_tab_bar.h"
+#include "host/anim/layout_node.h"
+#include "host/ui/control_button.h"
+#include "host/ui/snap_scroll_view.h"
+#include "host/ui/table_view.h"
+#include "realm/handlers.h"
+#include "tests/journey/gallery_touches.h"
+#include "tests/journey/new_player_steps.h"
+
+namespace {
+
+using journey::Journey;
+using nlohmann::json;
+
+constexpr const char* kLineUp = "game_formation.formation_alignment_new";
+constexpr const char* kPicker = "game_formation.formation_alignment_pop";
+constexpr const char* kSummary = "game_formation.formation_summary";
+constexpr const char* kLevelUp = "hero_new.card_level_up";
+constexpr const char* kQuickBuy = "quick_to_buy.quick_buy_item";
+constexpr const char* kSummon = "gacha";
+constexpr const char* kCardPanel = "gacha.card_gacha";
+constexpr const char* kEnergy = "gacha.card_gacha.card_energy_gacha";
+constexpr const char* kResult = "gacha.card_gacha.gacha_pop";
+constexpr const char* kShop = "game_shop_scene.shop_general";
+constexpr const char* kSign = "daily_sign";
+constexpr const char* kPopMenu = "game_main_scene.main_pop_menu";
+constexpr const char* kMail = "sign_page/mail_scene";
+constexpr const char* kList = "sign_page/mail_scene/mail_pop1";
+constexpr const char* kLetter = "sign_page/mail_scene/mail_pop2";
+constexpr const char* kMissions = "game_mission_scene";
+constexpr const char* kBranchTab = "game_mission_scene.main_mission";
+constexpr const char* kChapter = "chapter";
+constexpr const char* kStage = "chapter.stage";
+constexpr const char* kStagePop = "pops.stage_raid_pop";
+constexpr const char* kRaidCount = "pops.stage_raid_pop.goto_raid";
+constexpr const char* kRaidResult = "pops.stage_raid_pop.raid_reward";
+
+// The refusals of the game server: every method answered through a wrapper that keeps the
+// method and message of each reply that is not a success.
+struct Refusals {
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  std::vector<std::string> take() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::exchange(seen, {});
+  }
+};
+
+void watchRefusals(Journey& j, const std::shared_ptr<Refusals>& refusals) {
+  for (const auto& [method, handler] : realm::game_handlers()) {
+    j.realm().set_handler(realm::Server::game, method,
+                          [refusals, method = method, handler = handler](const realm::Request& r, realm::Player& p) {
+                            realm::Reply reply = handler(r, p);
+                            if (reply.status != "0") {
+                              std::lock_guard<std::mutex> lock(refusals->mutex);
+                              refusals->seen.push_back(method + ": " + reply.msg);
+                            }
+                            return reply;
+                          });
+  }
+}
+
+class FirstHourJourney : public ::testing::Test {
+ protected:
+  FirstHourJourney() : j({.shotDir = journey::shotDir("first_hour")}) { watchRefusals(j, refusals); }
+
+  game::GameData& store() { return *j.ctx().game_data; }
+  double status(const char* key) { return engine::loose::toNumber(store().getUserStatusDataByKey(key)).value_or(-1); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) j.frame();
+  }
+  bool idle() {
+    return j.waitFor([&] { return !j.hasPop("small_loading_pop") && !j.hasPop("loading_pop"); }, 600, "the requests");
+  }
+  long calls(const char* method) { return journey::gameCalls(j.realm(), method); }
+  bool answered(const char* method, long count) {
+    const bool ok = j.waitFor([&] { return calls(method) >= count; }, 600, method);
+    frames(10);
+    return ok && idle();
+  }
+  // A step ends without a refusal: none from the server, no alert open.
+  void expectNoRefusal(const char* step) {
+    for (const std::string& r : refusals->take()) ADD_FAILURE() << step << ": refused: " << r;
+    EXPECT_FALSE(j.hasPop("global_pop")) << step << ": an alert is open";
+  }
+  bool town() {
+    return j.waitFor([&] { return j.screen() == journey::kTown && j.hasPop(kPopMenu); }, 900, "the town");
+  }
+
+  // Puts a card into an open, empty line-up position by a touch on it and on the card in the
+  // picker; waits out the save and the pop announcing a chain the card completed.
+  void place(int position, const std::string& card) {
+    ASSERT_TRUE(j.touch(kLineUp, "formation_pos_" + std::to_string(position)));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPicker); }, 300, "the card picker"));
+    frames(10);
+    std::optional<int> index = store().getIndexByCardId(card);
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(journey::tapGalleryCell(j, kPicker, *index));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPicker); }, 600, "the picker closing"));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("lianxie_trigger_pop"); }, 600, "the chain announced"));
+    frames(60);
+    j.shootNow();
+  }
+  // The chapter map, shown and taking touches, then chapter 1's stage map.
+  bool stageMap() {
+    auto chapter = [&] { return std::dynamic_pointer_cast<game::ui::chapter::View>(j.control(kChapter)->m_view); };
+    if (!j.waitFor([&] { return j.screen() == kChapter && j.control(kChapter) && chapter()->m_strip &&
+                                chapter()->m_strip->isTouchEnabled(); },
+                   900, "the chapter map"))
+      return false;
+    frames(20);
+    if (!j.tap(chapter()->m_strip->getCenteredCard())) return false;
+    const bool ok = j.waitFor([&] { return j.screen() == kStage && stages() && stages()->m_bottomLayer &&
+                                           stages()->m_bottomLayer->isTouchEnabled(); },
+                              900, "the stage map");
+    frames(40);
+    return ok;
+  }
+  std::shared_ptr<game::ui::chapter_stage::View> stages() {
+    auto c = j.control(kStage);
+    return c ? std::dynamic_pointer_cast<game::ui::chapter_stage::View>(c->m_view) : nullptr;
+  }
+  bool openStage(const std::string& id) {
+    game::ui::chapter_stage::StageBlock* b = stages() ? stages()->getBlockByStageid(id) : nullptr;
+    if (!b || !j.tap(b->picture)) return false;
+    const bool ok = j.waitFor([&] { return j.hasPop(kStagePop); }, 300, "the stage pop of " + id);
+    frames(15);
+    return ok;
+  }
+
+  std::shared_ptr<Refusals> refusals = std::make_shared<Refusals>();
+  Journey j;
+};
+
+TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
+  ASSERT_NO_FATAL_FAILURE(journey::playToFreePlay(j));
+  expectNoRefusal("the road to free play");
+  frames(60);
+  ASSERT_TRUE(town());
+
+  // ---- The card won in the first stage goes into the line-up's second position.
+  {
+    const json team = *store().getTeamData();
+    std::string won;
+    for (const json& id : *store().getCardsIdTable()) {
+      const std::string card = id.get<std::string>();
+      if (std::find(team.begin(), team.end(), json(card)) == team.end()) won = card;
+    }
+    ASSERT_FALSE(won.empty()) << "the first stage grants a card";
+    ASSERT_TRUE(j.press(journey::kTown, 203));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLineUp); }, 600, "the formation"));
+    frames(20);
+    ASSERT_EQ((*store().getTeamData())[1], "0") << "the second position is open and empty";
+    ASSERT_NO_FATAL_FAILURE(place(2, won));
+    EXPECT_EQ((*store().getTeamData())[1], won);
+    expectNoRefusal("the won card into the line-up");
+
+    // ---- The hero just placed levelled: no material owned, so a slot's touch offers the quick
+    // buy, which sells the chip of the fourth slot (item 10, 500 experience); a level-1 card
+    // needs more than 500, so two are bought and fed, each once the purchase's tip has floated
+    // away, and the level-up confirmed.
+    const std::string hero = won;
+    const double level = store().getCardDataById(hero).card->at("level").get<double>();
+    ASSERT_TRUE(j.touch(kLineUp, "formation_pos_2"));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSummary); }, 300, "the member summary"));
+    frames(20);
+    ASSERT_TRUE(j.press(kSummary, 102));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLevelUp); }, 300, "the level-up"));
+    frames(20);
+    for (int chip = 0; chip < 2; ++chip) {
+      SCOPED_TRACE("chip " + std::to_string(chip + 1));
+      ASSERT_TRUE(j.touch(kLevelUp, "m_material_node_4"));
+      ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kQuickBuy); }, 300, "the quick buy"));
+      frames(20);
+      j.shootNow();
+      const long buys = calls("shop.shop_buy");
+      ASSERT_TRUE(j.press(kQuickBuy, 102));
+      ASSERT_TRUE(answered("shop.shop_buy", buys + 1));
+      ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kQuickBuy); }, 300, "the quick buy closing"));
+      frames(150);
+      ASSERT_TRUE(j.hold(kLevelUp, "m_material_node_4", 30));
+      frames(20);
+    }
+    j.shootNow();
+    const long ups = calls("cards.strengthen");
+    ASSERT_TRUE(j.press(kLevelUp, 1042));
+    ASSERT_TRUE(answered("cards.strengthen", ups + 1));
+    frames(60);
+    j.shootNow();
+    EXPECT_GT(store().getCardDataById(hero).card->at("level").get<double>(), level) << "the hero levelled";
+    expectNoRefusal("a hero levelled with a bought material");
+    ASSERT_TRUE(j.press(kLevelUp, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kLevelUp); }, 300, "the level-up closing"));
+    // The summary does not show itself again here, and the line-up's first 返回 closes it
+    // unseen: a second 返回 leaves.
+    frames(30);
+    ASSERT_TRUE(j.press(kLineUp, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 300, "the hidden summary closing"));
+    frames(30);
+    if (j.screen() != journey::kTown) ASSERT_TRUE(j.press(kLineUp, 99999));
+    ASSERT_TRUE(town());
+  }
+
+  // ---- A summon and its "再来一次": the energy pop's single, then the result's again.
+  {
+    ASSERT_TRUE(j.press(journey::kTown, 110));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kSummon && j.hasPop(kCardPanel); }, 600, "the summon scene"));
+    frames(30);
+    ASSERT_TRUE(j.press(kCardPanel, 300));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEnergy); }, 300, "the energy summon"));
+    frames(20);
+    const long draws = calls("gacha.get_gacha");
+    ASSERT_TRUE(j.press(kEnergy, 400));
+    ASSERT_TRUE(answered("gacha.get_gacha", draws + 1));
+    auto revealed = [&] {
+      return j.waitFor(
+          [&] {
+            auto c = j.control(kResult);
+            auto r = c ? std::dynamic_pointer_cast<game::ui::gacha_result::ResultView>(c->m_view) : nullptr;
+            return r && r->controlsShown();
+          },
+          900, "the reveal");
+    };
+    ASSERT_TRUE(revealed());
+    frames(20);
+    j.shootNow();
+    ASSERT_TRUE(j.press(kResult, 11));  // 再来一次
+    ASSERT_TRUE(answered("gacha.get_gacha", draws + 2));
+    ASSERT_TRUE(j.hasPop(kResult));
+    ASSERT_TRUE(revealed());
+    frames(20);
+    j.shootNow();
+    expectNoRefusal("a summon and its again");
+    ASSERT_TRUE(j.press(kResult, 12));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kResult); }, 300, "the result closing"));
+    ASSERT_TRUE(j.press(kEnergy, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kEnergy); }, 300, "the energy summon closing"));
+    frames(20);
+
+    // ---- A purchase in the shop, the summon scene's third tab.
+    auto c = j.control(kSummon);
+    auto v = c ? std::dynamic_pointer_cast<game::ui::gacha::View>(c->m_view) : nullptr;
+    ASSERT_TRUE(v && v->tagContrNode && j.tap(v->tagContrNode->getChildByTag(103)));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kShop); }, 600, "the shop"));
+    ASSERT_TRUE(idle());
+    frames(30);
+    auto goods = journey::layoutWhere(j, kShop, [](host::LayoutNode& layout) {
+      auto buy = layout.getControlButton("btn_buy");
+      auto soldOut = layout.getMember("node_sold_out");
+      return buy && buy->isVisible() && buy->isEnabled() && !(soldOut && soldOut->isVisible());
+    });
+    ASSERT_TRUE(goods) << "a cell to buy";
+    const double wealth = status("money") + status("coin");
+    const long buys = calls("shop.shop_buy");
+    ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
+    ASSERT_TRUE(answered("shop.shop_buy", buys + 1));
+    frames(20);
+    j.shootNow();
+    EXPECT_LT(status("money") + status("coin"), wealth) << "the purchase was paid";
+    expectNoRefusal("a purchase in the shop");
+    ASSERT_TRUE(j.press(kShop, 99999));
+    ASSERT_TRUE(town());
+  }
+
+  // ---- The daily sign-in: today's cell claimed.
+  {
+    const long asked = calls("daily_award.all_reward");
+    ASSERT_TRUE(j.press(journey::kTown, 101));
+    auto* sign = static_cast<game::ui::daily_sign::View*>(nullptr);
+    ASSERT_TRUE(j.waitFor(
+        [&] {
+          auto c = j.control(kSign);
+          sign = c ? dynamic_cast<game::ui::daily_sign::View*>(c->m_view.get()) : nullptr;
+          return sign && !sign->m_cells.empty() && calls("daily_award.all_reward") > asked && !j.hasPop("small_loading_pop");
+        },
+        600, "the sign-in with its record"));
+    frames(30);
+    // Today's cell: the one marked current (the cells are made again after a claim).
+    std::optional<size_t> today;
+    for (size_t i = 0; i < sign->m_cells.size(); ++i) {
+      auto mark = sign->m_cells[i]->getMember("sprite_select");
+      if (mark && mark->isVisible()) today = i;
+    }
+    ASSERT_TRUE(today) << "a current day";
+    const long claims = calls("reward.get_daily_reward");
+    ASSERT_TRUE(j.tap(sign->m_cells[*today]->getControlButton("btn_click")));
+    ASSERT_TRUE(answered("reward.get_daily_reward", claims + 1));
+    ASSERT_TRUE(j.waitFor(
+        [&] {
+          auto c = j.control(kSign);
+          auto* v = c ? dynamic_cast<game::ui::daily_sign::View*>(c->m_view.get()) : nullptr;
+          auto done = v && *today < v->m_cells.size() ? v->m_cells[*today]->getMember("sprite_done") : nullptr;
+          return done && done->isVisible();
+        },
+        600, "today claimed"));
+    frames(20);
+    j.shootNow();
+    expectNoRefusal("the sign-in");
+    ASSERT_TRUE(j.press(kSign, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSign); }, 300, "the sign-in closing"));
+    frames(20);
+  }
+
+  // ---- A mail read for its gifts: the pop menu's social bar, its first entry.
+  {
+    ASSERT_TRUE(j.press(kPopMenu, 3));
+    auto& menu = static_cast<game::ui::game_main_scene_main_pop_menu::Control&>(*j.control(kPopMenu));
+    ASSERT_TRUE(j.waitFor([&] { return menu.cur_btntag == 3; }, 30, "the social list"));
+    frames(15);
+    auto& menuView = static_cast<game::ui::game_main_scene_main_pop_menu::View&>(*menu.m_view);
+    ASSERT_TRUE(j.tap(menuView.m_showPop->getChildByTag(1)));
+    auto rows = [&]() -> std::shared_ptr<host::TableView> {
+      auto c = j.control(kList);
+      auto v = c ? std::dynamic_pointer_cast<game::ui::sign_page_mail_scene_mail_pop1::View>(c->m_view) : nullptr;
+      return v ? v->m_list : nullptr;
+    };
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kMail && rows() && rows()->cellAtIndex(0); }, 600, "the mail list"));
+    frames(30);
+    j.shootNow();
+    const int mails = rows()->numberOfCells();
+    ASSERT_TRUE(j.tap(rows()->cellAtIndex(0)));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLetter); }, 300, "the mail"));
+    frames(20);
+    j.shootNow();
+    ASSERT_TRUE(j.member(kLetter, "haveNode")->isVisible()) << "the welcome mail has gifts";
+    const double wealth = status("money") + status("coin");
+    ASSERT_TRUE(j.press(kLetter, 101));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kList) && !j.hasPop(kLetter) && rows(); }, 600, "read, the list again"));
+    frames(20);
+    EXPECT_EQ(rows()->numberOfCells(), mails - 1);
+    EXPECT_GT(status("money") + status("coin"), wealth) << "the gifts granted";
+    expectNoRefusal("a mail read");
+    ASSERT_TRUE(j.press(kMail, 99999));
+    ASSERT_TRUE(town());
+  }
+
+  // ---- A mission claimed: the missions' branch tab, the first row whose reward is ready.
+  {
+    ASSERT_TRUE(j.press(journey::kTown, 103));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kBranchTab) && !j.hasPop("loading_pop"); }, 600, "the missions"));
+    ASSERT_TRUE(idle());
+    frames(30);
+    j.shootNow();
+    auto ready = journey::layoutWhere(j, kBranchTab, [](host::LayoutNode& layout) {
+      auto now = layout.getMember("nowNode");
+      auto get = layout.getControlButton("btn_get");
+      return now && now->isVisible() && get && get->isVisibleInTree();
+    });
+    ASSERT_TRUE(ready) << "a mission done in the first stage, its reward ready";
+    const double wealth = status("money") + status("coin");
+    const long claims = calls("reward.once_award");
+    ASSERT_TRUE(j.tap(ready->getControlButton("btn_get")));
+    ASSERT_TRUE(answered("reward.once_award", claims + 1));
+    frames(30);
+    j.shootNow();
+    EXPECT_GT(status("money") + status("coin"), wealth) << "the mission's reward granted";
+    expectNoRefusal("a mission claimed");
+    ASSERT_TRUE(j.press(kMissions, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kMissions); }, 300, "the missions closing"));
+  }
+
+  // ---- The campaign: a sweep of the first stage, paid with the mail's tickets. The level the
+  // first stage's win reached has opened the line-up's fourth position.
+  const int fourthOpensAt = 3;  // position_lv of the fourth position
+  {
+    ASSERT_TRUE(j.press(journey::kTown, 200));
+    ASSERT_TRUE(stageMap());
+    ASSERT_GE(status("level"), fourthOpensAt);
+
+    // The sweep: the mail's tickets pay it.
+    const double tickets = store().getItemCountByCid("33");
+    ASSERT_GT(tickets, 0) << "the welcome mail's sweep tickets";
+    ASSERT_TRUE(openStage("10101"));
+    ASSERT_TRUE(j.press(kStagePop, 1001));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRaidCount); }, 300, "the sweep count pop"));
+    frames(15);
+    j.shootNow();
+    const long sweeps = calls("forward.sweep");
+    ASSERT_TRUE(j.press(kRaidCount, 1003));
+    ASSERT_TRUE(answered("forward.sweep", sweeps + 1));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRaidResult); }, 600, "the sweep result"));
+    frames(60);
+    j.shootNow();
+    EXPECT_LT(store().getItemCountByCid("33"), tickets) << "tickets spent";
+    expectNoRefusal("a sweep");
+    ASSERT_TRUE(j.press(kRaidResult, 1001));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kRaidResult); }, 300, "the sweep result closing"));
+    ASSERT_TRUE(j.press(kStage, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kChapter; }, 900, "the chapter map"));
+    frames(20);
+    ASSERT_TRUE(j.press(kChapter, 99999));
+    ASSERT_TRUE(town());
+  }
+
+  // ---- The fourth position, opened by the level, filled with a card the summons drew.
+  {
+    ASSERT_TRUE(j.press(journey::kTown, 203));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLineUp); }, 600, "the formation"));
+    frames(20);
+    ASSERT_EQ((*store().getTeamData())[3], "0") << "the fourth position is open and empty";
+    const json team = *store().getTeamData();
+    std::string spare;
+    for (const json& id : *store().getCardsIdTable())
+      if (std::find(team.begin(), team.end(), id) == team.end()) spare = id.get<std::string>();
+    ASSERT_FALSE(spare.empty()) << "a card from the summons";
+    ASSERT_NO_FATAL_FAILURE(place(4, spare));
+    EXPECT_EQ((*store().getTeamData())[3], spare);
+    expectNoRefusal("the fourth position filled");
+    ASSERT_TRUE(j.press(kLineUp, 99999));
+    ASSERT_TRUE(town());
+  }
+  frames(30);
+  j.shootNow();
+}
+
+}  // namespace
