@@ -107,23 +107,23 @@ TEST_F(SoldierMethods, ARobCostsTwoFuelAndTakesTheModuleAtTheRecipesChance) {
   status()["cmdr_energy"] = 5;
   const realm::Reply lost = rob(true, "0");
   EXPECT_EQ(lost.user_status["cmdr_energy"], 3);
-  // 2530 holds 603 at pve_rate 0.8: over many won robs about four in five bring the module.
+  // 2530 holds 603 at pve_rate 0.8: over many won robs about four in five bring the module. A
+  // rob is only for a module the player holds none of, so each one robbed is given up again.
+  const auto robAgain = [&](bool robot) {
+    status()["cmdr_energy"] = 10;
+    const realm::Reply won = rob(robot, "1");
+    if (won.data["reward"]["item"].empty()) return false;
+    EXPECT_EQ(count("603"), 1);
+    state()["items"].erase("603");
+    return true;
+  };
   int robbed = 0;
   const int robs = 200;
-  for (int i = 0; i < robs; ++i) {
-    status()["cmdr_energy"] = 10;
-    const realm::Reply won = rob(true, "1");
-    if (!won.data["reward"]["item"].empty()) ++robbed;
-  }
+  for (int i = 0; i < robs; ++i) robbed += robAgain(true) ? 1 : 0;
   EXPECT_GT(robbed, robs * 7 / 10);
   EXPECT_LT(robbed, robs * 9 / 10);
-  EXPECT_EQ(count("603"), robbed);
   int fromPlayers = 0;
-  for (int i = 0; i < robs; ++i) {
-    status()["cmdr_energy"] = 10;
-    const realm::Reply won = rob(false, "1");
-    if (!won.data["reward"]["item"].empty()) ++fromPlayers;
-  }
+  for (int i = 0; i < robs; ++i) fromPlayers += robAgain(false) ? 1 : 0;
   EXPECT_GT(fromPlayers, robs * 4 / 10) << "a player target is robbed at pvp_rate 0.5";
   EXPECT_LT(fromPlayers, robs * 6 / 10);
 }
@@ -156,12 +156,15 @@ TEST_F(SoldierMethods, TheRefineFollowsTheClientsFeedingRule) {
     const char* materials;
     double level, exp, playerLevel;
     bool ok;
+    // The units the feeding takes before a cap stops it (the rest stays in the bag); nullptr:
+    // every unit sent.
+    const char* taken = nullptr;
   } cases[] = {
       {"one unit of 29 stays in the level", "1_0_0", 4, 20, 12, true},
       {"exp equal to the need stays", "1_0_0", 4, 190, 12, true},
       {"nothing fed is refused", "0_0_0", 4, 0, 12, false},
       {"twelve of 29 and two of 31 pass a level", "12_2_0", 4, 20, 12, true},
-      {"the player's level holds the rest", "12_2_0", 4, 150, 5, true},
+      {"the player's level stops the feeding; the rest stays in the bag", "12_2_0", 4, 150, 5, true, "6_0_0"},
       {"at the player's level nothing is taken", "1_0_0", 5, 0, 5, false},
       {"more than owned", "13_0_0", 4, 20, 12, false},
       {"not three counts", "1_0", 4, 20, 12, false},
@@ -183,7 +186,7 @@ TEST_F(SoldierMethods, TheRefineFollowsTheClientsFeedingRule) {
       continue;
     }
     double units[3] = {0, 0, 0};
-    sscanf(c.materials, "%lf_%lf_%lf", &units[0], &units[1], &units[2]);
+    sscanf(c.taken ? c.taken : c.materials, "%lf_%lf_%lf", &units[0], &units[1], &units[2]);
     double gained = 0;
     for (int i = 0; i < 3; ++i) gained += units[i] * per[i];
     const game::soldier::GainPreview want = game::soldier::gainExp(c.level, c.exp, gained, 1, {c.playerLevel, 11}, need);

@@ -399,7 +399,9 @@ TEST_F(TownScreens, TheLevelUpPopShowsItsLayoutAndItsGoButtonLeadsToTheFeature) 
   ASSERT_EQ(pops.size(), 1u);
   auto& numbers = static_cast<game::ui::jididengji::View&>(*pops[0]->m_view);
   EXPECT_NE(numbers.m_layout->getPath().find("ui_levelUp_tip_2"), std::string::npos);
-  EXPECT_EQ(numbers.m_layout->getLabelBMFont("first_end_label")->getString(), std::to_string(80 + 2 * 15));
+  // The energy held (80) already has the rise's grant in it.
+  EXPECT_EQ(numbers.m_layout->getLabelBMFont("first_start_label")->getString(), std::to_string(80 - 2 * 15));
+  EXPECT_EQ(numbers.m_layout->getLabelBMFont("first_end_label")->getString(), "80");
   EXPECT_EQ(numbers.m_layout->getLabelBMFont("third_end_label")->getString(), "66");
   root()->openView("battle_over.battle_win");
   pops[0]->updateMsg(game::ui::jididengji::kCloseTag);
