@@ -243,6 +243,7 @@ TEST(GeneratedArt, EveryManifestSheetFrameAndFontLoads) {
     SCOPED_TRACE(plist);
     ASSERT_TRUE(frames.addSpriteFramesWithFile(plist));
     for (auto& [name, size] : entries.items()) {
+      if (name.starts_with("//")) continue;  // a comment of the manifest, as the generator skips it
       SpriteFramePtr f = frames.spriteFrameByName(name);
       ASSERT_TRUE(f) << name;
       EXPECT_EQ(f->originalSize, Size(size[0].get<float>(), size[1].get<float>())) << name;
