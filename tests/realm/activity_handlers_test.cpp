@@ -7,6 +7,7 @@
 #include "realm/data.h"
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "tests/support/realm_handler_call.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ class ActivityMethods : public ::testing::Test {
   ActivityMethods() : data(realm::load_data(RC_REALM_DATA_DIR)), player(data.players.at("10001")) {}
 
   realm::Reply call(const std::string& method, realm::Params params = {}) {
-    realm::Request request;
-    request.method = method;
-    request.params = std::move(params);
-    request.configs = &data.configs;
-    request.world = &world;
-    return realm::game_handlers().at(method)(request, player);
+    return rc_test::callHandler(realm::game_handlers(), method, std::move(params), data, world, player);
   }
   json& status() { return player.data["user_status"]; }
   // A fight of the activity: its start, then its end with the verdict.

@@ -10,6 +10,7 @@
 #include "realm/handlers.h"
 #include "tests/realm/hostile_rows.h"
 #include "realm/player_state.h"
+#include "tests/support/realm_handler_call.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ class ArenaMethods : public ::testing::Test {
   }
 
   realm::Reply call(const std::string& method, realm::Params params = {}) {
-    realm::Request request;
-    request.method = method;
-    request.params = std::move(params);
-    request.configs = &data.configs;
-    request.world = &world;
-    return realm::game_handlers().at(method)(request, player);
+    return rc_test::callHandler(realm::game_handlers(), method, std::move(params), data, world, player);
   }
 
   realm::RealmData data;

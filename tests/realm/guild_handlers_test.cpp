@@ -9,6 +9,7 @@
 #include "realm/data.h"
 #include "realm/handlers.h"
 #include "tests/realm/hostile_rows.h"
+#include "tests/support/realm_handler_call.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ class GuildMethods : public ::testing::Test {
   GuildMethods() : data(realm::load_data(RC_REALM_DATA_DIR)), player(data.players.at("10001")) {}
 
   realm::Reply call(const std::string& method, realm::Params params = {}) {
-    realm::Request request;
-    request.method = method;
-    request.params = std::move(params);
-    request.configs = &data.configs;
-    request.world = &world;
-    return realm::game_handlers().at(method)(request, player);
+    return rc_test::callHandler(realm::game_handlers(), method, std::move(params), data, world, player);
   }
   std::string joined() const {
     auto it = player.data.find("guild");

@@ -13,6 +13,7 @@
 #include "realm/data.h"
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "tests/support/realm_handler_call.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ class NewPlayerRecords : public ::testing::Test {
   const json& samplePiece() { return data.players.at("10001").data["cards_open"]["equip"]["e0021"]; }
 
   realm::Reply call(const std::string& method, realm::Params params = {}) {
-    realm::Request request;
-    request.method = method;
-    request.params = std::move(params);
-    request.configs = &data.configs;
-    request.world = &world;
-    return game.at(method)(request, me());
+    return rc_test::callHandler(game, method, std::move(params), data, world, me());
   }
   realm::Reply winStage(int step) {
     EXPECT_EQ(call("forward.pre_forward", stage(step)).status, "0");
