@@ -196,6 +196,23 @@ class FirstHourJourney : public ::testing::Test {
               });
     return j.hasPop("battle_over.battle_win");
   }
+  // A summon's result, once its reveal has shown the result's buttons.
+  bool revealed(const char* result) {
+    return j.waitFor(
+        [&] {
+          auto c = j.control(result);
+          auto r = c ? std::dynamic_pointer_cast<game::ui::gacha_result::ResultView>(c->m_view) : nullptr;
+          return r && r->controlsShown();
+        },
+        900, std::string("the reveal of ") + result);
+  }
+  // Closes a summon's result (its 关闭), then the summon pop beneath it.
+  bool closeSummon(const char* result, const char* summon) {
+    if (!j.press(result, 12) || !j.waitFor([&] { return !j.hasPop(result); }, 300, "the result closing")) return false;
+    if (!j.press(summon, 99999) || !j.waitFor([&] { return !j.hasPop(summon); }, 300, "the summon closing")) return false;
+    frames(20);
+    return true;
+  }
   // The summon scene's tab of the given tag, touched.
   bool summonTab(int tag) {
     auto c = j.control(kSummon);
@@ -288,30 +305,17 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     const long draws = calls("gacha.get_gacha");
     ASSERT_TRUE(j.press(kEnergy, 400));
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 1));
-    auto revealed = [&] {
-      return j.waitFor(
-          [&] {
-            auto c = j.control(kResult);
-            auto r = c ? std::dynamic_pointer_cast<game::ui::gacha_result::ResultView>(c->m_view) : nullptr;
-            return r && r->controlsShown();
-          },
-          900, "the reveal");
-    };
-    ASSERT_TRUE(revealed());
+    ASSERT_TRUE(revealed(kResult));
     frames(20);
     j.shootNow();
     ASSERT_TRUE(j.press(kResult, 11));  // 再来一次
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 2));
     ASSERT_TRUE(j.hasPop(kResult));
-    ASSERT_TRUE(revealed());
+    ASSERT_TRUE(revealed(kResult));
     frames(20);
     j.shootNow();
     expectNoRefusal("a summon and its again");
-    ASSERT_TRUE(j.press(kResult, 12));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kResult); }, 300, "the result closing"));
-    ASSERT_TRUE(j.press(kEnergy, 99999));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kEnergy); }, 300, "the energy summon closing"));
-    frames(20);
+    ASSERT_TRUE(closeSummon(kResult, kEnergy));
 
     // ---- The new player's free equipment summon: the equipment tab, its diamond single.
     ASSERT_TRUE(summonTab(102));
@@ -331,21 +335,11 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     piece = drawn["new_equip"][0][1].get<std::string>();
     ASSERT_TRUE(store().getEquipDataById(piece));
     EXPECT_EQ(status("coin"), coin) << "the first equipment summon is free";
-    ASSERT_TRUE(j.waitFor(
-        [&] {
-          auto c = j.control(kEquipResult);
-          auto r = c ? std::dynamic_pointer_cast<game::ui::gacha_result::ResultView>(c->m_view) : nullptr;
-          return r && r->controlsShown();
-        },
-        900, "the equipment reveal"));
+    ASSERT_TRUE(revealed(kEquipResult));
     frames(20);
     j.shootNow();
     expectNoRefusal("the free equipment summon");
-    ASSERT_TRUE(j.press(kEquipResult, 12));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kEquipResult); }, 300, "the equipment result closing"));
-    ASSERT_TRUE(j.press(kEquipDiamond, 99999));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kEquipDiamond); }, 300, "the equipment summon closing"));
-    frames(20);
+    ASSERT_TRUE(closeSummon(kEquipResult, kEquipDiamond));
 
     // ---- A purchase in the shop, the summon scene's third tab.
     ASSERT_TRUE(summonTab(103));
