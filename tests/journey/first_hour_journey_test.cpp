@@ -1,12 +1,12 @@
 // The first hour of a new player: a new account plays the road to free play
 // (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
 // and with a screenshot: the card won in the first stage put into the line-up and levelled
-// with chips bought through the quick buy, a summon and its "再来一次", a
-// purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's reward
-// claimed, the next stages fought until the level opens the arena, a sweep paid with the
+// with chips bought through the quick buy, a summon and its "再来一次", the free equipment
+// summon, a purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's
+// reward claimed, the next stages fought until the level opens the arena, a sweep paid with the
 // mail's tickets, the line-up's fourth position, opened by the level the first stage reached,
-// filled, the piece of the free equipment summon worn by the leading card through its slot, and
-// an arena fight played to its result. No step ends on a refusal:
+// filled, the summoned piece worn by the leading card through its slot, and, the story's next
+// pointer skipped, an arena fight played to its result. No step ends on a refusal:
 // every reply of the game server the journey's touches caused is a success.
 #include <algorithm>
 #include <filesystem>
