@@ -1,10 +1,12 @@
 // The first hour of a new player: a new account plays the road to free play
 // (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
 // and with a screenshot: the card won in the first stage put into the line-up and levelled
-// with chips bought through the quick buy, a summon and its "再来一次", a
-// purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's reward
-// claimed, a sweep paid with the mail's tickets, and the line-up's fourth position, opened by
-// the level the first stage reached, filled. No step ends on a refusal:
+// with chips bought through the quick buy, a summon and its "再来一次", the free equipment
+// summon, a purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's
+// reward claimed, the next stages fought until the level opens the arena, a sweep paid with the
+// mail's tickets, the line-up's fourth position, opened by the level the first stage reached,
+// filled, the summoned piece worn by the leading card through its slot, and, the story's next
+// pointer skipped, an arena fight played to its result. No step ends on a refusal:
 // every reply of the game server the journey's touches caused is a success.
 #include <algorithm>
 #include <filesystem>
@@ -24,7 +26,12 @@
 #include "game/ui/daily_sign/daily_sign.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "game/ui/gacha/gacha_scene.h"
+#include "game/ui/battle_over/pvp_result/pvp_result.h"
 #include "game/ui/gacha/summon_result_pop.h"
+#include "game/ui/gacha/summon_support.h"
+#include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
+#include "game/ui/game_main_scene/town_map_view.h"
+#include "game/ui/game_pvp_scene/game_pvp_scene.h"
 #include "game/ui/sign_page/mail_scene/mail_scene.h"
 #include "game/widget/vq_tab_bar.h"
 #include "host/anim/layout_node.h"
@@ -49,6 +56,12 @@ constexpr const char* kSummon = "gacha";
 constexpr const char* kCardPanel = "gacha.card_gacha";
 constexpr const char* kEnergy = "gacha.card_gacha.card_energy_gacha";
 constexpr const char* kResult = "gacha.card_gacha.gacha_pop";
+constexpr const char* kEquipPanel = "gacha.equip_gacha";
+constexpr const char* kEquipDiamond = "gacha.equip_gacha.equip_taikongquan_gacha";
+constexpr const char* kEquipResult = "gacha.equip_gacha.equip_gacha_pop";
+constexpr const char* kSlotPicker = "game_formation.explain_info_node.equip_info_pop";
+constexpr const char* kArena = "game_pvp_scene";
+constexpr const char* kPvp = "battle_over.pvp_result";
 constexpr const char* kShop = "game_shop_scene.shop_general";
 constexpr const char* kSign = "daily_sign";
 constexpr const char* kPopMenu = "game_main_scene.main_pop_menu";
@@ -151,10 +164,60 @@ class FirstHourJourney : public ::testing::Test {
   }
   bool openStage(const std::string& id) {
     game::ui::chapter_stage::StageBlock* b = stages() ? stages()->getBlockByStageid(id) : nullptr;
-    if (!b || !j.tap(b->picture)) return false;
+    if (!b) return false;
+    // The map scrolls to the current stage as it shows; a stage off the screen is dragged into view.
+    frames(60);
+    for (int drag = 0; drag < 4; ++drag) {
+      const engine::Size size = b->picture->getContentSize();
+      const float x = b->picture->convertToWorldSpace({size.width / 2, size.height / 2}).x;
+      if (x >= 100 && x <= 860) break;
+      j.drag({480, 300}, {480 + std::clamp(480 - x, -400.0f, 400.0f), 300}, 10);
+      frames(40);
+    }
+    if (!j.tap(b->picture)) return false;
     const bool ok = j.waitFor([&] { return j.hasPop(kStagePop); }, 300, "the stage pop of " + id);
     frames(15);
     return ok;
+  }
+  // Fights the open battle as a new player does (no auto button): every combiner skill cast as
+  // soon as it is ready, dialogues touched through; true on a win.
+  bool fightToWin() {
+    j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); }, 40000,
+              "the battle's result", [&] {
+                if (j.frames() % 20 != 0 || j.screen() != "battle") return;
+                if (j.hasPop(journey::kDrama)) {
+                  journey::touchDialogue(j);
+                } else if (auto* c = journey::battleControl(j); c && c->view() && c->view()->skillView()) {
+                  for (int i = 1; i <= 4; ++i) {
+                    const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
+                    if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
+                  }
+                }
+              });
+    return j.hasPop("battle_over.battle_win");
+  }
+  // A summon's result, once its reveal has shown the result's buttons.
+  bool revealed(const char* result) {
+    return j.waitFor(
+        [&] {
+          auto c = j.control(result);
+          auto r = c ? std::dynamic_pointer_cast<game::ui::gacha_result::ResultView>(c->m_view) : nullptr;
+          return r && r->controlsShown();
+        },
+        900, std::string("the reveal of ") + result);
+  }
+  // Closes a summon's result (its 关闭), then the summon pop beneath it.
+  bool closeSummon(const char* result, const char* summon) {
+    if (!j.press(result, 12) || !j.waitFor([&] { return !j.hasPop(result); }, 300, "the result closing")) return false;
+    if (!j.press(summon, 99999) || !j.waitFor([&] { return !j.hasPop(summon); }, 300, "the summon closing")) return false;
+    frames(20);
+    return true;
+  }
+  // The summon scene's tab of the given tag, touched.
+  bool summonTab(int tag) {
+    auto c = j.control(kSummon);
+    auto v = c ? std::dynamic_pointer_cast<game::ui::gacha::View>(c->m_view) : nullptr;
+    return v && v->tagContrNode && j.tap(v->tagContrNode->getChildByTag(tag));
   }
 
   std::shared_ptr<Refusals> refusals = std::make_shared<Refusals>();
@@ -162,6 +225,7 @@ class FirstHourJourney : public ::testing::Test {
 };
 
 TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
+  std::string piece;  // the free equipment summon's piece
   ASSERT_NO_FATAL_FAILURE(journey::playToFreePlay(j));
   expectNoRefusal("the road to free play");
   frames(60);
@@ -241,35 +305,44 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     const long draws = calls("gacha.get_gacha");
     ASSERT_TRUE(j.press(kEnergy, 400));
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 1));
-    auto revealed = [&] {
-      return j.waitFor(
-          [&] {
-            auto c = j.control(kResult);
-            auto r = c ? std::dynamic_pointer_cast<game::ui::gacha_result::ResultView>(c->m_view) : nullptr;
-            return r && r->controlsShown();
-          },
-          900, "the reveal");
-    };
-    ASSERT_TRUE(revealed());
+    ASSERT_TRUE(revealed(kResult));
     frames(20);
     j.shootNow();
     ASSERT_TRUE(j.press(kResult, 11));  // 再来一次
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 2));
     ASSERT_TRUE(j.hasPop(kResult));
-    ASSERT_TRUE(revealed());
+    ASSERT_TRUE(revealed(kResult));
     frames(20);
     j.shootNow();
     expectNoRefusal("a summon and its again");
-    ASSERT_TRUE(j.press(kResult, 12));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kResult); }, 300, "the result closing"));
-    ASSERT_TRUE(j.press(kEnergy, 99999));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kEnergy); }, 300, "the energy summon closing"));
+    ASSERT_TRUE(closeSummon(kResult, kEnergy));
+
+    // ---- The new player's free equipment summon: the equipment tab, its diamond single.
+    ASSERT_TRUE(summonTab(102));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEquipPanel) && !j.hasPop(kCardPanel); }, 600, "the equipment panel"));
+    frames(30);
+    ASSERT_TRUE(j.press(kEquipPanel, 301));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEquipDiamond); }, 300, "the equipment summon"));
     frames(20);
+    j.shootNow();
+    const double coin = status("coin");
+    const long pieces = calls("equip_gacha.get_gacha");
+    ASSERT_TRUE(j.press(kEquipDiamond, 200));
+    ASSERT_TRUE(answered("equip_gacha.get_gacha", pieces + 1));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEquipResult); }, 300, "the equipment result"));
+    const json drawn = game::ui::gacha_support::cachedReply(j.ctx(), "equip_gacha_taikongquan");
+    ASSERT_EQ(drawn["new_equip"].size(), 1u);
+    piece = drawn["new_equip"][0][1].get<std::string>();
+    ASSERT_TRUE(store().getEquipDataById(piece));
+    EXPECT_EQ(status("coin"), coin) << "the first equipment summon is free";
+    ASSERT_TRUE(revealed(kEquipResult));
+    frames(20);
+    j.shootNow();
+    expectNoRefusal("the free equipment summon");
+    ASSERT_TRUE(closeSummon(kEquipResult, kEquipDiamond));
 
     // ---- A purchase in the shop, the summon scene's third tab.
-    auto c = j.control(kSummon);
-    auto v = c ? std::dynamic_pointer_cast<game::ui::gacha::View>(c->m_view) : nullptr;
-    ASSERT_TRUE(v && v->tagContrNode && j.tap(v->tagContrNode->getChildByTag(103)));
+    ASSERT_TRUE(summonTab(103));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kShop); }, 600, "the shop"));
     ASSERT_TRUE(idle());
     frames(30);
@@ -391,10 +464,31 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
   // ---- The campaign: a sweep of the first stage, paid with the mail's tickets. The level the
   // first stage's win reached has opened the line-up's fourth position.
   const int fourthOpensAt = 3;  // position_lv of the fourth position
+  const int arenaOpensAt = 10;  // the arena building's opening level
   {
     ASSERT_TRUE(j.press(journey::kTown, 200));
     ASSERT_TRUE(stageMap());
     ASSERT_GE(status("level"), fourthOpensAt);
+
+    // The next stages, fought until the level opens the arena.
+    for (int fight = 0; fight < 6 && status("level") < arenaOpensAt; ++fight) {
+      SCOPED_TRACE("fight " + std::to_string(fight + 1));
+      const json record = *store().getCacheNetData("mapinfo");
+      const std::string current = engine::loose::idText(record["next_stage_id"]).value_or("");
+      ASSERT_TRUE(openStage(current));
+      j.shootNow();
+      ASSERT_TRUE(j.press(kStagePop, 3001));
+      ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle of " + current));
+      ASSERT_TRUE(fightToWin()) << current << " is won";
+      frames(120);
+      j.shootNow();
+      ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
+      ASSERT_TRUE(j.press("battle_over.battle_win", 500));
+      ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 900, "back on the stage map"));
+      frames(40);
+      expectNoRefusal(("the fight of " + current).c_str());
+    }
+    ASSERT_GE(status("level"), arenaOpensAt);
 
     // The sweep: the mail's tickets pay it.
     const double tickets = store().getItemCountByCid("33");
@@ -435,7 +529,104 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     ASSERT_NO_FATAL_FAILURE(place(4, spare));
     EXPECT_EQ((*store().getTeamData())[3], spare);
     expectNoRefusal("the fourth position filled");
+
+    // ---- The summoned piece worn by the leading card: its summary, the empty slot of the
+    // piece's sort, the slot picker, the piece.
+    const game::EquipEntry drawn = store().getEquipDataById(piece);
+    ASSERT_TRUE(drawn && drawn.info);
+    const int sort = engine::loose::wholeInt(engine::loose::toNumber(drawn.info->at("sort")).value_or(0), 0);
+    ASSERT_TRUE(sort >= 1 && sort <= 6) << "the piece's slot";
+    ASSERT_TRUE(j.touch(kLineUp, "formation_pos_1"));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSummary); }, 300, "the leading card's summary"));
+    frames(20);
+    const json before = (*store().getEquipPosData())["0"];
+    ASSERT_FALSE(before.is_array() && before[sort - 1].is_string() && before[sort - 1] != "0") << "the slot is empty";
+    ASSERT_TRUE(j.touch(kSummary, sort <= 4 ? "equip_node_" + std::to_string(sort) : "mozu_node_" + std::to_string(sort - 4)));
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSlotPicker); }, 300, "the slot picker"));
+    frames(20);
+    j.shootNow();
+    auto picker = std::dynamic_pointer_cast<game::ui::game_formation_explain_info_node_equip_info_pop::Model>(
+        j.control(kSlotPicker)->m_model);
+    ASSERT_TRUE(picker);
+    auto at = std::find(picker->m_candidates.begin(), picker->m_candidates.end(), piece);
+    ASSERT_NE(at, picker->m_candidates.end()) << "the summoned piece is offered";
+    ASSERT_TRUE(journey::tapGalleryCell(j, kSlotPicker, static_cast<int>(at - picker->m_candidates.begin()) + 1));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSlotPicker); }, 600, "the slot picker closing"));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("lianxie_trigger_pop"); }, 600, "the chain announced"));
+    frames(60);
+    j.shootNow();
+    EXPECT_EQ((*store().getEquipPosData())["0"][sort - 1], piece) << "the piece worn by the leading card";
+    expectNoRefusal("the summoned piece worn");
+    ASSERT_TRUE(j.press(kSummary, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 300, "the summary closing"));
+    frames(20);
     ASSERT_TRUE(j.press(kLineUp, 99999));
+    ASSERT_TRUE(town());
+  }
+
+  // ---- An arena fight: the arena building, reached by a walk (the story's talk there touched
+  // through), its first opponent challenged and the battle played to its result.
+  {
+    // Back in the town, the stage won has finished a story task: its board, dialogues and the
+    // next task's pointer show, and the pointer's layer holds every other touch. This hour heads
+    // for the arena instead, so the pointer's skip ends that phase of the tutorial.
+    ASSERT_TRUE(journey::throughDialogues(j, [&] {
+      return j.hasPop(journey::kPointer) && !j.hasPop(journey::kDrama) && !j.hasPop(journey::kComplete) &&
+             !j.hasPop(journey::kStart);
+    }, "the next task's pointer"));
+    frames(20);
+    j.shootNow();
+    ASSERT_TRUE(j.press(journey::kPointer, 1));  // 跳过引导
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop("global_pop"); }, 120, "the skip's question"));
+    frames(10);
+    j.shootNow();
+    ASSERT_TRUE(j.press("global_pop", 2));  // OK
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(journey::kPointer) && !j.hasPop("global_pop"); }, 300, "the pointer gone"));
+    ASSERT_TRUE(idle());
+    frames(30);
+    expectNoRefusal("the tutorial's phase skipped");
+    auto& map = static_cast<game::ui::game_main_scene::MapView&>(*j.control(journey::kTown)->m_view);
+    for (int attempt = 0; attempt < 4 && j.screen() != kArena; ++attempt) {
+      // A little aside each time, so that the town's repeat-tap gate never takes a tap for a repeat.
+      j.tapAt(map.m_mapLayer->getPosition() + map.cellCentre(21, 9) + engine::Vec2{12.0f * attempt, 0});
+      j.waitFor([&] { return j.screen() == kArena || j.hasPop(journey::kDrama); }, 600, "the walk to the arena");
+      journey::throughDialogues(j, [&] { return !j.hasPop(journey::kDrama) && !j.hasPop(journey::kStart); }, "the talk");
+      j.waitFor([&] { return j.screen() == kArena; }, 60, "the arena");
+    }
+    ASSERT_EQ(j.screen(), kArena);
+    ASSERT_TRUE(idle());
+    frames(30);
+    j.shootNow();
+    auto& arena = static_cast<game::ui::game_pvp_scene::View&>(*j.control(kArena)->m_view);
+    ASSERT_TRUE(arena.m_list && arena.m_list->numberOfCells() > 0) << "opponents to challenge";
+    // The list at its top (y = view height − content height), as it opens.
+    arena.m_list->setContentOffset(
+        {0, std::min(0.0f, arena.m_list->getViewSize().height - arena.m_list->getContainer()->getContentSize().height)});
+    frames(2);
+    auto cell = arena.m_list->cellAtIndex(0);
+    auto row = cell ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildByTag(1)) : nullptr;
+    ASSERT_TRUE(row && j.tap(row->getControlButton("pvp_cell_btn")));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the arena battle"));
+    ASSERT_EQ(journey::fightToResult(j, {kPvp}), kPvp);
+    frames(60);
+    j.shootNow();
+    EXPECT_EQ(calls("arena.battle"), 1);
+    expectNoRefusal("an arena fight");
+    auto& result = static_cast<game::ui::battle_over_pvp_result::View&>(*j.control(kPvp)->m_view);
+    if (result.m_won) {
+      ASSERT_TRUE(result.m_pick && j.tap(result.m_pick->backs()[0]));
+      ASSERT_TRUE(j.waitFor([&] { return j.member(kPvp, "continue_node")->isVisible(); }, 300, "the way on"));
+      frames(20);
+    } else {
+      frames(60);
+    }
+    ASSERT_TRUE(j.press(kPvp, 9));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == kArena; }, 900, "the arena again"));
+    ASSERT_TRUE(idle());
+    frames(30);
+    expectNoRefusal("back in the arena");
+    ASSERT_TRUE(j.touch(kArena, "btn_close"));
     ASSERT_TRUE(town());
   }
   frames(30);
