@@ -39,7 +39,8 @@ constexpr Feature kFeatures[] = {
     {203, "模组精炼"},       {204, "战斗大师"},
 };
 
-const json* row(const json& role, int level) {
+// Levels are counted in 64 bits: a level past the rise (endlv + d) may lie beyond int.
+const json* row(const json& role, std::int64_t level) {
   return role.is_object() ? engine::loose::find(role, std::to_string(level)) : nullptr;
 }
 
@@ -87,7 +88,7 @@ LevelUpPlan planLevelUp(const json& role, int startlv, int endlv, long long ener
   p.ceiling = number(end, "action_point_max");
 
   const auto [currentId, currentKind] = goTo(end);
-  const std::optional<int> followingKind = goTo(row(role, endlv + 1)).second;
+  const std::optional<int> followingKind = goTo(row(role, std::int64_t{endlv} + 1)).second;
   p.featureSection = (currentKind && *currentKind != 0) || (followingKind && *followingKind != 0);
   if (!p.featureSection) return p;
 
@@ -95,7 +96,7 @@ LevelUpPlan planLevelUp(const json& role, int startlv, int endlv, long long ener
   std::optional<int> nextId;
   int distance = kNoNextDistance;
   for (int d = 1; d <= kLookAhead; ++d) {
-    const auto [id, kind] = goTo(row(role, endlv + d));
+    const auto [id, kind] = goTo(row(role, std::int64_t{endlv} + d));
     if (kind) {
       nextId = id;
       distance = d;
