@@ -1,6 +1,7 @@
 // Whom a request acts for: the player its "user_token" names. A request that sends a field
-// twice with two values (the token or any other) is refused first, for every method
-// (request_params::twice_refusal): no handler picks one of the two.
+// twice with two values (the token or any other) is refused before any handler, for every
+// method (request_params::twice_refusal): no handler picks one of the two. Only an unknown
+// token (its first value) is told before that, as below.
 //
 // Only a player the realm holds (a sample player, or one made by the master server's
 // "new_user") is ever handed to a handler of the game or nation server; a token the realm does
