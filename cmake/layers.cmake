@@ -1,5 +1,6 @@
-# rc_add_lib(<target> <folder> <deps...>): one static library from every .cpp below <folder>
-# (an interface library while the folder has none), with tests beside it:
+# rc_add_lib(<target> <folder> <deps...>): one static library (a shared one with
+# RC_SHARED_LAYERS) from every .cpp below <folder> (an interface library while the folder has
+# none), with tests beside it:
 #   tests/<folder>/*.cpp              -> <target>_tests, label unit
 #   tests/<folder>/integration/*.cpp  -> <target>_integration_tests, label integration
 # Adding a source or test file never needs an edit of the build.
@@ -8,7 +9,11 @@ set(RC_LIBS "" CACHE INTERNAL "")
 function(rc_add_lib target folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(srcs)
-    add_library(${target} STATIC ${srcs})
+    if(RC_SHARED_LAYERS)
+      add_library(${target} SHARED ${srcs})
+    else()
+      add_library(${target} STATIC ${srcs})
+    endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN})
   else()
