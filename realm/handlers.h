@@ -56,8 +56,16 @@ void branch_missions_progress(const Request& request, Player& player);
 void branch_missions_counted(Player& player, long long chain);
 // One more of what the daily missions of a kind count (the kind is an id's last three digits
 // divided by 10: 0 stage battles, 1 arena fights, 9 line-up changes, as their "go" buttons
-// lead): their rows in progress move on one and turn claimable at their target.
-void daily_missions_counted(Player& player, int kind);
+// lead): their rows in progress move on one and turn claimable at their target. The day is
+// rolled first, so a count after midnight is one of the new day's.
+void daily_missions_counted(const Request& request, Player& player, int kind);
+// Every daily mission of the config's daily_mission in progress, none met ({id: [0, target, 0]}),
+// as a new player and each new day start them.
+nlohmann::json fresh_daily_missions(const Request& request);
+// On the first request after the realm's midnight (the part's "daily_day" stamp, or the day the
+// clock was made on for a record without one), the daily missions start again: fresh rows, no
+// taken ids, the town's daily dot out. Nothing changes on the same day.
+void roll_daily_missions(const Request& request, Player& player);
 // The expedition tower's record methods (handlers_tower.cpp), merged into game_handlers().
 HandlerTable tower_handlers();
 // A tower battle's check, at its start and again at its end (stage read strictly): refused

@@ -141,7 +141,7 @@ Reply stage_end(const Request& request, Player& player) {
                {"reward", reward}};
   // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
   data.update(campaign_battle_won(request, player));
-  daily_missions_counted(player, 0);  // "关卡挑战"
+  daily_missions_counted(request, player, 0);  // "关卡挑战"
   return with_state(std::move(data), player, delta);
 }
 
@@ -185,7 +185,7 @@ Reply arena_end(const Request& request, Player& player) {
   std::string refusal;
   json standing = arena_battle_done(request, player, won, &refusal);
   if (standing.is_null()) return Reply::error("error_arena", refusal);
-  daily_missions_counted(player, 1);  // "竞技场 参加1次竞技场", won or lost
+  daily_missions_counted(request, player, 1);  // "竞技场 参加1次竞技场", won or lost
   json data = {{"is_win", won ? 1 : 0}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
   CacheDelta delta;
   if (won) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});

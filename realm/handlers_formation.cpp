@@ -213,7 +213,7 @@ Reply set_alignment_method(const Request& request, Player& player) {
     e.equip(changedEquips);
     delta.merge(e);
   }
-  daily_missions_counted(player, 9);  // "布阵 调整1次阵容"
+  daily_missions_counted(request, player, 9);  // "布阵 调整1次阵容"
   return with_state(Reply::ok({{"alignment", list}}), player, delta);
 }
 

@@ -4,6 +4,8 @@
 // "once" (one-time rewards by id: level rewards below "2000", online-time rewards "2000" to
 // "3000", branch missions above "3000", as text) and "daily" (daily missions by id), each
 // {id: [progress, target, status]}, and "daily_done" (the daily ids whose reward was taken).
+// The daily part is of one day ("daily_day", realm/rules/clock.h): at the realm's midnight
+// every daily mission starts again, in progress, none taken, and the town's daily dot goes out.
 // A claim is refused unless the row's status is 1 (goal met, not taken); it grants the config
 // row's `reward` (`main_mission` for one-time rewards, `daily_mission` for daily ones), marks
 // the row taken, and for a branch mission puts the chain's next id (id + 1, when the config has
@@ -18,6 +20,7 @@
 #include "realm/handlers_shop_state.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
+#include "realm/rules/clock.h"
 
 namespace realm {
 namespace {
@@ -28,6 +31,9 @@ using namespace shop_state;
 constexpr long long kOnlineFloor = 2000;  // online-time rewards above, up to kBranchFloor
 constexpr long long kBranchFloor = 3000;  // branch missions above
 constexpr long long kMaxAwardId = 999999999;
+// The daily missions whose count is above one ("关卡挑战 完成3次关卡战斗"); every other one
+// counts once.
+constexpr std::pair<const char*, int> kDailyCounts[] = {{"5001", 3}};
 
 json& missions_of(Player& player) {
   json& m = player.data["missions"];
@@ -39,7 +45,8 @@ json& missions_of(Player& player) {
   return m;
 }
 
-json daily_part(Player& player) {
+json daily_part(const Request& request, Player& player) {
+  roll_daily_missions(request, player);
   json& m = missions_of(player);
   return {{"result", m["daily"]}, {"done_ids", m["daily_done"]}};
 }
@@ -84,7 +91,9 @@ Reply finish(Player& player, Grant& grant, json data) {
 }
 
 // "reward.index": data {daily: {result, done_ids}}.
-Reply reward_index(const Request&, Player& player) { return Reply::ok({{"daily", daily_part(player)}}); }
+Reply reward_index(const Request& request, Player& player) {
+  return Reply::ok({{"daily", daily_part(request, player)}});
+}
 
 // "reward.once_index": data {once: {result}}.
 Reply reward_once_index(const Request&, Player& player) { return Reply::ok({{"once", once_part(player)}}); }
@@ -94,6 +103,7 @@ Reply reward_daily_award(const Request& request, Player& player) {
   request_params::Numbers n(request);
   const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxAwardId));
   if (auto refused = n.refusal()) return *refused;
+  roll_daily_missions(request, player);  // yesterday's claimable rows are gone
   json& m = missions_of(player);
   Grant grant;
   if (!claim(request, player, m["daily"], id, "daily_mission", grant)) {
@@ -104,7 +114,7 @@ Reply reward_daily_award(const Request& request, Player& player) {
   bool ready = false;
   for (const auto& [key, row] : m["daily"].items()) ready = ready || (row.is_array() && row.size() > 2 && number(row[2]) == 1);
   player.data["town"]["daily_mission_ready"] = ready ? 1 : 0;
-  return finish(player, grant, {{"daily", daily_part(player)}});
+  return finish(player, grant, {{"daily", daily_part(request, player)}});
 }
 
 // "reward.once_award" {award_id}: data {reward, once}.
@@ -169,7 +179,28 @@ void branch_missions_counted(Player& player, long long chain) {
   }
 }
 
-void daily_missions_counted(Player& player, int kind) {
+json fresh_daily_missions(const Request& request) {
+  json daily = json::object();
+  if (request.configs) {
+    if (auto table = request.configs->find("daily_mission"); table != request.configs->end() && table->second.is_object()) {
+      for (const auto& [id, row] : table->second.items()) daily[id] = json::array({0, 1, 0});
+    }
+  }
+  for (const auto& [id, count] : kDailyCounts)
+    if (daily.contains(id)) daily[id][1] = count;
+  return daily;
+}
+
+void roll_daily_missions(const Request& request, Player& player) {
+  json& m = missions_of(player);
+  if (!roll_day(m, "daily_day", request)) return;
+  m["daily"] = fresh_daily_missions(request);
+  m["daily_done"] = json::array();
+  player.data["town"]["daily_mission_ready"] = 0;
+}
+
+void daily_missions_counted(const Request& request, Player& player, int kind) {
+  roll_daily_missions(request, player);  // what is done today counts for today
   json& m = missions_of(player);
   bool ready = false;
   for (auto& [id, row] : m["daily"].items()) {

@@ -90,6 +90,8 @@ json online_award_status(Player& player, long long& claimable_id) {
 // the shop bought counts, from the player's state.
 Reply main_page(const Request& request, Player& player) {
   json& town = town_of(player);
+  roll_daily_missions(request, player);  // after midnight the daily dot is out
+  const long long daily_ready = number_at(town, "daily_mission_ready");
   const long long level = number_at(status_of(player), "level", 1);
 
   long long online_id = 0;
@@ -124,7 +126,7 @@ Reply main_page(const Request& request, Player& player) {
   const json friend_alerts = social_alerts(request, player);
   json alerts = {
       {"reward_once", std::move(once)},
-      {"reward_daily", number_at(town, "daily_mission_ready")},
+      {"reward_daily", daily_ready},
       {"server_daily_award_status", login_gift_due(player) ? 1 : 0},
       {"reward_enegy", energy_gift_due(request, player) ? 1 : 0},
       {"daily_award", sign_alerts["daily_award"]},

@@ -9,6 +9,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/rules/clock.h"
 #include "realm/rules/player_level.h"
 
 namespace realm {
@@ -20,9 +21,6 @@ using nlohmann::json;
 constexpr std::pair<const char*, int> kLevelRewards[] = {{"1005", 5}, {"1500", 10}, {"1800", 15}};
 // The online-time rewards by id and the seconds online each needs.
 constexpr std::pair<const char*, int> kOnlineRewards[] = {{"2500", 600}, {"2501", 1800}, {"2502", 3600}};
-// The daily missions whose count is above one ("关卡挑战 完成3次关卡战斗"); every other one
-// counts once.
-constexpr std::pair<const char*, int> kDailyCounts[] = {{"5001", 3}};
 // The first mission of each branch chain: "机甲初试 完成第一章第一关", "装备强化 强化任意装备一次".
 constexpr const char* kBranchStarts[] = {"3001", "4001"};
 
@@ -58,15 +56,10 @@ void add_new_player_parts(const Request& request, Player& player) {
   for (const auto& [id, level] : kLevelRewards) once[id] = json::array({0, level, 0});
   for (const auto& [id, seconds] : kOnlineRewards) once[id] = json::array({0, seconds, 0});
   for (const char* id : kBranchStarts) once[id] = json::array({0, 1, 0});
-  json daily = json::object();
-  if (request.configs) {
-    if (auto table = request.configs->find("daily_mission"); table != request.configs->end()) {
-      for (const auto& [id, row] : table->second.items()) daily[id] = json::array({0, 1, 0});
-    }
-  }
-  for (const auto& [id, count] : kDailyCounts)
-    if (daily.contains(id)) daily[id][1] = count;
-  player.data["missions"] = {{"once", std::move(once)}, {"daily", std::move(daily)}, {"daily_done", json::array()}};
+  player.data["missions"] = {{"once", std::move(once)},
+                             {"daily", fresh_daily_missions(request)},
+                             {"daily_done", json::array()}};
+  stamp_day(player.data["missions"], "daily_day", request);  // today's daily missions
 
   json levels = json::object();
   for (const auto& [id, level] : kLevelRewards) levels[id] = level;

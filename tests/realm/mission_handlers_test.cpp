@@ -4,7 +4,10 @@
 // friend request refusing an unknown or own id.
 #include <gtest/gtest.h>
 
+#include "realm/player_state.h"
 #include "realm/realm.h"
+#include "realm/rules/clock.h"
+#include "tests/realm/hostile_client.h"
 #include "tests/realm/hostile_rows.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -69,6 +72,40 @@ TEST_F(MissionHandlers, AFriendRequestNeedsAnotherKnownPlayer) {
   EXPECT_EQ(call("friend.apply_friend", {{"target_id", "10001"}})["status"], "error_friend_target") << "own id";
   EXPECT_EQ(call("friend.apply_friend", {{"target_id", "99999"}})["status"], "error_friend_target");
   EXPECT_EQ(call("friend.apply_friend")["status"], "error_friend_target");
+}
+
+// The daily part is of one day: yesterday's claims and met rows are gone after the realm's
+// midnight, not before, and what is done after it counts for the new day even before any list
+// is asked for.
+TEST(DailyMissions, StartAgainAtMidnightAndCountForTheNewDay) {
+  realm_test::HostileClient client;
+  auto daily = [&] { return client.call("reward.index", {}).data["daily"]; };
+  auto dot = [&] { return client.call("user.main_page", {}).data["alerts"]["reward_daily"]; };
+  ASSERT_EQ(client.call("reward.daily_award", {{"award_id", "5001"}}).status, "0");
+  EXPECT_EQ(dot(), 1) << "5071 is still claimable";
+
+  realm::advance_clock(client.world(), 12 * 3600 - 1);  // 23:59:59
+  EXPECT_EQ(daily()["done_ids"], json({"5002", "5001"}));
+  EXPECT_EQ(dot(), 1);
+
+  realm::advance_clock(client.world(), 1);  // midnight
+  // A line-up saved as it stands counts "布阵" (5091) for the new day.
+  std::string align;
+  for (const json& slot : realm::player_state(client.player())["alignment"])
+    align += (align.empty() ? "" : "_") + slot.get<std::string>();
+  ASSERT_EQ(client.call("cards.set_alignment", {{"align", align}}).status, "0");
+  const json today = daily();
+  EXPECT_EQ(today["done_ids"], json::array());
+  const json& rows = today["result"];
+  ASSERT_EQ(rows.size(), client.configs().at("daily_mission").size()) << "every daily mission again";
+  EXPECT_EQ(rows["5001"], json({0, 3, 0}));
+  EXPECT_EQ(rows["5002"], json({0, 1, 0})) << "taken yesterday, in progress today";
+  EXPECT_EQ(rows["5071"], json({0, 1, 0})) << "met yesterday, not today";
+  EXPECT_EQ(rows["5091"], json({1, 1, 1}));
+  EXPECT_EQ(client.call("reward.daily_award", {{"award_id", "5071"}}).status, "error_mission_state");
+  ASSERT_EQ(client.call("reward.daily_award", {{"award_id", "5091"}}).status, "0");
+  EXPECT_EQ(dot(), 0);
+  EXPECT_EQ(daily()["done_ids"], json({"5091"})) << "the same day: nothing starts again";
 }
 
 }  // namespace
