@@ -104,7 +104,8 @@ json new_player(const Request& request, const std::string& uid, int role, const 
   json equip_pos = json::object();
   for (int pos = 0; pos < 9; ++pos) equip_pos[std::to_string(pos)] = json::array({0, 0, 0, 0, 0, 0});
   json cards_open = {
-      {"assistant", {"0", "0", "0", "-1", "-1", "-1", "-1", "-1", "-1"}},
+      // Every assistant position locked: they open at their `assistant_lv` (realm/rules/player_level.h).
+      {"assistant", {"-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1"}},
       {"alignment", {card_id, "0", "0", "-1", "-1", "-1", "-1", "-1", "-1"}},
       {"equip_pos", std::move(equip_pos)},
       {"equip_sort", json::object()},

@@ -73,6 +73,27 @@ void open_positions(const Request& request, Player& player, long long level, Cac
   delta.merge(CacheDelta().alignment(alignment).open_position(open).position_num(battle).alternate_num(reserve));
 }
 
+// Opens the assistant positions the level reaches (`assistant_lv`, keyed by position - 1): a
+// locked "-1" becomes an empty "0"; the delta carries the list when one opens.
+void open_assistants(const Request& request, Player& player, long long level, CacheDelta& delta) {
+  json& state = player_state(player);
+  const json& stored = state["assistant"];
+  json assistants = json::array();
+  for (int i = 0; i < kPositions; ++i)
+    assistants.push_back(stored.is_array() && i < static_cast<int>(stored.size()) ? entry_text(stored[i]) : "-1");
+  const json& levels = table(request, "assistant_lv");
+  bool opened = false;
+  for (int i = 0; i < kPositions; ++i) {
+    auto it = levels.find(std::to_string(i));
+    if (assistants[i] != "-1" || it == levels.end() || level < whole(*it, 1)) continue;
+    assistants[i] = "0";
+    opened = true;
+  }
+  if (!opened) return;
+  state["assistant"] = assistants;
+  delta.merge(CacheDelta().assistant(assistants));
+}
+
 // The level rewards in progress take the level; at their target they can be claimed.
 void level_rewards(Player& player, long long level) {
   auto missions = player.data.find("missions");
@@ -117,6 +138,7 @@ json gain_player_experience(const Request& request, Player& player, double gain,
         whole(us.value("action_point", json(0))) + (level - start) * whole(reached.value("action_point", json(0)));
     if (reached.contains("action_point_max")) us["action_point_max"] = whole(reached["action_point_max"]);
     open_positions(request, player, level, delta);
+    open_assistants(request, player, level, delta);
     level_rewards(player, level);
   }
   return json::array({gained, before, rows});
@@ -125,6 +147,7 @@ json gain_player_experience(const Request& request, Player& player, double gain,
 void settle_player_level(const Request& request, Player& player, CacheDelta& delta) {
   const long long level = whole(status_of(player).value("level", json(1)), 1);
   open_positions(request, player, level, delta);
+  open_assistants(request, player, level, delta);
   level_rewards(player, level);
 }
 

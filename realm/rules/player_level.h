@@ -7,9 +7,10 @@
 // `action_point_max` of row E; `exp_max` becomes row E's `exp` (what the new level needs). The
 // team positions whose `position_lv` (keyed by position - 1) the level now reaches open: their
 // "-1" in the line-up becomes "0", and the open counts (`open_position`, `battle_card_num`:
-// positions 1 to 6 in battle, 7 to 9 in reserve) follow. The level rewards of the player's
-// missions (one-time ids below 2000, {id: [progress, target, status]}) take the level as their
-// progress and turn claimable at their target.
+// positions 1 to 6 in battle, 7 to 9 in reserve) follow; so do the assistant positions whose
+// `assistant_lv` the level reaches ("-1" in the assistant list becomes "0"). The level rewards
+// of the player's missions (one-time ids below 2000, {id: [progress, target, status]}) take the
+// level as their progress and turn claimable at their target.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,8 @@ struct Request;
 // the level after, as the result screens read it; `delta` gets the line-up changes.
 nlohmann::json gain_player_experience(const Request& request, Player& player, double gain, CacheDelta& delta);
 
-// Brings the level-bound parts of a record to its level (positions, counts, level rewards),
+// Brings the level-bound parts of a record to its level (positions, assistant positions,
+// counts, level rewards),
 // without granting anything: what a new player's record is made with.
 void settle_player_level(const Request& request, Player& player, CacheDelta& delta);
 

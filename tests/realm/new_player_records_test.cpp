@@ -140,7 +140,7 @@ TEST_F(NewPlayerRecords, APieceDrawnOrMailedHasTheSamplePiecesFieldsAndIsWorn) {
   }
 }
 
-TEST_F(NewPlayerRecords, TeamPositionsOpenAsTheLevelReachesTheirPositionLevelOnEveryRoad) {
+TEST_F(NewPlayerRecords, TeamAndAssistantPositionsOpenAsTheLevelReachesTheirLevelsOnEveryRoad) {
   const json& levels = config("position_lv");
   auto expectOpenTo = [&](long long level, const realm::Reply& reply, const std::string& what) {
     int battle = 0, reserve = 0;
@@ -158,8 +158,15 @@ TEST_F(NewPlayerRecords, TeamPositionsOpenAsTheLevelReachesTheirPositionLevelOnE
     EXPECT_EQ(delta["alignment"]["update"], state()["alignment"]) << what << ": the client is told";
     EXPECT_EQ(delta["position_num"]["update"], battle) << what;
     EXPECT_EQ(delta["alternate_num"]["update"], reserve) << what;
+    // The assistant positions open at their own levels (each step here opens one at least).
+    for (int i = 0; i < 9; ++i) {
+      const bool due = config("assistant_lv")[std::to_string(i)].get<long long>() <= level;
+      EXPECT_EQ(state()["assistant"][i] != "-1", due) << what << ": assistant position " << i + 1;
+    }
+    EXPECT_EQ(delta["assistant"]["update"], state()["assistant"]) << what << ": the client is told";
   };
   for (int i = 3; i < 9; ++i) EXPECT_EQ(state()["alignment"][i], "-1") << "level 1 opens positions 1 to 3 only";
+  EXPECT_EQ(state()["assistant"], json(std::vector<std::string>(9, "-1"))) << "no assistant position below level 5";
 
   // A won stage (14,500 experience) takes a new player from level 1 to 8.
   realm::Reply won = winStage(0);
