@@ -43,22 +43,29 @@ std::string entry_text(const json& v) {
   return "-1";
 }
 
+// The nine entries of a position list as text ("-1" for a missing one), each locked "-1" whose
+// level in `levels` (keyed by position - 1) the level reaches opened to "0"; `opened` tells
+// whether one was.
+json open_by_level(const json& stored, const json& levels, long long level, bool& opened) {
+  json list = json::array();
+  for (int i = 0; i < kPositions; ++i)
+    list.push_back(stored.is_array() && i < static_cast<int>(stored.size()) ? entry_text(stored[i]) : "-1");
+  opened = false;
+  for (int i = 0; i < kPositions; ++i) {
+    auto it = levels.find(std::to_string(i));
+    if (list[i] != "-1" || it == levels.end() || level < whole(*it, 1)) continue;
+    list[i] = "0";
+    opened = true;
+  }
+  return list;
+}
+
 // Opens the positions the level reaches; when one opens, the record's line-up and open counts
 // change and the delta carries them.
 void open_positions(const Request& request, Player& player, long long level, CacheDelta& delta) {
   json& state = player_state(player);
-  const json& stored = state["alignment"];
-  json alignment = json::array();
-  for (int i = 0; i < kPositions; ++i)
-    alignment.push_back(stored.is_array() && i < static_cast<int>(stored.size()) ? entry_text(stored[i]) : "-1");
-  const json& levels = table(request, "position_lv");
   bool opened = false;
-  for (int i = 0; i < kPositions; ++i) {
-    auto it = levels.find(std::to_string(i));
-    if (alignment[i] != "-1" || it == levels.end() || level < whole(*it, 1)) continue;
-    alignment[i] = "0";
-    opened = true;
-  }
+  json alignment = open_by_level(state["alignment"], table(request, "position_lv"), level, opened);
   if (!opened) return;
   json open = json::array();
   int battle = 0, reserve = 0;
@@ -77,18 +84,8 @@ void open_positions(const Request& request, Player& player, long long level, Cac
 // locked "-1" becomes an empty "0"; the delta carries the list when one opens.
 void open_assistants(const Request& request, Player& player, long long level, CacheDelta& delta) {
   json& state = player_state(player);
-  const json& stored = state["assistant"];
-  json assistants = json::array();
-  for (int i = 0; i < kPositions; ++i)
-    assistants.push_back(stored.is_array() && i < static_cast<int>(stored.size()) ? entry_text(stored[i]) : "-1");
-  const json& levels = table(request, "assistant_lv");
   bool opened = false;
-  for (int i = 0; i < kPositions; ++i) {
-    auto it = levels.find(std::to_string(i));
-    if (assistants[i] != "-1" || it == levels.end() || level < whole(*it, 1)) continue;
-    assistants[i] = "0";
-    opened = true;
-  }
+  json assistants = open_by_level(state["assistant"], table(request, "assistant_lv"), level, opened);
   if (!opened) return;
   state["assistant"] = assistants;
   delta.merge(CacheDelta().assistant(assistants));
