@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "realm/handlers.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
@@ -56,16 +57,12 @@ int head_state(Player& player, const std::string& id) {
 
 json head_status(const Request& request, Player& player) {
   json states = json::object();
-  const auto table = request.configs->find("role_head_icon");
-  if (table != request.configs->end()) {
-    for (const auto& [id, row] : table->second.items()) states[id] = head_state(player, id);
-  }
+  for (const auto& [id, row] : config_table(request, "role_head_icon").items()) states[id] = head_state(player, id);
   return {{"head_status", std::move(states)}};
 }
 
 bool is_portrait(const Request& request, const std::string& id) {
-  const auto table = request.configs->find("role_head_icon");
-  return table != request.configs->end() && table->second.contains(id);
+  return config_table(request, "role_head_icon").contains(id);
 }
 
 Reply with_status(Reply reply, Player& player) {

@@ -35,19 +35,13 @@
 
 #include "realm/battles/open_battle.h"
 #include "realm/handlers.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 
 namespace realm {
 namespace {
 
 using nlohmann::json;
-
-const json& configTable(const Request& request, const char* name) {
-  static const json empty = json::object();
-  if (!request.configs) return empty;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? empty : it->second;
-}
 
 // A soldier of the defender: kind 0..4 picks the look and skill, 5 is the world boss.
 json soldier(int pos, int kind, double hp, double atk, double speed) {
@@ -74,7 +68,7 @@ json attacker(const Request& request, const Player& player) {
   json cards = json::object();
   const json& open = player.data.contains("cards_open") ? player.data["cards_open"] : json::object();
   const json& owned = open.contains("cards") ? open["cards"] : json::object();
-  const json& details = configTable(request, "character_detail");
+  const json& details = config_table(request, "character_detail");
   if (open.contains("alignment") && open["alignment"].is_array()) {
     for (const auto& idv : open["alignment"]) {
       if (!idv.is_string() || !owned.contains(idv.get<std::string>())) continue;
@@ -97,7 +91,7 @@ json attacker(const Request& request, const Player& player) {
       int base = 2000 + robot * 10;
       json skills = {base + 1, base + 2};
       for (int extra : {5, 6, 7, 8})
-        if (configTable(request, "skill_detail").contains(std::to_string(base + extra))) skills.push_back(base + extra);
+        if (config_table(request, "skill_detail").contains(std::to_string(base + extra))) skills.push_back(base + extra);
       card["skills"] = skills;
       card["skill_back"] = robot % 2 == 1 ? base + 4 : 0;
       card["attrs"] = attrs;

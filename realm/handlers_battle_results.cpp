@@ -36,6 +36,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/player_level.h"
@@ -45,13 +46,6 @@ namespace {
 
 using json = nlohmann::json;
 using record_numbers::whole;
-
-const json& table(const Request& request, std::string_view name) {
-  static const json none = json::object();
-  if (!request.configs) return none;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? none : it->second;
-}
 
 json& user_status(Player& player) {
   json& us = player.data["user_status"];
@@ -242,7 +236,7 @@ const json* find_field(const json& object, const char* name) {
 
 // The recipe of the soldier workshop that holds a module, or null.
 const json* recipe_holding(const Request& request, const std::string& item) {
-  for (const auto& [key, row] : table(request, "QZ_recipe").items()) {
+  for (const auto& [key, row] : config_table(request, "QZ_recipe").items()) {
     if (!row.is_object() || !row.contains("part") || !row["part"].is_array()) continue;
     for (const json& part : row["part"]) {
       if ((part.is_string() ? part.get<std::string>() : std::to_string(whole(part))) == item) return &row;

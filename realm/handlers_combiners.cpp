@@ -32,6 +32,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
@@ -58,13 +59,6 @@ std::string id_text(const json& v) {
 }
 
 std::string whole(double d) { return std::to_string(static_cast<long long>(std::floor(d))); }
-
-const json& table(const Request& request, std::string_view name) {
-  static const json empty = json::object();
-  if (!request.configs) return empty;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? empty : it->second;
-}
 
 const json* row_of(const json& t, const std::string& key) {
   if (!t.is_object()) return nullptr;
@@ -164,7 +158,7 @@ const json* first_pair(const json* row) {
 
 json combiner_attrs(const Request& request, Player& player, const std::string& id, const json& record) {
   static const char* kAttrs[] = {"atk", "parp", "marp", "crit", "speed"};
-  const json* row = row_of(table(request, "combiner"), id);
+  const json* row = row_of(config_table(request, "combiner"), id);
   const double steps = std::max(level_of(player) - 1, 0.0);
   json values = json::object();
   for (const char* a : kAttrs) {
@@ -173,12 +167,12 @@ json combiner_attrs(const Request& request, Player& player, const std::string& i
   std::map<std::string, Group> groups;
   if (record.contains("leaguer") && record["leaguer"].is_object()) {
     for (auto it = record["leaguer"].begin(); it != record["leaguer"].end(); ++it) {
-      if (const json* l = row_of(table(request, "combiner_leaguer"), it.key() + "-" + whole(number(*it)))) {
+      if (const json* l = row_of(config_table(request, "combiner_leaguer"), it.key() + "-" + whole(number(*it)))) {
         collect(l->value("nature", json()), groups);
       }
     }
   }
-  if (const json* a = row_of(table(request, "combiner_advanced"), id + "-" + whole(number(record.value("quality", json(0)))))) {
+  if (const json* a = row_of(config_table(request, "combiner_advanced"), id + "-" + whole(number(record.value("quality", json(0)))))) {
     if (a->contains("nature") && (*a)["nature"].is_array()) {
       for (const json& e : (*a)["nature"]) collect(e, groups);
     }
@@ -197,7 +191,7 @@ json combiner_attrs(const Request& request, Player& player, const std::string& i
   // The engulf percents of every level reached above 1.
   const double engulfLevel = number(record.value("level", json(1)));
   for (double l = 2; l <= engulfLevel; ++l) {
-    const json* e = row_of(table(request, "combiner_engulf"), id + "-" + whole(l));
+    const json* e = row_of(config_table(request, "combiner_engulf"), id + "-" + whole(l));
     const json* pair = first_pair(e);
     if (!pair) continue;
     const Property* p = property(record_numbers::whole((*pair)[0]));
@@ -230,7 +224,7 @@ Reply synthesis(const Request& request, Player& player) {
   if (auto refused = n.refusal()) return *refused;
   json& state = player_state(player);
   if (record_of(state, id)) return Reply::error("error_combiner", "已经合成");
-  const json* row = row_of(table(request, "combiner"), id);
+  const json* row = row_of(config_table(request, "combiner"), id);
   if (!row) return Reply::error("error_combiner", "合体Torvane不存在");
   if (field(row, "is_see") != 1) return Reply::error("error_combiner", "合体Torvane不可见");
   const double cost = field(row, "need_money");
@@ -262,7 +256,7 @@ Reply leaguer_step_up(const Request& request, Player& player) {
     return Reply::error("error_combiner", "没有合成");
   }
   const double level = number((*record)["leaguer"][member]);
-  const json& leaguer = table(request, "combiner_leaguer");
+  const json& leaguer = config_table(request, "combiner_leaguer");
   const json* current = row_of(leaguer, member + "-" + whole(level));
   if (!current || !row_of(leaguer, member + "-" + whole(level + 1))) return Reply::error("error_level", "进阶到最高阶");
   const double cost = field(current, "need_money");
@@ -292,7 +286,7 @@ Reply quality_up(const Request& request, Player& player) {
   json* record = record_of(state, id);
   if (!record) return Reply::error("error_combiner", "没有合成");
   const double quality = number(record->value("quality", json(0)));
-  const json& advanced = table(request, "combiner_advanced");
+  const json& advanced = config_table(request, "combiner_advanced");
   if (!row_of(advanced, id + "-" + whole(quality + 1))) return Reply::error("error_quality", "没有可以进阶的等级了");
   const json* current = row_of(advanced, id + "-" + whole(quality));
   const double cost = field(current, "need_money");
@@ -300,7 +294,7 @@ Reply quality_up(const Request& request, Player& player) {
   const double need = field(current, "need_quality");
   if (record->contains("leaguer") && (*record)["leaguer"].is_object()) {
     for (auto it = (*record)["leaguer"].begin(); it != (*record)["leaguer"].end(); ++it) {
-      const json* l = row_of(table(request, "combiner_leaguer"), it.key() + "-" + whole(number(*it)));
+      const json* l = row_of(config_table(request, "combiner_leaguer"), it.key() + "-" + whole(number(*it)));
       if (field(l, "quality") < need) return Reply::error("error_quality", "小弟进阶等级不足");
     }
   }
@@ -364,7 +358,7 @@ Reply engulf(const Request& request, Player& player) {
   if (!record) return Reply::error("error_combiner", "没有合成");
   const auto pairs = parse_materials(request.param("materials"));
   if (!pairs || pairs->empty()) return Reply::error("error_item", "请选择吞噬的材料!");
-  const json& items = table(request, "combiner_engulf_item");
+  const json& items = config_table(request, "combiner_engulf_item");
   std::map<std::string, double> taken;
   std::vector<std::pair<double, double>> units;  // (experience of one unit, units) in list order
   double money = 0;
@@ -385,7 +379,7 @@ Reply engulf(const Request& request, Player& player) {
     money += count * field(row, "engulf_money");
   }
   if (money > money_of(player)) return Reply::error("error_money", "Quorath币不足，请充值!");
-  const json& levels = table(request, "combiner_engulf");
+  const json& levels = config_table(request, "combiner_engulf");
   double level = number(record->value("level", json(1)));
   if (level <= 0) level = 1;
   double exp = 0;

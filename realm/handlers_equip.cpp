@@ -27,6 +27,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
@@ -45,13 +46,6 @@ std::string text_of(const json& v) {
     if (const std::optional<long long> n = record_numbers::whole_if(v)) return std::to_string(*n);
   }
   return "";
-}
-
-const json& config(const Request& request, const char* name) {
-  static const json empty = json::object();
-  if (!request.configs) return empty;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? empty : it->second;
 }
 
 const json& row_of(const json& table, const std::string& key) {
@@ -85,7 +79,7 @@ std::set<std::string> worn_ids(json& state) {
 // The price of raising a piece of quality q from level n; nothing at the table's last row (no
 // level n + 1 exists) or past it.
 std::optional<double> price(const Request& request, double level, const std::string& quality) {
-  const json& table = config(request, "equip_level_up");
+  const json& table = config_table(request, "equip_level_up");
   if (row_of(table, text_of(json(static_cast<long long>(level + 1)))).empty()) return std::nullopt;
   const json& row = row_of(table, text_of(json(static_cast<long long>(level))));
   auto it = row.find("strongthen_quality_" + quality + "_money");
@@ -123,9 +117,9 @@ Reply level_up(const Request& request, Player& player) {
   const std::string id = request.param("equip_id");
   json* record = piece(state, id);
   if (!record) return Reply::error("error_equip", "没有这件装备");
-  const json& kind = row_of(config(request, "equip"), text_of((*record)["c_id"]));
+  const json& kind = row_of(config_table(request, "equip"), text_of((*record)["c_id"]));
   // A soldier (equipment sort 5 or 6) is refined with its items only.
-  const double sort = number(row_of(config(request, "equip_info"), text_of(kind.value("equip_id", json(0)))).value("sort", json(0)));
+  const double sort = number(row_of(config_table(request, "equip_info"), text_of(kind.value("equip_id", json(0)))).value("sort", json(0)));
   if (sort >= kSoldierSort) return Reply::error("1", "请选择升级材料");
   const std::string quality = text_of(kind.value("quality", json(0)));
   const json& status = player.data["user_status"];
@@ -163,10 +157,10 @@ Reply step_up(const Request& request, Player& player) {
   const std::string materialId = request.param("material");
   json* master = piece(state, masterId);
   if (!master) return Reply::error("error_equip", "没有这件装备");
-  const json& kinds = config(request, "equip");
-  const json& infos = config(request, "equip_info");
+  const json& kinds = config_table(request, "equip");
+  const json& infos = config_table(request, "equip_info");
   const json& kind = row_of(kinds, text_of((*master)["c_id"]));
-  const json& row = row_of(config(request, "equip_step_up"), text_of((*master)["c_id"]));
+  const json& row = row_of(config_table(request, "equip_step_up"), text_of((*master)["c_id"]));
   if (row.empty()) return Reply::error("error_equip", "已到达最高阶!");
   json& status = player.data["user_status"];
   if (number(status["level"]) < number(row.value("need_level", json(0)))) {

@@ -18,6 +18,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
@@ -46,13 +47,6 @@ std::optional<int> int_param(const Request& request, std::string_view name) {
   const std::optional<long long> v = request_params::whole_text(request.param(name), -99999, 999999);
   if (!v) return std::nullopt;
   return static_cast<int>(*v);
-}
-
-const json& table(const Request& request, std::string_view name) {
-  static const json empty = json::object();
-  if (!request.configs) return empty;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? empty : it->second;
 }
 
 const json& row_of(const json& t, const std::string& key) {
@@ -257,7 +251,7 @@ Reply active_assistant(const Request& request, Player& player) {
   json active = state["assis_active"].is_array() ? state["assis_active"] : json::array();
   while (active.size() < kPositions) active.push_back(false);
   if (active[*pos - 1] == true) return Reply::error("error_formation", "该位置已激活");
-  const json& row = row_of(table(request, "cheer_new"), std::to_string(*pos));
+  const json& row = row_of(config_table(request, "cheer_new"), std::to_string(*pos));
   const double level = number(player.data["user_status"]["level"]);
   if (level < number(row.value("activation_level", json(0)))) {
     return Reply::error("error_formation", "等级不足");
@@ -294,7 +288,7 @@ Reply change_leader(const Request& request, Player& player) {
 long long sort_of(const Request& request, const json& state, const std::string& id) {
   auto it = state["equip"].find(id);
   if (it == state["equip"].end()) return 0;
-  return record_numbers::whole(row_of(table(request, "equip_info"), text_of((*it)["equip_id"])).value("sort", json(0)));
+  return record_numbers::whole(row_of(config_table(request, "equip_info"), text_of((*it)["equip_id"])).value("sort", json(0)));
 }
 
 Reply equip_change_reply(Player& player, json& state, const json& rowKeys) {
@@ -362,7 +356,7 @@ Reply auto_put_on(const Request& request, Player& player) {
   }
   json& row = rows[std::to_string(*pos)];
   bool changed = false;
-  const json& config = table(request, "equip");
+  const json& config = config_table(request, "equip");
   for (int s = 1; s <= kSlots; ++s) {
     if (row[s - 1].is_string()) continue;
     // The best unworn piece of the sort: highest quality, then level, then the lowest id.
@@ -394,8 +388,8 @@ Reply auto_level_up(const Request& request, Player& player) {
   json& status = player.data["user_status"];
   const double level = number(status["level"]);
   double money = number(status["money"]);
-  const json& prices = table(request, "equip_level_up");
-  const json& config = table(request, "equip");
+  const json& prices = config_table(request, "equip_level_up");
+  const json& config = config_table(request, "equip");
   json changed = json::object();
   // The lowest piece rises first, one level at a time, while the money lasts. Only the four
   // equipment slots rise (a soldier is refined with items, never enhanced for money), and no

@@ -8,6 +8,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/player_level.h"
@@ -21,13 +22,6 @@ using record_numbers::whole;
 constexpr long long kMaxGuideStep = 1000000;
 // Quest ids of the mission table.
 constexpr long long kMaxQuestId = 99999999;
-
-const json& table(const Request& request, std::string_view name) {
-  static const json none = json::object();
-  if (!request.configs) return none;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? none : it->second;
-}
 
 const json* row(const json& t, const std::string& key) {
   auto it = t.find(key);
@@ -87,7 +81,7 @@ json grant(const Request& request, Player& player, const json& tuples, CacheDelt
 
 // A team of the tutorial config ("guide") or of its team table ("guide_team").
 bool known_team(const Request& request, const std::string& team) {
-  return row(table(request, "guide"), team) || row(table(request, "guide_team"), team);
+  return row(config_table(request, "guide"), team) || row(config_table(request, "guide_team"), team);
 }
 
 // "user_guide" {guide_team, guide_id}: moves the team's progress on to the step and grants the
@@ -112,7 +106,7 @@ Reply user_guide(const Request& request, Player& player) {
   if (!us["guide"].is_object()) us["guide"] = json::object();
   us["guide"][team] = *step;
 
-  const json* teamRows = row(table(request, "guide"), team);
+  const json* teamRows = row(config_table(request, "guide"), team);
   const json* stepRow = teamRows ? row(*teamRows, std::to_string(*step)) : nullptr;
   const json rewards = stepRow && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
   CacheDelta delta;
@@ -146,7 +140,7 @@ Reply misson_reward(const Request& request, Player& player) {
   const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxQuestId));
   if (auto refused = n.refusal()) return *refused;
   if (!quest_matches(player, id, 1)) return Reply::error("error_mission", "任务尚未完成，无法领奖");
-  const json& missions = table(request, "mission");
+  const json& missions = config_table(request, "mission");
   const json* quest = row(missions, id);
   CacheDelta delta;
   json bundle = grant(request, player, quest ? quest->value("reward", json::array()) : json::array(), delta);

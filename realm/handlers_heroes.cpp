@@ -39,6 +39,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 
@@ -61,13 +62,6 @@ std::string whole_text(double d) { return std::to_string(static_cast<long long>(
 std::string card_id(const json& card) {
   const auto it = card.find("id");
   return it != card.end() && it->is_string() ? it->get<std::string>() : "";
-}
-
-const json& table(const Request& request, std::string_view name) {
-  static const json empty = json::object();
-  if (!request.configs) return empty;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? empty : it->second;
 }
 
 const json& row_of(const json& t, const std::string& key) {
@@ -103,7 +97,7 @@ double owned_count(json& state, int item) {
 }
 
 double item_exp(const Request& request, int item) {
-  const json& effect = row_of(table(request, "item"), std::to_string(item)).value("use_effect", json::array());
+  const json& effect = row_of(config_table(request, "item"), std::to_string(item)).value("use_effect", json::array());
   return effect.is_array() && !effect.empty() ? number(effect[0]) : 0;
 }
 
@@ -111,12 +105,12 @@ double requirement(const Request& request, const json& detail, double level) {
   const double base_type = number(detail.value("base_type", json(0)));
   const std::string column = base_type > 0 ? "need_exp_type" + whole_text(base_type)
                                            : "need_exp_quality_" + whole_text(number(detail.value("quality", json(0))));
-  return number(row_of(table(request, "level_up"), whole_text(level)).value(column, json(0)));
+  return number(row_of(config_table(request, "level_up"), whole_text(level)).value(column, json(0)));
 }
 
 // Adds experience to the card and passes every level it now exceeds, up to the ceiling.
 void add_experience(const Request& request, json& card, double gained, double ceiling) {
-  const json& detail = row_of(table(request, "character_detail"), whole_text(number(card["c_id"])));
+  const json& detail = row_of(config_table(request, "character_detail"), whole_text(number(card["c_id"])));
   double level = number(card["level"]);
   double exp = number(card["exp"]) + gained;
   while (level < ceiling) {
@@ -259,8 +253,8 @@ Reply level_up_by_cards(const Request& request, Player& player) {
   if (ids.size() > kMaxFedCards) return Reply::error("error_material", "材料错误");
   const double ceiling = number(player.data["user_status"]["level"]);
   if (number((*master)["level"]) >= ceiling) return Reply::error("error_level", "等级不能超过玩家的等级！");
-  const json& details = table(request, "character_detail");
-  const json& levels = table(request, "level_up");
+  const json& details = config_table(request, "character_detail");
+  const json& levels = config_table(request, "level_up");
   // The leader-mode card is no food.
   const json& info = state.contains("leader_info") ? state["leader_info"] : json();
   const std::string leaderCard =
@@ -302,10 +296,10 @@ Reply step_up(const Request& request, Player& player) {
   const std::string masterId = request.param("master");
   json* master = card_of(state, masterId);
   if (!master) return Reply::error("error_card", "卡牌不存在");
-  const json& details = table(request, "character_detail");
+  const json& details = config_table(request, "character_detail");
   const std::string cId = whole_text(number((*master)["c_id"]));
   const json& detail = row_of(details, cId);
-  const json& row = row_of(table(request, "step_up"), cId);
+  const json& row = row_of(config_table(request, "step_up"), cId);
   if (number(detail.value("step_max", json(0))) != 1 || row.empty()) {
     return Reply::error("error_step", "卡牌已进阶到最高级别");
   }
@@ -397,7 +391,7 @@ Reply strengthen_roll(const Request& request, Player& player) {
   if (countNumber != 1 && countNumber != 5 && countNumber != 10) return Reply::error("error_count", "次数错误");
   const double count = static_cast<double>(countNumber);
   const std::string modeText = request_params::key_text(mode);
-  const json& cost = row_of(table(request, "character_strengthen_new"), modeText).value("need_material", json::array());
+  const json& cost = row_of(config_table(request, "character_strengthen_new"), modeText).value("need_material", json::array());
   double item = 0, currency = 0;
   for (const json& tuple : cost) {
     if (!tuple.is_array() || tuple.size() < 3) continue;
@@ -407,7 +401,7 @@ Reply strengthen_roll(const Request& request, Player& player) {
   const char* currencyKey = mode == 1 ? "money" : "coin";
   if (owned_count(state, 35) < item) return Reply::error("error_item", "精炼能量体数量不足!");
   if (number(status[currencyKey]) < currency) return Reply::error("error_money", mode == 1 ? "金币不足" : "钻石不足!");
-  const json& caps = row_of(table(request, "character_strengthen_top"), whole_text(number((*card)["level"])));
+  const json& caps = row_of(config_table(request, "character_strengthen_top"), whole_text(number((*card)["level"])));
   const json kept = four(card->value("strengthen_attrs", json::object()));
   // Each roll moves an attribute by a draw in the mode's range; hp moves five times as far.
   static constexpr std::array<std::pair<int, int>, 3> kRanges{{{-2, 5}, {-1, 8}, {0, 12}}};

@@ -181,10 +181,8 @@ void branch_missions_counted(Player& player, long long chain) {
 
 json fresh_daily_missions(const Request& request) {
   json daily = json::object();
-  if (request.configs) {
-    if (auto table = request.configs->find("daily_mission"); table != request.configs->end() && table->second.is_object()) {
-      for (const auto& [id, row] : table->second.items()) daily[id] = json::array({0, 1, 0});
-    }
+  if (const json& table = config(request, "daily_mission"); table.is_object()) {
+    for (const auto& [id, row] : table.items()) daily[id] = json::array({0, 1, 0});
   }
   for (const auto& [id, count] : kDailyCounts)
     if (daily.contains(id)) daily[id][1] = count;

@@ -11,13 +11,6 @@
 
 namespace realm::shop_state {
 
-const json& config(const Request& request, std::string_view table) {
-  static const json kNone = json::object();
-  if (!request.configs) return kNone;
-  auto it = request.configs->find(table);
-  return it == request.configs->end() ? kNone : it->second;
-}
-
 const json& field(const json& object, std::string_view key) {
   static const json kNone;
   if (!object.is_object()) return kNone;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/types.h"
 
@@ -24,7 +25,8 @@ namespace shop_state {
 
 using nlohmann::json;
 
-const json& config(const Request& request, std::string_view table);
+// The config table of that name (realm/record/config_tables.h).
+inline const json& config(const Request& request, std::string_view table) { return config_table(request, table); }
 const json& field(const json& object, std::string_view key);
 // A record's or config row's number (0 when it holds none): realm/record/numbers.h.
 using record_numbers::number;

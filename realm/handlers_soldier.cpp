@@ -33,6 +33,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
 #include "realm/request/params.h"
 #include "realm/rules/clock.h"
@@ -48,13 +49,6 @@ using record_numbers::whole;
 constexpr const char* kShieldItem = "30";
 constexpr long long kShieldSeconds = 7200;
 constexpr const char* kRefineItems[] = {"29", "31", "32"};
-
-const json& table(const Request& request, std::string_view name) {
-  static const json none = json::object();
-  if (!request.configs) return none;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? none : it->second;
-}
 
 const json* row(const json& t, const std::string& key) {
   auto it = t.find(key);
@@ -146,7 +140,7 @@ Reply synthesis(const Request& request, Player& player) {
   request_params::Numbers n(request);
   const std::string key = request_params::key_text(n.whole("recipe", 1, 99999999));
   if (auto refused = n.refusal()) return *refused;
-  const json* recipe = row(table(request, "QZ_recipe"), key);
+  const json* recipe = row(config_table(request, "QZ_recipe"), key);
   if (!recipe) return Reply::error("1", "没有这个配方");
   const json& parts = recipe->value("part", json::array());
   std::vector<std::string> modules;
@@ -158,7 +152,7 @@ Reply synthesis(const Request& request, Player& player) {
   }
   const double sort = number(recipe->value("sort", json(0)));
   const std::string made = id_of(recipe->value("unique_equip_id", json()));
-  const json* equipRow = row(table(request, "equip"), made);
+  const json* equipRow = row(config_table(request, "equip"), made);
   if (made.empty() || (sort != 3 && !equipRow)) return Reply::error("1", "没有这个配方");
   CacheDelta delta;
   std::vector<std::string> changed = modules;
@@ -221,13 +215,13 @@ Reply search(const Request& request, Player& player) {
 }
 
 double need_of(const Request& request, long long level) {
-  const json* r = row(table(request, "equip_level_up"), std::to_string(level));
+  const json* r = row(config_table(request, "equip_level_up"), std::to_string(level));
   return r ? number(r->value("strongthen_1_exp", json(0))) : 0;
 }
 
 // A module: a part of a recipe of the workshop.
 bool is_module(const Request& request, const std::string& item) {
-  for (const auto& [key, recipe] : table(request, "QZ_recipe").items()) {
+  for (const auto& [key, recipe] : config_table(request, "QZ_recipe").items()) {
     const json& parts = ss::field(recipe, "part");
     if (!parts.is_array()) continue;
     for (const json& part : parts)
@@ -313,7 +307,7 @@ Reply soldier_refine(const Request& request, Player& player) {
     total += counts[i];
   }
   if (total <= 0) return Reply::error("1", "请选择升级材料");
-  const json* equipRow = row(table(request, "equip"), id_of(record.value("c_id", json())));
+  const json* equipRow = row(config_table(request, "equip"), id_of(record.value("c_id", json())));
   const double top = equipRow ? number(equipRow->value("lv_limit", json(0))) : 0;
   const double playerLevel = number(ss::user_status(player).value("level", json(1)));
   long long level = whole(record.value("level", json(1)), 1);
@@ -322,7 +316,7 @@ Reply soldier_refine(const Request& request, Player& player) {
   if (level >= playerLevel) return Reply::error("1", "高于基地等级");
   std::array<double, 3> perUnit{};
   for (size_t i = 0; i < 3; ++i) {
-    const json* item = row(table(request, "item"), kRefineItems[i]);
+    const json* item = row(config_table(request, "item"), kRefineItems[i]);
     const json& effect = item ? item->value("use_effect", json::array()) : json::array();
     perUnit[i] = effect.is_array() && !effect.empty() ? number(effect[0]) : 0;
   }

@@ -9,6 +9,7 @@
 
 #include "realm/handlers.h"
 #include "realm/player_state.h"
+#include "realm/record/config_tables.h"
 #include "realm/rules/clock.h"
 #include "realm/rules/player_level.h"
 
@@ -45,12 +46,9 @@ void add_new_player_parts(const Request& request, Player& player) {
   json& us = player.data["user_status"];
   for (const char* name : {"silver", "exp_ball", "free_train_times"})
     if (!us.contains(name)) us[name] = 0;
-  if (request.configs) {
-    auto role = request.configs->find("role");
-    if (role != request.configs->end() && role->second.contains("1") && role->second["1"].is_object() &&
-        role->second["1"].contains("action_point_max"))
-      us["action_point_max"] = role->second["1"]["action_point_max"];
-  }
+  if (const json& role = config_table(request, "role");
+      role.is_object() && role.contains("1") && role["1"].is_object() && role["1"].contains("action_point_max"))
+    us["action_point_max"] = role["1"]["action_point_max"];
 
   json once = json::object();
   for (const auto& [id, level] : kLevelRewards) once[id] = json::array({0, level, 0});

@@ -1,3 +1,4 @@
+#include "realm/record/config_tables.h"
 #include "realm/rules/player_level.h"
 
 #include <string>
@@ -17,13 +18,6 @@ constexpr int kPositions = 9;
 constexpr int kBattlePositions = 6;  // 1 to 6 fight, 7 to 9 are the reserve
 constexpr int kMaxLevelSteps = 1000;
 constexpr long long kLevelRewardsBelow = 2000;  // one-time mission ids below: level rewards
-
-const json& table(const Request& request, const char* name) {
-  static const json none = json::object();
-  if (!request.configs) return none;
-  auto it = request.configs->find(name);
-  return it == request.configs->end() ? none : it->second;
-}
 
 const json& row(const json& t, const std::string& key) {
   static const json none = json::object();
@@ -65,7 +59,7 @@ json open_by_level(const json& stored, const json& levels, long long level, bool
 void open_positions(const Request& request, Player& player, long long level, CacheDelta& delta) {
   json& state = player_state(player);
   bool opened = false;
-  json alignment = open_by_level(state["alignment"], table(request, "position_lv"), level, opened);
+  json alignment = open_by_level(state["alignment"], config_table(request, "position_lv"), level, opened);
   if (!opened) return;
   json open = json::array();
   int battle = 0, reserve = 0;
@@ -85,7 +79,7 @@ void open_positions(const Request& request, Player& player, long long level, Cac
 void open_assistants(const Request& request, Player& player, long long level, CacheDelta& delta) {
   json& state = player_state(player);
   bool opened = false;
-  json assistants = open_by_level(state["assistant"], table(request, "assistant_lv"), level, opened);
+  json assistants = open_by_level(state["assistant"], config_table(request, "assistant_lv"), level, opened);
   if (!opened) return;
   state["assistant"] = assistants;
   delta.merge(CacheDelta().assistant(assistants));
@@ -111,7 +105,7 @@ void level_rewards(Player& player, long long level) {
 
 json gain_player_experience(const Request& request, Player& player, double gain, CacheDelta& delta) {
   json& us = status_of(player);
-  const json& roles = table(request, "role");
+  const json& roles = config_table(request, "role");
   const long long start = whole(us.value("level", json(1)), 1);
   const long long before = whole(us.value("exp", json(0)));
   const long long gained = gain > 0 ? whole(json(gain)) : 0;
