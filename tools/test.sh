@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
+# The three trees take some 15 GB (the sanitizer tree's layers are shared libraries for that).
+echo "== free disk here: $(df -h --output=avail . | tail -n 1 | tr -d ' ')"
 
 jobs=$(nproc)
 half=$(( jobs > 2 ? jobs / 2 : 1 ))
@@ -52,20 +54,22 @@ export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-echo "== release: all tests"
+# Each phase says when it starts (seconds since the start) and the run ends with the disk the
+# trees take, so a slow or full machine shows in the log.
+echo "== release: all tests (at ${SECONDS} s)"
 ctest --preset release -j "$jobs" || status=1
-echo "== asan: unit and integration tests"
+echo "== asan: unit and integration tests (at ${SECONDS} s)"
 ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
 # The journeys on their own, on half the cores (about two minutes on 8): they wait on real
 # replies and on game processes with time budgets, which a crowded machine can outlast under
 # the sanitizers; one that runs out of time is run once more. A sanitizer or leak report fails
 # every try, so it still fails the run.
-echo "== asan: journeys"
+echo "== asan: journeys (at ${SECONDS} s)"
 ctest --preset asan -j "$half" -L journey --repeat until-pass:2 || status=1
 # The fuzz targets run after the tests (one core each, for a fixed time), so their load does
 # not slow the timed tests.
 if [ $fuzz_built = 1 ]; then
-  echo "== fuzz: every target, ${RC_FUZZ_SECONDS:-20} s"
+  echo "== fuzz: every target, ${RC_FUZZ_SECONDS:-20} s (at ${SECONDS} s)"
   # A finding fails the run (RC_FUZZ_STRICT=0 only reports it); the input is kept in
   # build/fuzz/artifacts/.
   if ! RC_FUZZ_NO_BUILD=1 bash tools/fuzz.sh "${RC_FUZZ_SECONDS:-20}" >build/fuzz/fuzz_run.log 2>&1; then
@@ -74,4 +78,6 @@ if [ $fuzz_built = 1 ]; then
   fi
   cat build/fuzz/fuzz_run.log
 fi
+echo "== done in ${SECONDS} s; the trees take:"
+du -sh build/release build/asan build/fuzz 2>/dev/null || true
 exit $status
