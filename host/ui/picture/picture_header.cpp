@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace host::picture {
 namespace {
@@ -24,9 +25,11 @@ std::optional<Header> png(std::span<const uint8_t> b, std::string* why) {
   return Header{Kind::Png, big32(b.data() + 16), big32(b.data() + 20)};
 }
 
-// The first directory's ImageWidth (256) and ImageLength (257), one value each of an integer
-// type, as libtiff takes them; of a tag given twice the larger value counts, so that no choice
-// between the two passes a size larger than the one checked.
+// The first directory's numbers libtiff allocates by: ImageWidth (256) and ImageLength (257),
+// one value each; BitsPerSample (258, a value a sample), SamplesPerPixel (277), TileWidth and
+// TileLength (322, 323). Each is of an integer type (BYTE, SHORT, LONG); of a tag given twice,
+// or of its several values, the largest counts, so that no choice libtiff makes between them
+// passes a number larger than the one checked.
 std::optional<Header> tiff(std::span<const uint8_t> b, std::string* why) {
   const bool little = b[0] == 'I';
   const auto u16 = [&](size_t at) { return little ? little16(b.data() + at) : big16(b.data() + at); };
@@ -35,28 +38,35 @@ std::optional<Header> tiff(std::span<const uint8_t> b, std::string* why) {
   if (directory > b.size() || b.size() - directory < 2) return fail(why, "is a TIFF picture cut short");
   const size_t entries = u16(directory);
   if ((b.size() - directory - 2) / 12 < entries) return fail(why, "is a TIFF picture cut short");
-  std::optional<uint32_t> side[2];
+  constexpr uint32_t kTags[] = {256, 257, 258, 277, 322, 323};
+  std::optional<uint32_t> largest[std::size(kTags)];
   for (size_t i = 0; i < entries; ++i) {
     const size_t at = directory + 2 + 12 * i;
-    const uint32_t tag = u16(at);
-    if (tag != 256 && tag != 257) continue;
-    const uint32_t type = u16(at + 2);
-    uint32_t value = 0;
-    if (u32(at + 4) != 1) return fail(why, "is a TIFF picture whose size is no single number");
-    if (type == 1) {  // BYTE
-      value = b[at + 8];
-    } else if (type == 3) {  // SHORT
-      value = u16(at + 8);
-    } else if (type == 4) {  // LONG
-      value = u32(at + 8);
-    } else {
-      return fail(why, "is a TIFF picture whose size is no whole number");
+    const uint32_t* tag = std::find(std::begin(kTags), std::end(kTags), u16(at));
+    if (tag == std::end(kTags)) continue;
+    const uint32_t type = u16(at + 2), count = u32(at + 4);
+    const size_t width = type == 1 ? 1 : type == 3 ? 2 : type == 4 ? 4 : 0;
+    if (width == 0) return fail(why, "is a TIFF picture with a size or sample number that is no whole number");
+    if (count == 0 || (*tag != 258 && count != 1))
+      return fail(why, "is a TIFF picture with a size or sample number that is no single number");
+    // The values stand in the entry when they fit in its 4 bytes, else where it points.
+    size_t first = at + 8;
+    if (width * count > 4) {
+      first = u32(at + 8);
+      if (first > b.size() || (b.size() - first) / width < count) return fail(why, "is a TIFF picture cut short");
     }
-    std::optional<uint32_t>& s = side[tag - 256];
-    s = std::max(s.value_or(0), value);
+    std::optional<uint32_t>& value = largest[tag - kTags];
+    for (size_t k = 0; k < count; ++k) {
+      const size_t p = first + k * width;
+      value = std::max(value.value_or(0), width == 1 ? b[p] : width == 2 ? u16(p) : u32(p));
+    }
   }
-  if (!side[0] || !side[1]) return fail(why, "is a TIFF picture that does not state its size");
-  return Header{Kind::Tiff, *side[0], *side[1]};
+  if (!largest[0] || !largest[1]) return fail(why, "is a TIFF picture that does not state its size");
+  if (largest[2].value_or(1) > kTiffMaxBitsPerSample || largest[3].value_or(1) > kTiffMaxSamplesPerPixel)
+    return fail(why, "is a TIFF picture of more samples or bits than its decoder reads");
+  if (largest[4].value_or(0) > kTiffMaxTileSide || largest[5].value_or(0) > kTiffMaxTileSide)
+    return fail(why, "is a TIFF picture of tiles larger than its decoder reads");
+  return Header{Kind::Tiff, *largest[0], *largest[1]};
 }
 
 // The markers before the frame header, walked as libjpeg walks them: bytes other than 0xFF

@@ -7,7 +7,9 @@
 // header SDL_image reads the same way: PNG (IHDR), TIFF (the first directory's ImageWidth and
 // ImageLength, either byte order; not BigTIFF), JPEG (the frame header before the first scan,
 // as libjpeg finds it: bytes between markers skipped) and BMP (the info header, a negative
-// height meaning top-down rows). Any other kind is none.
+// height meaning top-down rows). Any other kind is none. A TIFF's decoder also allocates a
+// strip or tile by its samples and tile sides, so those are held to the bounds below (far
+// above what picture tools write for a texture).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,10 @@ struct SDL_Surface;
 namespace host::picture {
 
 enum class Kind { Png, Tiff, Jpeg, Bmp };
+
+inline constexpr uint32_t kTiffMaxSamplesPerPixel = 4;
+inline constexpr uint32_t kTiffMaxBitsPerSample = 16;
+inline constexpr uint32_t kTiffMaxTileSide = 2048;
 
 struct Header {
   Kind kind;

@@ -47,6 +47,8 @@ TEST(PictureHeader, KindsAndSizesFromTheirHeaders) {
   const std::string frame = be(0xFFC0, 2) + be(17, 2) + "\x08" + be(258, 2) + be(772, 2) + std::string(10, '\3');
   std::string tiffTwice = test::tiffOf(8, 6, kPixels);
   tiffTwice.replace(10 + 12 * 2, 12, le(256, 2) + le(4, 2) + le(1, 4) + le(5000, 4));  // BitsPerSample -> a second width
+  std::string tiffTiled = test::tiffOf(8, 6, kPixels);
+  tiffTiled.replace(10 + 12 * 10, 12, le(322, 2) + le(3, 2) + le(1, 4) + le(256, 4));  // ExtraSamples -> TileWidth
   struct Case {
     const char* label;
     std::string bytes;
@@ -58,6 +60,7 @@ TEST(PictureHeader, KindsAndSizesFromTheirHeaders) {
       {"TIFF, little-endian, SHORT sides", test::tiffOf(8, 6, std::string(8 * 6 * 4, '\0')), Kind::Tiff, 8, 6},
       {"TIFF, big-endian, LONG sides", test::tiffOf(300, 2, "", true, 4), Kind::Tiff, 300, 2},
       {"TIFF, a width given twice: the larger", tiffTwice, Kind::Tiff, 5000, 6},
+      {"TIFF in tiles of 256 pixels", tiffTiled, Kind::Tiff, 8, 6},
       {"JPEG, bytes and fill between its markers", be(0xFFD8, 2) + jfif + "junk\xff\xff" + frame.substr(1), Kind::Jpeg, 772, 258},
       {"JPEG, a stuffed zero and a restart marker before the frame", be(0xFFD8, 2) + std::string("\xff\0\xff\xd3", 4) + frame,
        Kind::Jpeg, 772, 258},
@@ -100,6 +103,11 @@ TEST(PictureHeader, WhatStatesNoSizeIsRefusedWithItsReason) {
       {"a TIFF without its height", withEntry(1, le(258, 2) + le(3, 2) + le(1, 4) + le(8, 4)), "does not state its size"},
       {"a TIFF width as a fraction", withEntry(0, le(256, 2) + le(5, 2) + le(1, 4) + le(8, 4)), "no whole number"},
       {"a TIFF width of two values", withEntry(0, le(256, 2) + le(3, 2) + le(2, 4) + le(8, 4)), "no single number"},
+      {"a TIFF of 5 samples a pixel", withEntry(6, le(277, 2) + le(3, 2) + le(1, 4) + le(5, 4)), "more samples or bits"},
+      {"a TIFF of 32 bits a sample", withEntry(2, le(258, 2) + le(3, 2) + le(1, 4) + le(32, 4)), "more samples or bits"},
+      {"a TIFF of 4096-pixel tiles", withEntry(10, le(323, 2) + le(4, 2) + le(1, 4) + le(4096, 4)), "tiles larger"},
+      {"a TIFF whose bits a sample lie past its end", withEntry(2, le(258, 2) + le(3, 2) + le(4, 4) + le(4000, 4)),
+       "cut short"},
       {"a JPEG scan before its frame", be(0xFFD8, 2) + be(0xFFDA, 2) + be(8, 2) + sof, "without a frame header"},
       {"a JPEG segment of length 1", be(0xFFD8, 2) + be(0xFFE1, 2) + be(1, 2) + sof, "shorter than its length"},
       {"a JPEG cut in its frame header", be(0xFFD8, 2) + sof.substr(0, 7), "cut short"},
