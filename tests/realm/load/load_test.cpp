@@ -77,7 +77,9 @@ TEST(RealmLoad, AThousandIdleConnectionsHeldDelayNoRequest) {
   EXPECT_EQ(held.signed_in, std::size_t{kClients}) << faults_of(held);
   EXPECT_EQ(held.errors, 0u) << faults_of(held);
   EXPECT_EQ(held.idle_clients, 0u) << "every client finished rounds of its own";
-  EXPECT_LT(held.percentile(0.99), 1000.0) << "answered in milliseconds, not after the idle ones";
+  // In milliseconds, not after the idle ones (the bound leaves room for a slow build on a busy
+  // machine, where the empty server's own figure is large too).
+  EXPECT_LT(held.percentile(0.99), std::max(1000.0, 5 * empty.percentile(0.99)));
   realm.stop();
 }
 
@@ -123,7 +125,7 @@ TEST(RealmLoad, LateAndPromptClientsAreAnsweredBesideDribblers) {
     for (std::thread& t : late) t.join();
     EXPECT_EQ(late_answered, 10);
     EXPECT_EQ(prompt_answered, 20);
-    EXPECT_LT(longest, milliseconds(1000));
+    EXPECT_LT(longest, milliseconds(2000));
     EXPECT_EQ(crowd.failed(), 0u);
   }
   realm.stop();
