@@ -26,12 +26,17 @@
 #include "game/ui/daily_sign/daily_sign.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "game/ui/gacha/gacha_scene.h"
+#include "game/ui/battle_over/battle_win/battle_win.h"
 #include "game/ui/battle_over/pvp_result/pvp_result.h"
+#include "game/ui/pops/stage_raid_pop/raid_reward/raid_reward.h"
+#include "game/campaign/campaign_rules.h"
+#include "engine/render/label_ttf.h"
 #include "game/ui/gacha/summon_result_pop.h"
 #include "game/ui/gacha/summon_support.h"
 #include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "game/ui/game_pvp_scene/game_pvp_scene.h"
+#include "game/mail/mail_rules.h"
 #include "game/ui/sign_page/mail_scene/mail_scene.h"
 #include "game/widget/vq_tab_bar.h"
 #include "host/anim/layout_node.h"
@@ -40,6 +45,7 @@
 #include "host/ui/table_view.h"
 #include "realm/handlers.h"
 #include "tests/journey/gallery_touches.h"
+#include "tests/journey/holdings.h"
 #include "tests/journey/new_player_steps.h"
 
 namespace {
@@ -86,6 +92,11 @@ struct Refusals {
     return std::exchange(seen, {});
   }
 };
+
+// The number a label shows (-1 for none).
+double shownNumber(const std::shared_ptr<engine::LabelTTF>& label) {
+  return label ? engine::loose::toNumber(std::string_view(label->getString())).value_or(-1) : -1;
+}
 
 void watchRefusals(Journey& j, const std::shared_ptr<Refusals>& refusals) {
   for (const auto& [method, handler] : realm::game_handlers()) {
@@ -425,12 +436,18 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     frames(20);
     j.shootNow();
     ASSERT_TRUE(j.member(kLetter, "haveNode")->isVisible()) << "the welcome mail has gifts";
-    const double wealth = status("money") + status("coin");
+    // The gifts the letter shows are what the reading grants.
+    auto& letter = static_cast<game::ui::sign_page_mail_scene_mail_pop2::Model&>(*j.control(kLetter)->m_model);
+    const std::optional<json> shown = game::mail::mailAt(letter.listData(), letter.position());
+    ASSERT_TRUE(shown);
+    const json gifts = engine::loose::field(*shown, "gift");
+    ASSERT_FALSE(gifts.empty());
+    const journey::Holdings before = journey::holdings(j);
     ASSERT_TRUE(j.press(kLetter, 101));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kList) && !j.hasPop(kLetter) && rows(); }, 600, "read, the list again"));
     frames(20);
     EXPECT_EQ(rows()->numberOfCells(), mails - 1);
-    EXPECT_GT(status("money") + status("coin"), wealth) << "the gifts granted";
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, gifts)) << "the gifts granted";
     expectNoRefusal("a mail read");
     ASSERT_TRUE(j.press(kMail, 99999));
     ASSERT_TRUE(town());
@@ -449,61 +466,134 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       return now && now->isVisible() && get && get->isVisibleInTree();
     });
     ASSERT_TRUE(ready) << "a mission done in the first stage, its reward ready";
-    const double wealth = status("money") + status("coin");
+    const journey::Holdings before = journey::holdings(j);
     const long claims = calls("reward.once_award");
     ASSERT_TRUE(j.tap(ready->getControlButton("btn_get")));
     ASSERT_TRUE(answered("reward.once_award", claims + 1));
     frames(30);
     j.shootNow();
-    EXPECT_GT(status("money") + status("coin"), wealth) << "the mission's reward granted";
+    // The claimed row shows its main_mission row's reward: that is what it grants.
+    std::string claimed;
+    for (const realm::Request& r : j.realm().requests())
+      if (r.method == "reward.once_award") claimed = r.param("award_id");
+    auto missions = j.ctx().config.getConfigTable("main_mission");
+    ASSERT_TRUE(missions && missions->contains(claimed)) << claimed;
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, missions->at(claimed).at("reward")))
+        << "the mission's reward granted";
     expectNoRefusal("a mission claimed");
     ASSERT_TRUE(j.press(kMissions, 99999));
     ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kMissions); }, 300, "the missions closing"));
   }
 
-  // ---- The campaign: a sweep of the first stage, paid with the mail's tickets. The level the
-  // first stage's win reached has opened the line-up's fourth position.
+  // ---- The campaign: the stages of the faction's first two chapters, fought in turn; each win
+  // pays exactly what the stage pop and the win screen announced (the difficulty's money and
+  // experience, the drops and the first-clear reward, the energy the pop names taken and what
+  // the levels reached bring), and the level is the one the role table gives for the
+  // experience. Then a sweep paid with the mail's tickets, which pays what its rows show.
   const int fourthOpensAt = 3;  // position_lv of the fourth position
   const int arenaOpensAt = 10;  // the arena building's opening level
   {
+    std::vector<std::string> span;  // the stages of the first two chapters, in order
+    {
+      auto chapters = j.ctx().config.getConfigTable("chapter");
+      ASSERT_TRUE(chapters);
+      std::vector<std::pair<int, const json*>> own;
+      for (const auto& [id, row] : chapters->items())
+        if (engine::loose::toNumber(row.value("camp", json(0))) == status("role")) own.emplace_back(std::stoi(id), &row);
+      std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      ASSERT_GE(own.size(), 2u);
+      for (size_t c = 0; c < 2; ++c)
+        for (const json& stage : own[c].second->at("stage_team")) span.push_back(engine::loose::idText(stage).value_or(""));
+    }
     ASSERT_TRUE(j.press(journey::kTown, 200));
     ASSERT_TRUE(stageMap());
-    ASSERT_GE(status("level"), fourthOpensAt);
-
-    // The next stages, fought until the level opens the arena.
-    for (int fight = 0; fight < 6 && status("level") < arenaOpensAt; ++fight) {
-      SCOPED_TRACE("fight " + std::to_string(fight + 1));
+    for (int fight = 0; fight < static_cast<int>(span.size()); ++fight) {
       const json record = *store().getCacheNetData("mapinfo");
       const std::string current = engine::loose::idText(record["next_stage_id"]).value_or("");
+      if (std::find(span.begin(), span.end(), current) == span.end()) break;  // the span is played
+      SCOPED_TRACE("the fight of " + current);
+      if (!stages()->getBlockByStageid(current)) {
+        // The next chapter: back to the chapter map, whose strip now centres it.
+        ASSERT_TRUE(j.press(kStage, 99999));
+        ASSERT_TRUE(stageMap());
+      }
       ASSERT_TRUE(openStage(current));
       j.shootNow();
+      // What the stage pop announces for its open difficulty: money, experience, energy.
+      auto row = journey::layoutWhere(j, kStagePop, [](host::LayoutNode& layout) {
+        auto fightButton = layout.getControlButton("btn_fight");
+        return layout.getLabelTTF("blabel_coin") && fightButton && fightButton->isVisibleInTree();
+      });
+      ASSERT_TRUE(row) << "the open difficulty's row";
+      const double money = shownNumber(row->getLabelTTF("blabel_coin"));
+      const double exp = shownNumber(row->getLabelTTF("blabel_exp"));
+      const double energy = shownNumber(std::dynamic_pointer_cast<engine::LabelTTF>(j.member(kStagePop, "blabel_battle_cost")));
+      const journey::Holdings before = journey::holdings(j);
       ASSERT_TRUE(j.press(kStagePop, 3001));
       ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle of " + current));
       ASSERT_TRUE(fightToWin()) << current << " is won";
       frames(120);
       j.shootNow();
+      // The win screen's reward cards are what it announces; they hold the pop's money and
+      // experience.
+      auto win = std::dynamic_pointer_cast<game::ui::battle_over_battle_win::View>(j.control("battle_over.battle_win")->m_view);
+      ASSERT_TRUE(win);
+      json rows = json::array();
+      double shownMoney = 0, shownExp = 0;
+      for (const auto& card : win->m_cards) {
+        rows.push_back(card.row);
+        if (card.row[0] == 4) shownMoney += card.row[2].get<double>();
+        if (card.row[0] == 7) shownExp += card.row[2].get<double>();
+      }
+      EXPECT_EQ(shownMoney, money) << "the win pays the money the stage pop announced";
+      EXPECT_EQ(shownExp, exp) << "the win pays the experience the stage pop announced";
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, before, rows, energy));
       ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
       ASSERT_TRUE(j.press("battle_over.battle_win", 500));
       ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 900, "back on the stage map"));
       frames(40);
       expectNoRefusal(("the fight of " + current).c_str());
     }
+    EXPECT_EQ(std::find(span.begin(), span.end(), engine::loose::idText((*store().getCacheNetData("mapinfo"))["next_stage_id"]).value_or("")),
+              span.end()) << "both chapters are played";
+    // The level the role table gives for the experience of the span: at least the arena's.
+    const journey::Holdings played = journey::holdings(j);
+    EXPECT_EQ(played.amounts.at("level"), journey::levelRule(j).levelOf(played.amounts.at("experience")));
     ASSERT_GE(status("level"), arenaOpensAt);
+    ASSERT_GE(status("level"), fourthOpensAt);
 
-    // The sweep: the mail's tickets pay it.
+    // The sweep of the current map's first stage: the mail's tickets pay it, and it pays what
+    // its rows show (each row's money, experience and items), the tickets and the energy of
+    // each sweep taken.
     const double tickets = store().getItemCountByCid("33");
     ASSERT_GT(tickets, 0) << "the welcome mail's sweep tickets";
-    ASSERT_TRUE(openStage("10101"));
+    ASSERT_FALSE(stages()->m_blocks.empty());
+    ASSERT_TRUE(openStage(stages()->m_blocks.front().stageId));
+    const double perSweep = shownNumber(std::dynamic_pointer_cast<engine::LabelTTF>(j.member(kStagePop, "blabel_battle_cost")));
     ASSERT_TRUE(j.press(kStagePop, 1001));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRaidCount); }, 300, "the sweep count pop"));
     frames(15);
     j.shootNow();
+    const journey::Holdings before = journey::holdings(j);
     const long sweeps = calls("forward.sweep");
     ASSERT_TRUE(j.press(kRaidCount, 1003));
     ASSERT_TRUE(answered("forward.sweep", sweeps + 1));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRaidResult); }, 600, "the sweep result"));
     frames(60);
     j.shootNow();
+    auto result = j.control(kRaidResult);
+    auto& model = static_cast<game::ui::pops_stage_raid_pop_raid_reward::Model&>(*result->m_model);
+    auto& view = static_cast<game::ui::pops_stage_raid_pop_raid_reward::View&>(*result->m_view);
+    json rows = json::array();
+    ASSERT_EQ(view.m_rows.size(), model.m_rewards.size()) << "a row per sweep";
+    for (size_t n = 0; n < view.m_rows.size(); ++n) {
+      rows.push_back({4, 0, shownNumber(view.m_rows[n]->getLabelTTF("blabel_coin"))});
+      rows.push_back({7, 0, shownNumber(view.m_rows[n]->getLabelTTF("blabel_exp"))});
+      for (const json& r : game::campaign::sweepRowRewards(model.m_rewards[n], nullptr, nullptr)) rows.push_back(r);
+    }
+    const double times = static_cast<double>(model.m_rewards.size());
+    rows.push_back({3, "33", -times});
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, rows, perSweep * times));
     EXPECT_LT(store().getItemCountByCid("33"), tickets) << "tickets spent";
     expectNoRefusal("a sweep");
     ASSERT_TRUE(j.press(kRaidResult, 1001));
