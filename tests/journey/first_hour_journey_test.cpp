@@ -30,6 +30,7 @@
 #include "game/ui/battle_over/pvp_result/pvp_result.h"
 #include "game/ui/pops/stage_raid_pop/raid_reward/raid_reward.h"
 #include "game/campaign/campaign_rules.h"
+#include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
 #include "game/ui/gacha/summon_result_pop.h"
 #include "game/ui/gacha/summon_support.h"
@@ -396,8 +397,24 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     }
     ASSERT_TRUE(today) << "a current day";
     const long claims = calls("reward.get_daily_reward");
+    const journey::Holdings beforeClaim = journey::holdings(j);
     ASSERT_TRUE(j.tap(sign->m_cells[*today]->getControlButton("btn_click")));
     ASSERT_TRUE(answered("reward.get_daily_reward", claims + 1));
+    {
+      // Today's cell shows its loop day's row: its first award, doubled where the row's VIP level
+      // is reached, is what the claim grants.
+      std::string token;
+      for (const realm::Request& r : j.realm().requests())
+        if (r.method == "reward.get_daily_reward") token = r.param("reward");
+      const std::string score = token.substr(token.find('-') + 1);  // the token is "<day>-<loop day>"
+      auto loop = j.ctx().config.getConfigTable("daily_award_loop");
+      ASSERT_TRUE(loop && loop->contains(score)) << token;
+      json award = loop->at(score).at("award").at(0);
+      const json extra = loop->at(score).value("vip_extra", json::array());
+      if (!extra.empty() && status("vip") >= extra[0][0].get<double>())
+        award[2] = award[2].get<double>() * extra[0][1].get<double>();
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, beforeClaim, json::array({award}))) << "the day's award";
+    }
     ASSERT_TRUE(j.waitFor(
         [&] {
           auto c = j.control(kSign);
@@ -696,6 +713,7 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     frames(2);
     auto cell = arena.m_list->cellAtIndex(0);
     auto row = cell ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildByTag(1)) : nullptr;
+    const journey::Holdings beforeFight = journey::holdings(j);
     ASSERT_TRUE(row && j.tap(row->getControlButton("pvp_cell_btn")));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the arena battle"));
     ASSERT_EQ(journey::fightToResult(j, {kPvp}), kPvp);
@@ -708,8 +726,18 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       ASSERT_TRUE(result.m_pick && j.tap(result.m_pick->backs()[0]));
       ASSERT_TRUE(j.waitFor([&] { return j.member(kPvp, "continue_node")->isVisible(); }, 300, "the way on"));
       frames(20);
+      // The touched card shows entry 1 of the pick, the box of the new rank's arena_award row:
+      // that entry is what the win paid.
+      EXPECT_EQ(result.m_pick->entriesShown()[0], 0);
+      const double rank = engine::loose::toNumber(std::string_view(j.member<engine::LabelBMFont>(kPvp, "rank_num_label")->getString())).value_or(-1);
+      json pick;
+      for (const auto& [id, award] : j.ctx().config.getConfigTable("arena_award")->items())
+        if (rank >= award.at("start_rank").get<double>() && rank <= award.at("end_rank").get<double>()) pick = award.at("win_pick");
+      ASSERT_TRUE(pick.is_array() && !pick.empty()) << "the rank's row names the pick";
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, beforeFight, json::array({pick[0]}))) << "the pick's entry paid";
     } else {
       frames(60);
+      EXPECT_EQ(journey::holdings(j), beforeFight) << "a lost arena fight pays nothing";
     }
     ASSERT_TRUE(j.press(kPvp, 9));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kArena; }, 900, "the arena again"));
