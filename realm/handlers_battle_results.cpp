@@ -7,27 +7,33 @@
 // or whose check fails, is refused with the state unchanged.
 //
 //  - `forward.forward` (a campaign stage): a win takes the stage's energy and carries `map_info`
-//    for the stage's chapter and the seven progress fields of the player's campaign record
-//    (handlers_campaign.cpp), `battle_rewards.reward_exp_player` [gain, exp before, level rows]
-//    worked out from the "role" spans (the sample gain raises the sample player a level),
-//    `enemy_reward` (items, money) and `reward` (a new card, a member piece of a combiner the
-//    player does not own, money, experience);
+//    for the stage's chapter and the seven progress fields of the player's campaign record, and
+//    pays the stage's rows (handlers_campaign.cpp): `enemy_reward` (one or two of the stage's
+//    `loot_show` items), `reward` (the difficulty's `reward_money` and `reward_role_exp`, and on
+//    its first win its `reward_first_show`) and `battle_rewards.reward_exp_player` [gain, exp
+//    before, level rows] worked out from the "role" spans;
 //  - `activity.battle_end`: `times` (the chapter's attempts used today, the difficulty's energy
-//    taken: handlers_activity.cpp), rewards on a win;
+//    taken: handlers_activity.cpp); a win pays the first kActivityRewardsShown of its
+//    `active_detail` row's `reward`, as its screen shows them;
 //  - `arena.battle`: the arena state moved (handlers_arena.cpp: only against an opponent the
 //    last `arena.index` offered, refused with no challenges left or fuel below 2; a challenge
 //    and 2 fuel spent; a win takes the opponent's better rank), `cur_rank`, and on a win
-//    `random_reward` {box, reward, index}, box entry 1 granted;
+//    `random_reward` {box, reward, index}: the box is the `win_pick` of the new rank's
+//    `arena_award` row, its entry 1 granted;
 //  - `activity.world_boss_fight`: `hurt` (the damage the client reported, at most the health of
 //    the defenders the start fielded, then at most the boss's health, taken from it:
-//    handlers_activity.cpp) and rewards (a new equipment piece among them);
+//    handlers_activity.cpp) and the world boss activity's `reward_show` (config "active", the
+//    row of `is_active` 4), which both its result screens list;
 //  - `expedition.complete`: the tower progress of the player's tower record (`compelete_stages`,
 //    `enemy_count`, `reward_all`, and for a cleared stage `show_attrs`, `show_buff` and
-//    `stage_buff`, the stage's row of fight_forever_buff), rewards when a stage was cleared;
+//    `stage_buff`, the stage's row of fight_forever_buff); a cleared stage pays its
+//    `enemy.reward`, the rewards that join `reward_all`;
 //  - `commander.rob` with pre=0: 2 fuel spent (won or lost); on a win the module robbed at its
 //    recipe's chance against the target (`pve_rate` for uids starting with "robot", else
-//    `pvp_rate`), coming alternately as a bare item id and a RewardTuple, and the pick `godgift`.
-// Losses carry no rewards.
+//    `pvp_rate`), coming alternately as a bare item id and a RewardTuple, and the pick `godgift`
+//    of the recipe row's `rob_pick`, its entry 1 granted.
+// Nothing is paid that no row names.
+// Losses carry no rewards, but for the world boss, whose every attack pays.
 #include <algorithm>
 #include <random>
 #include <string>

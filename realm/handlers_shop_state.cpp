@@ -189,18 +189,23 @@ std::string new_equip(const Request& request, Player& player, const std::string&
   return id;
 }
 
+// The most cards or pieces one reward tuple makes.
+constexpr int kMaxRecordsGranted = 100;
+
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant) {
   if (!tuple.is_array() || tuple.size() < 3 || times <= 0) return;
   const int type = record_numbers::whole_int(tuple[0]);
   const std::string id = text(tuple[1]);
   const double count = number(tuple[2]) * times;
   if (!(count > 0)) return;  // a row naming nothing, or less than nothing, pays nothing
+  // Cards and pieces are records, one each: a row's count is taken up to kMaxRecordsGranted.
+  const int records = count >= kMaxRecordsGranted ? kMaxRecordsGranted : static_cast<int>(count);
   switch (type) {
     case 1:
-      for (int i = 0; i < static_cast<int>(count); ++i) new_card(request, player, id, grant);
+      for (int i = 0; i < records; ++i) new_card(request, player, id, grant);
       break;
     case 2:
-      for (int i = 0; i < static_cast<int>(count); ++i) new_equip(request, player, id, grant);
+      for (int i = 0; i < records; ++i) new_equip(request, player, id, grant);
       break;
     case 3:
       grant.delta.merge(add_items(player, id, count));

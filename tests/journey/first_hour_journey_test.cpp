@@ -25,7 +25,9 @@
 #include "game/ui/chapter/stage/stage.h"
 #include "game/ui/daily_sign/daily_sign.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
+#include "game/shop/shop_price.h"
 #include "game/ui/gacha/gacha_scene.h"
+#include "game/ui/quick_to_buy/quick_buy_item/quick_buy_item.h"
 #include "game/ui/battle_over/battle_win/battle_win.h"
 #include "game/ui/battle_over/pvp_result/pvp_result.h"
 #include "game/ui/pops/stage_raid_pop/raid_reward/raid_reward.h"
@@ -278,9 +280,19 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kQuickBuy); }, 300, "the quick buy"));
       frames(20);
       j.shootNow();
+      // The pop announces one piece of its goods row at the offer's price in the row's currency.
+      auto& offer = static_cast<game::ui::quick_to_buy_quick_buy_item::Model&>(*j.control(kQuickBuy)->m_model);
+      ASSERT_TRUE(offer.m_offer.priceRow) << "the quick buy sells the chip";
+      const json goods = j.ctx().config.getConfigTable("shop")->at(*offer.m_offer.priceRow);
+      const std::optional<game::shop::Currency> currency = game::shop::currencyOf(goods.at("need_sort"));
+      ASSERT_TRUE(currency);
+      json bought = goods.at("shop_reward");
+      bought.push_back({currency->field == "coin" ? 5 : 4, 0, -offer.m_offer.price});
+      const journey::Holdings before = journey::holdings(j);
       const long buys = calls("shop.shop_buy");
       ASSERT_TRUE(j.press(kQuickBuy, 102));
       ASSERT_TRUE(answered("shop.shop_buy", buys + 1));
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, before, bought)) << "the chip bought at its price";
       ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kQuickBuy); }, 300, "the quick buy closing"));
       frames(150);
       ASSERT_TRUE(j.hold(kLevelUp, "m_material_node_4", 30));
