@@ -376,13 +376,24 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       return buy && buy->isVisible() && buy->isEnabled() && !(soldOut && soldOut->isVisible());
     });
     ASSERT_TRUE(goods) << "a cell to buy";
-    const double wealth = status("money") + status("coin");
+    const double price = shownNumber(goods->getLabelTTF("label_need_count"));
+    const journey::Holdings before = journey::holdings(j);
     const long buys = calls("shop.shop_buy");
     ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
     ASSERT_TRUE(answered("shop.shop_buy", buys + 1));
     frames(20);
     j.shootNow();
-    EXPECT_LT(status("money") + status("coin"), wealth) << "the purchase was paid";
+    // The cell's goods row, one piece, at the price the cell shows in the row's currency.
+    std::string bought, count;
+    for (const realm::Request& r : j.realm().requests())
+      if (r.method == "shop.shop_buy") bought = r.param("shop_id"), count = r.param("count");
+    EXPECT_TRUE(count.empty() || count == "1") << "the cell buys one piece";
+    const json row = j.ctx().config.getConfigTable("shop")->at(bought);
+    const std::optional<game::shop::Currency> currency = game::shop::currencyOf(row.at("need_sort"));
+    ASSERT_TRUE(currency);
+    json paid = row.at("shop_reward");
+    paid.push_back({currency->field == "coin" ? 5 : 4, 0, -price});
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, paid)) << "the purchase of " << bought;
     expectNoRefusal("a purchase in the shop");
     ASSERT_TRUE(j.press(kShop, 99999));
     ASSERT_TRUE(town());
