@@ -1,13 +1,16 @@
 // The first hour of a new player: a new account plays the road to free play
 // (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
-// and with a screenshot: the card won in the first stage put into the line-up and levelled
-// with chips bought through the quick buy, a summon and its "再来一次", the free equipment
-// summon, a purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's
-// reward claimed, the next stages fought until the level opens the arena, a sweep paid with the
-// mail's tickets, the line-up's fourth position, opened by the level the first stage reached,
-// filled, the summoned piece worn by the leading card through its slot, and, the story's next
-// pointer skipped, an arena fight played to its result. No step ends on a refusal:
-// every reply of the game server the journey's touches caused is a success.
+// and with a screenshot: the card won in the first stage (its first-clear reward) put into the
+// line-up and levelled with chips bought through the quick buy, a summon and its "再来一次",
+// the free equipment summon, a purchase in the shop, the daily sign-in, a mail read for its
+// gifts, a mission's reward claimed, every stage of the faction's first two chapters fought in
+// turn, a sweep paid with the mail's tickets, the line-up's fourth position, opened by the level
+// the stages reached, filled, the summoned piece worn by the leading card through its slot, and,
+// the story's next pointer skipped, an arena fight played to its result. Every step that pays
+// is checked to change the player's holdings (money, diamonds, experience, level, energy,
+// items, cards, pieces: tests/journey/holdings.h) by exactly what its screen announced, and the
+// level the stages reach is the one the role table gives for their experience. No step ends on
+// a refusal: every reply of the game server the journey's touches caused is a success.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -327,15 +330,32 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEnergy); }, 300, "the energy summon"));
     frames(20);
     const long draws = calls("gacha.get_gacha");
+    // A draw takes the price of its summon row (its first `consume`: nothing for the tutorial's
+    // draw, energy blocks for the energy single) and brings the cards its result reveals.
+    auto drawPaid = [&](const journey::Holdings& before) {
+      std::string type;
+      for (const realm::Request& r : j.realm().requests())
+        if (r.method == "gacha.get_gacha") type = r.param("gacha_type");
+      const json price = j.ctx().config.getConfigTable("gacha")->at(type).at("consume").at(0);
+      json rows = json::array({{price[0], price[1], -price[2].get<double>()}});
+      auto& result = static_cast<game::ui::gacha_result::ResultModel&>(*j.control(kResult)->m_model);
+      for (const std::string& card : result.drawn())
+        rows.push_back({1, store().getCardDataById(card).card->at("c_id"), 1});
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, before, rows)) << "the draw of " << type;
+    };
+    journey::Holdings beforeDraw = journey::holdings(j);
     ASSERT_TRUE(j.press(kEnergy, 400));
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 1));
     ASSERT_TRUE(revealed(kResult));
+    drawPaid(beforeDraw);
     frames(20);
     j.shootNow();
+    beforeDraw = journey::holdings(j);
     ASSERT_TRUE(j.press(kResult, 11));  // 再来一次
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 2));
     ASSERT_TRUE(j.hasPop(kResult));
     ASSERT_TRUE(revealed(kResult));
+    drawPaid(beforeDraw);
     frames(20);
     j.shootNow();
     expectNoRefusal("a summon and its again");
