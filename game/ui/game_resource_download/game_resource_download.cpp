@@ -37,6 +37,10 @@ constexpr int kExitTag = 101;
 // Tables written before their versions are recorded together, behind one sync of the config
 // folder: a broken-off download gets at most that many tables again on the next run.
 constexpr std::size_t kTablesPerRecord = 16;
+// The pace of the bar's fill when there is nothing to download, in full bars a second: the
+// decision is made at once, so its fill is a short animation (1/6 s, ten frames), not the bar's
+// default second.
+constexpr float kNothingToDownloadPace = 6;
 
 // The engine's file lookups and the preferences where the tables are kept.
 TableStore storeOf(AppContext& ctx) { return TableStore{ctx.engine.files, ctx.engine.prefs, ctx.config}; }
@@ -189,7 +193,7 @@ void Control::onVersions(const host::util_json& reply, const std::string& envelo
   View* v = view();
   if (m.m_list.empty()) {
     if (v && v->m_bar) {
-      v->m_bar->setCurValue(v->m_bar->getMaxValue(), true);
+      v->m_bar->setCurValue(v->m_bar->getMaxValue(), true, kNothingToDownloadPace);
     } else {
       configsDone();
     }
