@@ -177,7 +177,9 @@ void Control::onVersions(const host::util_json& reply, const std::string& envelo
   }
   engine::UserDefault& prefs = ctx().engine.prefs;
   prefs.setStringForKey("all_config_version", setVersion);
-  prefs.flush();
+  // Stored, never compared: written out without a disk wait (a power cut takes back only a text
+  // the next version check writes again).
+  prefs.flush(engine::Durability::Unsynced);
 
   m.m_oldMap = readVersionFile(ctx().engine.files);
   const json* versions = engine::loose::find(data, "game_config_version");
@@ -255,7 +257,10 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
 
   --m.m_remaining;
   if (m.m_remaining <= 0) {
-    ctx().engine.prefs.flush();
+    // The versions kept in the preferences back the version file up, and like it are written
+    // without a disk wait: the tables they name are on the disk already, and versions lost to a
+    // power cut only make the next run download those tables again.
+    ctx().engine.prefs.flush(engine::Durability::Unsynced);
     if (m_setReadTimeout) m_setReadTimeout(kAfterDownloadReadTimeout);
     configsDone();
     return;
