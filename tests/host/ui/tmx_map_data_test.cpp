@@ -166,6 +166,8 @@ TEST(TmxMapData, CompressedLayerIsBoundedByItsCells) {
 
 // An infinite map (4 x 4 chunks at negative places too, one layer CSV, one zlib) is read into
 // the rectangle its chunks span, (-4, -4) to (8, 8): each chunk lands at its place less (-4, -4).
+// Each layer stores only the rectangle of its own chunks: "ground" (-4, -4) to (8, 4), "top"
+// (0, 4) to (4, 8).
 TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
   std::string error;
   auto map = loadTmxFile(kFixtures + "/infinite.tmx", &error);
@@ -178,8 +180,18 @@ TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
   ASSERT_EQ(map->layers.size(), 2u);
   const TmxLayer& ground = *map->layer("ground");
   const TmxLayer& top = *map->layer("top");
-  EXPECT_EQ(ground.width, 12);
-  EXPECT_EQ(top.height, 12);
+  struct Stored {
+    const TmxLayer* layer;
+    int column, row, width, height;
+  };
+  for (const Stored& s : std::vector<Stored>{{&ground, 0, 0, 12, 8}, {&top, 4, 8, 4, 4}}) {
+    SCOPED_TRACE(s.layer->name);
+    EXPECT_EQ(s.layer->column, s.column);
+    EXPECT_EQ(s.layer->row, s.row);
+    EXPECT_EQ(s.layer->width, s.width);
+    EXPECT_EQ(s.layer->height, s.height);
+    EXPECT_EQ(s.layer->gids.size(), size_t(s.width * s.height));
+  }
   struct Case {
     const TmxLayer* layer;
     int col, row;
@@ -190,6 +202,7 @@ TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
            {&ground, 11, 0, 21}, {&ground, 8, 3, 22},                                          // chunk (4, -4)
            {&top, 4, 8, 31}, {&top, 7, 11, 32},                                                // chunk (0, 4)
            {&ground, 4, 4, 0}, {&ground, 0, 0, 0}, {&top, 0, 4, 0}, {&top, 11, 11, 0},        // between chunks
+           {&ground, 0, 8, 0}, {&top, 3, 8, 0}, {&top, 4, 7, 0}, {&top, 8, 8, 0},            // past a layer's own
        }) {
     SCOPED_TRACE(testing::Message() << c.layer->name << " (" << c.col << ", " << c.row << ")");
     EXPECT_EQ(c.layer->tileGIDAt(c.col, c.row), c.gid);
@@ -222,11 +235,14 @@ TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
     EXPECT_FALSE(parseTmx(c.xml, {}, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
-  // An infinite map without a chunk keeps the size it names, its layers empty.
+  // An infinite map without a chunk keeps the size it names, its layers empty and storing
+  // nothing.
   auto empty = parseTmx(infinite(""), {}, &error);
   ASSERT_TRUE(empty) << error;
   EXPECT_EQ(empty->width, 2);
-  EXPECT_EQ(empty->layers[0].gids, std::vector<uint32_t>(4, 0));
+  EXPECT_EQ(empty->layers[0].width, 0);
+  EXPECT_TRUE(empty->layers[0].gids.empty());
+  EXPECT_EQ(empty->layers[0].tileGIDAt(0, 0), 0u);
 }
 
 // An image-collection tileset: one picture per tile id (ids with gaps), each tile the whole of
@@ -261,8 +277,9 @@ TEST(TmxMapData, ImageCollectionTilesetHasAPicturePerTile) {
 }
 
 // A tileset image without width and height: columns and tile count come from the picture's
-// real size once it is known (margin 1, spacing 2: a 136 x 70 picture holds 4 x 2 tiles of 32,
-// one pixel less a side only 3 x 2).
+// real size once it is known, cut as the editor cuts (margin 1, spacing 2, tiles of 32: a
+// 136 x 70 picture holds 4 x 2 tiles, and so does a 135 x 69 one, as the last column and row
+// need no margin after them; one pixel narrower holds 3 x 2).
 TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
   std::string error;
   auto map = loadTmxFile(kFixtures + "/no_image_size.tmx", &error);
@@ -270,10 +287,16 @@ TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
   TmxTileset sheet = map->tilesets[0];
   EXPECT_EQ(sheet.columns, 0);
   EXPECT_EQ(sheet.tileCount, 0);
-  TmxTileset smaller = sheet;
-  smaller.fitImageSize(135, 69);
-  EXPECT_EQ(smaller.columns, 3);
-  EXPECT_EQ(smaller.tileCount, 6);
+  struct Cut {
+    int width, height, columns, tiles;
+  };
+  for (const Cut& c : std::vector<Cut>{{135, 69, 4, 8}, {134, 69, 3, 6}, {135, 66, 4, 4}, {33, 33, 1, 1}, {32, 32, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    TmxTileset cut = sheet;
+    cut.fitImageSize(c.width, c.height);
+    EXPECT_EQ(cut.columns, c.columns);
+    EXPECT_EQ(cut.tileCount, c.tiles);
+  }
   sheet.fitImageSize(136, 70);
   EXPECT_EQ(sheet.imageWidth, 136);
   EXPECT_EQ(sheet.columns, 4);
