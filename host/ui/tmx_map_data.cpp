@@ -231,7 +231,7 @@ bool readLook(const tinyxml2::XMLElement* e, const LayerLook& parent, LayerLook&
   out.offsetY = parent.offsetY + numberAttr(e, "offsety").value_or(0.0);
   if (!(std::abs(out.offsetX) <= kTmxMaxOffsetPixels) || !(std::abs(out.offsetY) <= kTmxMaxOffsetPixels)) {
     const char* name = e->Attribute("name");
-    return setError(error, std::string(e->Name()) + " " + (name ? name : "") + " has an offset out of range");
+    return setError(error, std::string(e->Name()) + (name ? std::string(" ") + name : "") + " has an offset out of range");
   }
   return true;
 }

@@ -310,6 +310,112 @@ TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
   EXPECT_EQ(huge.columns, 0);
 }
 
+// Tile layers inside groups (nested, between an object group and an image layer) are read in
+// document order; each takes its groups' offsets added, their opacities multiplied and is
+// hidden when one of them is.
+TEST(TmxMapData, GroupLayersAreReadInDocumentOrderWithTheirGroupsLook) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/groups.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  struct Look {
+    const char* name;
+    float offsetX, offsetY, opacity;
+    bool visible;
+  };
+  const Look looks[] = {
+      {"floor", 2, 1, 1, true},            // the map's own
+      {"walls", 10, -4, 0.25f, true},      // in "houses"
+      {"roof", 10.5f, -1, 0.5f, false},    // in "roofs" (hidden) in "houses"
+      {"chimneys", 9, -4, 0.5f, true},     // in "houses", after "roofs"
+      {"props", 0, 0, 1, true},            // the map's own, after the image layer
+  };
+  ASSERT_EQ(map->layers.size(), std::size(looks));
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    const Look& want = looks[i];
+    const TmxLayer& layer = map->layers[i];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(layer.name, want.name);
+    EXPECT_FLOAT_EQ(layer.offsetX, want.offsetX);
+    EXPECT_FLOAT_EQ(layer.offsetY, want.offsetY);
+    EXPECT_FLOAT_EQ(layer.opacity, want.opacity);
+    EXPECT_EQ(layer.visible, want.visible);
+  }
+  EXPECT_EQ(map->layer("walls")->tileGIDAt(1, 0), 9u);
+  EXPECT_EQ(map->layer("roof")->tileGIDAt(1, 0), 17u);
+  EXPECT_EQ(map->tilesets[1].tileOffsetX, 3);
+  EXPECT_EQ(map->tilesets[1].tileOffsetY, -5);
+  EXPECT_EQ(map->tilesets[0].tileOffsetX, 0);
+}
+
+// A tileset that states no columns (nor tile count) is cut as the editor cuts it: from the
+// margin at the top-left while a whole tile fits, with no margin after the last column or row.
+// "edge" (margin 4, 196 x 52) holds 12 x 3 tiles of 16; "spaced" (margin 3, spacing 2, 91 x 37)
+// 5 x 2.
+TEST(TmxMapData, ColumnsOfATilesetWithoutThemAreCutAsTheEditorCuts) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/margin_no_columns.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  const TmxTileset& edge = map->tilesets[0];
+  const TmxTileset& spaced = map->tilesets[1];
+  EXPECT_EQ(edge.columns, 12);
+  EXPECT_EQ(edge.tileCount, 36);
+  EXPECT_EQ(spaced.columns, 5);
+  EXPECT_EQ(spaced.tileCount, 10);
+  struct Case {
+    uint32_t gid;
+    const TmxTileset* set;  // nullptr: past the set's tiles
+    int x, y;
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, &edge, 4, 4}, {12, &edge, 180, 4}, {13, &edge, 4, 20}, {36, &edge, 180, 36}, {37, nullptr, 0, 0},
+           {101, &spaced, 3, 3}, {105, &spaced, 75, 3}, {106, &spaced, 3, 21}, {110, &spaced, 75, 21},
+           {111, nullptr, 0, 0}}) {
+    SCOPED_TRACE(c.gid);
+    const TmxTileset* set = map->tilesetFor(c.gid);
+    EXPECT_EQ(set, c.set);
+    if (!set || !c.set) continue;
+    const TmxTileset::PixelRect r = set->tileRect(c.gid - set->firstGid);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.w, 16);
+    EXPECT_EQ(r.h, 16);
+  }
+}
+
+// Collection tiles that name a part of their picture (<tile id x y width height>) are that part:
+// two parts of one 64 x 64 picture, and a part that gives no y (0).
+TEST(TmxMapData, CollectionTilesAreThePartOfThePictureTheyName) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/collection_parts.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  const TmxTileset& forest = map->tilesets[0];
+  struct Case {
+    uint32_t id;
+    int x, y, w, h;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, 0, 32, 48}, {1, 32, 16, 32, 16}, {2, 50, 0, 50, 50}}) {
+    SCOPED_TRACE(c.id);
+    const TmxTileset::PixelRect r = forest.tileRect(c.id);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.w, c.w);
+    EXPECT_EQ(r.h, c.h);
+  }
+  // A part without a width or height takes the picture's; out of the picture limits it is
+  // refused.
+  const std::string part = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+                           "<tileset firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\"><tile id=\"0\" ";
+  auto picture = parseTmx(part + "x=\"5\" y=\"6\"><image source=\"p.png\" width=\"40\" height=\"30\"/></tile></tileset></map>", {}, &error);
+  ASSERT_TRUE(picture) << error;
+  const TmxTileset::PixelRect r = picture->tilesets[0].tileRect(0);
+  EXPECT_EQ(r.x, 5);
+  EXPECT_EQ(r.y, 6);
+  EXPECT_EQ(r.w, 40);
+  EXPECT_EQ(r.h, 30);
+  EXPECT_FALSE(parseTmx(part + "width=\"-1\"><image source=\"p.png\"/></tile></tileset></map>", {}, &error));
+  EXPECT_NE(error.find("tile picture out of range"), std::string::npos) << error;
+}
+
 TEST(TmxMapData, PlainXmlTileData) {
   auto map = parseTmx(
       "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
