@@ -57,7 +57,7 @@ json& user_status(Player& player) {
 long long bump(Player& player, const std::string& name) {
   json& counters = player.data["battle_counters"];
   if (!counters.is_object()) counters = json::object();
-  const long long n = whole(counters.value(name, json(0))) + 1;
+  const long long n = record_numbers::saturating_add(whole(counters.value(name, json(0))), 1);
   counters[name] = n;
   return n;
 }
@@ -66,7 +66,7 @@ long long bump(Player& player, const std::string& name) {
 void grant_bundle(Player& player, const json& bundle, CacheDelta& delta) {
   json& us = user_status(player);
   for (const char* field : {"money", "coin"}) {
-    if (bundle.contains(field)) us[field] = whole(us.value(field, json(0))) + whole(bundle[field]);
+    if (bundle.contains(field)) us[field] = record_numbers::saturating_add(whole(us.value(field, json(0))), whole(bundle[field]));
   }
   if (!bundle.contains("item") || !bundle["item"].is_array()) return;
   json& items = player_state(player)["items"];
@@ -75,7 +75,7 @@ void grant_bundle(Player& player, const json& bundle, CacheDelta& delta) {
     const std::string id = idv.is_string() ? idv.get<std::string>() : std::to_string(whole(idv));
     json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
     if (!stack.is_array() || stack.empty()) stack = json::array({0});
-    stack[0] = whole(stack[0]) + 1;
+    stack[0] = record_numbers::saturating_add(whole(stack[0]), 1);
     stacks[id] = stack;
   }
   if (!stacks.empty()) delta.merge(set_items(player, stacks));

@@ -61,18 +61,19 @@ json grant(const Request& request, Player& player, const json& tuples, CacheDelt
       if (type == 7) {
         gain_player_experience(request, player, static_cast<double>(count), delta);
       } else {
-        us[field] = whole(us.value(field, json(0))) + count;
+        us[field] = record_numbers::saturating_add(whole(us.value(field, json(0))), count);
       }
-      bundle[field] = whole(bundle.value(field, json(0))) + count;
+      bundle[field] = record_numbers::saturating_add(whole(bundle.value(field, json(0))), count);
     } else if (type == 3) {
       const std::string id = id_of(t[1]);
       if (id.empty()) continue;
       json& items = player_state(player)["items"];
       json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
       if (!stack.is_array() || stack.empty()) stack = json::array({0});
-      stack[0] = whole(stack[0]) + count;
+      stack[0] = record_numbers::saturating_add(whole(stack[0]), count);
       stacks[id] = stack;
-      for (long long i = 0; i < count; ++i) bundle["item"].push_back(id);
+      // The bundle names each piece, at most 99 of them (as grant_tuple does).
+      for (long long i = 0; i < std::min(count, 99LL); ++i) bundle["item"].push_back(id);
     }
   }
   if (!stacks.empty()) delta.merge(set_items(player, stacks));

@@ -170,10 +170,18 @@ Reply create(const Request& request, Player& player) {
 
 // "guild.quit".
 Reply quit(const Request& request, Player& player) {
+  if (joined_id(player).empty()) return Reply::error("error_guild_not_joined", "你还没有加入公会");
+  leave_guild(*request.world, player);
+  return Reply::ok();
+}
+
+}  // namespace
+
+void leave_guild(World& world, Player& player) {
   const std::string mine = joined_id(player);
-  if (mine.empty()) return Reply::error("error_guild_not_joined", "你还没有加入公会");
+  if (mine.empty()) return;
   player.data.erase("guild");
-  json& guilds = guilds_of(*request.world);
+  json& guilds = guilds_of(world);
   for (auto it = guilds.begin(); it != guilds.end(); ++it) {
     if (text((*it)["id"]) != mine) continue;
     json& members = (*it)["members"];
@@ -189,10 +197,7 @@ Reply quit(const Request& request, Player& player) {
     if (left == 0) guilds.erase(it);
     break;
   }
-  return Reply::ok();
 }
-
-}  // namespace
 
 HandlerTable guild_handlers() {
   return {

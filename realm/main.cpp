@@ -1,9 +1,11 @@
 // The local realm program: serves the sample realm until interrupted.
 //   realm [--master-port=N] [--game-port=N] [--nation-port=N] [--chat-port=N] [--data=DIR]
-// Each flag also takes its value as the next argument ("--game-port 18081").
+// Each flag also takes its value as the next argument ("--game-port 18081"). SIGINT or SIGTERM
+// stops it: at once between requests, after at most kStopGrace with one in hand.
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +13,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "realm/realm.h"
 
 namespace {
+
+constexpr std::chrono::seconds kStopGrace{5};
 
 struct Options {
   realm::Ports ports{18080, 18081, 18082, 9998};
@@ -100,6 +105,16 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&stop_signals, &signal);
     fmt::print("realm: stopping\n");
+    std::fflush(stdout);
+    // The stop waits for the requests in hand. One that holds on past the grace, or a second
+    // signal, ends the program without them: a signal always stops the realm.
+    std::thread([stop_signals] {
+      const timespec grace{kStopGrace.count(), 0};
+      const bool again = sigtimedwait(&stop_signals, nullptr, &grace) > 0;
+      fmt::print(stderr, "realm: {}, ending without the requests in hand\n",
+                 again ? "signalled again" : "the stop took too long");
+      std::_Exit(3);
+    }).detach();
     realm.stop();
   } catch (const std::exception& e) {
     fmt::print(stderr, "{}\n", e.what());
