@@ -1,7 +1,8 @@
 // The local realm program: serves the sample realm until interrupted.
 //   realm [--master-port=N] [--game-port=N] [--nation-port=N] [--chat-port=N] [--data=DIR]
+//         [--seed=N] [--stop-grace=S]
 // Each flag also takes its value as the next argument ("--game-port 18081"). SIGINT or SIGTERM
-// stops it: at once between requests, after at most kStopGrace with one in hand.
+// stops it: at once between requests, with one in hand after at most S seconds (5 by default).
 #include <pthread.h>
 #include <signal.h>
 
@@ -21,17 +22,16 @@
 
 namespace {
 
-constexpr std::chrono::seconds kStopGrace{5};
-
 struct Options {
   realm::Ports ports{18080, 18081, 18082, 9998};
   std::string data = RC_REALM_DATA_DIR;
   std::optional<std::uint32_t> seed;  // the random choices' seed; the realm's fixed one when absent
+  int stop_grace = 5;                  // seconds a stop waits for the requests in hand
 };
 
 [[noreturn]] void usage(std::string_view problem) {
   fmt::print(stderr, "realm: {}\nusage: realm [--master-port=N] [--game-port=N] "
-                     "[--nation-port=N] [--chat-port=N] [--data=DIR] [--seed=N]\n", problem);
+                     "[--nation-port=N] [--chat-port=N] [--data=DIR] [--seed=N] [--stop-grace=S]\n", problem);
   std::exit(2);
 }
 
@@ -72,6 +72,11 @@ Options parse(int argc, char** argv) {
         usage(fmt::format("{} wants a whole number below 10^9", flag));
       }
       options.seed = static_cast<std::uint32_t>(std::stoul(value));
+    } else if (flag == "--stop-grace") {
+      if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos) {
+        usage(fmt::format("{} wants whole seconds below 1000", flag));
+      }
+      options.stop_grace = std::stoi(value);
     } else {
       usage(fmt::format("unknown flag {}", flag));
     }
@@ -108,8 +113,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // The stop waits for the requests in hand. One that holds on past the grace, or a second
     // signal, ends the program without them: a signal always stops the realm.
-    std::thread([stop_signals] {
-      const timespec grace{kStopGrace.count(), 0};
+    std::thread([stop_signals, seconds = options.stop_grace] {
+      const timespec grace{seconds, 0};
       const bool again = sigtimedwait(&stop_signals, nullptr, &grace) > 0;
       fmt::print(stderr, "realm: {}, ending without the requests in hand\n",
                  again ? "signalled again" : "the stop took too long");
