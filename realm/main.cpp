@@ -6,6 +6,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +88,11 @@ Options parse(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+// Set once the realm has stopped, so the stop's watchdog ends nothing.
+std::atomic<bool> stopped{false};
+}  // namespace
+
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
 
@@ -114,13 +121,25 @@ int main(int argc, char** argv) {
     // The stop waits for the requests in hand. One that holds on past the grace, or a second
     // signal, ends the program without them: a signal always stops the realm.
     std::thread([stop_signals, seconds = options.stop_grace] {
-      const timespec grace{seconds, 0};
-      const bool again = sigtimedwait(&stop_signals, nullptr, &grace) > 0;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      bool again = false;
+      for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+        if (sigtimedwait(&stop_signals, nullptr, &wait) > 0) {
+          again = true;
+          break;
+        }
+        if (errno == EAGAIN) break;  // the grace is over; EINTR waits on
+      }
+      if (stopped.load()) return;
       fmt::print(stderr, "realm: {}, ending without the requests in hand\n",
                  again ? "signalled again" : "the stop took too long");
       std::_Exit(3);
     }).detach();
     realm.stop();
+    stopped = true;
   } catch (const std::exception& e) {
     fmt::print(stderr, "{}\n", e.what());
     return 1;
