@@ -72,6 +72,26 @@ TEST_F(DownloadFiles, ATableIsWrittenAsTheTextItCameIn) {
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", "1"}}));
 }
 
+// A member named twice is decoded as its last: the root's "data" named twice writes the text
+// of the last one, as it came; a table named twice in "data" writes the decoded tree's table.
+TEST_F(DownloadFiles, AMemberNamedTwiceIsWrittenAsTheDecoderKeptIt) {
+  openDownload();
+  answerVersions({{"adver", "2"}, {"item", "1"}});
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(pendingIs("all_config"));
+    if (param(pending(), "config_name") == "adver") {
+      fake->answer(R"({"data": {"adver": {"1": "FIRST"}}, "status": "0", "data": {"adver": {"1" : "LAST"}}})");
+    } else {
+      fake->answer(R"({"status": "0", "data": {"item": {"1": "FIRST"}, "item": {"1" : "LAST"}}})");
+    }
+  }
+  EXPECT_EQ(engine::readWholeFile(writable("config/adver.config")).value_or(""), R"({"1" : "LAST"})");
+  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), R"({"1":"LAST"})");
+  EXPECT_EQ((*ctx->config.getConfigTable("adver"))["1"], "LAST");
+  EXPECT_EQ((*ctx->config.getConfigTable("item"))["1"], "LAST");
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"adver", "2"}, {"item", "1"}}));
+}
+
 TEST_F(DownloadFiles, NamesThatAreNoPlainFileNamesAreRefused) {
   openDownload();
   answerVersions({{"../escape", "1"}, {"good", "1"}});
