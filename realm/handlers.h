@@ -112,6 +112,9 @@ nlohmann::json social_alerts(const Request& request, Player& player);
 // The guild methods: listing, search and join, founding, leaving (handlers_guild.cpp), merged
 // into game_handlers().
 HandlerTable guild_handlers();
+// Takes the player out of its guild (nothing outside one): its "guild" part goes, the guild
+// counts one member less, and a guild left with nobody is removed.
+void leave_guild(World& world, Player& player);
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()

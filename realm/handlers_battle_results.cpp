@@ -63,7 +63,7 @@ json& user_status(Player& player) {
 long long bump(Player& player, const std::string& name) {
   json& counters = player.data["battle_counters"];
   if (!counters.is_object()) counters = json::object();
-  const long long n = whole(counters.value(name, json(0))) + 1;
+  const long long n = record_numbers::saturating_add(whole(counters.value(name, json(0))), 1);
   counters[name] = n;
   return n;
 }

@@ -196,7 +196,7 @@ Reply sweep(const Request& request, Player& player) {
   }
   status["money"] = number(field(status, "money")) + money * static_cast<double>(*times);
   const json expPlayer = gain_player_experience(request, player, exp * static_cast<double>(*times), grant.delta);
-  dict[key] = whole(dict[key]) + *times;
+  dict[key] = record_numbers::saturating_add(whole(dict[key]), *times);
   // One delta for every item the sweep touched (deltas of one part replace each other).
   json stacks = json::object();
   const json& held = player_state(player)["items"];
@@ -358,10 +358,10 @@ json campaign_battle_won(const Request& request, Player& player, CacheDelta& del
   const std::string key = std::to_string(ref.difficulty);
   if (!dict.is_object() || !dict.contains(key)) return nullptr;  // a locked difficulty wins nothing
   const bool first = whole(dict[key], -1) < 0;
-  dict[key] = std::max<long long>(0, whole(dict[key], -1)) + 1;
+  dict[key] = record_numbers::saturating_add(std::max<long long>(0, whole(dict[key], -1)), 1);
   if (first) {
-    entry["cur_star"] = whole(field(entry, "cur_star")) + 1;
-    rec["cur_star_count"] = whole(field(rec, "cur_star_count")) + 1;
+    entry["cur_star"] = record_numbers::saturating_add(whole(field(entry, "cur_star")), 1);
+    rec["cur_star_count"] = record_numbers::saturating_add(whole(field(rec, "cur_star_count")), 1);
     // The next difficulty of this stage opens.
     const json& team = field(*ref.stageRow, "battle_team");
     const std::string harder = std::to_string(ref.difficulty + 1);

@@ -123,9 +123,9 @@ json tower_battle_done(const Request& request, Player& player, bool won) {
     const json& enemy = field(field(rows, stage), "enemy");
     const json& buff = field(config(request, "fight_forever_buff"), text(field(enemy, "buff")));
     for (const char* key : {"atk", "hp", "mdef", "pdef"})
-      t["show_buff"][key] = whole(field(t["show_buff"], key)) + whole(field(buff, key));
+      t["show_buff"][key] = record_numbers::saturating_add(whole(field(t["show_buff"], key)), whole(field(buff, key)));
     const json& cards = field(enemy, "cards");
-    t["enemy_count"] = whole(t["enemy_count"]) + (cards.is_array() ? static_cast<long long>(cards.size()) : 0);
+    t["enemy_count"] = record_numbers::saturating_add(whole(t["enemy_count"]), (cards.is_array() ? static_cast<long long>(cards.size()) : 0));
     const json& rewards = tower_stage_rewards(request, stage);
     if (rewards.is_array())
       for (const json& r : rewards) t["reward_all"].push_back(r);
