@@ -66,6 +66,13 @@ constexpr double kMaxAmount = 9223372036854774784.0;
 
 double saturated(double sum) { return std::clamp(sum, -kMaxAmount, kMaxAmount); }
 
+// A held amount or stack as the base of a sum: a whole number past the doubles' exact range
+// (a hand-edited 2^63 - 1) is read as the whole number it is, not as the loose rule's fallback
+// 0, so a grant on top of it saturates instead of starting again from nothing.
+double held(const json& v) {
+  return v.is_number_integer() ? static_cast<double>(record_numbers::whole(v)) : number(v);
+}
+
 json& stacks_of(Player& player, const std::string& item) {
   json& items = player_state(player)["items"];
   if (!items.is_object()) items = json::object();
@@ -88,7 +95,7 @@ CacheDelta add_items(Player& player, const std::string& item, double count) {
   if (!stacks.is_array() || stacks.empty()) {
     stacks = json::array({saturated(count)});
   } else {
-    stacks[0] = saturated(number(stacks[0]) + count);
+    stacks[0] = saturated(held(stacks[0]) + count);
   }
   return set_items(player, {{item, stacks}});
 }
@@ -108,7 +115,7 @@ CacheDelta take_items(Player& player, const std::string& item, double count) {
 
 void Grant::amount(Player& player, const std::string& key, double value) {
   json& status = user_status(player);
-  status[key] = saturated(number(field(status, key)) + value);
+  status[key] = saturated(held(field(status, key)) + value);
   bundle[key] = saturated(number(field(bundle, key)) + value);
   statusChanged = true;
 }

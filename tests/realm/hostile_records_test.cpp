@@ -120,7 +120,9 @@ TEST(HostileRecords, SumsAtTheEndOfTheRangeSaturate) {
          realm_test::status_of(p)["money"] = kMax;
        },
        [&](const realm::Reply&, realm::Player& p) {
-         EXPECT_EQ(realm_test::status_of(p)["money"], kMax);
+         const json& money = realm_test::status_of(p)["money"];
+         EXPECT_TRUE(realm::record_numbers::number_if(money)) << "still a number the realm reads: " << money;
+         EXPECT_GE(realm::record_numbers::number(money), 9.2e18) << "held at the ceiling, not started again";
          EXPECT_EQ(realm_test::status_of(p)["coin"], 540) << "the step's diamonds as well";
        }},
       {"an item stack at 2^63 - 1 plus a tutorial step's", "user.guide", {{"guide_team", "1"}, {"guide_id", "102"}},
@@ -129,7 +131,9 @@ TEST(HostileRecords, SumsAtTheEndOfTheRangeSaturate) {
          realm_test::state_of(p)["items"]["101"] = json::array({kMax});
        },
        [&](const realm::Reply& reply, realm::Player& p) {
-         EXPECT_EQ(realm_test::state_of(p)["items"]["101"][0], kMax);
+         const json& stack = realm_test::state_of(p)["items"]["101"][0];
+         EXPECT_TRUE(realm::record_numbers::number_if(stack)) << "still a number the realm reads: " << stack;
+         EXPECT_GE(realm::record_numbers::number(stack), 9.2e18) << "held at the ceiling, not started again";
          EXPECT_EQ(reply.data["reward"]["item"].size(), 2u);
        }},
   });
