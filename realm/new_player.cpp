@@ -2,7 +2,7 @@
 // hour of play finds every screen filled as the sample player's is: the missions part (the
 // level rewards, the online-time rewards, the first mission of each branch chain and the daily
 // missions in progress), the
-// town's reward thresholds, a welcome mail with the means of the first hour (sweep tickets,
+// town's reward thresholds, two welcome mails with the means of the first hour (sweep tickets,
 // level-up chips, energy blocks, diamonds, money), a few energy blocks for the summon that
 // follows the tutorial's free draw, and the level-bound parts settled to its level.
 #include <string>
@@ -25,18 +25,25 @@ constexpr std::pair<const char*, int> kOnlineRewards[] = {{"2500", 600}, {"2501"
 // The first mission of each branch chain: "机甲初试 完成第一章第一关", "装备强化 强化任意装备一次".
 constexpr const char* kBranchStarts[] = {"3001", "4001"};
 
-json welcome_mail() {
-  return {{"id", "1"},
-          {"title", "新兵补给"},
-          {"content", "欢迎加入前线，指挥官！附上新兵补给，助你度过最初的战斗。"},
-          {"gift",
-           {{3, 33, 3},     // sweep tickets
-            {3, 7, 10},     // level-up chips
-            {3, 8, 5},
-            {3, 21, 5},     // energy blocks for the card summon
-            {5, 0, 100},    // diamonds
-            {4, 0, 5000}}},  // money
+// The welcome mails: the mail pop spreads a mail's gifts 30% of its strip apart, so a mail
+// holds at most three of them; the first mail carries what the first hour spends first.
+json welcome_mail(const char* id, const char* title, const char* content, json gifts) {
+  return {{"id", id},
+          {"title", title},
+          {"content", content},
+          {"gift", std::move(gifts)},
           {"send_name", "sys"}};
+}
+
+json welcome_mails() {
+  return json::array({welcome_mail("1", "新兵补给", "欢迎加入前线，指挥官！附上新兵补给，助你度过最初的战斗。",
+                                   {{3, 33, 3},     // sweep tickets
+                                    {3, 7, 10},     // level-up chips
+                                    {3, 8, 5}}),
+                      welcome_mail("2", "新兵资金", "附上新兵资金与能量块，助你召唤第一批机甲。",
+                                   {{3, 21, 5},       // energy blocks for the card summon
+                                    {5, 0, 100},      // diamonds
+                                    {4, 0, 5000}})});  // money
 }
 
 }  // namespace
@@ -71,7 +78,7 @@ void add_new_player_parts(const Request& request, Player& player) {
                          {"free_card_gacha", 1},
                          {"free_equip_gacha", 1}};
 
-  player.data["mail"] = {{"messages", json::array({welcome_mail()})}};
+  player.data["mail"] = {{"messages", welcome_mails()}};
   set_items(player, {{"21", json::array({5})}});
   CacheDelta none;
   settle_player_level(request, player, none);

@@ -135,6 +135,11 @@ std::vector<AttrChange> attrChanges(const json& before, const json& after) {
   return out;
 }
 
+std::string AttrChange::valueText(double value) const {
+  if (unit == "%") return numberText(std::round(value * 10) / 10) + unit;
+  return numberText(std::round(value)) + unit;
+}
+
 std::vector<SkillChange> skillChanges(const std::vector<std::string>& current, const std::vector<std::string>& next) {
   std::vector<SkillChange> out;
   for (std::size_t i = 0; i < std::min(current.size(), next.size()); ++i) {

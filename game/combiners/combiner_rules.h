@@ -104,6 +104,9 @@ engine::Color3B qualityColour(double quality);
 struct AttrChange {
   std::string label, unit, key;
   double before = 0, after = 0;
+  // A value as its row shows it: a percent to one decimal, any other value whole (the
+  // preview's multiplied attack is fractional, 2186.625, where the player reads 2187).
+  std::string valueText(double value) const;
 };
 std::vector<AttrChange> attrChanges(const json& before, const json& after);
 // Skill rows: each common index where the two lists differ.

@@ -138,6 +138,7 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   lost["is_win"] = 0;
   ASSERT_TRUE(endFight(j, "battle_start", harder, "battle_end", lost, 0, kLose));
   for (int i = 0; i < 40; ++i) j.frame();
+  j.shootNow();  // the settled frame: the defeat animation's title
   EXPECT_TRUE(j.press(kLose, 11));
   EXPECT_TRUE(j.press(kLose, 12));
   for (int i = 0; i < 5; ++i) j.frame();
@@ -170,6 +171,7 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   ASSERT_TRUE(j.waitFor([&] { return tower.m_rewardsShown; }, 120, "the tower's cards"));
   EXPECT_FALSE(tower.m_cards.empty());
   for (int i = 0; i < 40; ++i) j.frame();
+  j.shootNow();  // the settled frame: the victory title over the cards
   EXPECT_TRUE(j.press(kTower, 500));
   closeResults(j, {kTower, "pops/hetisuipian_pop"});
 
@@ -190,6 +192,7 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   ASSERT_TRUE(tapCard(j, *rob.m_pick, 3));
   ASSERT_TRUE(j.waitFor([&] { return j.member(kRobWin, "node_btn_continue")->isVisible(); }, 60, "the way on"));
   for (int i = 0; i < 30; ++i) j.frame();
+  j.shootNow();  // the settled frame: the victory title over the pick
   EXPECT_TRUE(j.press(kRobWin, 9));
   closeResults(j, {kRobWin});
 
@@ -201,6 +204,7 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   ASSERT_TRUE(j.waitFor([&] { return boss.m_row.row != nullptr; }, 120, "the boss's reward row"));
   EXPECT_FALSE(boss.m_row.cards.empty());
   for (int i = 0; i < 40; ++i) j.frame();
+  j.shootNow();  // the settled frame: the victory title over the reward row
   EXPECT_TRUE(j.press(kBossWin, 500));
   closeResults(j, {kBossWin});
 

@@ -18,6 +18,7 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/render/label_ttf.h"
+#include "engine/render/render_texture.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/shared/game_util_tips.h"
@@ -135,7 +136,20 @@ TEST(FriendsJourney, TheFriendListAndItsGifts) {
 
   ASSERT_TRUE(openFriendsByMenu(j));
   auto& scene = static_cast<game::ui::friend_friend_scene::View&>(*j.control(kScene)->m_view);
-  EXPECT_TRUE(scene.m_snapshot != nullptr);
+  ASSERT_TRUE(scene.m_snapshot != nullptr);
+  // The town's picture lies over the whole screen behind the layout, its corners on the screen's.
+  {
+    auto picture = std::dynamic_pointer_cast<engine::RenderTexture>(scene.m_snapshot);
+    ASSERT_TRUE(picture && picture->getSprite());
+    const engine::Node& sprite = *picture->getSprite();
+    const engine::Vec2 low = sprite.convertToWorldSpace({0, 0});
+    const engine::Vec2 high = sprite.convertToWorldSpace({sprite.getContentSize().width, sprite.getContentSize().height});
+    const engine::Size screen = j.ctx().engine.director.winSize();
+    EXPECT_NEAR(low.x, 0, 1);
+    EXPECT_NEAR(low.y, 0, 1);
+    EXPECT_NEAR(high.x, screen.width, 1);
+    EXPECT_NEAR(high.y, screen.height, 1);
+  }
   for (int i = 0; i < 10; ++i) j.frame();
   EXPECT_EQ(labelOf(j, kList, "friend_count_label"), "3/30");
   auto& list = static_cast<game::ui::friend_friend_list::View&>(*j.control(kList)->m_view);

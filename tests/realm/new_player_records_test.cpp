@@ -298,11 +298,14 @@ TEST_F(NewPlayerRecords, TheFirstHoursPurchasesAndClaimsAreAffordableToANewAccou
   const realm::Reply sign = call("daily_award.all_reward");
   ASSERT_EQ(sign.data["reward"].size(), 1u);
   EXPECT_EQ(call("reward.get_daily_reward", {{"reward", sign.data["reward"][0]}}).status, "0");
-  // A mail: the welcome mail, with the first hour's means.
+  // The welcome mails, with the first hour's means; the mail pop shows three gifts a mail.
   const json mails = call("notify.messages").data["messages"];
   ASSERT_FALSE(mails.empty()) << "a new player has a welcome mail";
-  const realm::Reply mail = call("notify.read", {{"message_id", mails[0]["id"].get<std::string>()}});
-  ASSERT_EQ(mail.status, "0") << mail.msg;
+  for (const json& m : mails) {
+    EXPECT_LE(m["gift"].size(), 3u) << "the mail pop shows three gifts a mail";
+    const realm::Reply mail = call("notify.read", {{"message_id", m["id"].get<std::string>()}});
+    ASSERT_EQ(mail.status, "0") << mail.msg;
+  }
   // A hero levelled with the chips of the bag, once the player's level allows it.
   ASSERT_EQ(winStage(0).status, "0");
   EXPECT_EQ(call("cards.auto_level_up", {{"card", starter()}}).status, "0");

@@ -87,6 +87,11 @@ TEST(CombinerRules, QualityStepsColoursAndChanges) {
   EXPECT_EQ(rows[0].after, 150);
   EXPECT_EQ(rows[1].key, "marp");
   EXPECT_EQ(rows[1].unit, "%");
+  // The rows read whole attack and percents to one decimal, whatever the preview multiplied.
+  EXPECT_EQ(rows[0].valueText(2186.625), "2187");
+  EXPECT_EQ(rows[0].valueText(1737.4), "1737");
+  EXPECT_EQ(rows[1].valueText(12.2), "12.2%");
+  EXPECT_EQ(rows[1].valueText(14.25 + 0.0001), "14.3%");
 
   const auto skills = c::skillChanges({"1", "2", "3"}, {"1", "5"});
   ASSERT_EQ(skills.size(), 1u) << "common indexes only, equal ids give no row";

@@ -72,8 +72,9 @@ void View::onCreate() {
 void View::onEnter() {
   if (m_snapshot && m_layout) {
     if (engine::NodePtr layer = m_layout->getMember("screen_layer")) {
+      // The render texture shows its picture centred on its own position; an anchor would
+      // move it again by half its size.
       const engine::Size s = layer->getContentSize();
-      m_snapshot->setAnchorPoint({0.5f, 0.5f});
       m_snapshot->setPosition(s.width / 2, s.height / 2);
       layer->addChild(m_snapshot);
     }

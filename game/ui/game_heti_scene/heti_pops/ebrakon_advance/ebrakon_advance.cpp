@@ -150,8 +150,8 @@ void View::buildChanges(bool advancing) {
       auto row = host::LayoutNode::create("ccb/hetitorvane/ui_heti_attr_change_node");
       if (!row) continue;
       c::setText(row, "label_name", a.label);
-      c::setText(row, "label_before", numberText(a.before) + a.unit);
-      c::setText(row, "label_after", numberText(a.after) + a.unit);
+      c::setText(row, "label_before", a.valueText(a.before));
+      c::setText(row, "label_after", a.valueText(a.after));
       marker(row->getMember("node_anim"));
       rows.push_back(row);
     }
