@@ -26,29 +26,20 @@ const std::vector<std::string>& Call::teamCharacters() {
   return *characters;
 }
 
-const json* Call::card(const json& id) const {
-  if (!cards || !cards->is_object()) return nullptr;
+namespace {
+// An owned record by its id (nullptr when the records hold none of that id).
+const json* owned(const TablePtr& records, const json& id) {
+  if (!records || !records->is_object()) return nullptr;
   IdText key(id);
   if (!key) return nullptr;
-  auto it = cards->find(key.view());
-  return it == cards->end() ? nullptr : &*it;
+  auto it = records->find(key.view());
+  return it == records->end() ? nullptr : &*it;
 }
+}  // namespace
 
-const json* Call::equip(const json& id) const {
-  if (!equips || !equips->is_object()) return nullptr;
-  IdText key(id);
-  if (!key) return nullptr;
-  auto it = equips->find(key.view());
-  return it == equips->end() ? nullptr : &*it;
-}
-
-const json* Call::combiner(const json& id) const {
-  if (!combiners || !combiners->is_object()) return nullptr;
-  IdText key(id);
-  if (!key) return nullptr;
-  auto it = combiners->find(key.view());
-  return it == combiners->end() ? nullptr : &*it;
-}
+const json* Call::card(const json& id) const { return owned(cards, id); }
+const json* Call::equip(const json& id) const { return owned(equips, id); }
+const json* Call::combiner(const json& id) const { return owned(combiners, id); }
 
 bool Call::holdsCard(const json& entry) {
   IdText id(entry);

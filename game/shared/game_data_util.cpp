@@ -1,6 +1,5 @@
-// The attribute rules: bonus arithmetic, card kinds at a level, the final attributes of an
-// owned card, chains for attributes, battle masters, assistants, equipment with suits, the
-// leader skill and portraits.
+// The attribute and combat rules of game/rules/ over the client's player store and config
+// store: each operation makes one rule call (playerCall) and runs the rule over it.
 #include "game/shared/game_data_util.h"
 
 #include <cmath>

@@ -68,12 +68,11 @@ TEST_F(OneCombatValue, TheRealmKeepsTheTownsFigureAfterEveryChange) {
   struct Step {
     const char* what;
     std::function<std::string()> act;  // the token whose line-up is checked next
-    bool moves;                        // the figure differs from the step before
   };
   const std::string sample = rc_test::kSampleToken;
   const Step steps[] = {
-      {"a new player", [&] { return newPlayer(); }, true},
-      {"the sample player (the town's 139,000)", [&] { return sample; }, true},
+      {"a new player", [&] { return newPlayer(); }},
+      {"the sample player (the town's 139,000)", [&] { return sample; }},
       {"after a realm level-up of a line-up card",
        [&] {
          // Eleven chips of 500: past the 5,000 level 10 needs.
@@ -81,15 +80,13 @@ TEST_F(OneCombatValue, TheRealmKeepsTheTownsFigureAfterEveryChange) {
          EXPECT_EQ(up["status"], "0") << up["msg"];
          EXPECT_EQ(up["data"][kLevelled]["level"], 11);
          return sample;
-       },
-       true},
+       }},
       {"after equipping a piece at position 5",
        [&] {
          const json on = call(sample, "equip.put_on", {{"equip_id", "e0007"}, {"pos", "4"}});
          EXPECT_EQ(on["status"], "0") << on["msg"];
          return sample;
-       },
-       true},
+       }},
   };
   long long before = -1;
   for (const Step& step : steps) {
@@ -97,7 +94,7 @@ TEST_F(OneCombatValue, TheRealmKeepsTheTownsFigureAfterEveryChange) {
     const std::string token = step.act();
     const long long figure = townFigure(token);
     EXPECT_GT(figure, 0);
-    if (step.moves) EXPECT_NE(figure, before);
+    EXPECT_NE(figure, before) << "each step moves the figure";
     before = figure;
   }
 }
