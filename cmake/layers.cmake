@@ -3,11 +3,17 @@
 # none), with tests beside it:
 #   tests/<folder>/*.cpp              -> <target>_tests, label unit
 #   tests/<folder>/integration/*.cpp  -> <target>_integration_tests, label integration
-# Adding a source or test file never needs an edit of the build.
+# Adding a source or test file never needs an edit of the build. A subfolder that is a library
+# of its own is left out with EXCLUDE <subfolder>... after the deps.
 set(RC_LIBS "" CACHE INTERNAL "")
 
 function(rc_add_lib target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(sub ${arg_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/${sub}/")
+  endforeach()
   if(srcs)
     if(RC_SHARED_LAYERS)
       add_library(${target} SHARED ${srcs})
@@ -15,11 +21,11 @@ function(rc_add_lib target folder)
       add_library(${target} STATIC ${srcs})
     endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARGN})
+    target_link_libraries(${target} PUBLIC ${deps})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARGN})
+    target_link_libraries(${target} INTERFACE ${deps})
   endif()
   set_property(TARGET ${target} PROPERTY RC_FOLDER ${folder})
   set(RC_LIBS ${RC_LIBS} ${target} CACHE INTERNAL "")

@@ -6,7 +6,7 @@
 #include "game/game_config_field.h"
 #include "game/game_data.h"
 #include "game/shared/debug.h"
-#include "game/shared/game_data_util_detail.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 

@@ -18,7 +18,8 @@
 //    player (cards with `img`, `quality`, `level`, `name`, `attrs`; alignment and assistants
 //    with "-1", "0" and card ids); an unknown uid is refused.
 //  - `rank.top_rank` {sort, page}: the eight boards (90, 15, 40, 20, 7, 12, 25 and 3 rows, the
-//    sample player on each) in pages of 20, with the player's `like_times` today.
+//    player on each: on the combat board at the place its combat value earns among the others'
+//    falling figures, elsewhere third) in pages of 20, with the player's `like_times` today.
 //  - `rank.open_like` {rank_key, sort}: 10 likes a day, the eleventh refused, and one like a day
 //    of a row (its like mark shows); each grants a little money and an item through the reply's
 //    deltas.
@@ -33,6 +34,7 @@
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
 #include "realm/request/params.h"
+#include "realm/rules/combat.h"
 
 namespace realm {
 namespace {
@@ -209,7 +211,10 @@ struct BoardSize {
 };
 constexpr BoardSize kBoards[] = {{"combat", 90},     {"level", 15},      {"world_boss_hurt", 40}, {"combiner", 20},
                                  {"stage_star", 7},  {"money", 12},      {"legend_card", 25},     {"elite_card", 3}};
+// The player's row on the boards other than the combat board.
 constexpr int kOwnBoardPlace = 3;
+// The combat board's other players: the i-th best shows kTopOtherCombat - i x kOtherCombatStep.
+constexpr double kTopOtherCombat = 180000, kOtherCombatStep = 2000;
 
 const BoardSize* board_of(const std::string& sort) {
   for (const BoardSize& b : kBoards)
@@ -219,21 +224,35 @@ const BoardSize* board_of(const std::string& sort) {
 
 std::string board_uid(int place) { return std::to_string(30000 + place); }
 
+double other_combat(int other) { return kTopOtherCombat - other * kOtherCombatStep; }
+
+// Where the player's own row stands: on the combat board the place its combat value earns among
+// the others' figures (ahead of an equal one), on every other board kOwnBoardPlace.
+int own_place(Player& player, const BoardSize& board) {
+  if (std::string(board.sort) != "combat") return kOwnBoardPlace;
+  const double own = number(field(user_status(player), "combat"));
+  int place = 1;
+  while (place < board.rows && other_combat(place) > own) ++place;
+  return place;
+}
+
+// The row at a place: the player's own, or the other player that place falls to (numbered
+// without the player's row, so each keeps its uid and figure wherever the player stands). Every
+// row shows its player's own combat value.
 json board_entry(Player& player, const BoardSize& board, int place) {
+  const int own = own_place(player, board);
   json e;
-  if (place == kOwnBoardPlace) {
+  if (place == own) {
     e = own_entry(player, place);
   } else {
-    e = ranked_entry(((place - 1) % kRanked) + 1);
-    e["uid"] = board_uid(place);
+    const int other = place < own ? place : place - 1;
+    e = ranked_entry(((other - 1) % kRanked) + 1);
+    e["uid"] = board_uid(other);
     e["rank"] = place;
+    if (std::string(board.sort) == "combat") e["combat"] = other_combat(other);
   }
   const std::string sort = board.sort;
-  if (sort == "combat" || sort == "level") {
-    e["combat"] = number(e["combat"]) + (board.rows - place) * 100;
-  } else {
-    e["score"] = (board.rows - place + 1) * 1000;
-  }
+  if (sort != "combat" && sort != "level") e["score"] = (board.rows - place + 1) * 1000;
   if (sort == "legend_card" || sort == "elite_card") e["config_id"] = kKinds[place % std::size(kKinds)];
   e["parise_flag"] = false;
   return e;
@@ -304,7 +323,9 @@ json own_lineup(const Request& request, Player& player) {
       const std::string id = text(idv);
       const json& card = field(field(open, "cards"), id);
       if (!card.is_object()) continue;
-      cards[id] = card_view(request, text(field(card, "c_id")), field(card, "level"), field(card, "attrs"));
+      // The attributes the client's own card pop shows for it, in whole numbers.
+      cards[id] = card_view(request, text(field(card, "c_id")), field(card, "level"),
+                            shown_card_attrs(player, request.configs, id));
     }
   }
   const json& us = user_status(player);
@@ -326,7 +347,11 @@ json other_lineup(const Request& request, const json& entry, int seed) {
       const int cid = kKinds[(seed + i) % std::size(kKinds)];
       const double base = 2000 + 50 * ((seed + i) % 7);
       cards[id] = card_view(request, std::to_string(cid), 20 + i,
-                            {{"hp", base * 5}, {"atk", base / 4}, {"pdef", base / 8}, {"mdef", base / 9}, {"speed", 90 + i}});
+                            {{"hp", base * 5},
+                             {"atk", std::floor(base / 4)},
+                             {"pdef", std::floor(base / 8)},
+                             {"mdef", std::floor(base / 9)},
+                             {"speed", 90 + i}});
       alignment.push_back(id);
     } else {
       alignment.push_back(i == 8 ? "-1" : "0");

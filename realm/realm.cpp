@@ -501,7 +501,7 @@ void Realm::serve(Server server, const httplib::Request& in, std::string body, P
                                installed_.count(ScriptKey{server, request.method}) != 0);
       if (const auto now = world_.players.find(token); now != world_.players.end()) {
         // The combat value follows what the request changed (a refusal changed nothing).
-        if (reply.status == "0") refresh_combat(now->second, reply);
+        if (reply.status == "0") refresh_combat(now->second, reply, request.configs);
         std::string guild_after = guild_id(now->second);
         const auto status = now->second.data.find("user_status");
         if (guild_after != guild_before && status != now->second.data.end() && status->is_object()) {

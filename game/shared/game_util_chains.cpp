@@ -178,20 +178,20 @@ bool ChainPresence::hasEquipment(std::string_view id) const { return contains(eq
 
 ChainPresence GameUtilChains::getCardAndEquipChainTab(const Id& cardId) const {
   if (!cardId) return {};
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   return presenceOf(call, cardId.str());
 }
 
 std::vector<ChainEntry> GameUtilChains::cardChainByCfg(const json* info, const Id& cardId) const {
   if (!info) return {};
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   ChainPresence presence = cardId ? presenceOf(call, cardId.str()) : ChainPresence{};
   return evaluateChains(call, info, presence, true);
 }
 
 OpenedChainMap GameUtilChains::getTeamOpenedChainIdTable() const {
   OpenedChainMap open;
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   for (int pos = 1; pos <= 9; ++pos) {
     const json* entry = call.teamEntry(pos);
     const json* card = entry && Call::holdsCard(*entry) ? call.card(*entry) : nullptr;
@@ -212,7 +212,7 @@ OpenedChainMap GameUtilChains::getTeamOpenedChainIdTable() const {
 ChainDiff GameUtilChains::diffChainSecondTable(const OpenedChainMap& before,
                                                const OpenedChainMap& after) const {
   ChainDiff diff;
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   std::vector<std::vector<std::string>> announced;  // the sorted data ids of each card chain
   // The keys of `after` in key order, each list in the card's chain order.
   for (const auto& [cid, chains] : after) {
@@ -242,7 +242,7 @@ ChainDiff GameUtilChains::diffChainSecondTable(const OpenedChainMap& before,
 }
 
 std::pair<bool, std::optional<int>> GameUtilChains::characteridIsInTeam(const json& characterId) const {
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   IdText wanted(characterId);
   if (!wanted) return {false, std::nullopt};
   for (int pos = 1; pos <= 9; ++pos) {

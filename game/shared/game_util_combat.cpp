@@ -55,7 +55,7 @@ std::array<double, 6> GameUtilCombat::getCombatBonusMultiplierByCfg(const json* 
   const json* chains = field(row, "chain");
   if (listSize(chains) == 0) return m;
   const ChainPresence presence = GameUtilChains(ctx_).getCardAndEquipChainTab(cardId);
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   for (const json& chainId : *chains) {
     const json* chain = tables.row(cf::chain, chainId);
     const json* data = field(chain, "data");
@@ -89,7 +89,7 @@ std::array<double, 5> GameUtilCombat::getCommanderCombatValue() const {
   if (!ctx_.game_data) return sums;
   const json attrs = ctx_.game_data->getCommanderAttrsData();
   if (!attrs.is_object()) return sums;
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   for (const auto& row : game_config::EQUIP_ABILITY_TABLE) {
     const json* attr = field(&attrs, row.attrName);
     if (!attr) continue;

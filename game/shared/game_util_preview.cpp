@@ -96,7 +96,7 @@ AttrTable GameUtilPreview::previewEquipPropertyData(const json* row, double leve
 
 AttrTable GameUtilPreview::getEquipPropertyByFujiaSort(const Id& equipCid, double level, bool,
                                                        int) const {
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* row = equipCid ? tables.row(cf::equip, equipCid.str()) : nullptr;
   const AttrTable own = previewEquipPropertyData(row, level);
   AttrTable t = own;
@@ -108,7 +108,7 @@ AttrTable GameUtilPreview::getEquipPropertyByFujiaSort(const Id& equipCid, doubl
 
 AttrBuff GameUtilPreview::getSoldierBaseAndExtPropertyData(const json* row, double level) const {
   AttrBuff out;
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   // The refinement row of the refine value and the level, both as the game prints them.
   IdText refine(field(row, "refine"));
   std::string key = fmt::format("{}_{}", refine ? refine.view() : std::string_view("nil"),
@@ -126,7 +126,7 @@ AttrBuff GameUtilPreview::getSoldierBaseAndExtPropertyData(const json* row, doub
 
 AttrTable GameUtilPreview::getCardPropertyByChainEquipStepSkin(const Id& cid, double level,
                                                                bool inTeam, const json&) const {
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   GameUtilChains chains(ctx_);
   const json* row = cid ? call.tables.row(cf::character_detail, cid.str()) : nullptr;
   const json* character = field(row, "character_id");
@@ -201,7 +201,7 @@ AttrTable GameUtilPreview::getCardPropertyByChainEquipStepSkin(const Id& cid, do
 }
 
 StepUpGains GameUtilPreview::previewStepUpData(const Id& cid, double level) const {
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* start = cid ? tables.row(cf::character_detail, cid.str()) : nullptr;
   const json* step = cid ? tables.row(cf::step_up, cid.str()) : nullptr;
   const json* end = tables.row(cf::character_detail, field(step, "end_character_id"));
@@ -236,7 +236,7 @@ StepUpGains GameUtilPreview::previewStepUpData(const Id& cid, double level) cons
 }
 
 GaiShuData GameUtilPreview::previewGaiShuData(const json& card) const {
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* row = tables.row(cf::character_detail, field(&card, "c_id"));
   const double level = numField(&card, "level");
   return {grown(row, 3, level), grown(row, 4, level), grown(row, 0, level), grown(row, 1, level),
@@ -260,7 +260,7 @@ SixValues GameUtilPreview::previewEquipChange(const json& ability, double level,
 
 SixValues GameUtilPreview::previewEquipStepUpChange(const Id& equipCid, double level) const {
   SixValues out{};
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* start = equipCid ? tables.row(cf::equip, equipCid.str()) : nullptr;
   const json* step = equipCid ? tables.row(cf::equip_step_up, equipCid.str()) : nullptr;
   const json* end = tables.row(cf::equip, field(step, "end_equip_id"));
@@ -298,14 +298,14 @@ EquipAttributeValue GameUtilPreview::getEquipAttributeValue(const json& record, 
 }
 
 double GameUtilPreview::getLevelMaxExp(const json& card) const {
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* row = tables.row(cf::level_up, field(&card, "level"));
   return numField(row, expField("need_exp_type", "need_exp_quality_", numField(&card, "base_type"),
                                 numField(&card, "quality")));
 }
 
 CardLevelPreview GameUtilPreview::previewCardLevel(const json& card, const json& materialIds) const {
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   double pool = 0, money = 0;
   if (materialIds.is_array()) {
     for (const json& id : materialIds) {
@@ -351,7 +351,7 @@ CardLevelPreview GameUtilPreview::previewCardLevel(const json& card, const json&
 }
 
 json GameUtilPreview::disposeExpToItems(double exp) const {
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   json items = json::array();
   for (int id : {10, 9, 8, 7}) {
     if (exp <= 0) break;

@@ -33,7 +33,7 @@ const json* partsOf(Call& call, const json* equipRow) {
 
 std::vector<SuitPartEntry> GameUtilSuits::getSuitInfo(const Id& equipId, const json* record) const {
   std::vector<SuitPartEntry> out;
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   if (!record && equipId) record = call.equip(json(equipId.str()));
   if (!record) return out;
   const json* row = call.tables.row(cf::equip, field(record, "c_id"));
@@ -67,7 +67,7 @@ std::vector<SuitPartEntry> GameUtilSuits::getSuitInfo(const Id& equipId, const j
 }
 
 std::optional<std::string> GameUtilSuits::judgeEquipUniqueId(const json& equipId, double quality) const {
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* rows = tables.table(cf::equip);
   IdText family(equipId);
   if (!rows || !family) return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<std::string> GameUtilSuits::judgeEquipUniqueId(const json& equipId
 }
 
 std::pair<bool, int> GameUtilSuits::equipSortIsActive(const Id& equipCid, int position) const {
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   const json* parts = equipCid ? partsOf(call, call.tables.row(cf::equip, equipCid.str())) : nullptr;
   const json* slots = call.slotsAt(std::to_string(position - 1));
   int count = 0;
@@ -108,7 +108,7 @@ AttrTable GameUtilSuits::getEquipSuitAdd(const Id& equipCid, const AttrTable& ba
   if (!inTeam) return bonus;
   auto [active, count] = equipSortIsActive(equipCid, position);
   if (!active) return bonus;
-  rules::Tables tables(ctx_.config);
+  rules::Tables tables(rules::configSource(ctx_.config));
   const json* suit = tables.row(cf::equip_suit, rules::fieldOr(tables.row(cf::equip, equipCid.str()), "suit"));
   const json* effect = field(suit, fmt::format("effect_{}", count));
   for (std::size_t i = 0; i < listSize(effect); ++i) {
@@ -119,7 +119,7 @@ AttrTable GameUtilSuits::getEquipSuitAdd(const Id& equipCid, const AttrTable& ba
 
 OldSuitResult GameUtilSuits::getEquipSuit(const Id& suitId, const json& wornIds, const json* pool) const {
   OldSuitResult r;
-  Call call(ctx_);
+  Call call = rules::playerCall(ctx_);
   const json* suit = suitId ? call.tables.row(cf::suit, suitId.str()) : nullptr;
   const json* parts = field(suit, "part");
   if (listSize(parts) != 4) return r;

@@ -1,88 +1,82 @@
 #include "realm/rules/combat.h"
 
-#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
-#include "realm/record/numbers.h"
-#include "realm/types.h"
+#include "engine/platform/loose.h"
+#include "game/rules/call.h"
+#include "game/rules/card_attrs.h"
+#include "game/rules/combat.h"
+#include "game/rules/rule_helpers.h"
 
 namespace realm {
 namespace {
 
 using nlohmann::json;
-using record_numbers::number;
+using game::rules::TablePtr;
 
-const json* member(const json& holder, const std::string& key) {
+// A pointer that shares no ownership: the player's records and the realm's tables outlive
+// the call.
+TablePtr lent(const json& value) { return TablePtr(TablePtr(), const_cast<json*>(&value)); }
+
+// The member of an object as a lent table, or nullptr.
+TablePtr member(const json& holder, const char* key) {
   if (!holder.is_object()) return nullptr;
   auto it = holder.find(key);
-  return it == holder.end() ? nullptr : &*it;
+  return it == holder.end() || it->is_null() ? nullptr : lent(*it);
 }
 
-double attr(const json& attrs, const char* name) {
-  const json* v = member(attrs, name);
-  return v ? number(*v) : 0;
-}
-
-// The sum of the terms, saturated at kMaxCombatTotal (a record may list any number of them).
-void add(long long& total, long long term) { total = std::min(total + term, kMaxCombatTotal); }
-
-long long floored(double value) {
-  if (!(value > 0)) return 0;  // also NaN
-  return static_cast<long long>(std::floor(std::min(value, kMaxCombatTerm)));
-}
-
-long long card_combat(const json& attrs) {
-  const double c = attr(attrs, "crit") / 100, e = attr(attrs, "crit_extra") / 100,
-               a = attr(attrs, "accuracy") / 100, d = attr(attrs, "dodge") / 100,
-               h = attr(attrs, "anti_hurt") / 100, r = attr(attrs, "anti_crit") / 100;
-  const double attack = attr(attrs, "atk") * 6.09 * attr(attrs, "speed") / 100 * (1 + c * (0.5 + e) + a / 2);
-  const double defence = (attr(attrs, "pdef") + attr(attrs, "mdef")) * 2 * (1 + d * 0.8 + h * 0.5 + d * h + 0.3 * r);
-  return floored(attack + defence + attr(attrs, "hp"));
-}
-
-long long combiner_combat(const json& attrs) {
-  const double p = std::max(attr(attrs, "marp"), attr(attrs, "parp")) / 100;
-  return floored(attr(attrs, "atk") * (1 + attr(attrs, "crit") / 100 * 0.5 + p * 0.6) * 0.5 * 6.09);
-}
-
-std::string id_text(const json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number()) return std::to_string(record_numbers::whole(v));
-  return "";
+// A rule call over the player's records: the same records the client's store holds after its
+// cards.open download (none without them).
+game::rules::Call call_of(const Player& player, const ConfigTables* configs) {
+  auto tables = [configs](std::string_view name) -> TablePtr {
+    if (!configs) return nullptr;
+    auto it = configs->find(name);
+    return it == configs->end() ? nullptr : lent(it->second);
+  };
+  const auto state = player.data.find("cards_open");
+  if (state == player.data.end() || !state->is_object()) return game::rules::Call(tables, nullptr);
+  game::rules::PlayerRecords records;
+  records.team = member(*state, "alignment");
+  records.assistant = member(*state, "assistant");
+  records.equipPos = member(*state, "equip_pos");
+  records.cards = member(*state, "cards");
+  records.equips = member(*state, "equip");
+  records.battleMasterHist = member(*state, "battle_master_hist");
+  records.assisActive = member(*state, "assis_active");
+  records.combiners = member(*state, "combiner");
+  records.combinersInUse = member(*state, "combiner_in_use");
+  records.userStatus = member(player.data, "user_status");
+  if (const auto leader = state->find("leader_card_id"); leader != state->end()) {
+    if (const game::rules::IdText id(*leader); id) records.leaderId = id.str();
+  }
+  return game::rules::Call(tables, &records);
 }
 
 }  // namespace
 
-long long player_combat(const Player& player) {
-  const json* state = member(player.data, "cards_open");
-  if (!state) return 0;
-  long long total = 0;
-  const json* cards = member(*state, "cards");
-  if (const json* alignment = member(*state, "alignment"); alignment && alignment->is_array() && cards) {
-    for (const json& entry : *alignment) {
-      const std::string id = id_text(entry);
-      if (id.empty() || id == "0" || id == "-1") continue;
-      if (const json* card = member(*cards, id)) {
-        if (const json* attrs = member(*card, "attrs")) add(total, card_combat(*attrs));
-      }
-    }
-  }
-  const json* combiners = member(*state, "combiner");
-  if (const json* in_use = member(*state, "combiner_in_use"); in_use && in_use->is_array() && combiners) {
-    for (const json& entry : *in_use) {
-      if (const json* record = member(*combiners, id_text(entry))) {
-        if (const json* attrs = member(*record, "attrs")) add(total, combiner_combat(*attrs));
-      }
-    }
-  }
-  return total;
+long long player_combat(const Player& player, const ConfigTables* configs) {
+  game::rules::Call call = call_of(player, configs);
+  return game::rules::totalCombat(call);
 }
 
-void refresh_combat(Player& player, Reply& reply) {
+json shown_card_attrs(const Player& player, const ConfigTables* configs, const std::string& card_id) {
+  game::rules::Call call = call_of(player, configs);
+  const json* card = call.card(json(card_id));
+  if (!card) return json::object();
+  const game::AttrTable attrs = game::rules::cardAttrs(call, *card, {});
+  json shown = json::object();
+  for (const char* name : {"hp", "atk", "pdef", "mdef", "speed"}) {
+    shown[name] = engine::loose::wholeNumber(std::floor(attrs.get(name)));
+  }
+  return shown;
+}
+
+void refresh_combat(Player& player, Reply& reply, const ConfigTables* configs) {
   auto status = player.data.find("user_status");
   if (status == player.data.end() || !status->is_object()) return;
-  const long long combat = player_combat(player);
+  const long long combat = player_combat(player, configs);
   (*status)["combat"] = combat;
   if (reply.user_status.is_object()) reply.user_status["combat"] = combat;
 }

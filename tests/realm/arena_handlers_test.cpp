@@ -2,6 +2,7 @@
 // five teams of opponents near the rank, the challenge refused without challenges or fuel and
 // moving the state otherwise, the ranking in pages of 20, 20 and 5, the line-ups with locked,
 // empty and filled slots, the boards past and below their paging, and ten likes a day.
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,17 @@ TEST_F(ArenaMethods, TheRankingComesInPagesOf20And20And5WithThePlayerInHisPlace)
   EXPECT_NE(call("arena.top", {{"page", "-1"}}).status, "0");
 }
 
+// The line-up view's card pop shows each attribute as sent: every one a whole number.
+void expectWholeAttributes(const json& lineup) {
+  for (const auto& [id, card] : lineup["cards"].items()) {
+    ASSERT_EQ(card["attrs"].size(), 5u) << id;
+    for (const auto& [name, value] : card["attrs"].items()) {
+      EXPECT_TRUE(value.is_number_integer() || value.get<double>() == std::floor(value.get<double>()))
+          << id << " " << name << " " << value;
+    }
+  }
+}
+
 TEST_F(ArenaMethods, EveryRankedAndSamplePlayerHasALineUpAndAnUnknownUidIsRefused) {
   // The reply is held: a range-for over a member of a temporary reads freed memory.
   const realm::Reply top = call("arena.top", {{"page", "0"}});
@@ -141,14 +153,48 @@ TEST_F(ArenaMethods, EveryRankedAndSamplePlayerHasALineUpAndAnUnknownUidIsRefuse
       }
     }
     EXPECT_FALSE(d["user"]["name"].get<std::string>().empty());
+    expectWholeAttributes(d);
   }
   realm::Reply own = call("user.info", {{"uid", "10001"}});
   ASSERT_EQ(own.status, "0");
+  expectWholeAttributes(own.data);
   EXPECT_EQ(own.data["alignment"][8], "-1");
   EXPECT_EQ(own.data["alignment"][7], "0");
   EXPECT_EQ(own.data["cards"]["1011-261201080000-a00000"]["name"], "雷霆");
   EXPECT_EQ(call("user.info", {{"uid", "99999"}}).status, "error_uid");
   EXPECT_EQ(call("user.info", {{"uid", "../10001"}}).status, "error_uid");
+}
+
+// The combat board: the player's row stands where its own combat value places it, every row
+// shows its player's figure as it is, and the figures never rise down the board.
+TEST_F(ArenaMethods, TheCombatBoardPlacesThePlayersRowByItsFigure) {
+  struct Case {
+    const char* what;
+    double combat;
+    int place;
+  } cases[] = {
+      {"above every other", 1e9, 1},          {"the sample player's town figure", 139000, 21},
+      {"equal to the 20th other", 140000, 20}, {"below every other", 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player.data["user_status"]["combat"] = c.combat;
+    json rows = json::array();
+    for (const char* page : {"0", "1", "2", "3", "4"}) {
+      const realm::Reply board = call("rank.top_rank", {{"sort", "combat"}, {"page", page}});
+      ASSERT_EQ(board.status, "0") << board.msg;
+      for (const json& row : board.data["top"]) rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 90u);
+    int own = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]["rank"], i + 1);
+      if (rows[i]["uid"] == "10001") own = static_cast<int>(i) + 1;
+      if (i > 0) EXPECT_LE(rows[i]["combat"].get<double>(), rows[i - 1]["combat"].get<double>()) << "place " << i + 1;
+    }
+    EXPECT_EQ(own, c.place);
+    EXPECT_EQ(rows[c.place - 1]["combat"].get<double>(), c.combat) << "the figure as it is, nothing added";
+  }
 }
 
 TEST_F(ArenaMethods, TheBoardsPageAndTenLikesADayAreGrantedThroughTheDeltas) {
@@ -163,8 +209,9 @@ TEST_F(ArenaMethods, TheBoardsPageAndTenLikesADayAreGrantedThroughTheDeltas) {
   }
   const json combat = call("rank.top_rank", {{"sort", "combat"}, {"page", "0"}}).data;
   EXPECT_EQ(combat["like_times"], 0);
-  EXPECT_EQ(combat["top"][2]["uid"], "10001") << "the sample player is on the board";
   EXPECT_TRUE(combat["top"][0].contains("combat"));
+  EXPECT_EQ(call("rank.top_rank", {{"sort", "level"}, {"page", "0"}}).data["top"][2]["uid"], "10001")
+      << "the sample player is on the other boards third";
   const json legend = call("rank.top_rank", {{"sort", "legend_card"}, {"page", "0"}}).data["top"];
   EXPECT_TRUE(legend[0].contains("score"));
   EXPECT_TRUE(data.configs.at("character_detail").contains(std::to_string(legend[0]["config_id"].get<int>())));

@@ -1,12 +1,16 @@
-// The combat value the realm keeps in user_status: the card and combiner terms over the stored
-// attributes, what a line-up counts, the bounds of hand-edited records, and the figure a new
-// player's replies carry over HTTP as its line-up grows.
+// The combat value the realm keeps in user_status: the client's rule over the player's records
+// and the config tables, what a line-up counts, hand-edited records, and the figure a new
+// player's replies carry over HTTP as its line-up grows. (That it equals the client's figure
+// for the same records is tests/game/integration/combat_realm_test.cpp.)
 #include "realm/rules/combat.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "realm/data.h"
 #include "realm/realm.h"
 #include "realm/types.h"
 #include "tests/realm/realm_client.h"
@@ -15,13 +19,23 @@ namespace {
 
 using nlohmann::json;
 
-// A player whose line-up holds one card with `attrs` at position 1, or `combiner` in use.
-realm::Player with(const json& cardAttrs, const json& combinerAttrs = nullptr) {
+// Card kind 1: atk 10 and speed 100 (attack term 60.9), hp 50 growing 10 a level; kind 2: hp
+// 1e300, which is no number of a record.
+realm::ConfigTables tables() {
+  realm::ConfigTables t;
+  t["character_detail"] = {
+      {"1", {{"character_id", 1}, {"base_atk", 10}, {"base_speed", 100}, {"base_hp", 50}, {"growth_hp", 10}}},
+      {"2", {{"character_id", 2}, {"base_hp", 1e300}}}};
+  return t;
+}
+
+// A player whose line-up holds card c1 (kind 1 at level 3) at position 1, and `combiner` in use.
+realm::Player with(const json& combinerAttrs = nullptr) {
   realm::Player p;
   p.data["user_status"] = {{"combat", 0}};
   json& state = p.data["cards_open"];
   state["alignment"] = {"c1", "0", "-1", "-1", "-1", "-1", "-1", "-1", "-1"};
-  state["cards"]["c1"] = {{"attrs", cardAttrs}};
+  state["cards"]["c1"] = {{"id", "c1"}, {"c_id", 1}, {"level", 3}, {"pos", "0"}};
   if (!combinerAttrs.is_null()) {
     state["combiner_in_use"] = {"7"};
     state["combiner"]["7"] = {{"attrs", combinerAttrs}};
@@ -29,65 +43,52 @@ realm::Player with(const json& cardAttrs, const json& combinerAttrs = nullptr) {
   return p;
 }
 
-TEST(Combat, TheTermsOfACardAndACombiner) {
-  struct Case {
-    const char* what;
-    json card, combiner;
-    long long want;
-  } cases[] = {
-      {"a card with every attribute",
-       {{"atk", 10}, {"speed", 100}, {"crit", 10}, {"crit_extra", 50}, {"accuracy", 0}, {"pdef", 5}, {"mdef", 5},
-        {"dodge", 10}, {"anti_hurt", 0}, {"anti_crit", 0}, {"hp", 50}},
-       nullptr, 138},  // 66.99 + 21.6 + 50
-      {"the starter card's stored attributes", {{"atk", 500}, {"hp", 2500}, {"pdef", 250}, {"mdef", 250}, {"speed", 101}},
-       nullptr, 6575},
-      {"an absent attribute counts 0", {{"hp", 40}}, nullptr, 40},
-      {"a combiner beside the card", {{"hp", 1}}, {{"atk", 200}, {"crit", 20}, {"marp", 10}, {"parp", 30}}, 1 + 779},
-      {"a combiner without attributes", {{"hp", 1}}, json::object(), 1},
-      {"a negative card counts nothing", {{"hp", -5000}}, nullptr, 0},
-      {"attributes as text", {{"hp", "12"}, {"atk", "x"}}, nullptr, 12},
-      {"a term past the bound counts the bound", {{"hp", 9e18}}, nullptr, static_cast<long long>(realm::kMaxCombatTerm)},
-      {"1e300 is no number of a record", {{"hp", 1e300}, {"atk", 1}, {"speed", 100}}, nullptr, 6},
-  };
-  for (const Case& c : cases) EXPECT_EQ(realm::player_combat(with(c.card, c.combiner)), c.want) << c.what;
-}
+TEST(Combat, TheClientsRuleOverTheRecordsAndTables) {
+  const realm::ConfigTables configs = tables();
+  EXPECT_EQ(realm::player_combat(with(), &configs), 130) << "60.9 + hp 50 + 2 x 10";
+  EXPECT_EQ(realm::player_combat(with({{"atk", 200}, {"crit", 20}, {"marp", 10}, {"parp", 30}}), &configs), 130 + 779);
+  EXPECT_EQ(realm::player_combat(with(json::object()), &configs), 130) << "a combiner without attributes";
+  EXPECT_EQ(realm::player_combat(with(), nullptr), 0) << "no tables: the card's row is missing";
 
-TEST(Combat, TheLineUpCountsItsNinePositionsAndOwnedCombinersOnly) {
-  realm::Player p = with({{"hp", 100}});
+  realm::Player p = with();
   json& state = p.data["cards_open"];
-  state["cards"]["c2"] = {{"attrs", {{"hp", 20}}}};
-  state["cards"]["bench"] = {{"attrs", {{"hp", 5000}}}};  // owned, in no position
-  state["alignment"][8] = "c2";                           // a reserve position counts
-  state["alignment"][7] = "gone";                          // a card the record lacks adds nothing
+  state["cards"]["c2"] = {{"id", "c2"}, {"c_id", 1}, {"level", 1}, {"pos", "8"}};
+  state["cards"]["bench"] = {{"id", "bench"}, {"c_id", 1}, {"level", 90}, {"pos", "-1"}};  // in no position
+  state["alignment"][8] = "c2";                                                             // a reserve counts
+  state["alignment"][7] = "gone";  // a card the record lacks adds nothing
   state["combiner_in_use"] = {"not-owned"};
-  EXPECT_EQ(realm::player_combat(p), 120);
+  EXPECT_EQ(realm::player_combat(p, &configs), 130 + 110);
 
-  // A hand-edited record with a great many strong combiners in use stops at the bound.
+  // A hand-edited record: a card of hp 1e300 counts no number, many strong combiners saturate.
+  state["cards"]["c3"] = {{"id", "c3"}, {"c_id", 2}, {"level", 1}, {"pos", "7"}};
+  state["alignment"][7] = "c3";
+  EXPECT_EQ(realm::player_combat(p, &configs), 130 + 110);
   for (int i = 0; i < 100; ++i) {
     state["combiner"][std::to_string(i)] = {{"attrs", {{"atk", 1e18}}}};
     state["combiner_in_use"].push_back(std::to_string(i));
   }
-  EXPECT_EQ(realm::player_combat(p), realm::kMaxCombatTotal);
+  EXPECT_EQ(realm::player_combat(p, &configs), std::numeric_limits<std::int64_t>::max());
 
   realm::Player none;
-  EXPECT_EQ(realm::player_combat(none), 0) << "no line-up records";
+  EXPECT_EQ(realm::player_combat(none, &configs), 0) << "no line-up records";
 }
 
 TEST(Combat, TheRefreshSetsTheStatusAndTheReplysStatus) {
-  realm::Player p = with({{"hp", 300}});
+  const realm::ConfigTables configs = tables();
+  realm::Player p = with();
   realm::Reply reply = realm::Reply::ok();
   reply.user_status = p.data["user_status"];
-  realm::refresh_combat(p, reply);
-  EXPECT_EQ(p.data["user_status"]["combat"], 300);
-  EXPECT_EQ(reply.user_status["combat"], 300);
+  realm::refresh_combat(p, reply, &configs);
+  EXPECT_EQ(p.data["user_status"]["combat"], 130);
+  EXPECT_EQ(reply.user_status["combat"], 130);
 
   realm::Reply bare = realm::Reply::ok();
-  realm::refresh_combat(p, bare);
+  realm::refresh_combat(p, bare, &configs);
   EXPECT_TRUE(bare.user_status.is_null()) << "a reply without the status gets none";
 
   realm::Player statusless;
   statusless.data["cards_open"] = p.data["cards_open"];
-  realm::refresh_combat(statusless, reply);
+  realm::refresh_combat(statusless, reply, &configs);
   EXPECT_FALSE(statusless.data.contains("user_status"));
 }
 
@@ -107,17 +108,17 @@ TEST(CombatOverHttp, ANewPlayersRepliesCarryTheFigureOfItsLineUp) {
     params.push_back({"user_token", token});
     return envelope(realm_test::get(realm, realm::Server::game, "/api/?method=" + method + "&" + form(params)));
   };
-  // The figure of a line-up as the client downloads it.
-  auto figureOf = [](const json& open) {
+  // The figure of a line-up as the client downloads it, over the realm's own tables.
+  const realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+  auto figureOf = [&](const json& open) {
     realm::Player p;
     p.data["cards_open"] = open["data"];
-    return realm::player_combat(p);
+    p.data["user_status"] = open["user_status"];  // the portraits count
+    return realm::player_combat(p, &data.configs);
   };
   const json open = call("cards.open");
   ASSERT_EQ(open["status"], "0");
   const long long starter = figureOf(open);
-  EXPECT_EQ(starter, realm::player_combat(with(open["data"]["cards"][open["data"]["alignment"][0].get<std::string>()]["attrs"])))
-      << "the starter card alone";
   EXPECT_GT(starter, 0);
   EXPECT_EQ(open["user_status"]["combat"], starter) << "from the first reply on";
   EXPECT_EQ(call("arena.index")["data"]["combat"], starter);

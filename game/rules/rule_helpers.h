@@ -1,8 +1,11 @@
 // Small helpers shared by the attribute, combat, chain, suit and preview rules: id texts that
-// need no allocation, loose number reads, and the config tables of one rule call.
+// need no allocation, loose number reads, and the config tables of one rule call. The rules of
+// game/rules/ read only these and nlohmann JSON, so the local realm links them too (library
+// game_rules): the client and the realm compute the same figures from the same records.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,10 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/loose.h"
-
-namespace game {
-class ConfigStore;
-}
 
 namespace game::rules {
 
@@ -87,10 +86,14 @@ int wholeIndex(const json& value);
 // A number printed as a whole number ("3" for 3.0), for keys built from whole values.
 std::string wholeText(double value);
 
-// The config tables one rule call reads, each fetched from the store once per call.
+// Where the rules read config tables from (the client's config store, the realm's tables):
+// the decoded table of a name, or nullptr.
+using TableSource = std::function<TablePtr(std::string_view name)>;
+
+// The config tables one rule call reads, each fetched from the source once per call.
 class Tables {
  public:
-  explicit Tables(ConfigStore& store) : store_(store) {}
+  explicit Tables(TableSource source) : source_(std::move(source)) {}
   Tables(const Tables&) = delete;
   Tables& operator=(const Tables&) = delete;
 
@@ -112,7 +115,7 @@ class Tables {
     std::string_view name;
     TablePtr table;
   };
-  ConfigStore& store_;
+  TableSource source_;
   std::array<Slot, 24> slots_{};
   int used_ = 0;
 };

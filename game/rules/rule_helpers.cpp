@@ -1,11 +1,10 @@
-#include "game/shared/game_data_util_detail.h"
+#include "game/rules/rule_helpers.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/platform/loose.h"
-#include "game/game_config.h"
 
 namespace game::rules {
 
@@ -73,9 +72,9 @@ const json* Tables::table(std::string_view name) {
       return t && t->is_object() ? t.get() : nullptr;
     }
   }
-  TablePtr t = store_.getConfigTable(name);
+  TablePtr t = source_ ? source_(name) : nullptr;
   if (used_ < static_cast<int>(slots_.size())) slots_[used_++] = Slot{name, t};
-  // The slot keeps the table alive for the call; past the slots the store's cache does.
+  // The slot keeps the table alive for the call; past the slots the source's cache does.
   return t && t->is_object() ? t.get() : nullptr;
 }
 

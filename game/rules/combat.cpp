@@ -1,19 +1,16 @@
 // The combat value: of a card from its final attributes, of a combiner from its server
 // attributes, and of the whole line-up.
+#include "game/rules/combat.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/loose.h"
-#include "game/context.h"
-#include "game/game_data.h"
-#include "game/shared/game_data_util.h"
-#include "game/shared/game_data_util_call.h"
+#include "game/rules/card_attrs.h"
 
-namespace game {
+namespace game::rules {
 
-
-using rules::num;
-
-std::int64_t GameDataUtil::cardCombatValue(const AttrTable& a, double multiplier) {
+std::int64_t cardCombatValue(const AttrTable& a, double multiplier) {
   const double c = a.get("crit") / 100, e = a.get("crit_extra") / 100, acc = a.get("accuracy") / 100,
                d = a.get("dodge") / 100, h = a.get("anti_hurt") / 100, r = a.get("anti_crit") / 100;
   // Evaluated left to right in doubles; the shown figure depends on that order.
@@ -23,33 +20,23 @@ std::int64_t GameDataUtil::cardCombatValue(const AttrTable& a, double multiplier
   return engine::loose::wholeNumber(std::floor(value * multiplier));
 }
 
-std::int64_t GameDataUtil::combinerCombatValue(const json& attrs, double multiplier) {
-  auto get = [&](std::string_view key) { return rules::numField(&attrs, key); };
+std::int64_t combinerCombatValue(const json& attrs, double multiplier) {
+  auto get = [&](std::string_view key) { return numField(&attrs, key); };
   const double p = std::max(get("marp"), get("parp")) / 100;
   const double value = get("atk") * (1 + get("crit") / 100 * 0.5 + p * 0.6) * 0.5 * 6.09;
   return engine::loose::wholeNumber(std::floor(value * multiplier));
 }
 
-std::int64_t GameDataUtil::combinerCombat(const Id& id, double multiplier) const {
-  if (!ctx_.game_data) return 0;
-  // A combiner that is not owned counts 0.
-  std::optional<json> attrs = ctx_.game_data->getCombinerServerNatureData(id);
-  return attrs ? combinerCombatValue(*attrs, multiplier) : 0;
+std::int64_t combinerCombat(Call& call, const json& id, double multiplier) {
+  // A combiner that is not owned counts 0; an owned one without attributes counts its
+  // attributes as 0.
+  const json* record = call.combiner(id);
+  if (!record) return 0;
+  const json* attrs = field(record, "attrs");
+  return combinerCombatValue(attrs && attrs->is_object() ? *attrs : json::object(), multiplier);
 }
 
-std::int64_t GameDataUtil::getCardCombatById(const Id& id, int kind, double multiplier) const {
-  if (kind == 1) {
-    Call call(ctx_);
-    const json* card = id ? call.card(json(id.str())) : nullptr;
-    if (!card) return 0;
-    return cardCombatValue(cardAttrs(call, *card, {}), multiplier);
-  }
-  if (kind == 2) return combinerCombat(id, multiplier);
-  return 0;
-}
-
-std::int64_t GameDataUtil::getTotalCombat() const {
-  Call call(ctx_);
+std::int64_t totalCombat(Call& call) {
   std::int64_t total = 0;
   // Every card of the alignment, reserves included; the team-wide bonuses are computed once. The
   // values come from outside numbers, so the sum saturates rather than overflow.
@@ -60,12 +47,10 @@ std::int64_t GameDataUtil::getTotalCombat() const {
     }
   }
   // Every fielded combiner.
-  if (call.data) {
-    if (JsonPtr inUse = call.data->getCombinersInUseData(); inUse && inUse->is_array()) {
-      for (const json& id : *inUse) total = engine::loose::saturatingAdd(total, combinerCombat(Id(id), 1));
-    }
+  if (call.combinersInUse && call.combinersInUse->is_array()) {
+    for (const json& id : *call.combinersInUse) total = engine::loose::saturatingAdd(total, combinerCombat(call, id));
   }
   return total;
 }
 
-}  // namespace game
+}  // namespace game::rules
