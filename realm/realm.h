@@ -148,6 +148,10 @@ class Realm {
 
   const ConfigTables& configs() const { return configs_; }
 
+  // The master server's bounds on accounts made for fresh names (realm/rules/fresh_accounts.h);
+  // a benchmark that makes thousands of players widens them.
+  void bound_fresh_accounts(FreshAccountBounds bounds);
+
   // Seeds the one generator behind the realm's random choices (drops, draws, rob targets),
   // which serves them in request order; the default seed is fixed, so runs repeat.
   void seed(std::uint32_t value);
