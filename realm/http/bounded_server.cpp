@@ -64,6 +64,7 @@ class PeerStream final : public httplib::Stream {
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
       if (n <= 0) return n;
       received_ += static_cast<std::size_t>(n);
+      if (head_refused(into_buffer ? buffer_ : ptr, static_cast<std::size_t>(n))) return -1;
       if (over_bounds()) return -1;
       if (!into_buffer) return n;
       off_ = 0;
@@ -73,6 +74,7 @@ class PeerStream final : public httplib::Stream {
   }
 
   ssize_t write(const char* ptr, size_t size) override {
+    if (head_.refused()) return -1;  // answered already; the library's own answer is not sent
     for (;;) {
       if (!wait(POLLOUT)) return -1;
       const ssize_t n = ::send(sock_, ptr, size, MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -109,6 +111,23 @@ class PeerStream final : public httplib::Stream {
       ip = host;
       port = std::atoi(serv);
     }
+  }
+
+  // Scans the head as it arrives; a head past its bounds is answered here (414 or 431) and the
+  // connection read no further.
+  bool head_refused(const char* data, std::size_t n) {
+    if (head_.state() != HeadScan::State::reading) return false;
+    head_.feed(std::string_view(data, n));
+    if (!head_.refused()) return false;
+    const std::string_view reply = head_.refusal();
+    for (std::size_t sent = 0; sent < reply.size();) {
+      if (!wait(POLLOUT)) break;
+      const ssize_t w = ::send(sock_, reply.data() + sent, reply.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (w <= 0) break;
+      sent += static_cast<std::size_t>(w);
+    }
+    return true;
   }
 
   bool over_bounds() const {
@@ -162,6 +181,7 @@ class PeerStream final : public httplib::Stream {
   std::size_t received_ = 0;
   std::size_t body_from_ = 0;
   bool in_headers_ = true;
+  HeadScan head_;
 };
 
 thread_local PeerStream* t_stream = nullptr;
@@ -244,10 +264,16 @@ BoundedServer::BoundedServer(Limits limits) : limits_(limits) {
   new_task_queue = [this] { return new ElasticPool(limits_.max_workers, limits_.max_waiting); };
   set_pre_routing_handler([](const httplib::Request& in, httplib::Response& out) {
     if (t_stream) t_stream->headers_done();
-    if (in.method == "GET" || in.method == "HEAD" || in.method == "POST") return HandlerResponse::Unhandled;
-    out.status = 405;
-    out.set_header("Allow", "GET, HEAD, POST");
-    return HandlerResponse::Handled;
+    if (in.method != "GET" && in.method != "HEAD" && in.method != "POST") {
+      out.status = 405;
+      out.set_header("Allow", "GET, HEAD, POST");
+      return HandlerResponse::Handled;
+    }
+    if (const int refused = header_refusal(in.headers)) {
+      out.status = refused;
+      return HandlerResponse::Handled;
+    }
+    return HandlerResponse::Unhandled;
   });
 }
 
@@ -308,6 +334,14 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
 
 Body read_body(const httplib::Request& in, const httplib::Response& out, const httplib::ContentReader& reader) {
   Body body;
+  // The content coding is undone here, not by the library, which hands on a stream cut short as
+  // its prefix: the library reads the bytes as they came (its request object is its own, not
+  // const, so the header may be taken from it before the body is read).
+  const std::string coding = in.get_header_value("Content-Encoding");
+  if (!coding.empty()) {
+    const_cast<httplib::Request&>(in).headers.erase("Content-Encoding");
+    if (in.is_multipart_form_data() || !known_coding(coding)) return body;  // broken
+  }
   bool over = false;
   bool ok = false;
   if (in.is_multipart_form_data()) {
@@ -331,8 +365,16 @@ Body read_body(const httplib::Request& in, const httplib::Response& out, const h
   if (over || out.status == 413) {
     body.text.clear();
     body.outcome = Body::Outcome::too_large;
+  } else if (!ok) {
+    body.outcome = Body::Outcome::broken;
+  } else if (coding.empty()) {
+    body.outcome = Body::Outcome::read;
   } else {
-    body.outcome = ok ? Body::Outcome::read : Body::Outcome::broken;
+    DecodedBody decoded = decode_body(coding, body.text, kMaxRequestBody);
+    body.text = std::move(decoded.text);
+    body.outcome = decoded.outcome == DecodedBody::Outcome::read        ? Body::Outcome::read
+                   : decoded.outcome == DecodedBody::Outcome::too_large ? Body::Outcome::too_large
+                                                                        : Body::Outcome::broken;
   }
   return body;
 }

@@ -2,9 +2,10 @@
 // master, game and nation servers run on it.
 //
 // It is cpp-httplib's server with its connection work replaced:
-//  - One request per connection. Its request line and headers (at most kMaxHeaderBytes) and its
-//    body must be in by `request_deadline` after the worker takes the connection; past either
-//    bound the connection is closed (the library answers 400 where it still can).
+//  - One request per connection. Its request line and headers and its body must be in by
+//    `request_deadline` after the worker takes the connection; past it the connection is closed.
+//    A head past its bounds is answered 414 or 431 (realm/http/message_checks.h), and headers
+//    that contradict each other 400, before any body is read.
 //  - A connection that has waited on its peer (to send the request or to read the reply) for
 //    more than `slow_after` in total is a slow one. At most `max_slow` connections may be slow
 //    at once; one more is closed on the spot. So slow clients hold at most `max_slow` of the
@@ -15,7 +16,7 @@
 //  - A body is read only by a POST handler, through `read_body`, which stops at
 //    kMaxRequestBody bytes (after any content coding is undone) whatever the content type and
 //    the transfer coding; a body declared longer is refused by the library with 413 before any
-//    of it is kept. Methods other than GET, HEAD and POST are refused with 405 before their
+//    of it is kept. A coded body is the body only when its stream is whole (decode_body). Methods other than GET, HEAD and POST are refused with 405 before their
 //    body is read.
 // After its reply a connection is read from for a moment (at most 100 ms) before it closes, so
 // that the rest of a body refused part way does not reset the connection before the client
@@ -28,10 +29,11 @@
 #include <cstddef>
 #include <string>
 
+#include "realm/http/message_checks.h"
+
 namespace realm::http {
 
 inline constexpr std::size_t kMaxRequestBody = 64 * 1024;
-inline constexpr std::size_t kMaxHeaderBytes = 32 * 1024;  // the request line and every header
 
 struct Limits {
   std::chrono::milliseconds request_deadline{3000};
