@@ -59,7 +59,6 @@ DecodedBody inflated(std::string_view raw, std::size_t limit) {
     if (ret != Z_OK && ret != Z_STREAM_END) return body;  // spoilt, or cut short (Z_BUF_ERROR)
     if (!take(body, out.data(), out.size() - stream.avail_out, limit)) {
       body.outcome = DecodedBody::Outcome::too_large;
-      body.text.clear();
       return body;
     }
     if (ret == Z_STREAM_END) break;
@@ -84,7 +83,6 @@ DecodedBody unbrotlied(std::string_view raw, std::size_t limit) {
     if (result == BROTLI_DECODER_RESULT_ERROR || result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT) return body;
     if (!take(body, reinterpret_cast<const char*>(out.data()), out.size() - out_left, limit)) {
       body.outcome = DecodedBody::Outcome::too_large;
-      body.text.clear();
       return body;
     }
     if (result == BROTLI_DECODER_RESULT_SUCCESS) break;
@@ -139,8 +137,11 @@ bool known_coding(std::string_view content_encoding) {
 
 DecodedBody decode_body(std::string_view content_encoding, std::string_view raw, std::size_t limit) {
   const std::string coding = normalized(content_encoding);
-  if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") return inflated(raw, limit);
-  if (coding == "br") return unbrotlied(raw, limit);
+  if (coding == "gzip" || coding == "x-gzip" || coding == "deflate" || coding == "br") {
+    DecodedBody body = coding == "br" ? unbrotlied(raw, limit) : inflated(raw, limit);
+    if (body.outcome != DecodedBody::Outcome::read) body.text.clear();  // no part of a broken stream
+    return body;
+  }
   DecodedBody body;
   if (!known_coding(coding)) return body;
   if (raw.size() > limit) {

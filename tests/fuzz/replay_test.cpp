@@ -42,6 +42,7 @@ int rc_replay_particle_fuzz(const uint8_t*, size_t);
 int rc_replay_screens_fuzz(const uint8_t*, size_t);
 int rc_replay_worldwar_screen_fuzz(const uint8_t*, size_t);
 int rc_replay_realm_fuzz(const uint8_t*, size_t);
+int rc_replay_realm_http_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -78,6 +79,7 @@ const Entry kTargets[] = {
     {"screens", rc_replay_screens_fuzz},
     {"worldwar_screen", rc_replay_worldwar_screen_fuzz},
     {"realm", rc_replay_realm_fuzz},
+    {"realm_http", rc_replay_realm_http_fuzz},
 };
 
 std::string readAll(const fs::path& p) {
