@@ -434,6 +434,14 @@ Player* World::by_uid(std::string_view uid) {
   return nullptr;
 }
 
+void World::changing(Shared part) {
+  if (undo) undo->changing(part);
+}
+
+void World::changing_guild(GuildChange change, std::size_t index) {
+  if (undo) undo->changing_guild(change, index);
+}
+
 std::string World::new_token() {
   for (;;) {
     unsigned char bytes[16];

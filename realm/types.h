@@ -119,8 +119,18 @@ struct World {
   // The master server's bound on accounts made for fresh names.
   FreshAccounts fresh_accounts;
   // The undo of the request being answered (realm/rules/undo.h), or null: told of every player
-  // handed out below, so a failed request puts them back.
+  // handed out below and of every shared part about to change, so a failed request puts them
+  // back.
   RequestUndo* undo = nullptr;
+  // The parts above that many players share; the code that changes one calls changing() first
+  // (boss_of; the nation server's requests keep the war whole anyway, the master's the guilds).
+  enum class Shared { guilds, world_boss, nation_war };
+  void changing(Shared part);
+  // The guild handlers tell each change of the guilds before they make it, so a failed request
+  // undoes just those (the list is long, a change touches one guild): the list made, the guild
+  // at `index` changed or erased, a guild appended.
+  enum class GuildChange { made, changed, erased, appended };
+  void changing_guild(GuildChange change, std::size_t index = 0);
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);
