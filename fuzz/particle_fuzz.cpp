@@ -2,11 +2,12 @@
 // texture embedded, or our JSON form): loaded through ParticleSystem::create as the game loads
 // one, then run for a second and a half of frames (and one long frame), drawn after each.
 // maxParticles stays within kParticleMaxParticles, and so does the living count; an embedded
-// texture stays within its bounds.
+// texture (of any kind read: PNG, TIFF, JPEG, BMP) stays within its bounds, bytes and sides.
 #include "engine/render/null_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "host/ui/particle_system.h"
+#include "host/ui/picture/picture_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rc_fuzz::quiet();
@@ -18,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ps) return 0;
   const int limit = ps->config().maxParticles;
   if (limit < 1 || limit > host::kParticleMaxParticles) __builtin_trap();
-  if (const auto& png = ps->config().textureImage; png && png->size() > host::kParticleMaxTextureBytes)
-    __builtin_trap();
+  if (const auto& picture = ps->config().textureImage) {
+    if (picture->size() > host::kParticleMaxTextureBytes) __builtin_trap();
+    std::string why;
+    const auto header = host::picture::readHeader(*picture, &why);
+    const auto side = static_cast<uint32_t>(host::kParticleMaxTextureSide);
+    if (!header || header->width > side || header->height > side) __builtin_trap();
+  }
   engine::NullRenderer renderer;
   engine::DrawState state;
   for (int frame = 0; frame < 90; ++frame) {

@@ -1,12 +1,16 @@
 // A server reply body through the request layer's judgement (refresh of the player state,
 // status, pop-ups) over a fresh player state, and the same body as the post-login download's
 // reply; the members of its "data" cut out of the text as the config download writes them
-// must each be a JSON value. The context is built once; every input gets new red dots, player
-// state and download.
+// must each be a JSON value, the one the decoded reply holds. The context is built once; every
+// input gets new red dots, player state and download.
 // The alert screen is left unregistered (the framework logs that it has none): building its
 // layout and labels would take most of each run, and its text is bounded by the label itself.
+#include <map>
+#include <string_view>
+
 #include "engine/platform/http_client.h"
 #include "engine/platform/json.h"
+#include "engine/platform/loose.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_data.h"
 #include "game/game_data_download.h"
@@ -33,11 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   response.body = body;
   network->httpRequestCallback(1, std::move(response));
 
-  // The members of "data" cut out of a valid reply's text are each one JSON value.
-  if (engine::jsonDecode(body)) {
+  // The members of "data" cut out of a valid reply's text are each one JSON value, and the last
+  // of each name decodes to the member the decoded reply holds (of a "data" named twice, the
+  // last one's).
+  if (const std::optional<nlohmann::json> tree = engine::jsonDecode(body)) {
     if (std::optional<engine::JsonMemberTexts> members = engine::jsonMemberTexts(body, "data")) {
-      for (const auto& [name, text] : *members)
+      const nlohmann::json* kept = engine::loose::find(*tree, "data");
+      if (!kept || !kept->is_object()) __builtin_trap();
+      std::map<std::string_view, std::string_view> last;
+      for (const auto& [name, text] : *members) {
         if (!engine::jsonDecode(text)) __builtin_trap();
+        last[name] = text;
+      }
+      if (last.size() != kept->size()) __builtin_trap();
+      for (const auto& [name, text] : last) {
+        const nlohmann::json* member = engine::loose::find(*kept, name);
+        if (!member || engine::jsonDecode(text) != *member) __builtin_trap();
+      }
     }
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
 #include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
@@ -41,42 +42,14 @@ std::string id_of(const json& v) {
   return "";
 }
 
-// Grants a list of reward tuples [type, id, count]: money (4), coin (5) and action points (6)
-// into the player record, experience (7) through the level rule (realm/rules/player_level.h),
-// items (3) into the first stack. Cards and equipment (1, 2) are not granted by these methods.
-// Returns the reward bundle and the state delta.
+// Grants a list of reward tuples [type, id, count], every type the client shows (cards, pieces,
+// items, money, diamonds, energy, experience through the level rule, honour:
+// shop_state::grant_tuple). Returns the reward bundle; the state delta goes into `delta`.
 json grant(const Request& request, Player& player, const json& tuples, CacheDelta& delta) {
-  json bundle = json::object();
-  if (!tuples.is_array()) return bundle;
-  json& us = user_status(player);
-  json stacks = json::object();
-  static const char* const kStatus[] = {nullptr, nullptr, nullptr, nullptr, "money", "coin", "action_point", "exp"};
-  for (const json& t : tuples) {
-    if (!t.is_array() || t.size() < 3) continue;
-    const long long type = whole(t[0]);
-    const long long count = whole(t[2]);
-    if (count <= 0) continue;
-    if (type >= 4 && type <= 7) {
-      const char* field = kStatus[type];
-      if (type == 7) {
-        gain_player_experience(request, player, static_cast<double>(count), delta);
-      } else {
-        us[field] = whole(us.value(field, json(0))) + count;
-      }
-      bundle[field] = whole(bundle.value(field, json(0))) + count;
-    } else if (type == 3) {
-      const std::string id = id_of(t[1]);
-      if (id.empty()) continue;
-      json& items = player_state(player)["items"];
-      json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
-      if (!stack.is_array() || stack.empty()) stack = json::array({0});
-      stack[0] = whole(stack[0]) + count;
-      stacks[id] = stack;
-      for (long long i = 0; i < count; ++i) bundle["item"].push_back(id);
-    }
-  }
-  if (!stacks.empty()) delta.merge(set_items(player, stacks));
-  return bundle;
+  shop_state::Grant granted;
+  shop_state::grant_list(request, player, tuples, granted);
+  delta.merge(granted.delta);
+  return granted.bundle;
 }
 
 // A team of the tutorial config ("guide") or of its team table ("guide_team").

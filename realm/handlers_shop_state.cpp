@@ -189,17 +189,23 @@ std::string new_equip(const Request& request, Player& player, const std::string&
   return id;
 }
 
+// The most cards or pieces one reward tuple makes.
+constexpr int kMaxRecordsGranted = 100;
+
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant) {
   if (!tuple.is_array() || tuple.size() < 3 || times <= 0) return;
   const int type = record_numbers::whole_int(tuple[0]);
   const std::string id = text(tuple[1]);
   const double count = number(tuple[2]) * times;
+  if (!(count > 0)) return;  // a row naming nothing, or less than nothing, pays nothing
+  // Cards and pieces are records, one each: a row's count is taken up to kMaxRecordsGranted.
+  const int records = count >= kMaxRecordsGranted ? kMaxRecordsGranted : static_cast<int>(count);
   switch (type) {
     case 1:
-      for (int i = 0; i < static_cast<int>(count); ++i) new_card(request, player, id, grant);
+      for (int i = 0; i < records; ++i) new_card(request, player, id, grant);
       break;
     case 2:
-      for (int i = 0; i < static_cast<int>(count); ++i) new_equip(request, player, id, grant);
+      for (int i = 0; i < records; ++i) new_equip(request, player, id, grant);
       break;
     case 3:
       grant.delta.merge(add_items(player, id, count));
@@ -208,15 +214,30 @@ void grant_tuple(const Request& request, Player& player, const json& tuple, doub
     case 4: grant.amount(player, "money", count); break;
     case 5: grant.amount(player, "coin", count); break;
     case 6: grant.amount(player, "action_point", count); break;
-    case 7:
+    case 7: {
       // The level the experience brings, with what the rise grants (realm/rules/player_level.h).
+      if (count <= 0) break;
       grant.bundle["exp"] = number(field(grant.bundle, "exp")) + count;
-      gain_player_experience(request, player, count, grant.delta);
+      json walk = gain_player_experience(request, player, count, grant.delta);
+      if (grant.expPlayer.is_null()) {
+        grant.expPlayer = std::move(walk);
+      } else {
+        // One walk: the gains add up, from the first gain's start through every level passed.
+        grant.expPlayer[0] = number(grant.expPlayer[0]) + number(walk[0]);
+        for (size_t i = 1; i < walk[2].size(); ++i) grant.expPlayer[2].push_back(walk[2][i]);
+      }
       grant.statusChanged = true;
       break;
+    }
     case 8: grant.amount(player, "honor_point", count); break;
     default: break;
   }
+}
+
+const json& grant_list(const Request& request, Player& player, const json& tuples, Grant& grant) {
+  if (tuples.is_array())
+    for (const json& t : tuples) grant_tuple(request, player, t, 1, grant);
+  return grant.bundle;
 }
 
 bool usable(const Request& request, const std::string& item) {

@@ -53,6 +53,9 @@ struct Grant {
   json bundle = json::object();
   CacheDelta delta;
   bool statusChanged = false;
+  // The experience bar's walk of the experience granted (reward_exp_player [gain, exp before,
+  // [[level, span], ...]], every gain of the grant joined into one walk); null when none was.
+  json expPlayer;
 
   // Adds to a field of the player record and to the bundle.
   void amount(Player& player, const std::string& key, double value);
@@ -64,6 +67,9 @@ struct Grant {
 // Grants a RewardTuple [type, id, count] `times` over: 1 cards and 2 equipment pieces as new
 // level-1 records, 3 items, 4 money, 5 diamonds, 6 energy, 7 experience, 8 honour.
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant);
+// Grants each RewardTuple of a config row's list once (a list that is no list grants nothing);
+// gives the bundle.
+const json& grant_list(const Request& request, Player& player, const json& tuples, Grant& grant);
 // The record of a new level-1 card of a character_detail id, with every field the client reads
 // from a card, filled from its config rows (the character and its name, the quality, the base
 // attributes, a usable skill slot for each skill the kind names).

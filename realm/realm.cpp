@@ -220,12 +220,6 @@ void Realm::start(Ports ports) {
     auto listener = std::make_unique<Listener>();
     http::BoundedServer& http = listener->http;
     http.set_socket_options(bind_options);
-    // One request per connection ("Connection: close"): an idle keep-alive connection would
-    // hold a serving thread and make stop() wait out its timeout.
-    http.set_keep_alive_max_count(1);
-    // Headers and body go out in separate writes; without this, Nagle's algorithm and the
-    // peer's delayed acknowledgement stall every reply by tens of milliseconds.
-    http.set_tcp_nodelay(true);
     // A GET's parameters are its query's; a POST's body is read here, within the server's
     // bound, and a form-encoded one adds its parameters after the query's.
     http.Get(".*", [this, server](const httplib::Request& in, httplib::Response& out) {

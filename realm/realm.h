@@ -12,13 +12,14 @@
 //
 // Test hooks: a scripted reply replaces the handler's for a method (once or persistently), and
 // the requests received are logged in arrival order (the newest ones, bounded: see
-// realm/http/request_log.h). All of it is thread-safe: httplib serves each server on threads
-// of its own.
+// realm/http/request_log.h). All of it is thread-safe: each server handles its requests on workers of
+// its own.
 //
 // The servers bound what one connection may cost (realm/http/bounded_server.h): a body over
 // http::kMaxRequestBody is refused with HTTP 413 and never logged nor handled, a request must
-// arrive within a deadline, slow clients hold only a share of the workers, and the listening
-// backlog is sized for a few hundred clients at once.
+// arrive within a deadline, a connection holds a worker only once its request is all there (idle
+// and slow clients hold none), and the listening backlog is sized for a few hundred clients at
+// once.
 #pragma once
 #include <array>
 #include <condition_variable>

@@ -402,12 +402,16 @@ std::optional<JsonMemberTexts> jsonMemberTexts(std::string_view text, std::strin
   const auto inText = [&](std::string_view part) {
     return text.substr(static_cast<std::size_t>(part.data() - padded.data()), part.size());
   };
+  // Of a member named more than once the last counts, as in the decoded tree: each one found
+  // replaces the members of the one before.
+  std::optional<JsonMemberTexts> found;
   for (auto field : root) {
     std::string_view key;
     if (field.unescaped_key().get(key)) return std::nullopt;
     if (key != member) continue;  // its value is skipped as the loop goes on
     simdjson::ondemand::object object;
-    if (field.value().get_object().get(object)) return std::nullopt;
+    found.reset();
+    if (field.value().get_object().get(object)) continue;  // no object: nothing, unless named again
     JsonMemberTexts members;
     for (auto inner : object) {
       std::string_view name;
@@ -435,9 +439,9 @@ std::optional<JsonMemberTexts> jsonMemberTexts(std::string_view text, std::strin
       if (failed || raw.empty()) return std::nullopt;
       members.emplace_back(std::move(ownName), inText(raw));
     }
-    return members;
+    found = std::move(members);
   }
-  return std::nullopt;
+  return found;
 }
 
 nlohmann::json jsonDecodeOrThrow(std::string_view text) {

@@ -143,9 +143,11 @@ int wholeInt(double value, int fallback) {
 }
 
 int wholeInt(double value, int fallback, int lo, int hi) {
-  // Truncated first, as above: 8.5 is position 8.
-  if (!(value > lo - 1.0 && value < hi + 1.0)) return fallback;
-  return static_cast<int>(value);
+  // Truncated first, then held to the range: 8.5 is position 8, while 4.5 (4) is below 5..8 and
+  // -0.5 (0) above -10..-1. Nan fails both tests.
+  const double whole = std::trunc(value);
+  if (!(whole >= lo && whole <= hi)) return fallback;
+  return static_cast<int>(whole);
 }
 
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {

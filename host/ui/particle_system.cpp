@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "host/ui/compression/compressed_bytes.h"
+#include "host/ui/picture/picture_header.h"
 
 namespace host {
 namespace {
@@ -76,14 +78,25 @@ bool looksZlib(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 2 && (bytes[0] & 0x0f) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
 }
 
-uint32_t bigEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+// The kind of an embedded picture, from a header stating at most kParticleMaxTextureSide
+// pixels a side (read before the picture is decoded); nothing, with the reason, otherwise.
+std::optional<picture::Kind> particlePictureHeader(std::span<const uint8_t> bytes, std::string* why) {
+  const std::optional<picture::Header> header = picture::readHeader(bytes, why);
+  if (!header) return std::nullopt;
+  const uint32_t width = header->width, height = header->height;
+  if (width < 1 || height < 1 || width > uint32_t(kParticleMaxTextureSide) || height > uint32_t(kParticleMaxTextureSide)) {
+    *why = "is a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, past " + std::to_string(kParticleMaxTextureSide) + " a side";
+    return std::nullopt;
+  }
+  return header->kind;
 }
 
-// The PNG of a textureImageData value: base64 of the picture, plain or compressed (gzip, as the
-// particle editor writes it, or zlib), within kParticleMaxTextureBytes and a PNG of at most
-// kParticleMaxTextureSide pixels a side. Nothing, with the reason, otherwise.
-std::optional<std::vector<uint8_t>> embeddedPng(const char* text, std::string* why) {
+// The picture of a textureImageData value: base64 of the picture, plain or compressed (gzip,
+// as the particle editor writes it, or zlib), within kParticleMaxTextureBytes, of a kind whose
+// header states a size of at most kParticleMaxTextureSide pixels a side. Nothing, with the
+// reason, otherwise.
+std::optional<std::vector<uint8_t>> embeddedPicture(const char* text, std::string* why) {
   auto bytes = decodeBase64(text);
   if (!bytes) {
     *why = "is not base64";
@@ -100,18 +113,7 @@ std::optional<std::vector<uint8_t>> embeddedPng(const char* text, std::string* w
     *why = "is larger than " + std::to_string(kParticleMaxTextureBytes) + " bytes";
     return std::nullopt;
   }
-  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes->size() < 24 || !std::equal(kSignature, kSignature + 8, bytes->begin()) ||
-      std::string_view(reinterpret_cast<const char*>(bytes->data() + 12), 4) != "IHDR") {
-    *why = "is not a PNG picture";
-    return std::nullopt;
-  }
-  const uint32_t width = bigEndian32(bytes->data() + 16), height = bigEndian32(bytes->data() + 20);
-  if (width < 1 || height < 1 || width > uint32_t(kParticleMaxTextureSide) || height > uint32_t(kParticleMaxTextureSide)) {
-    *why = "is a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels, past " + std::to_string(kParticleMaxTextureSide) + " a side";
-    return std::nullopt;
-  }
+  if (!particlePictureHeader(*bytes, why)) return std::nullopt;
   return bytes;
 }
 
@@ -170,10 +172,9 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(std::string_view xml, co
   auto real = [&](const char* key, float fallback = 0) { return toFloat(number(key, fallback)); };
 
   ParticleConfig c;
-  const double maxParticles = number("maxParticles", -1);
-  if (!(maxParticles >= 1 && maxParticles <= kParticleMaxParticles) || maxParticles != std::floor(maxParticles))
-    return fail("maxParticles must be a whole number from 1 to kParticleMaxParticles (10000)");
-  c.maxParticles = engine::loose::wholeInt(maxParticles);
+  // The editor's slider writes counts such as 600.0106811523438: the whole part is the count.
+  c.maxParticles = engine::loose::wholeInt(number("maxParticles", -1), -1, 1, kParticleMaxParticles);
+  if (c.maxParticles < 1) return fail("maxParticles must be a number from 1 to kParticleMaxParticles (10000)");
   const double emitterType = number("emitterType", 0);
   if (emitterType != 0 && emitterType != 1) return fail("emitterType is 0 (gravity) or 1 (radius)");
   c.emitter = emitterType == 1 ? ParticleEmitter::Radius : ParticleEmitter::Gravity;
@@ -185,6 +186,7 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(std::string_view xml, co
   };
   static constexpr Key kKeys[] = {
       {"duration", &ParticleConfig::duration, -1},
+      {"emissionRate", &ParticleConfig::emissionRate},
       {"particleLifespan", &ParticleConfig::life},
       {"particleLifespanVariance", &ParticleConfig::lifeVar},
       {"angle", &ParticleConfig::angle},
@@ -231,15 +233,24 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(std::string_view xml, co
   if (!source || !destination) return fail("blendFuncSource and blendFuncDestination are GL blend factors");
   c.blend = {*source, *destination};
 
+  bool named = false;  // the named picture is there, beside the file or among the resources
   if (const char* name = engine::plist::textOf(value("textureFileName")); name && *name) {
     const std::string beside = baseDir.empty() ? std::string(name) : baseDir + "/" + name;
-    c.texture = !baseDir.empty() && name[0] != '/' && std::filesystem::is_regular_file(beside) ? beside : name;
+    const bool besideFile = !baseDir.empty() && name[0] != '/' && std::filesystem::is_regular_file(beside);
+    c.texture = besideFile ? beside : name;
+    named = besideFile || !engine::resolveResourcePath(name).empty();
   }
   if (const char* data = engine::plist::textOf(value("textureImageData")); data && *data) {
     std::string why;
-    auto png = embeddedPng(data, &why);
-    if (!png) return fail("textureImageData " + why);
-    c.textureImage = std::make_shared<const std::vector<uint8_t>>(std::move(*png));
+    auto picture = embeddedPicture(data, &why);
+    if (picture) {
+      c.textureImage = std::make_shared<const std::vector<uint8_t>>(std::move(*picture));
+    } else if (!named) {
+      return fail("textureImageData " + why);
+    } else {
+      // The embedded picture only stands in for the named one, which is there.
+      engine::logFmt("ParticleConfig: textureImageData {}; the named {} is used", why, c.texture);
+    }
   }
   return c;
 }
@@ -294,8 +305,14 @@ ParticleSystem::ParticleSystem(const ParticleConfig& config, uint32_t seed)
   // A config built in code is held to the same bound as a file's.
   config_.maxParticles = std::clamp(config_.maxParticles, 1, kParticleMaxParticles);
   particles_.reserve(static_cast<size_t>(config_.maxParticles));
-  float life = config_.life > 0 ? config_.life : config_.lifeVar;
-  rate_ = config_.emissionRate > 0 ? config_.emissionRate : config_.maxParticles / life;
+  // Particles a second: the stated rate, else maxParticles over their life; a life of 0 (the
+  // editor's burst, its particles living by the variance) emits them all at once. The rate is
+  // finite, so that no frame of 0 s makes the emission count nan.
+  constexpr float kAtOnce = std::numeric_limits<float>::max();
+  rate_ = config_.emissionRate > 0 ? config_.emissionRate
+          : config_.life > 0       ? config_.maxParticles / config_.life
+                                   : kAtOnce;
+  rate_ = std::min(rate_, kAtOnce);
   loadTexture();
   setBlendFunc(config_.blend);
 }
@@ -312,10 +329,13 @@ void ParticleSystem::loadTexture() {
   if (frame_ || !config_.textureImage) return;
   engine::TexturePtr tex = textures.textureForKey(config_.textureImageKey);
   if (!tex) {
-    const std::vector<uint8_t>& png = *config_.textureImage;
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    // A config built in code is held to the bounds of a file's picture too.
+    const std::vector<uint8_t>& bytes = *config_.textureImage;
+    std::string why;
+    const std::optional<picture::Kind> kind = particlePictureHeader(bytes, &why);
+    SDL_Surface* surface = kind ? picture::decode(bytes, *kind) : nullptr;
     if (!surface) {
-      engine::logFmt("ParticleSystem: the embedded texture does not decode: {}", IMG_GetError());
+      engine::logFmt("ParticleSystem: the embedded texture does not decode: {}", kind ? IMG_GetError() : why);
       return;
     }
     tex = std::make_shared<engine::Texture>(surface, config_.textureImageKey);

@@ -17,9 +17,12 @@
 //    "startColorVarianceRed" and so on; radial and tangential "...AccelVariance";
 //    "minRadiusVariance"), blendFuncSource and blendFuncDestination (GL blend factors),
 //    textureFileName (beside the file, else a frame or image by name) and textureImageData
-//    (the picture itself: base64 of a PNG, plain or gzip- or zlib-compressed, taken when the
-//    named file does not load). Particles are emitted at maxParticles / particleLifespan a
-//    second. Other keys are not read.
+//    (the picture itself: base64 of a PNG, TIFF, JPEG or BMP picture, plain or gzip- or
+//    zlib-compressed, taken when the named file does not load; one that cannot be read
+//    refuses the file only where the named picture is not there). maxParticles is read as its
+//    whole part (the editor's slider writes 600.0106811523438). Particles are emitted at
+//    emissionRate a second where the file states it, else at maxParticles / particleLifespan
+//    (a lifespan of 0, the editor's burst: all of them at once). Other keys are not read.
 //  - our own JSON:
 //   {
 //     "texture": "particle_dot.png",   frame name (frame cache) or image file; absent: flat quads
@@ -60,13 +63,14 @@
 namespace host {
 
 // The most particles one system keeps alive: "maxParticles" is a whole number from 1 to this
-// (the game's files ask for at most 60); any other value (a fraction, 1e9, 1e10) refuses the
-// file, as the system reserves room for that many particles up front.
+// (the game's files ask for at most 60; a property list's count is its whole part); any other
+// value (0, 1e9, 1e10, a fraction in our JSON) refuses the file, as the system reserves room
+// for that many particles up front.
 inline constexpr int kParticleMaxParticles = 10000;
-// The bounds of an embedded texture (textureImageData): the PNG, once decoded from base64 and
-// inflated, holds at most this many bytes (the inflation stops there, so a small file cannot
-// inflate to gigabytes; the editor's textures are a few kilobytes), and is at most this many
-// pixels a side (checked in its header before it is decoded).
+// The bounds of an embedded texture (textureImageData): the picture, once decoded from base64
+// and inflated, holds at most this many bytes (the inflation stops there, so a small file
+// cannot inflate to gigabytes; the editor's textures are a few kilobytes), and is at most this
+// many pixels a side (checked in its header before it is decoded: host/ui/picture).
 inline constexpr size_t kParticleMaxTextureBytes = size_t(1) << 22;
 inline constexpr int kParticleMaxTextureSide = 2048;
 
@@ -74,13 +78,13 @@ enum class ParticleEmitter { Gravity, Radius };
 
 struct ParticleConfig {
   std::string texture;  // a frame name, an image's resource name or its path
-  // The embedded picture (PNG bytes), used when `texture` does not load; cached as a texture
-  // under `textureImageKey`.
+  // The embedded picture (the bytes of a picture of a kind host/ui/picture reads), used when
+  // `texture` does not load; cached as a texture under `textureImageKey`.
   std::shared_ptr<const std::vector<uint8_t>> textureImage;
   std::string textureImageKey;
   int maxParticles = 50;
   float duration = -1;
-  float emissionRate = 0;  // 0: maxParticles / life
+  float emissionRate = 0;  // 0: maxParticles / life (a life of 0: all at once)
   float life = 1, lifeVar = 0;
   float angle = 90, angleVar = 0;
   float speed = 0, speedVar = 0;

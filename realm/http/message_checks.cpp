@@ -119,6 +119,8 @@ std::string_view HeadScan::refusal() const {
   return state_ == State::uri_too_long ? kUriTooLong : kHeadTooLarge;
 }
 
+std::string_view HeadScan::too_large_reply() { return kHeadTooLarge; }
+
 int header_refusal(const httplib::Headers& headers) {
   const auto [first, last] = headers.equal_range("Content-Length");
   if (first == last) return 0;

@@ -16,9 +16,10 @@
 
 #include <httplib.h>
 
+#include "realm/http/bounds.h"
+
 namespace realm::http {
 
-inline constexpr std::size_t kMaxHeaderBytes = 32 * 1024;  // the request line and every header
 inline constexpr std::size_t kMaxRequestLine = 8192;       // with its line end
 inline constexpr std::size_t kMaxHeaderLine = 8192;        // with its line end
 
@@ -35,6 +36,7 @@ class HeadScan {
   bool refused() const { return state_ == State::uri_too_long || state_ == State::too_large; }
   // The whole reply to a refused head (414 or 431, "Connection: close").
   std::string_view refusal() const;
+  static std::string_view too_large_reply();
 
  private:
   State state_ = State::reading;

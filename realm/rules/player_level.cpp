@@ -115,7 +115,8 @@ json gain_player_experience(const Request& request, Player& player, double gain,
   json rows = json::array({json::array({level, span(level)})});
   for (int step = 0; step < kMaxLevelSteps; ++step) {
     const long long need = span(level);
-    if (need <= 0 || exp < need || !roles.contains(std::to_string(level + 1))) break;
+    // Experience equal to the span fills the bar and stays in the level; only more raises it.
+    if (need <= 0 || exp <= need || !roles.contains(std::to_string(level + 1))) break;
     exp -= need;
     ++level;
     rows.push_back(json::array({level, span(level)}));

@@ -1,6 +1,9 @@
 // The global display tables of game_config and the login kit's record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/game_custom_config.h"
 #include "game/game_display_tables.h"
 #include "game/string_config.h"
@@ -49,6 +52,31 @@ TEST(DisplayTables, CardClassesCountFromZero) {
   EXPECT_EQ(gc::CAMP_TABLE.find(0 + 1)->name, texts.getTextByKey("camp_1"));
   EXPECT_EQ(gc::CAMP_TABLE.find(1 + 1)->bg_camp, "card_zhenying_skarrow.png");
   EXPECT_EQ(gc::CAMP_TABLE.find(1 + 1)->key, 1);
+}
+
+// A class or faction from outside is a whole number 0..size()-1 by the loose rule (truncated);
+// any other number finds no row: 1e300, which once read as 0 and gave row 1, now gives none.
+TEST(DisplayTables, FromZeroFindsRowsOnlyForTheTablesNumbers) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto check = [&](const auto* table) {
+    const long long last = static_cast<long long>(table->size()) - 1;
+    ASSERT_GE(last, 1);
+    struct Case {
+      double number;
+      long long row;  // 0: none
+    };
+    const Case cases[] = {
+        {0, 1},     {0.9, 1},    {-0.5, 1},           {1, 2},     {double(last), last + 1}, {last + 0.5, last + 1},
+        {1e300, 0}, {-1e300, 0}, {inf, 0},            {-inf, 0},  {std::nan(""), 0},        {double(last + 1), 0},
+        {-1, 0},    {-1.5, 0},   {2147483648.0, 0},   {-2147483649.0, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.number);
+      EXPECT_EQ(table->fromZero(c.number), c.row == 0 ? nullptr : table->find(c.row));
+    }
+  };
+  check(&gc::CARD_CLASS_TABLE);
+  check(&gc::CAMP_TABLE);
 }
 
 TEST(DisplayTables, SortChoices) {

@@ -72,6 +72,26 @@ TEST_F(DownloadFiles, ATableIsWrittenAsTheTextItCameIn) {
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", "1"}}));
 }
 
+// A member named twice is decoded as its last: the root's "data" named twice writes the text
+// of the last one, as it came; a table named twice in "data" writes the decoded tree's table.
+TEST_F(DownloadFiles, AMemberNamedTwiceIsWrittenAsTheDecoderKeptIt) {
+  openDownload();
+  answerVersions({{"adver", "2"}, {"item", "1"}});
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(pendingIs("all_config"));
+    if (param(pending(), "config_name") == "adver") {
+      fake->answer(R"({"data": {"adver": {"1": "FIRST"}}, "status": "0", "data": {"adver": {"1" : "LAST"}}})");
+    } else {
+      fake->answer(R"({"status": "0", "data": {"item": {"1": "FIRST"}, "item": {"1" : "LAST"}}})");
+    }
+  }
+  EXPECT_EQ(engine::readWholeFile(writable("config/adver.config")).value_or(""), R"({"1" : "LAST"})");
+  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), R"({"1":"LAST"})");
+  EXPECT_EQ((*ctx->config.getConfigTable("adver"))["1"], "LAST");
+  EXPECT_EQ((*ctx->config.getConfigTable("item"))["1"], "LAST");
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"adver", "2"}, {"item", "1"}}));
+}
+
 TEST_F(DownloadFiles, NamesThatAreNoPlainFileNamesAreRefused) {
   openDownload();
   answerVersions({{"../escape", "1"}, {"good", "1"}});
@@ -122,7 +142,7 @@ TEST_F(DownloadFiles, AFailedWriteKeepsTheOldFileRecordsNothingAndIsAFailedDownl
 // Every table is on the disk before its version is recorded, but a long download waits on the
 // disk about once a table: each table's content is synced as it is written, and their folder
 // once for the tables recorded together (16 at a time, and the rest at the end), not once more
-// for every table.
+// for every table; the preferences (the versions' second record) are written out unsynced.
 TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
   constexpr int kTables = 40;
   json versions = json::object();
@@ -143,8 +163,8 @@ TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
   }
   ASSERT_TRUE(pendingIs("cards_open"));
   const std::uint64_t syncs = engine::diskSyncCount() - before;
-  // 40 tables, their folder three times (16, 32, 40), the preferences once (file and folder).
-  EXPECT_EQ(syncs, kTables + 3u + 2u);
+  // 40 tables and their folder three times (16, 32, 40).
+  EXPECT_EQ(syncs, kTables + 3u);
   EXPECT_EQ(writtenJson("config/game_config_version.config"), versions);
   engine::UserDefault reread(eng.prefs.path());
   EXPECT_EQ(reread.getStringForKey("t39"), "40");

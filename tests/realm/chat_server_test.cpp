@@ -145,7 +145,11 @@ TEST_F(ChatServerTest, AHelloNamesItsPlayerByTokenAndRelaysCarryPublicIdsOnly) {
 }
 
 // A peer that never reads is dropped once its unread output passes the bound, while a fast
-// sender's flood does not hold up a normal peer's line.
+// sender's flood does not hold up a normal peer's line. Neither rests on how fast this test
+// reads what comes back: the flood that shows the turns is of guild lines, which reach no one
+// (the sender has no guild) and are seen in the relay log; the lines that fill the slow peer
+// come a batch at a time, the next only once the readers have had the last, so that they never
+// have more than a batch unread.
 TEST_F(ChatServerTest, ASlowPeerIsDroppedAndAFastSenderHoldsUpNoOne) {
   Conn slow(realm.chat_port());
   Conn normal(realm.chat_port());
@@ -155,27 +159,61 @@ TEST_F(ChatServerTest, ASlowPeerIsDroppedAndAFastSenderHoldsUpNoOne) {
   fast.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}}));
   ASSERT_TRUE(until([&] { return realm.chat().registered() == 3; }, {&normal, &fast}));
 
-  // The flood: about 8 MB of world lines in one go, written on a thread of its own while
-  // this one reads what comes back (the slow peer reads nothing).
-  std::string flood;
-  const std::string line(90, 'f');
-  for (int i = 0; i < 60000; ++i) flood += frame({{"pzrFlag", "world"}, {"msg", line}});
-  flood += frame({{"pzrFlag", "world"}, {"msg", "last of the flood"}});
-  std::atomic<bool> written{false};
+  // The turns. The fast sender floods on a thread of its own, batch after batch; once it is
+  // under way the normal peer sends its line, and the flood goes on for kAfter batches more,
+  // every byte of them sent after that line was in. The server reads a bounded share of the
+  // flood before each look at the others, so most of those batches are relayed after the line.
+  constexpr int kLinesPerBatch = 500;
+  constexpr int kAfter = 30;
+  std::string batch;
+  for (int i = 0; i < kLinesPerBatch; ++i) batch += frame({{"pzrFlag", "gonghui"}, {"msg", std::string(90, 'g')}});
+  std::atomic<int> batches_sent{0};
+  std::atomic<bool> normal_sent{false};
+  std::atomic<int> batches_after{0};
   std::thread writer([&] {
-    fast.send(flood);
-    written = true;
+    for (int i = 0; i < 1000 && batches_after < kAfter; ++i) {
+      const bool after = normal_sent;
+      fast.send(batch);
+      ++batches_sent;
+      if (after) ++batches_after;
+    }
+    fast.send(frame({{"pzrFlag", "world"}, {"msg", "end of the flood"}}));
   });
+  const auto start = Clock::now();
+  while (batches_sent < 4 && Clock::now() - start < std::chrono::seconds(60)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   normal.send(frame({{"pzrFlag", "world"}, {"msg", "normal line"}}));
-  const bool done = until([&] { return normal.in.find("last of the flood") != std::string::npos; }, {&normal, &fast},
-                          std::chrono::seconds(120));
+  normal_sent = true;
+  const bool flood_done = until([&] { return normal.in.find("end of the flood") != std::string::npos; }, {&normal, &fast},
+                                std::chrono::seconds(120));
   writer.join();
-  ASSERT_TRUE(done);
-  const std::size_t normalAt = normal.in.find("normal line");
-  ASSERT_NE(normalAt, std::string::npos);
-  EXPECT_LT(normalAt, normal.in.size() / 2) << "the normal line came early in the flood, not after it";
+  ASSERT_TRUE(flood_done);
+  ASSERT_EQ(batches_after, kAfter);
+  const auto relays = realm.chat().relayed();
+  const auto normal_at = std::find_if(relays.begin(), relays.end(),
+                                      [](const realm::ChatRelay& r) { return r.frame.value("msg", "") == "normal line"; });
+  ASSERT_NE(normal_at, relays.end());
+  const auto guild_after = std::count_if(normal_at, relays.end(), [](const realm::ChatRelay& r) {
+    return r.frame.value("pzrFlag", "") == "gonghui";
+  });
+  EXPECT_EQ(normal_at->receivers, 3u);
+  EXPECT_GE(guild_after, kAfter * kLinesPerBatch / 2) << "the normal line waited on the flood";
 
+  // The slow peer: world lines a batch at a time, each batch's output well within the bound,
+  // until the slow peer, reading nothing, is over it.
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += frame({{"pzrFlag", "world"}, {"msg", std::string(90, 'f')}});
+  for (int b = 0; b < 100 && realm.chat().registered() == 3; ++b) {
+    const std::string marker = "\"batch " + std::to_string(b) + "\"";
+    normal.in.clear();
+    fast.in.clear();
+    fast.send(lines + frame({{"pzrFlag", "world"}, {"msg", "batch " + std::to_string(b)}}));
+    ASSERT_TRUE(until([&] {
+      return normal.in.find(marker) != std::string::npos && fast.in.find(marker) != std::string::npos;
+    }, {&normal, &fast}, std::chrono::seconds(60))) << marker;
+  }
   EXPECT_EQ(realm.chat().registered(), 2u) << "the slow peer is gone";
+  EXPECT_FALSE(normal.closed);
+  EXPECT_FALSE(fast.closed);
   const auto log = realm.chat().log();
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
     return l.find("\"10605\" closed: over") != std::string::npos && l.find("unread") != std::string::npos;

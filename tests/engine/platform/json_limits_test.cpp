@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/platform/json.h"
 #include "engine/platform/loose.h"
@@ -126,11 +127,34 @@ TEST(JsonLimits, OutsideNumbersReadIntoTheirOwnRange) {
       {"a count at the int top", 2147483647.0, 0, 0, kMax, kMax},
       {"a count past the int top", 2147483648.0, 0, 0, kMax, 0},
       {"the whole int range", -2147483648.0, 5, kMin, kMax, kMin},
+      // Truncated before the range is tested: a fraction just outside is no value of it.
+      {"4.5 truncated below 5..8", 4.5, -1, 5, 8, -1},
+      {"the bottom of 5..8", 5, -1, 5, 8, 5},
+      {"-0.5 truncated above -10..-1", -0.5, 7, -10, -1, 7},
+      {"-1.9 truncated to the top of -10..-1", -1.9, 7, -10, -1, -1},
+      {"-10.9 truncated to the bottom of -10..-1", -10.9, 7, -10, -1, -10},
+      {"-11 below -10..-1", -11, 7, -10, -1, 7},
+      {"0.5 truncated below a count from 1", 0.5, -1, 1, 10000, -1},
   };
   for (const Read& r : reads) {
     SCOPED_TRACE(r.label);
     const int n = engine::loose::wholeInt(r.value, r.fallback, r.lo, r.hi);
     EXPECT_EQ(n, r.read);
+  }
+  // Whatever it is given, the read is the truncated value where that lies in the range, else the
+  // fallback: never a value outside lo..hi.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (auto [lo, hi] : {std::pair{5, 8}, {-10, -1}, {0, 8}, {1, 10000}, {kMin, kMin + 2}, {kMax - 2, kMax}}) {
+    for (double base : {double(lo), double(hi)}) {
+      for (double step = -2.5; step <= 2.5; step += 0.25) {
+        const double v = base + step;
+        const int n = engine::loose::wholeInt(v, -77, lo, hi);
+        const double whole = std::trunc(v);
+        SCOPED_TRACE(testing::Message() << v << " in " << lo << ".." << hi);
+        EXPECT_EQ(n, whole >= lo && whole <= hi ? int(whole) : -77);
+      }
+    }
+    for (double v : {inf, -inf, nan}) EXPECT_EQ(engine::loose::wholeInt(v, -77, lo, hi), -77) << v;
   }
   struct Text {
     const char* text;

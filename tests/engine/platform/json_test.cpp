@@ -209,6 +209,8 @@ TEST(JsonDecode, NumbersRepeatedKeysAndEscapesComeOutAsTheReferenceHasThem) {
 
 namespace {
 
+// The members cut out agree with the decoded tree: the same names, each text decoding to the
+// value the tree holds (of a member named twice, the last).
 TEST(JsonMemberTexts, CutsEachMemberOfTheNamedObjectAsItStandsInTheText) {
   using Members = engine::JsonMemberTexts;
   struct Case {
@@ -229,6 +231,10 @@ TEST(JsonMemberTexts, CutsEachMemberOfTheNamedObjectAsItStandsInTheText) {
       {"an empty object", R"({"data":{}})", Members{}},
       {"white space and new lines around the values", "{\"data\":{\"t\":\n  {\"a\":1}\n\t}\n}",
        Members{{"t", R"({"a":1})"}}},
+      {"a member named twice: the last, as the decoder keeps it",
+       R"({"data":{"a":"FIRST","b":1},"status":"0","data":{"a":"LAST"}})", Members{{"a", R"("LAST")"}}},
+      {"named twice, the first no object", R"({"data":[1,2],"data":{"a":1}})", Members{{"a", "1"}}},
+      {"named twice, the last no object", R"({"data":{"a":1},"data":[1]})", std::nullopt},
       {"no such member", R"({"other":{"a":1}})", std::nullopt},
       {"a member that is no object", R"({"data":[1,2]})", std::nullopt},
       {"a root that is no object", R"([{"data":{"a":1}}])", std::nullopt},
@@ -241,10 +247,14 @@ TEST(JsonMemberTexts, CutsEachMemberOfTheNamedObjectAsItStandsInTheText) {
     ASSERT_EQ(got.has_value(), c.members.has_value());
     if (!got) continue;
     EXPECT_EQ(*got, *c.members);
-    // Every part is a view into the text itself.
+    // Every part is a view into the text itself, and decodes to the tree's member of its name.
+    const std::optional<nlohmann::json> tree = engine::jsonDecode(c.text);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ((*tree)["data"].size(), got->size());
     for (const auto& [name, text] : *got) {
       EXPECT_GE(text.data(), c.text.data());
       EXPECT_LE(text.data() + text.size(), c.text.data() + c.text.size());
+      EXPECT_EQ(engine::jsonDecode(text), (*tree)["data"][name]) << name;
     }
   }
   EXPECT_FALSE(engine::jsonMemberTexts(std::string_view{}, "data"));

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,8 +20,22 @@ using test::Stage;
 
 using test::base64Of;
 using test::gzipOf;
+using test::tiffOf;
 
 const std::string kFixtures = std::string(RC_TEST_DIR) + "/fixtures";
+
+// The smallest particle editor's property list: a count, a lifespan of 1 s and `entries`.
+std::string editorPlist(const std::string& entries, const std::string& maxParticles = "<integer>10</integer>") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+         "<key>maxParticles</key>" + maxParticles + "<key>particleLifespan</key><real>1</real>" +
+         entries + "</dict></plist>";
+}
+
+// The pixel at (x, y) of a texture (32-bit ARGB), as 0xAARRGGBB.
+uint32_t argbAt(const engine::Texture& t, int x, int y) {
+  const SDL_Surface* s = t.surface();
+  return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+}
 
 ParticleConfig steadyConfig() {
   ParticleConfig c;
@@ -227,6 +242,97 @@ TEST(ParticleSystem, ReadsTheParticleEditorsPropertyLists) {
   EXPECT_EQ(stage.renderer.draws[2].texture, stage.renderer.draws[0].texture);
 }
 
+// The editor's usual embedding, a gzip-compressed TIFF: the named picture beside the file is
+// drawn where it is there (4 x 4), the embedded one otherwise (8 x 6, a red top row over blue,
+// the last pixel green); an embedded picture that cannot be read does not refuse a file whose
+// named picture is there.
+TEST(ParticleSystem, TheNamedPictureWhereItIsThereElseTheEmbeddedTiff) {
+  Stage stage;
+  auto beside = ParticleSystem::create(kFixtures + "/particle_tiff_beside.plist");
+  auto only = ParticleSystem::create(kFixtures + "/particle_tiff_only.plist");
+  ASSERT_TRUE(beside && only);
+  EXPECT_EQ(beside->config().texture, kFixtures + "/tiff_spark.png");
+  EXPECT_TRUE(beside->config().textureImage) << "read, kept for a named picture that does not load";
+  EXPECT_EQ(only->config().texture, "spark_not_shipped.png");
+
+  std::string error;
+  auto unreadable = ParticleConfig::fromText(
+      editorPlist("<key>textureFileName</key><string>tiff_spark.png</string>"
+                  "<key>textureImageData</key><string>" + base64Of(gzipOf("GIF89a, a kind not read")) + "</string>"),
+      kFixtures + "/inline.plist", &error);
+  ASSERT_TRUE(unreadable) << error;
+  EXPECT_EQ(unreadable->texture, kFixtures + "/tiff_spark.png");
+  EXPECT_EQ(unreadable->textureImage, nullptr);
+
+  for (const auto& ps : {beside, only, ParticleSystem::createWithConfig(*unreadable)}) {
+    stage.add(ps);
+    ps->setRandom([] { return 0.5f; });
+  }
+  stage.seconds(0.5f);
+  stage.frames(1);
+  ASSERT_EQ(stage.renderer.draws.size(), 3u);
+  const engine::Texture* named = stage.renderer.draws[0].texture;
+  const engine::Texture* embedded = stage.renderer.draws[1].texture;
+  ASSERT_TRUE(named && embedded);
+  EXPECT_EQ(named->pixelsWide(), 4);
+  EXPECT_EQ(named->pixelsHigh(), 4);
+  EXPECT_EQ(stage.renderer.draws[2].texture, named);
+  ASSERT_EQ(embedded->pixelsWide(), 8);
+  ASSERT_EQ(embedded->pixelsHigh(), 6);
+  EXPECT_EQ(argbAt(*embedded, 0, 0), 0xffff0000u);
+  EXPECT_EQ(argbAt(*embedded, 7, 0), 0xffff0000u);
+  EXPECT_EQ(argbAt(*embedded, 0, 1), 0xff0000ffu);
+  EXPECT_EQ(argbAt(*embedded, 7, 5), 0xff00ff00u);
+}
+
+// The editor's counts and rates: maxParticles is read as its whole part (the slider writes
+// 600.0106811523438); a stated emissionRate is read, else the rate is maxParticles over
+// particleLifespan; a lifespan of 0 (a burst, its particles living by the variance) emits all
+// of them at once.
+TEST(ParticleSystem, TheEditorsCountsRatesAndBursts) {
+  Stage stage;
+  auto fractional = ParticleSystem::create(kFixtures + "/particle_fractional.plist");
+  ASSERT_TRUE(fractional);
+  EXPECT_EQ(fractional->config().maxParticles, 600);
+  for (auto [count, read] : {std::pair{"<real>1.9</real>", 1}, {"<real>10000.99</real>", 10000}, {"<integer>7</integer>", 7}}) {
+    SCOPED_TRACE(count);
+    auto config = ParticleConfig::fromText(editorPlist("", count), "p.plist");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->maxParticles, read);
+  }
+
+  // 15 at once, each living 0 + 0.8 x 0.5 s, for a duration of 0.05 s.
+  auto burst = ParticleSystem::create(kFixtures + "/particle_burst.plist");
+  ASSERT_TRUE(burst);
+  burst->setRandom([] { return 0.75f; });
+  burst->update(1.f / 60);
+  EXPECT_EQ(burst->getParticleCount(), 15u);
+  burst->update(0.1f);
+  EXPECT_FALSE(burst->isActive());
+  EXPECT_EQ(burst->getParticleCount(), 15u);
+  burst->update(0.3f);
+  EXPECT_EQ(burst->getParticleCount(), 0u);
+
+  struct Rate {
+    const char* label;
+    std::string entries;
+    size_t afterQuarter;  // particles after a quarter of a second
+  };
+  const Rate rates[] = {
+      {"maxParticles / particleLifespan: 10 a second", "", 2},
+      {"a stated emissionRate of 30", "<key>emissionRate</key><real>30</real>", 7},
+      {"a stated rate of 0: the derived one", "<key>emissionRate</key><real>0</real>", 2},
+  };
+  for (const Rate& r : rates) {
+    SCOPED_TRACE(r.label);
+    auto config = ParticleConfig::fromText(editorPlist(r.entries), "p.plist");
+    ASSERT_TRUE(config);
+    auto ps = ParticleSystem::createWithConfig(*config);
+    ps->update(0.25f);
+    EXPECT_EQ(ps->getParticleCount(), r.afterQuarter);
+  }
+}
+
 // The default effect the art generator writes is the editor's form, its texture embedded.
 TEST(ParticleSystem, TheGeneratedDefaultEffectIsAnEditorPropertyList) {
   engine::FileUtils::resetShared();  // the shipped and generated resources
@@ -329,11 +435,6 @@ TEST(ParticleSystem, SpinTurnsTheQuadsClockwise) {
 // What the property list reader refuses, each with its reason: the embedded picture is bounded
 // (its inflation stops at kParticleMaxTextureBytes, its header is read before it is decoded).
 TEST(ParticleSystem, PropertyListsOutOfBoundsAreRefused) {
-  auto plistOf = [](const std::string& entries, const std::string& maxParticles = "<integer>10</integer>") {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-           "<key>maxParticles</key>" + maxParticles + "<key>particleLifespan</key><real>1</real>" +
-           entries + "</dict></plist>";
-  };
   auto data = [](const std::string& bytes) {
     return "<key>textureImageData</key><string>" + base64Of(bytes) + "</string>";
   };
@@ -348,18 +449,25 @@ TEST(ParticleSystem, PropertyListsOutOfBoundsAreRefused) {
   };
   const Case cases[] = {
       {"no maxParticles", "<plist><dict><key>particleLifespan</key><real>1</real></dict></plist>", "maxParticles"},
-      {"1e10 particles", plistOf("", "<real>1e10</real>"), "maxParticles"},
-      {"2.5 particles", plistOf("", "<real>2.5</real>"), "maxParticles"},
+      {"1e10 particles", editorPlist("", "<real>1e10</real>"), "maxParticles"},
+      {"0.5 particles", editorPlist("", "<real>0.5</real>"), "maxParticles"},
+      {"10001 particles", editorPlist("", "<real>10001</real>"), "maxParticles"},
+      {"-1.5 particles", editorPlist("", "<real>-1.5</real>"), "maxParticles"},
       {"no life", "<plist><dict><key>maxParticles</key><integer>3</integer></dict></plist>", "particleLifespan"},
-      {"emitter type 2", plistOf("<key>emitterType</key><integer>2</integer>"), "emitterType"},
-      {"no blend factor", plistOf("<key>blendFuncSource</key><integer>12345</integer>"), "blend factors"},
-      {"not base64", plistOf("<key>textureImageData</key><string>*</string>"), "textureImageData is not base64"},
-      {"not a picture", plistOf(data("GIF89a, not a PNG at all")), "textureImageData is not a PNG"},
+      {"emitter type 2", editorPlist("<key>emitterType</key><integer>2</integer>"), "emitterType"},
+      {"no blend factor", editorPlist("<key>blendFuncSource</key><integer>12345</integer>"), "blend factors"},
+      {"not base64", editorPlist("<key>textureImageData</key><string>*</string>"), "textureImageData is not base64"},
+      {"not a picture", editorPlist(data("GIF89a, a kind not read")), "textureImageData is no picture of a kind read here"},
       {"a picture of 100000 pixels a side",
-       plistOf(data(pngHeader + be32(100000) + be32(100000) + std::string(20, '\0'))), "100000 x 100000 pixels"},
-      {"a gzip bomb", plistOf(data(gzipOf(std::string(kParticleMaxTextureBytes + 1, '\0')))),
+       editorPlist(data(pngHeader + be32(100000) + be32(100000) + std::string(20, '\0'))), "100000 x 100000 pixels"},
+      {"a TIFF of 5000 pixels a side", editorPlist(data(tiffOf(5000, 5000, ""))), "5000 x 5000 pixels"},
+      {"a TIFF of 0 pixels", editorPlist(data(gzipOf(tiffOf(0, 6, "")))), "0 x 6 pixels"},
+      {"a TIFF cut short", editorPlist(data(tiffOf(8, 6, "").substr(0, 30))), "TIFF picture cut short"},
+      {"an unreadable picture under a name that is nowhere",
+       editorPlist("<key>textureFileName</key><string>nowhere.png</string>" + data("GIF89a")), "no picture of a kind"},
+      {"a gzip bomb", editorPlist(data(gzipOf(std::string(kParticleMaxTextureBytes + 1, '\0')))),
        "inflates past its 4194304 bytes"},
-      {"a cut gzip stream", plistOf(data(gzipOf(std::string(4000, 'x')).substr(0, 15))), "cut short"},
+      {"a cut gzip stream", editorPlist(data(gzipOf(std::string(4000, 'x')).substr(0, 15))), "cut short"},
       {"not a property list", "<plist", "not a property list"},
       {"neither form", "particles!", "neither a property list nor JSON"},
   };
@@ -371,7 +479,7 @@ TEST(ParticleSystem, PropertyListsOutOfBoundsAreRefused) {
   }
   // The smallest readable list: the editor's defaults for what it leaves out.
   std::string error;
-  auto least = ParticleConfig::fromText(plistOf(""), "p.plist", &error);
+  auto least = ParticleConfig::fromText(editorPlist(""), "p.plist", &error);
   ASSERT_TRUE(least) << error;
   EXPECT_EQ(least->blend, engine::BlendFunc::normal());
   EXPECT_FLOAT_EQ(least->endSize, -1);

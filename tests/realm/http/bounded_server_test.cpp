@@ -1,5 +1,6 @@
 // The bounded server on its own, with small limits: slow clients past their share closed at
-// once, the workers' queue full answered 503, the deadline for a request's head.
+// once, the workers' queue full answered 503, the deadline for a request's head, and
+// connections that are idle or linger after their reply holding no worker.
 #include "realm/http/bounded_server.h"
 
 #include <algorithm>
@@ -131,6 +132,40 @@ TEST(BoundedServer, PastTheWorkersAndTheirQueueAConnectionIsAnswered503) {
   for (std::thread& t : held) t.join();
   EXPECT_EQ(waited_ok, 3) << "the queued connection was served once a worker was free";
   EXPECT_TRUE(s.now_answers());
+}
+
+// One worker and no queue: connections that send nothing, and connections kept open after
+// their reply (which the server lingers on), leave the worker to the next request.
+TEST(BoundedServer, IdleAndLingeringConnectionsHoldNoWorker) {
+  Limits limits;
+  limits.max_workers = 1;
+  limits.max_waiting = 0;
+  Served s(limits);
+  std::vector<int> held;
+  for (int i = 0; i < 8; ++i) held.push_back(connect_to(s.port));
+  std::this_thread::sleep_for(milliseconds(50));  // accepted by now
+  EXPECT_TRUE(s.now_answers()) << "the idle connections took the worker";
+
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const int fd = connect_to(s.port);
+    realm_http_test::send_all(fd, "GET /now HTTP/1.1\r\nHost: x\r\n\r\n");
+    // The reply is read, and the connection kept: the server lingers on it while the next comes.
+    std::string reply;
+    const auto end = Clock::now() + milliseconds(3000);
+    while (reply.find("\r\n\r\nnow") == std::string::npos && Clock::now() < end) {
+      char buf[512];
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      reply.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+    held.push_back(fd);
+  }
+  EXPECT_EQ(s.server.busy_refused(), 0u);
+  for (int fd : held) ::close(fd);
 }
 
 }  // namespace
