@@ -20,6 +20,11 @@
 // arrive within a deadline, a connection holds a worker only once its request is all there (idle
 // and slow clients hold none), and the listening backlog is sized for a few hundred clients at
 // once.
+//
+// Handlers run one at a time under the realm's one lock, and nothing slow runs under it: a
+// request applies whole or changes nothing (realm/rules/undo.h), and password hashing happens
+// between two turns of the lock (realm/passwords.h). A failed request's line in the error
+// output masks its token and password (http::without_secrets).
 #pragma once
 #include <array>
 #include <condition_variable>
