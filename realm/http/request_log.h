@@ -15,7 +15,7 @@ namespace realm::http {
 
 struct LogBounds {
   std::size_t max_requests = 20000;
-  std::size_t max_bytes = 16 * 1024 * 1024;
+  std::size_t max_bytes = 24 * 1024 * 1024;  // past max_requests of ordinary requests
   std::size_t cut = 2048;
 };
 

@@ -21,7 +21,7 @@ inline constexpr std::string_view kRealmFullStatus = "error_account_full";
 inline constexpr std::string_view kRealmFullMsg = "服务器账号已满，无法创建新账号";
 
 struct FreshAccountBounds {
-  std::size_t per_client = 256;
+  std::size_t per_client = 1000;
   double refill_seconds = 1.0;
   std::size_t total = 5000;
 };
