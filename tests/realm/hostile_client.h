@@ -96,32 +96,18 @@ class HostileClient {
   // Every row refused with its status and message, every player, account and shared part of
   // the world unchanged. The world is fresh again afterwards (as after accepts).
   void refuses(const std::vector<HostileRow>& rows) {
-    for (const HostileRow& row : rows) {
-      SCOPED_TRACE(row.what);
-      reset();
-      if (row.setup) row.setup(player(), world_);
-      const json before = whole_world();
+    each_unchanged(rows, "a refusal", [this](const HostileRow& row) {
       const realm::Reply reply = call(row.method, row.params);
       EXPECT_EQ(reply.status, row.status) << reply.msg;
       EXPECT_EQ(reply.msg, row.msg);
-      expect_unchanged(before, "a refusal");
-    }
-    reset();
+    });
   }
 
   // Every row's handler throws (the realm's HTTP 500) on a record its set-up spoilt, and leaves
   // every player, account and shared part of the world as it was: none of what it did before
   // the throw stays. The row's status and message are not read.
   void fails(const std::vector<HostileRow>& rows) {
-    for (const HostileRow& row : rows) {
-      SCOPED_TRACE(row.what);
-      reset();
-      if (row.setup) row.setup(player(), world_);
-      const json before = whole_world();
-      EXPECT_ANY_THROW(call(row.method, row.params));
-      expect_unchanged(before, "a failed request");
-    }
-    reset();
+    each_unchanged(rows, "a failed request", [this](const HostileRow& row) { EXPECT_ANY_THROW(call(row.method, row.params)); });
   }
 
   // Every row accepted (status "0"), then its checks.
@@ -138,6 +124,20 @@ class HostileClient {
   }
 
  private:
+  // Each row on a fresh world after its set-up, answered by `answer`, the world as before it.
+  template <class Answer>
+  void each_unchanged(const std::vector<HostileRow>& rows, const char* what, Answer answer) {
+    for (const HostileRow& row : rows) {
+      SCOPED_TRACE(row.what);
+      reset();
+      if (row.setup) row.setup(player(), world_);
+      const json before = whole_world();
+      answer(row);
+      expect_unchanged(before, what);
+    }
+    reset();
+  }
+
   // What a request may change: every player's record by token, every account, the guilds and the
   // other shared parts, the draws and the id counter.
   json whole_world() const {
