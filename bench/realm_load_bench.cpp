@@ -221,9 +221,15 @@ void BM_RealmClientsClosingAfterTheirReply(benchmark::State& state) {
 }
 BENCHMARK(BM_RealmClientsClosingAfterTheirReply)->Arg(0)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Thousands of players from one address on purpose: past the new-account bounds of a realm.
+void widen_fresh_accounts(realm::Realm& realm) {
+  realm.bound_fresh_accounts({.per_client = 100000, .refill_seconds = 0, .total = 100000});
+}
+
 void BM_RealmNewPlayers(benchmark::State& state) {
   realm::Realm realm{RC_REALM_DATA_DIR};
   realm.start();
+  widen_fresh_accounts(realm);
   const double before = rss_mb();
   const int players = static_cast<int>(state.range(0));
   double seconds = 0;
@@ -238,6 +244,34 @@ void BM_RealmNewPlayers(benchmark::State& state) {
   realm.stop();
 }
 BENCHMARK(BM_RealmNewPlayers)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A flood of fresh names from one client under the realm's own new-account bounds: the players
+// made stop at the client's allowance, the rest are refused, and memory stays near its start.
+void BM_RealmFreshNameFlood(benchmark::State& state) {
+  realm::Realm realm{RC_REALM_DATA_DIR};
+  realm.start();
+  const double before = rss_mb();
+  const int asked = static_cast<int>(state.range(0));
+  const std::string master = realm.url(realm::Server::master);
+  int made = 0;
+  int refused = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < asked; ++i) {
+      const json reply = get_json(master, "/?method=new_user&server_name=1&account=flood-" + std::to_string(i));
+      (reply["status"] == "0" ? made : refused) += 1;
+    }
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  state.counters["made"] = made;
+  state.counters["refused"] = refused;
+  state.counters["seconds"] = seconds;
+  state.counters["rss_before_mb"] = before;
+  state.counters["rss_after_mb"] = rss_mb();
+  realm.stop();
+}
+BENCHMARK(BM_RealmFreshNameFlood)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RealmBodyFlood(benchmark::State& state) {
   realm::Realm realm{RC_REALM_DATA_DIR};
@@ -319,6 +353,7 @@ struct ChatConn {
 void BM_RealmGuildChatLines(benchmark::State& state) {
   realm::Realm realm{RC_REALM_DATA_DIR};
   realm.start();
+  widen_fresh_accounts(realm);
   const double before = rss_mb();
   constexpr int kPlayers = 4000;
   constexpr int kConnections = 500;

@@ -7,7 +7,8 @@
 // input run in order on a fresh copy of the sample players.
 //
 // Checks: no crash and no sanitizer report (a handler's exception is the realm's HTTP 500, not
-// a fault); the reply envelope serialises; a request never leaves a player behind for a token the
+// a fault); a refused or failed request leaves every player, account and shared part as it was;
+// the reply envelope serialises; a request never leaves a player behind for a token the
 // realm did not hold (only the master's "new_user" adds players), and the realm's own methods
 // never hand such a token a player.
 #include <httplib.h>
@@ -22,6 +23,7 @@
 #include "realm/data.h"
 #include "realm/handlers.h"
 #include "realm/rules/tokens.h"
+#include "realm/rules/undo.h"
 
 namespace {
 
@@ -77,12 +79,25 @@ void answer(const Sample& s, realm::World& world, std::size_t server, std::strin
   const std::string& token = request.param("user_token");
   const bool known = world.players.count(token) != 0;
   const std::size_t players = world.players.size();
+  // What a refused or failed request must leave as it was (realm/rules/undo.h).
+  auto kept = [&world] {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [t, player] : world.players) out["players"][t] = player.data;
+    for (const auto& [name, account] : world.accounts) out["accounts"][name] = account.uids;
+    out["guilds"] = world.guilds;
+    out["nation_war"] = world.nation_war;
+    out["world_boss"] = world.world_boss;
+    return out;
+  };
+  const nlohmann::json before = kept();
   realm::Reply reply;
   try {
-    reply = realm::answer_for_token(handler->second, request, world, false);
+    reply = realm::answer_whole(handler->second, request, world, false);
   } catch (const std::exception&) {
+    if (kept() != before) __builtin_trap();  // a failed request kept a change
     return;  // the realm's HTTP 500
   }
+  if (reply.status != "0" && !reply.keeps_upkeep && kept() != before) __builtin_trap();  // a refusal kept a change
   nlohmann::json envelope = {{"status", reply.status}, {"msg", reply.msg}, {"data", reply.data}};
   if (!reply.user_status.is_null()) envelope["user_status"] = reply.user_status;
   if (!reply.client_cache_update.is_null()) envelope["_client_cache_update"] = reply.client_cache_update;

@@ -127,6 +127,7 @@ Reply active_buy(const Request& request, Player& player) {
 // ---- The world boss ---------------------------------------------------------------------
 
 json& boss_of(World& world) {
+  world.changing(World::Shared::world_boss);  // a failed request puts it back
   json& boss = world.world_boss;
   if (boss.is_object()) return boss;
   static const char* const kNames[] = {"Kael", "Mirren", "Drossa", "Thune", "Velka", "Orrin", "Saphe", "Brannoc"};

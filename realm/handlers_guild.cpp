@@ -53,8 +53,11 @@ constexpr SampleGuild kSampleGuilds[] = {
     {"1010", "银河舰队", 5, 28, 40},   {"1011", "黎明之光", 1, 1, 20},    {"1012", "战神殿", 2, 14, 30},
 };
 
+// The server's guilds. Every change of them is told to the world first
+// (World::changing_guild), so a failed request undoes it.
 json& guilds_of(World& world) {
   if (!world.guilds.is_array()) {
+    world.changing_guild(World::GuildChange::made);
     world.guilds = json::array();
     for (const SampleGuild& g : kSampleGuilds) {
       world.guilds.push_back({{"id", g.id}, {"name", g.name}, {"icon", g.icon}, {"player_count", g.count},
@@ -85,6 +88,11 @@ std::string trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The index of a guild of the server's list.
+std::size_t index_of(World& world, const json& guild) {
+  return static_cast<std::size_t>(&guild - &guilds_of(world)[0]);
 }
 
 void add_member(json& guild, Player& player) {
@@ -131,6 +139,7 @@ Reply one(const Request& request, Player& player) {
     if (number((*guild)["player_count"]) >= number((*guild)["player_max"])) {
       return Reply::error("error_guild_full", "公会人数已达上限");
     }
+    world.changing_guild(World::GuildChange::changed, index_of(world, *guild));
     add_member(*guild, player);
     return Reply::ok({{"guild", row_of(*guild)}});
   }
@@ -165,6 +174,7 @@ Reply create(const Request& request, Player& player) {
   json guild = {{"id", std::to_string(next + 1)}, {"name", name}, {"icon", known ? icon : 1},
                 {"player_count", 0}, {"player_max", kNewGuildMax}, {"members", json::array()}};
   add_member(guild, player);
+  world.changing_guild(World::GuildChange::appended);
   guilds_of(world).push_back(guild);
   return Reply::ok({{"guild", row_of(guild)}});
 }
@@ -182,9 +192,12 @@ void leave_guild(World& world, Player& player) {
   const std::string mine = joined_id(player);
   if (mine.empty()) return;
   player.data.erase("guild");
+  World& world = *request.world;
   json& guilds = guilds_of(world);
   for (auto it = guilds.begin(); it != guilds.end(); ++it) {
     if (text((*it)["id"]) != mine) continue;
+    const auto index = static_cast<std::size_t>(it - guilds.begin());
+    world.changing_guild(World::GuildChange::changed, index);
     json& members = (*it)["members"];
     const std::string uid = uid_of(player);
     for (auto m = members.begin(); m != members.end(); ++m) {
@@ -195,7 +208,10 @@ void leave_guild(World& world, Player& player) {
     }
     const long long left = std::max(0LL, static_cast<long long>(number((*it)["player_count"])) - 1);
     (*it)["player_count"] = left;
-    if (left == 0) guilds.erase(it);
+    if (left == 0) {
+      world.changing_guild(World::GuildChange::erased, index);
+      guilds.erase(it);
+    }
     break;
   }
 }

@@ -13,11 +13,14 @@
 // has its player made, only for its password: "login" and "register" answer with the server
 // list, and "new_user" on such an account takes the password as "login" does (the manual road
 // sends it in the body). A request naming another's password account without it learns
-// nothing and changes nothing.
+// nothing and changes nothing. An account for a name not seen before is made only within the
+// new-account bounds (realm/rules/fresh_accounts.h); passwords are hashed and checked through
+// the request's password work, outside the realm's lock (realm/passwords.h).
 //
 // Config versions: each table's version is a hash of its JSON text, so a table whose content
 // changes gets a new version and one that stays the same keeps it.
 #include <cstdint>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -169,10 +172,29 @@ json new_player(const Request& request, const std::string& uid, int role, const 
 Reply no_account() { return Reply::error("error_account", "账号不能为空"); }
 Reply bad_login() { return Reply::error("error_login", "账号或密码错误"); }
 
+// Whether the request's password matches `stored`, and a new hash of it: through the request's
+// password work where it has one (the realm's, done outside its lock: realm/passwords.h), in
+// place for a handler called directly.
+bool password_matches(const Request& request, const PasswordHash& stored) {
+  if (request.passwords) return request.passwords->matches(stored);
+  return check_password(stored, request.param("passwd"));
+}
+PasswordHash new_password_hash(const Request& request) {
+  if (request.passwords) return request.passwords->fresh();
+  return hash_password(request.param("passwd"));
+}
+
+// Counts an account about to be made for a fresh name against the new-account bounds
+// (realm/rules/fresh_accounts.h): their refusal, or nothing.
+std::optional<Reply> fresh_account_refusal(const Request& request) {
+  World& world = *request.world;
+  return world.fresh_accounts.take(request.client, world.accounts.size(), realm_now(request));
+}
+
 // Whether the request may act for the account: any request for an account of the platform kit
 // (no password), only one with the right password for an account made by "register".
 bool may_act_for(const Request& request, const Account& account) {
-  return account.passwd.empty() || check_password(account.passwd, request.param("passwd"));
+  return account.passwd.empty() || password_matches(request, account.passwd);
 }
 
 // "get_user_server_list" (key get_server_list) {account}: the server records of a platform
@@ -182,6 +204,9 @@ Reply get_server_list(const Request& request, Player&) {
   const std::string& name = request.param("account");
   if (name.empty()) return no_account();
   World& world = *request.world;
+  if (world.accounts.count(name) == 0) {
+    if (auto refused = fresh_account_refusal(request)) return *refused;
+  }
   Account& account = world.accounts[name];
   if (!account.passwd.empty()) return bad_login();
   return Reply::ok(list_reply(world, account));
@@ -204,6 +229,9 @@ Reply create_user(const Request& request, Player&) {
   if (known != world.accounts.end() && !may_act_for(request, known->second)) return bad_login();
   // A password names an account made by "register": on a name never registered it makes none.
   if (known == world.accounts.end() && request.has("passwd")) return bad_login();
+  if (known == world.accounts.end()) {
+    if (auto refused = fresh_account_refusal(request)) return *refused;
+  }
   // The name others see passes the rename rule; the login's own request leaves it empty.
   const std::string& show_name = request.param("show_name");
   if (!show_name.empty()) {
@@ -235,8 +263,10 @@ Reply register_user(const Request& request, Player&) {
   if (passwd.find('\0') != std::string::npos) return Reply::error("error_passwd_char", "密码含有非法字符");
   World& world = *request.world;
   if (world.accounts.count(name) != 0) return Reply::error("error_exists", "账号已存在");
+  if (auto refused = fresh_account_refusal(request)) return *refused;
+  PasswordHash passwd = new_password_hash(request);
   Account& account = world.accounts[name];
-  account.passwd = hash_password(request.param("passwd"));
+  account.passwd = std::move(passwd);
   account.current_server = kServerId;
   return Reply::ok(list_reply(world, account));
 }
@@ -245,7 +275,7 @@ Reply register_user(const Request& request, Player&) {
 Reply login_user(const Request& request, Player&) {
   const World& world = *request.world;
   auto it = world.accounts.find(request.param("account"));
-  if (it == world.accounts.end() || !check_password(it->second.passwd, request.param("passwd"))) {
+  if (it == world.accounts.end() || !password_matches(request, it->second.passwd)) {
     return bad_login();
   }
   return Reply::ok(list_reply(world, it->second));
@@ -259,7 +289,7 @@ Reply clear_user(const Request& request, Player&) {
   World& world = *request.world;
   auto it = world.accounts.find(request.param("account"));
   if (it == world.accounts.end()) return Reply::error("error_account", "账号不存在");
-  if (!check_password(it->second.passwd, request.param("passwd"))) return bad_login();
+  if (!password_matches(request, it->second.passwd)) return bad_login();
   for (const auto& [server, token] : it->second.uids) {
     auto player = world.players.find(token);
     if (player == world.players.end()) continue;

@@ -96,6 +96,7 @@ Reply buy_slot(const Request& request, Player& player, const std::string& kind) 
     draw(request, player, kind);
     Reply refused = Reply::error("error_refreshed", kRefreshedMsg);
     refused.data = record_of(request, player, kind);
+    refused.keeps_upkeep = true;  // the new stock stays: the next buy is from it
     return refused;
   }
   json& shops = stock_of(player, kind)["shops"];

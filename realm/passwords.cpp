@@ -1,6 +1,7 @@
 #include "realm/passwords.h"
 
 #include <array>
+#include <semaphore>
 #include <stdexcept>
 
 #include <openssl/crypto.h>
@@ -45,6 +46,36 @@ bool check_password(const PasswordHash& stored, std::string_view password) {
   const std::string candidate = derive(password, stored.salt);
   return candidate.size() == stored.hash.size() &&
          CRYPTO_memcmp(candidate.data(), stored.hash.data(), candidate.size()) == 0;
+}
+
+bool PasswordWork::matches(const PasswordHash& stored) {
+  if (stored.empty()) return false;
+  for (const Verdict& v : verdicts_) {
+    if (v.stored.salt == stored.salt && v.stored.hash == stored.hash) return v.matches;
+  }
+  wanted_ = stored;
+  throw Needed{};
+}
+
+const PasswordHash& PasswordWork::fresh() {
+  if (fresh_) return *fresh_;
+  want_fresh_ = true;
+  throw Needed{};
+}
+
+void PasswordWork::run() {
+  if (!pending()) return;
+  static std::counting_semaphore<kHashSlots> slots(kHashSlots);
+  slots.acquire();
+  struct Release {
+    ~Release() { slots.release(); }
+  } release;
+  if (want_fresh_ && !fresh_) fresh_ = hash_password(password_);
+  if (wanted_) {
+    const bool ok = check_password(*wanted_, password_);
+    verdicts_.push_back(Verdict{std::move(*wanted_), ok});
+    wanted_.reset();
+  }
 }
 
 }  // namespace realm

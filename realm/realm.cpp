@@ -18,6 +18,7 @@
 #include "realm/record/numbers.h"
 #include "realm/rules/combat.h"
 #include "realm/rules/tokens.h"
+#include "realm/rules/undo.h"
 
 namespace realm {
 namespace {
@@ -268,8 +269,9 @@ void Realm::start(Ports ports) {
         what = e.what();
       } catch (...) {
       }
+      // The request's secrets (its token, any password) never reach the log.
       std::fprintf(stderr, "realm: %s server, %s: %s\n", server_name(server).data(),
-                   in.target.c_str(), what.c_str());
+                   http::without_secrets(in.target).c_str(), what.c_str());
       out.status = 500;
       out.set_content(what, "text/plain");
     });
@@ -382,6 +384,9 @@ Player& World::player(const std::string& token) {
     it->second.token = token;
     unindexed_.push_back(token);
     ++accounted_;
+    if (undo) undo->made(token);
+  } else if (undo) {
+    undo->handing_out(token, it->second);
   }
   return it->second;
 }
@@ -435,11 +440,22 @@ Player* World::by_uid(std::string_view uid) {
     const auto it = players.find(at->second);
     if (it != players.end()) {
       const std::string* id = public_id(it->second);
-      if (id && *id == uid) return &it->second;
+      if (id && *id == uid) {
+        if (undo) undo->handing_out(it->first, it->second);
+        return &it->second;
+      }
     }
     // The indexed player is gone or another took its place: index every player anew.
   }
   return nullptr;
+}
+
+void World::changing(Shared part) {
+  if (undo) undo->changing(part);
+}
+
+void World::changing_guild(GuildChange change, std::size_t index) {
+  if (undo) undo->changing_guild(change, index);
 }
 
 std::string World::new_token() {
@@ -450,6 +466,11 @@ std::string World::new_token() {
     for (unsigned char b : bytes) token += fmt::format("{:02x}", b);
     if (players.count(token) == 0) return token;
   }
+}
+
+void Realm::bound_fresh_accounts(FreshAccountBounds bounds) {
+  std::lock_guard lock(mutex_);
+  world_.fresh_accounts.bounds = bounds;
 }
 
 void Realm::seed(std::uint32_t value) {
@@ -487,33 +508,48 @@ void Realm::serve(Server server, const httplib::Request& in, std::string body, P
     return;
   }
 
+  // Password work (hashing, checking) is done between two turns of the lock: a handler that needs
+  // it undoes its request and asks for it (realm/passwords.h). A request needs one piece of work
+  // at most, so the bound is only met by an account whose hash keeps changing meanwhile.
+  constexpr int kPasswordTurns = 4;
+  PasswordWork passwords(request.param("passwd"));
+  request.passwords = &passwords;
+  request.client = in.remote_addr;
   Reply reply;
-  {
+  for (int turn = 0;; ++turn) {
+    if (turn > 0) passwords.run();
     std::lock_guard lock(mutex_);
     const HandlerTable& table = handlers_[index(server)];
-    if (auto it = table.find(request.method); it != table.end()) {
-      // The chat relays guild lines by the guild it was told at the hello and since: a
-      // handler that moves its player to another guild (or out of one) is told on to it.
-      const std::string& token = request.param("user_token");
-      const auto player = world_.players.find(token);
-      const std::string guild_before = player == world_.players.end() ? std::string() : guild_id(player->second);
-      reply = answer_for_token(it->second, request, world_,
-                               installed_.count(ScriptKey{server, request.method}) != 0);
-      if (const auto now = world_.players.find(token); now != world_.players.end()) {
-        // The combat value follows what the request changed (a refusal changed nothing).
-        if (reply.status == "0") refresh_combat(now->second, reply, request.configs);
-        std::string guild_after = guild_id(now->second);
-        const auto status = now->second.data.find("user_status");
-        if (guild_after != guild_before && status != now->second.data.end() && status->is_object()) {
-          const std::string uid = text_at(*status, "uid");
-          if (!uid.empty()) chat_->set_guild(uid, std::move(guild_after));
-        }
-      }
-    } else {
+    const auto it = table.find(request.method);
+    if (it == table.end()) {
       reply = Reply::error(std::string(kUnknownMethodStatus),
                            fmt::format("unknown method \"{}\" on the {} server", request.method,
                                        server_name(server)));
+      break;
     }
+    // The chat relays guild lines by the guild it was told at the hello and since: a
+    // handler that moves its player to another guild (or out of one) is told on to it.
+    const std::string& token = request.param("user_token");
+    const auto player = world_.players.find(token);
+    const std::string guild_before = player == world_.players.end() ? std::string() : guild_id(player->second);
+    try {
+      // Whole or not at all (realm/rules/undo.h): a refusal or a throw changes nothing.
+      reply = answer_whole(it->second, request, world_, installed_.count(ScriptKey{server, request.method}) != 0);
+    } catch (const PasswordWork::Needed&) {
+      if (turn + 1 < kPasswordTurns) continue;
+      reply = Reply::error("error_busy", "服务器繁忙，请稍后再试");
+    }
+    if (const auto now = world_.players.find(token); now != world_.players.end()) {
+      // The combat value follows what the request changed (a refusal changed nothing).
+      if (reply.status == "0") refresh_combat(now->second, reply, request.configs);
+      std::string guild_after = guild_id(now->second);
+      const auto status = now->second.data.find("user_status");
+      if (guild_after != guild_before && status != now->second.data.end() && status->is_object()) {
+        const std::string uid = text_at(*status, "uid");
+        if (!uid.empty()) chat_->set_guild(uid, std::move(guild_after));
+      }
+    }
+    break;
   }
   out.set_content(envelope_text(reply), kJson);
 }

@@ -20,6 +20,11 @@
 // arrive within a deadline, a connection holds a worker only once its request is all there (idle
 // and slow clients hold none), and the listening backlog is sized for a few hundred clients at
 // once.
+//
+// Handlers run one at a time under the realm's one lock, and nothing slow runs under it: a
+// request applies whole or changes nothing (realm/rules/undo.h), and password hashing happens
+// between two turns of the lock (realm/passwords.h). A failed request's line in the error
+// output masks its token and password (http::without_secrets).
 #pragma once
 #include <array>
 #include <condition_variable>
@@ -148,6 +153,10 @@ class Realm {
   void clear_requests();
 
   const ConfigTables& configs() const { return configs_; }
+
+  // The master server's bounds on accounts made for fresh names (realm/rules/fresh_accounts.h);
+  // a benchmark that makes thousands of players widens them.
+  void bound_fresh_accounts(FreshAccountBounds bounds);
 
   // Seeds the one generator behind the realm's random choices (drops, draws, rob targets),
   // which serves them in request order; the default seed is fixed, so runs repeat.

@@ -15,6 +15,7 @@
 
 #include "realm/passwords.h"
 #include "realm/rules/clock.h"
+#include "realm/rules/fresh_accounts.h"
 
 namespace realm {
 
@@ -34,6 +35,7 @@ using Params = std::multimap<std::string, std::string, std::less<>>;
 using ConfigTables = std::map<std::string, nlohmann::json, std::less<>>;
 
 struct World;
+class RequestUndo;
 
 struct Request {
   Server server = Server::game;
@@ -48,6 +50,12 @@ struct Request {
   // The realm-wide state (accounts, every player); valid while the realm that served the
   // request lives, and only inside the handler (handlers run one at a time).
   World* world = nullptr;
+  // The client's address ("" for a request that came over no socket): whom the new-account
+  // bounds count against (realm/rules/fresh_accounts.h).
+  std::string client;
+  // The password work done for this request outside the realm's lock (realm/passwords.h), or
+  // null: a handler called directly hashes in place.
+  PasswordWork* passwords = nullptr;
 
   // The first value of a parameter, or "" when it is absent.
   const std::string& param(std::string_view name) const;
@@ -64,6 +72,10 @@ struct Reply {
   nlohmann::json client_cache_update;  // null: left out; sent as "_client_cache_update"
   std::string all_config_version;      // "": left out; the version of the whole config set
   nlohmann::json client_upgrade;       // null: left out; {"msg", "url"} asks for an update
+  // A refusal keeps nothing it changed (realm/rules/undo.h), unless it says so here: one whose
+  // changes are the realm's own upkeep, due whatever was asked (a stock drawn anew at the end of
+  // its period, shown with the refusal). Never for a change the request asked for.
+  bool keeps_upkeep = false;
 
   static Reply ok(nlohmann::json data = nlohmann::json::object());
   static Reply error(std::string status, std::string msg);
@@ -107,6 +119,21 @@ struct World {
   // Told the public id of a player the realm forgets (clear_user), while the handler runs: the
   // realm closes its chat connections. May be empty (handler tests).
   std::function<void(const std::string& uid)> player_removed;
+  // The master server's bound on accounts made for fresh names.
+  FreshAccounts fresh_accounts;
+  // The undo of the request being answered (realm/rules/undo.h), or null: told of every player
+  // handed out below and of every shared part about to change, so a failed request puts them
+  // back.
+  RequestUndo* undo = nullptr;
+  // The parts above that many players share; the code that changes one calls changing() first
+  // (boss_of; the nation server's requests keep the war whole anyway, the master's the guilds).
+  enum class Shared { guilds, world_boss, nation_war };
+  void changing(Shared part);
+  // The guild handlers tell each change of the guilds before they make it, so a failed request
+  // undoes just those (the list is long, a change touches one guild): the list made, the guild
+  // at `index` changed or erased, a guild appended.
+  enum class GuildChange { made, changed, erased, appended };
+  void changing_guild(GuildChange change, std::size_t index = 0);
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);
@@ -128,7 +155,8 @@ struct World {
   std::size_t accounted_ = 0;           // the players the index and `unindexed_` account for
 };
 
-// Handlers run one at a time (the realm serialises them), so they may change the player freely.
+// Handlers run one at a time (the realm serialises them), so they may change the player freely;
+// the changes of a refusal or a throw are undone (realm/rules/undo.h).
 using Handler = std::function<Reply(const Request&, Player&)>;
 using HandlerTable = std::map<std::string, Handler, std::less<>>;
 

@@ -9,7 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libasio-dev nlohmann-json3-dev libtinyxml2-dev libfmt-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsimdjson-dev rapidjson-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libbrotli-dev libsimdjson-dev rapidjson-dev
   libmimalloc-dev
   fonts-wqy-microhei
 )

@@ -212,6 +212,7 @@ class BoundedServer::Front {
     asio::steady_timer slow_timer;
     Phase phase = Phase::request;
     RequestFraming framing;
+    HeadScan head;  // the head's bounds, as its bytes arrive
     Peer peer;
     std::string reply;
     std::size_t lingered = 0;
@@ -316,11 +317,17 @@ class BoundedServer::Front {
         return;
       } else {
         c->read_this_turn += n;
-        c->framing.take(std::string_view(buffer_.data(), n));
+        const std::string_view bytes(buffer_.data(), n);
+        if (c->head.state() == HeadScan::State::reading) c->head.feed(bytes);
+        if (c->head.refused()) {
+          answer(c, c->head.refusal());
+          return;
+        }
+        c->framing.take(bytes);
       }
       const RequestFraming::State state = c->framing.state();
       if (state == RequestFraming::State::head_too_long) {
-        answer(c, kBadRequest);
+        answer(c, HeadScan::too_large_reply());
         return;
       }
       if (c->framing.done()) {
@@ -484,10 +491,16 @@ BoundedServer::BoundedServer(Limits limits) : limits_(limits), front_(std::make_
   gate_.max = limits_.max_slow;
   set_payload_max_length(kMaxRequestBody);
   set_pre_routing_handler([](const httplib::Request& in, httplib::Response& out) {
-    if (in.method == "GET" || in.method == "HEAD" || in.method == "POST") return HandlerResponse::Unhandled;
-    out.status = 405;
-    out.set_header("Allow", "GET, HEAD, POST");
-    return HandlerResponse::Handled;
+    if (in.method != "GET" && in.method != "HEAD" && in.method != "POST") {
+      out.status = 405;
+      out.set_header("Allow", "GET, HEAD, POST");
+      return HandlerResponse::Handled;
+    }
+    if (const int refused = header_refusal(in.headers)) {
+      out.status = refused;
+      return HandlerResponse::Handled;
+    }
+    return HandlerResponse::Unhandled;
   });
 }
 
@@ -527,6 +540,14 @@ std::string BoundedServer::handle(const std::string& bytes, bool cut, const Peer
 
 Body read_body(const httplib::Request& in, const httplib::Response& out, const httplib::ContentReader& reader) {
   Body body;
+  // The content coding is undone here, not by the library, which hands on a stream cut short as
+  // its prefix: the library reads the bytes as they came (its request object is its own, not
+  // const, so the header may be taken from it before the body is read).
+  const std::string coding = in.get_header_value("Content-Encoding");
+  if (!coding.empty()) {
+    const_cast<httplib::Request&>(in).headers.erase("Content-Encoding");
+    if (in.is_multipart_form_data() || !known_coding(coding)) return body;  // broken
+  }
   bool over = false;
   bool ok = false;
   if (in.is_multipart_form_data()) {
@@ -550,8 +571,16 @@ Body read_body(const httplib::Request& in, const httplib::Response& out, const h
   if (over || out.status == 413) {
     body.text.clear();
     body.outcome = Body::Outcome::too_large;
+  } else if (!ok) {
+    body.outcome = Body::Outcome::broken;
+  } else if (coding.empty()) {
+    body.outcome = Body::Outcome::read;
   } else {
-    body.outcome = ok ? Body::Outcome::read : Body::Outcome::broken;
+    DecodedBody decoded = decode_body(coding, body.text, kMaxRequestBody);
+    body.text = std::move(decoded.text);
+    body.outcome = decoded.outcome == DecodedBody::Outcome::read        ? Body::Outcome::read
+                   : decoded.outcome == DecodedBody::Outcome::too_large ? Body::Outcome::too_large
+                                                                        : Body::Outcome::broken;
   }
   return body;
 }

@@ -6,8 +6,11 @@
 //  - Connections are accepted, read, written and closed asynchronously: one that sends nothing
 //    or little holds a socket and the bytes it sent, never a thread. One request per connection.
 //    Its head (at most kMaxHeaderBytes) and its body (see request_framing.h for where they end)
-//    must be in by `request_deadline` after it was accepted; past that, or past the head's
-//    bound, it is answered 400 and closed.
+//    must be in by `request_deadline` after it was accepted; past that it is answered 400 and
+//    closed. A head past its bounds (a header line past kMaxHeaderLine, the whole past
+//    kMaxHeaderBytes) is answered 431, a request line past kMaxRequestLine 414, as its bytes
+//    arrive (realm/http/message_checks.h), and headers that contradict each other (two
+//    different lengths) 400 before any body is read.
 //  - A connection that has waited on its peer (to send the request or to read the reply) for
 //    more than `slow_after` in total is a slow one. At most `max_slow` connections may be slow
 //    at once; one more is closed on the spot, so slow clients hold a bounded part of the
@@ -23,8 +26,9 @@
 //  - A body is read only by a POST handler, through `read_body`, which stops at
 //    kMaxRequestBody bytes (after any content coding is undone) whatever the content type and
 //    the transfer coding; a body declared longer is refused by the library with 413 before any
-//    of it is kept. Methods other than GET, HEAD and POST are refused with 405 before their
-//    body is read.
+//    of it is kept. A coded body is undone here, and is the body only when its stream is whole
+//    (decode_body: one cut short is refused 400, as a bad check sum). Methods other than GET,
+//    HEAD and POST are refused with 405 before their body is read.
 // After its reply a connection is read from for a moment (kLinger) before it closes, so that
 // the rest of a body refused part way does not reset the connection before the client reads
 // the 413; that costs no worker either. When the server stops, every connection is closed at
@@ -39,6 +43,7 @@
 #include <string>
 
 #include "realm/http/bounds.h"
+#include "realm/http/message_checks.h"
 
 namespace realm::http {
 

@@ -3,6 +3,32 @@
 namespace realm::http {
 namespace {
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A parameter name as the server decodes it.
+std::string decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i] == '+' ? ' ' : text[i];
+    }
+  }
+  return out;
+}
+
+bool is_secret(std::string_view name) {
+  const std::string plain = decoded(name);
+  return plain == "user_token" || plain == "passwd";
+}
+
 // The heap a node of a std::multimap of two strings takes beside their texts, and a request
 // beside its texts: rounded up, so the count never falls short of the real use.
 constexpr std::size_t kParamShare = 128;
@@ -15,6 +41,28 @@ std::size_t cost_of(const Request& r) {
 }
 
 }  // namespace
+
+std::string without_secrets(std::string_view target) {
+  const std::size_t mark = target.find('?');
+  if (mark == std::string_view::npos) return std::string(target);
+  std::string out(target.substr(0, mark + 1));
+  std::string_view query = target.substr(mark + 1);
+  for (;;) {
+    const std::size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    const std::size_t eq = pair.find('=');
+    if (eq != std::string_view::npos && is_secret(pair.substr(0, eq))) {
+      out += pair.substr(0, eq + 1);
+      out += "***";
+    } else {
+      out += pair;
+    }
+    if (end == std::string_view::npos) break;
+    out += '&';
+    query.remove_prefix(end + 1);
+  }
+  return out;
+}
 
 void RequestLog::add(const Request& request) {
   Entry entry;

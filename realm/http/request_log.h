@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "realm/types.h"
@@ -13,9 +15,14 @@ namespace realm::http {
 
 struct LogBounds {
   std::size_t max_requests = 20000;
-  std::size_t max_bytes = 16 * 1024 * 1024;
+  std::size_t max_bytes = 24 * 1024 * 1024;  // past max_requests of ordinary requests
   std::size_t cut = 2048;
 };
+
+// A request target ("/path?query") as the realm's error output shows it: the values of its
+// secret parameters (user_token, passwd, their names matched after percent-decoding) replaced
+// by "***", everything else as sent.
+std::string without_secrets(std::string_view target);
 
 class RequestLog {
  public:

@@ -43,6 +43,7 @@ int rc_replay_screens_fuzz(const uint8_t*, size_t);
 int rc_replay_worldwar_screen_fuzz(const uint8_t*, size_t);
 int rc_replay_realm_fuzz(const uint8_t*, size_t);
 int rc_replay_realm_http_framing_fuzz(const uint8_t*, size_t);
+int rc_replay_realm_http_checks_fuzz(const uint8_t*, size_t);
 }
 
 namespace {
@@ -80,6 +81,7 @@ const Entry kTargets[] = {
     {"worldwar_screen", rc_replay_worldwar_screen_fuzz},
     {"realm", rc_replay_realm_fuzz},
     {"realm_http_framing", rc_replay_realm_http_framing_fuzz},
+    {"realm_http_checks", rc_replay_realm_http_checks_fuzz},
 };
 
 std::string readAll(const fs::path& p) {

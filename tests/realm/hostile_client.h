@@ -1,15 +1,17 @@
 // The hostile client of the realm's handler tests: tables of requests the game's own screens
 // never send, each run against the whole table of its server on the shipped sample realm, on a
 // fresh copy of the sample players. Each request goes through the realm's token rule
-// (realm/rules/tokens.h), as one from outside does: its "user_token" names the player it acts
-// for. A refusal row expects the error status and the message the client would show, and every
+// (realm/rules/tokens.h) and is answered whole or not at all (realm/rules/undo.h), as one from
+// outside is: its "user_token" names the player it acts for. A refusal row expects the error status and the message the client would show, and every
 // player exactly as it was (cards, items, user_status and every record the realm keeps, for the
 // caller and for any other: a rob or arena target, a friend, a guild mate), the guilds and the
 // master server's accounts; a control row is a request the screens do send, which must still
 // pass.
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <cstdint>
@@ -20,7 +22,7 @@
 
 #include "realm/data.h"
 #include "realm/handlers.h"
-#include "realm/rules/tokens.h"
+#include "realm/rules/undo.h"
 #include "rc_paths.h"
 #include "tests/support/sample_tokens.h"
 
@@ -90,33 +92,24 @@ class HostileClient {
       ADD_FAILURE() << "no handler " << method;
       return realm::Reply::error("test", "no handler");
     }
-    return realm::answer_for_token(it->second, r, world_, /*installed=*/false);
+    return realm::answer_whole(it->second, r, world_, /*installed=*/false);
   }
 
-  // Every row refused with its status and message, the player unchanged. The world is fresh
-  // again afterwards (as after accepts).
+  // Every row refused with its status and message, every player, account and shared part of
+  // the world unchanged. The world is fresh again afterwards (as after accepts).
   void refuses(const std::vector<HostileRow>& rows) {
-    for (const HostileRow& row : rows) {
-      SCOPED_TRACE(row.what);
-      reset();
-      if (row.setup) row.setup(player(), world_);
-      const std::map<std::string, json> before = records();
-      const json guilds = world_.guilds;
-      const json accounts = accounts_of();
+    each_unchanged(rows, "a refusal", [this](const HostileRow& row) {
       const realm::Reply reply = call(row.method, row.params);
       EXPECT_EQ(reply.status, row.status) << reply.msg;
       EXPECT_EQ(reply.msg, row.msg);
-      const std::map<std::string, json> after = records();
-      EXPECT_EQ(after.size(), before.size()) << "a refusal makes or drops no player";
-      for (const auto& [token, record] : before) {
-        auto it = after.find(token);
-        EXPECT_TRUE(it != after.end() && it->second == record)
-            << "a refusal changes no player's record: " << (token == token_ ? "the caller's" : "player " + token + "'s");
-      }
-      EXPECT_EQ(world_.guilds, guilds) << "nor the guilds";
-      EXPECT_EQ(accounts_of(), accounts) << "nor the accounts";
-    }
-    reset();
+    });
+  }
+
+  // Every row's handler throws (the realm's HTTP 500) on a record its set-up spoilt, and leaves
+  // every player, account and shared part of the world as it was: none of what it did before
+  // the throw stays. The row's status and message are not read.
+  void fails(const std::vector<HostileRow>& rows) {
+    each_unchanged(rows, "a failed request", [this](const HostileRow& row) { EXPECT_ANY_THROW(call(row.method, row.params)); });
   }
 
   // Every row accepted (status "0"), then its checks.
@@ -133,24 +126,49 @@ class HostileClient {
   }
 
  private:
-  // The accounts as they stand: name, password hash, players, server.
-  json accounts_of() const {
-    json out = json::object();
-    for (const auto& [name, account] : world_.accounts) {
-      json uids = json::object();
-      for (const auto& [server, token] : account.uids) uids[server] = token;
-      out[name] = {{"hash", json::binary(std::vector<std::uint8_t>(account.passwd.hash.begin(), account.passwd.hash.end()))},
-                   {"uids", uids},
-                   {"server", account.current_server}};
+  // Each row on a fresh world after its set-up, answered by `answer`, the world as before it.
+  template <class Answer>
+  void each_unchanged(const std::vector<HostileRow>& rows, const char* what, Answer answer) {
+    for (const HostileRow& row : rows) {
+      SCOPED_TRACE(row.what);
+      reset();
+      if (row.setup) row.setup(player(), world_);
+      const json before = whole_world();
+      answer(row);
+      expect_unchanged(before, what);
     }
-    return out;
+    reset();
   }
 
-  // Every player's record, by token.
-  std::map<std::string, json> records() const {
-    std::map<std::string, json> out;
-    for (const auto& [token, player] : world_.players) out.emplace(token, player.data);
-    return out;
+  // What a request may change: every player's record by token, every account, the guilds and the
+  // other shared parts, the draws and the id counter.
+  json whole_world() const {
+    json players = json::object();
+    for (const auto& [token, player] : world_.players) players[token] = player.data;
+    json accounts = json::object();
+    for (const auto& [name, account] : world_.accounts) {
+      accounts[name] = {{"salt", json::binary_t(std::vector<std::uint8_t>(account.passwd.salt.begin(), account.passwd.salt.end()))},
+                        {"hash", json::binary_t(std::vector<std::uint8_t>(account.passwd.hash.begin(), account.passwd.hash.end()))},
+                        {"uids", account.uids},
+                        {"current_server", account.current_server}};
+    }
+    std::ostringstream draws;
+    draws << world_.rng;
+    return {{"players", std::move(players)}, {"accounts", std::move(accounts)}, {"guilds", world_.guilds},
+            {"world_boss", world_.world_boss}, {"nation_war", world_.nation_war}, {"draws", draws.str()},
+            {"next_uid", world_.next_uid}};
+  }
+
+  void expect_unchanged(const json& before, const char* what) const {
+    const json after = whole_world();
+    EXPECT_EQ(after["players"].size(), before["players"].size()) << what << " makes or drops no player";
+    for (const auto& [token, record] : before["players"].items()) {
+      EXPECT_TRUE(after["players"].contains(token) && after["players"][token] == record)
+          << what << " changes no player's record: " << (token == token_ ? "the caller's" : "player " + token + "'s");
+    }
+    for (const char* part : {"accounts", "guilds", "world_boss", "nation_war", "draws", "next_uid"}) {
+      EXPECT_EQ(after[part], before[part]) << what << " changes nothing of the world: " << part;
+    }
   }
 
   realm::RealmData data_;

@@ -3,7 +3,10 @@
 // is answered as the record's fallback says (refused here, the player unchanged), and the
 // sanitizer tree sees no float-to-integer cast out of range. Sums at the end of the 64-bit
 // range saturate; a mail whose gift cannot be taken whole (a count out of range, more cards than
-// the bag has room for) is refused and stays; a grant of many cards costs time in proportion.
+// the bag has room for) is refused and stays; a grant of many cards costs time in proportion. A
+// record whose part is of another shape than the handler expects makes it throw part way:
+// nothing it did before stays. And the master server's accounts for fresh names past their
+// bounds: refused, nothing made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <limits>
 
 #include "realm/record/numbers.h"
+#include "realm/rules/fresh_accounts.h"
 #include "tests/realm/hostile_client.h"
 
 namespace {
@@ -222,6 +226,91 @@ TEST(HostileRecords, AGrantOfManyCardsTakesTimeInProportion) {
   // Four times the cards: about four times the time; their square would be sixteen.
   EXPECT_LT(large, 8 * small + 0.05) << small << " s for 2,500, " << large << " s for 10,000";
   EXPECT_LT(large, 30.0) << "the lock held for seconds at most";
+}
+
+// The sample player's once-reward 1500 is claimable; with the town part hand-edited into an
+// array (or a number) the claim throws after its money, its coin and the taken mark were
+// granted: none of them stays, and the realm answers the next request as before.
+TEST(HostileRecords, AHandlerThatThrowsPartWayKeepsNothing) {
+  auto town = [](json value) {
+    return [value](realm::Player& p, realm::World&) { p.data["town"] = value; };
+  };
+  HostileClient client;
+  client.fails({
+      {"town an array", "reward.once_award", {{"award_id", "1500"}}, "", "", town(json::array({1, 2}))},
+      {"town a number", "reward.once_award", {{"award_id", "1500"}}, "", "", town(7)},
+  });
+  client.accepts({{"the same claim on a whole record", "reward.once_award", {{"award_id", "1500"}}, nullptr,
+                   [](const realm::Reply& reply, realm::Player& p) {
+                     EXPECT_FALSE(reply.data["reward"].empty());
+                     EXPECT_EQ(p.data["town"]["once_claimed"].back(), "1500");
+                   }}});
+}
+
+// A platform account the realm knows, "known", with the sample player 10001; then the client's
+// allowance of fresh names spent, or the realm's accounts at their bound.
+void known_account(realm::World& world) {
+  realm::Account& known = world.accounts["known"];
+  known.uids["1"] = rc_test::kSampleToken;
+  known.current_server = "1";
+}
+realm_test::RowSetup allowance_spent() {
+  return [](realm::Player&, realm::World& world) {
+    known_account(world);
+    world.fresh_accounts.bounds = {.per_client = 2, .refill_seconds = 60, .total = 5000};
+    for (int i = 0; i < 2; ++i) ASSERT_FALSE(world.fresh_accounts.take("", world.accounts.size(), world.clock.now()));
+  };
+}
+realm_test::RowSetup realm_full() {
+  return [](realm::Player&, realm::World& world) {
+    known_account(world);
+    world.fresh_accounts.bounds.total = world.accounts.size();
+  };
+}
+
+// Past a client's allowance of fresh names, or with the realm's accounts at their bound, every
+// road that would make an account is refused with a message saying why, and nothing is made; an
+// account the realm knows still gets in.
+TEST(HostileRecords, FreshNamesPastTheBoundsAreRefused) {
+  const std::string rate(realm::kTooManyAccountsStatus);
+  const std::string rate_msg(realm::kTooManyAccountsMsg);
+  const std::string full(realm::kRealmFullStatus);
+  const std::string full_msg(realm::kRealmFullMsg);
+  const realm::Params made_here = {{"account", "fresh-1"}, {"server_name", "1"}};
+  HostileClient client(realm::Server::master);
+  client.refuses({
+      {"new_user past the client's allowance", "new_user", made_here, rate, rate_msg, allowance_spent()},
+      {"register past the client's allowance", "register", {{"account", "fresh-2"}, {"passwd", "pw"}}, rate, rate_msg,
+       allowance_spent()},
+      {"a server list past the client's allowance", "get_user_server_list", {{"account", "fresh-3"}}, rate, rate_msg,
+       allowance_spent()},
+      {"new_user with the realm full", "new_user", made_here, full, full_msg, realm_full()},
+      {"register with the realm full", "register", {{"account", "fresh-2"}, {"passwd", "pw"}}, full, full_msg,
+       realm_full()},
+  });
+  client.accepts({
+      {"a known account with the allowance spent", "get_user_server_list", {{"account", "known"}}, allowance_spent()},
+      {"a known account with the realm full", "new_user", {{"account", "known"}, {"server_name", "1"}}, realm_full()},
+      {"a fresh name within the allowance", "new_user", made_here, nullptr,
+       [&](const realm::Reply& reply, realm::Player&) { EXPECT_FALSE(reply.data["uid"].get<std::string>().empty()); }},
+  });
+}
+
+// The allowance comes back with time, one account each refill_seconds, up to per_client; each
+// client has its own.
+TEST(FreshAccounts, AClientsAllowanceRefillsWithTime) {
+  realm::FreshAccounts gate;
+  gate.bounds = {.per_client = 3, .refill_seconds = 10, .total = 100};
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(gate.take("a", 0, 1000)) << i;
+  EXPECT_TRUE(gate.take("a", 0, 1000));
+  EXPECT_FALSE(gate.take("b", 0, 1000)) << "another client";
+  EXPECT_TRUE(gate.take("a", 0, 1009));
+  EXPECT_FALSE(gate.take("a", 0, 1010)) << "one back after 10 s";
+  EXPECT_TRUE(gate.take("a", 0, 1010));
+  EXPECT_TRUE(gate.take("a", 0, 500)) << "a clock moved back gives nothing back";
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(gate.take("a", 0, 10000)) << "whole again, never more: " << i;
+  EXPECT_TRUE(gate.take("a", 0, 10000));
+  EXPECT_TRUE(gate.take("c", 100, 10000)) << "the realm full";
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The master server of the sample realm over real HTTP: accounts and their players, the server
 // list, the config versions and the config download.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -244,6 +250,60 @@ TEST_F(MasterLogin, AnotherPasswordAccountsNameGetsNoTokenFromAnyMethod) {
             benToken);
   EXPECT_EQ(call("/login/?method=new_user", {{"account", "ben"}, {"server_name", "1"}, {"passwd", "pw-ben"}})["data"]["uid"],
             benToken);
+}
+
+// Password hashing (10,000 rounds a try) runs outside the realm's lock: many threads of
+// wrong-password logins leave another player's game requests about as fast as on an idle realm,
+// and the account's own password still logs in meanwhile. Loopback only, a bounded run.
+TEST_F(MasterLogin, WrongPasswordLoginsOnManyThreadsDoNotSlowOtherPlayers) {
+  ASSERT_EQ(call("/login/?method=register", {{"account", "busy"}, {"passwd", "right"}})["status"], "0");
+  const std::string open = std::string("/api/?method=cards.open&user_token=") + rc_test::kSampleToken;
+  auto median_open_ms = [&] {
+    std::vector<double> ms;
+    for (int i = 0; i < 40; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(envelope(get(realm, Server::game, open))["status"], "0");
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+  };
+  const double idle = median_open_ms();
+
+  constexpr int kThreads = 16;
+  std::atomic<bool> on{true};
+  std::atomic<int> refused{0};
+  std::atomic<int> other{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      while (on) {
+        const auto r = get(realm, Server::master, "/login/?method=login&account=busy&passwd=wrong");
+        const json reply = r && r->status == 200 ? json::parse(r->body, nullptr, false) : json();
+        (reply.is_object() && reply["status"] == "error_login" ? refused : other) += 1;
+      }
+    });
+  }
+  struct Join {
+    std::atomic<bool>& on;
+    std::vector<std::thread>& threads;
+    ~Join() {
+      on = false;
+      for (std::thread& t : threads) t.join();
+    }
+  } join{on, threads};
+  while (refused < kThreads) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const double loaded = median_open_ms();
+  EXPECT_EQ(call("/login/?method=login", {{"account", "busy"}, {"passwd", "right"}})["status"], "0");
+  on = false;
+  for (std::thread& t : threads) t.join();
+  threads.clear();
+
+  std::printf("cards.open median: %.2f ms idle, %.2f ms beside %d threads of wrong logins (%d refused)\n", idle,
+              loaded, kThreads, refused.load());
+  EXPECT_EQ(other, 0) << "every wrong login refused";
+  // Under the lock the hashes queued every request behind them (a median near 90 ms).
+  EXPECT_LT(loaded, idle + 20.0);
 }
 
 TEST_F(MasterLogin, VersionsNameEveryTableAndChangeOnlyWithItsContent) {

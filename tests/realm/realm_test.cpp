@@ -242,6 +242,58 @@ TEST_F(RealmTest, AHandlerThatThrowsAnswersHttp500AndTheRealmGoesOn) {
   EXPECT_EQ(ping(Server::game)["status"], "0");
 }
 
+// A request applies whole or not at all: what a handler changed before it threw or refused (its
+// own player's record, a player it reached by public id, a player it made) is put back, and the
+// error output of the failure shows neither the token nor the password.
+TEST_F(RealmTest, AFailedOrRefusedRequestChangesNothing) {
+  const std::string token = "secret-token-1";
+  realm.set_handler(Server::game, "setup", [](const realm::Request&, realm::Player& p) {
+    p.data = {{"user_status", {{"uid", "77001"}, {"money", 5}}}};
+    return Reply::ok();
+  });
+  realm.set_handler(Server::game, "peek", [](const realm::Request&, realm::Player& p) { return Reply::ok(p.data); });
+  // Grants itself and another player money, makes a player, then fails or refuses as asked.
+  realm.set_handler(Server::game, "grant", [](const realm::Request& r, realm::Player& p) -> Reply {
+    p.data["user_status"]["money"] = 10005;
+    p.data["town"]["once_claimed"] = json::array({"1500"});
+    if (realm::Player* other = r.world->by_uid("77002")) other->data["user_status"]["money"] = 1;
+    r.world->player("made-by-grant").data = {{"x", 1}};
+    if (r.param("how") == "throw") throw std::runtime_error("town is no object");
+    return r.param("how") == "refuse" ? Reply::error("error_state", "refused") : Reply::ok();
+  });
+  ASSERT_EQ(envelope(get(realm, Server::game, "/api/?method=setup&user_token=" + token))["status"], "0");
+  realm.set_handler(Server::game, "setup2", [](const realm::Request&, realm::Player& p) {
+    p.data = {{"user_status", {{"uid", "77002"}, {"money", 7}}}};
+    return Reply::ok();
+  });
+  ASSERT_EQ(envelope(get(realm, Server::game, "/api/?method=setup2&user_token=other-token"))["status"], "0");
+  const json mine = envelope(get(realm, Server::game, "/api/?method=peek&user_token=" + token))["data"];
+  const json theirs = envelope(get(realm, Server::game, "/api/?method=peek&user_token=other-token"))["data"];
+
+  testing::internal::CaptureStderr();
+  const auto thrown = get(realm, Server::game, "/api/?method=grant&how=throw&user_token=" + token + "&passwd=hunter2");
+  const std::string logged = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(thrown);
+  EXPECT_EQ(thrown->status, 500);
+  EXPECT_NE(logged.find("method=grant&how=throw&user_token=***&passwd=***"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(token), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("hunter2"), std::string::npos) << logged;
+
+  const json refused = envelope(get(realm, Server::game, "/api/?method=grant&how=refuse&user_token=" + token));
+  EXPECT_EQ(refused["status"], "error_state");
+  for (const char* who : {"after the throw", "after the refusal"}) {
+    SCOPED_TRACE(who);
+    EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=peek&user_token=" + token))["data"], mine);
+    EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=peek&user_token=other-token"))["data"], theirs);
+    EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=peek&user_token=made-by-grant"))["data"], json::object())
+        << "the player it made is gone (the lenient test handler makes it anew, empty)";
+  }
+  // The same request that goes through keeps all of it.
+  ASSERT_EQ(envelope(get(realm, Server::game, "/api/?method=grant&user_token=" + token))["status"], "0");
+  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=peek&user_token=" + token))["data"]["user_status"]["money"], 10005);
+  EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=peek&user_token=other-token"))["data"]["user_status"]["money"], 1);
+}
+
 TEST_F(RealmTest, ScriptedRepliesOfEveryKind) {
   struct Case {
     const char* name;

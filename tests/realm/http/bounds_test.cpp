@@ -13,6 +13,7 @@
 
 #include "realm/http/bounded_server.h"
 #include "realm/realm.h"
+#include "tests/realm/http/coded_bodies.h"
 #include "tests/realm/http/loopback_socket.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -132,19 +133,76 @@ TEST_F(RealmBounds, OtherMethodsAreRefusedBeforeTheirBody) {
   }
 }
 
-// A request whose head (request line and headers) runs past its bound is refused or cut off,
-// and never logged; one with a large but bounded head is served.
-TEST_F(RealmBounds, AHeadPastItsBoundIsNeverServed) {
-  auto head_of = [](std::size_t bytes) {
+// A request's head and body as they came: a head past its bounds (one header line past 8 KiB, or
+// the whole past 32 KiB) is answered 431 and a request line past 8 KiB 414, lengths that
+// contradict each other 400, and a coded body is the body only when its stream is whole (cut
+// short or spoilt: 400, as a bad check sum). None of them reaches the handler or the log, and
+// the realm answers the next request.
+TEST_F(RealmBounds, AHeadAndABodyAreTakenOnlyAsTheyCame) {
+  std::atomic<int> handled{0};
+  std::string taken;
+  realm.set_handler(Server::game, "take", [&](const realm::Request& r, realm::Player&) {
+    ++handled;
+    taken = r.body;
+    return realm::Reply::ok();
+  });
+  auto head_of = [](std::size_t bytes, std::size_t line = 40) {
     std::string headers;
-    for (int i = 0; headers.size() < bytes; ++i) headers += fmt::format("X-Filler-{}: {}\r\n", i, std::string(40, 'h'));
-    return "GET /api/?method=ping HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
+    for (int i = 0; headers.size() < bytes; ++i) headers += fmt::format("X-Filler-{}: {}\r\n", i, std::string(line, 'h'));
+    return "GET /api/?method=take&user_token=t HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
   };
-  EXPECT_EQ(raw_status(port(), head_of(8 * 1024)), 200);
-  const std::size_t logged = realm.requests().size();
-  const int status = raw_status(port(), head_of(realm::http::kMaxHeaderBytes + 16 * 1024));
-  EXPECT_TRUE(status == 400 || status == 0) << status;
-  EXPECT_EQ(realm.requests().size(), logged);
+  auto post = [](const std::string& headers, const std::string& body) {
+    return "POST /api/?method=take&user_token=t HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n" + headers +
+           fmt::format("Content-Length: {}\r\n\r\n", body.size()) + body;
+  };
+  const std::string text = "the body as sent, " + std::string(400, 'b');
+  auto cut = [](std::string coded) { return coded.substr(0, coded.size() - std::min<std::size_t>(30, coded.size() / 2)); };
+  std::string bad_crc = gzipped(text);
+  bad_crc[bad_crc.size() - 6] ^= 1;
+  struct Row {
+    const char* what;
+    std::string bytes;
+    int status;
+  };
+  const std::vector<Row> refused = {
+      {"a header line of 8 KiB and one byte", head_of(100, 8 * 1024), 431},
+      {"a head past 32 KiB of short lines", head_of(realm::http::kMaxHeaderBytes + 100), 431},
+      {"a head far past 32 KiB", head_of(realm::http::kMaxHeaderBytes + 64 * 1024), 431},
+      {"a request line past 8 KiB", "GET /api/?method=take&x=" + std::string(9000, 'q') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+      {"two different lengths", post("Content-Length: 3\r\n", "abcdef"), 400},
+      {"a length that is no number", "POST /api/?method=take HTTP/1.1\r\nHost: x\r\nContent-Length: 3x\r\n\r\nabc", 400},
+      {"gzip cut short", post("Content-Encoding: gzip\r\n", cut(gzipped(text))), 400},
+      {"deflate cut short", post("Content-Encoding: deflate\r\n", cut(deflated(text))), 400},
+      {"br cut short", post("Content-Encoding: br\r\n", cut(brotli_coded(text))), 400},
+      {"gzip with a bad check sum", post("Content-Encoding: gzip\r\n", bad_crc), 400},
+      {"gzip with bytes after its end", post("Content-Encoding: gzip\r\n", gzipped(text) + "tail"), 400},
+      {"a coding the server does not know", post("Content-Encoding: compress\r\n", text), 400},
+  };
+  for (const Row& row : refused) {
+    SCOPED_TRACE(row.what);
+    const std::size_t logged = realm.requests().size();
+    EXPECT_EQ(raw_status(port(), row.bytes), row.status);
+    EXPECT_EQ(realm.requests().size(), logged) << "not logged";
+    EXPECT_EQ(handled, 0) << "never handled";
+    EXPECT_EQ(envelope(get(realm, Server::game, "/api/?method=ping"))["status"], "0") << "the realm still answers";
+  }
+
+  const std::vector<Row> served = {
+      {"a head of 28 KiB with lines under 8 KiB", head_of(24 * 1024, 7000), 200},
+      {"a header line at 8 KiB", head_of(100, 8 * 1024 - 16), 200},
+      {"the same length twice", post("Content-Length: " + std::to_string(text.size()) + "\r\n", text), 200},
+      {"gzip whole", post("Content-Encoding: gzip\r\n", gzipped(text)), 200},
+      {"deflate whole", post("Content-Encoding: deflate\r\n", deflated(text)), 200},
+      {"br whole", post("Content-Encoding: br\r\n", brotli_coded(text)), 200},
+  };
+  for (const Row& row : served) {
+    SCOPED_TRACE(row.what);
+    taken.clear();
+    const int before = handled;
+    EXPECT_EQ(raw_status(port(), row.bytes), row.status);
+    EXPECT_EQ(handled, before + 1);
+    if (row.bytes.rfind("POST", 0) == 0) EXPECT_EQ(taken, text);
+  }
 }
 
 // Many requests with bodies near the limit leave the log holding cut bodies only.
