@@ -192,7 +192,6 @@ void leave_guild(World& world, Player& player) {
   const std::string mine = joined_id(player);
   if (mine.empty()) return;
   player.data.erase("guild");
-  World& world = *request.world;
   json& guilds = guilds_of(world);
   for (auto it = guilds.begin(); it != guilds.end(); ++it) {
     if (text((*it)["id"]) != mine) continue;

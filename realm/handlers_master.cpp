@@ -258,9 +258,9 @@ Reply create_user(const Request& request, Player&) {
 Reply register_user(const Request& request, Player&) {
   const std::string& name = request.param("account");
   if (name.empty()) return no_account();
-  const std::string& passwd = request.param("passwd");
-  if (passwd.empty()) return Reply::error("error_passwd", "密码不能为空");
-  if (passwd.find('\0') != std::string::npos) return Reply::error("error_passwd_char", "密码含有非法字符");
+  const std::string& typed = request.param("passwd");
+  if (typed.empty()) return Reply::error("error_passwd", "密码不能为空");
+  if (typed.find('\0') != std::string::npos) return Reply::error("error_passwd_char", "密码含有非法字符");
   World& world = *request.world;
   if (world.accounts.count(name) != 0) return Reply::error("error_exists", "账号已存在");
   if (auto refused = fresh_account_refusal(request)) return *refused;
