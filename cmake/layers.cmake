@@ -42,6 +42,14 @@ set(RC_TEST_PROCESSES case CACHE STRING "How CTest runs test programs: case or s
 set_property(CACHE RC_TEST_PROCESSES PROPERTY STRINGS case shard)
 set(RC_TEST_SHARD_CASES 24 CACHE STRING "Cases of a shard (RC_TEST_PROCESSES=shard)")
 
+# Programs whose cases each take long, with the shards they run as (one or two cases a shard),
+# their shards started first: every screen over hostile numbers (a case takes minutes in the
+# sanitizer tree), the login road's fault matrix (a road a case), the fuzz targets' kept
+# inputs (the screen targets replay for half a minute).
+set(RC_TEST_SHARDS_game_ui_hostile_numbers_tests 5)
+set(RC_TEST_SHARDS_game_login_faults_integration_tests 5)
+set(RC_TEST_SHARDS_fuzz_replay_tests 4)
+
 # rc_add_test_folder(<name> <folder> <label> <libs...>): one test binary from every .cpp in
 # <folder> (not recursive); its cases become CTest tests with <label> (see RC_TEST_PROCESSES).
 function(rc_add_test_folder name folder label)
@@ -69,11 +77,12 @@ function(rc_add_test_folder name folder label)
   endif()
 endfunction()
 
-# rc_add_test_shards(<program> <label> <sources...>): the program as ceil(cases / 
+# rc_add_test_shards(<program> <label> <sources...>): the program as ceil(cases /
 # RC_TEST_SHARD_CASES) CTest tests, the cases counted from the TEST macros of its sources (a
 # parameterised or typed case counts once: the count only sizes the shards, GoogleTest deals
-# the real cases). A shard's COST is its share of the cases, so on a first run, before CTest
-# has timings of its own, the larger programs start first.
+# the real cases), or RC_TEST_SHARDS_<program> where set. A shard's COST is its share of the
+# cases, so on a first run, before CTest has timings of its own, the larger programs start
+# first.
 function(rc_add_test_shards name label)
   set(cases 0)
   foreach(src ${ARGN})
@@ -85,8 +94,12 @@ function(rc_add_test_shards name label)
   if(shards LESS 1)
     set(shards 1)
   endif()
-  math(EXPR last "${shards} - 1")
   math(EXPR cost "(${cases} + ${shards} - 1) / ${shards}")
+  if(DEFINED RC_TEST_SHARDS_${name})
+    set(shards ${RC_TEST_SHARDS_${name}})
+    set(cost 1000)
+  endif()
+  math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}.shard${i}of${shards} COMMAND ${name})
     set_tests_properties(${name}.shard${i}of${shards} PROPERTIES
