@@ -389,6 +389,25 @@ TEST_F(FormationScreen, AssistantTouchesSwapsAndActivation) {
   EXPECT_EQ(paramOf(0, "pos"), "5");
 }
 
+// The member summary hides while the level-up it opened stands, and shows itself again when the
+// level-up closes by its back button.
+TEST_F(FormationScreen, TheSummaryShowsAgainWhenItsLevelUpCloses) {
+  open(kSummary, game::makeParams({{"posIndex", 1}, {"openType", "formation_alignment_new"}}));
+  frames(3);
+  auto summary = std::dynamic_pointer_cast<game::ui::game_formation_formation_summary::View>(screen(kSummary)->m_view);
+  ASSERT_TRUE(summary && summary->m_layout);
+  ASSERT_TRUE(summary->m_layout->isVisible());
+  screen(kSummary)->updateMsg(102);
+  frames(3);
+  ASSERT_TRUE(isOpen("hero_new.card_level_up"));
+  EXPECT_FALSE(summary->m_layout->isVisible()) << "hidden beneath the level-up";
+  screen("hero_new.card_level_up")->updateMsg(99999);
+  frames(3);
+  EXPECT_FALSE(isOpen("hero_new.card_level_up"));
+  ASSERT_TRUE(isOpen(kSummary));
+  EXPECT_TRUE(summary->m_layout->isVisible()) << "the summary again, not an open but hidden pop";
+}
+
 TEST_F(FormationScreen, CloseMsgFollowsTheSummarysOpener) {
   struct Case {
     const char* openType;
