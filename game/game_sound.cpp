@@ -5,6 +5,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/preferences.h"
+#include "game/sound/sound_names.h"
 
 namespace game {
 
@@ -37,35 +38,22 @@ std::unique_ptr<AudioPort> AudioPort::over(engine::AudioEngine& audio) {
 GameSound::GameSound(AudioPort& audio, engine::UserDefault& prefs, const engine::FileUtils& files)
     : audio_(audio), prefs_(prefs), files_(files) {}
 
+namespace {
+template <size_t N>
+std::map<std::string, std::string, std::less<>> tableOf(const sound::SoundName (&names)[N]) {
+  std::map<std::string, std::string, std::less<>> table;
+  for (const sound::SoundName& n : names) table.emplace(n.key, n.path);
+  return table;
+}
+}  // namespace
+
 const std::map<std::string, std::string, std::less<>>& GameSound::music() {
-  static const std::map<std::string, std::string, std::less<>> table{
-      {"background_home", "sound/music/main_scene"},
-      {"background_regist", "sound/music/login_scene"},
-      {"background_select", "sound/music/pve_scene"},
-      {"background_battle1", "sound/music/battle_1"},
-      {"background_battle2", "sound/music/battle_2"},
-      {"background_battle3", "sound/music/battle_3"},
-  };
+  static const std::map<std::string, std::string, std::less<>> table = tableOf(sound::kMusic);
   return table;
 }
 
 const std::map<std::string, std::string, std::less<>>& GameSound::effect() {
-  static const std::map<std::string, std::string, std::less<>> table{
-      {"click_common", "sound/effect/button_onclick"},
-      {"close_effect", "sound/effect/close"},
-      {"Click_Transform", "sound/effect/Click_Transform"},
-      {"Music_Basement", "sound/effect/Music_Basement"},
-      {"SE_Button_Appear", "sound/effect/SE_Button_Appear"},
-      {"battle_win", "sound/effect/Battle_Win"},
-      {"battle_fail", "sound/effect/Battle_Fail"},
-      {"character_wheel", "sound/effect/character_wheel"},
-      {"chip_fuse", "sound/effect/Function_Unlock"},
-      {"gacha_effect", "sound/effect/Gacha"},
-      {"openhadrune", "sound/effect/openhadrune"},
-      {"openkruskad", "sound/effect/openkruskad"},
-      {"ronghe_mix1", "sound/effect/mix1"},
-      {"ronghe_mix2", "sound/effect/mix2"},
-  };
+  static const std::map<std::string, std::string, std::less<>> table = tableOf(sound::kEffects);
   return table;
 }
 

@@ -88,8 +88,8 @@ struct AudioEngine::Impl {
     } else {
       releaseMusic();
       std::string full = fullPath(path);
-      if (full.empty()) {
-        reportOnce(path, "no file");
+      if (!readable(full)) {
+        reportOnce(path, "sound file not found");
         return;
       }
       music = Mix_LoadMUS(full.c_str());
@@ -104,6 +104,15 @@ struct AudioEngine::Impl {
   }
 
   std::string fullPath(const std::string& path) { return resolve ? resolve(path) : path; }
+
+  // Whether the file opens: a missing sound is told apart from one the mixer cannot decode.
+  static bool readable(const std::string& full) {
+    if (full.empty()) return false;
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+  }
 
   void reportOnce(const std::string& path, const char* what) {
     if (reported.insert(path).second) logFmt("audio: {} '{}'; staying silent for it", what, path);
@@ -120,8 +129,8 @@ struct AudioEngine::Impl {
   Mix_Chunk* effect(const std::string& path) {
     if (auto it = effects.find(path); it != effects.end()) return it->second;
     std::string full = fullPath(path);
-    if (full.empty()) {
-      reportOnce(path, "no file");
+    if (!readable(full)) {
+      reportOnce(path, "sound file not found");
       return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());

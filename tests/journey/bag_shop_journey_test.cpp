@@ -1,6 +1,5 @@
-// The bag and shops journey: the sample realm's returning player (raised to level 14, where
-// the menu's items entry opens) logs in, reaches the town and goes through the pop menu's
-// real entries into the bag: the items (a detail, a use through the count pop, an item used at
+// The bag and shops journey: the sample realm's returning player logs in, reaches the town and
+// goes through the pop menu's real entries into the bag: the items (a detail, a use through the count pop, an item used at
 // once, a sale of a larger stack through the sale pop and of a single piece through the
 // confirmation), the use-or-sell pop and the item detail pop over the bag by name; the cards
 // and equipment bags with their tabs. The shop scene, the honour shop and the VIP scene, which
@@ -150,19 +149,11 @@ bool shotOf(const Journey& j, const std::string& part) {
 
 TEST(BagShopJourney, ThePlayerUsesSellsAndBuysFromTheTownsRealButtons) {
   Journey j({.shotDir = shotDir("bag_shop"), .account = journey::kSampleAccount});
-  // The items entry of the pop menu opens at level 14: the sample player is raised to it.
-  j.realm().set_handler(realm::Server::game, "test.level", [](const realm::Request&, realm::Player& p) {
-    p.data["user_status"]["level"] = 14;
-    return realm::Reply::ok();
-  });
-  ASSERT_EQ(realm_test::envelope(realm_test::get(j.realm(), realm::Server::game, std::string("/api/?method=test.level&user_token=") + rc_test::kSampleToken))
-                .value("status", ""),
-            "0");
+  // The items entry of the pop menu is open at every level: the sample player at its own.
   BagWalk walk(j);
   j.startClient();
   ASSERT_TRUE(walk.town());
   ASSERT_TRUE(walk.answered("user.main_page", 1));
-  ASSERT_EQ(walk.status("level"), 14);
 
   // ---- The items bag: menu "item". ----
   ASSERT_TRUE(walk.openBag(2, 3, kItems));

@@ -29,6 +29,7 @@
 #include "game/ui/daily_sign/daily_sign.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "game/shop/shop_price.h"
+#include "game/gacha/gacha_rules.h"
 #include "game/ui/gacha/gacha_scene.h"
 #include "game/ui/quick_to_buy/quick_buy_item/quick_buy_item.h"
 #include "game/ui/battle_over/battle_win/battle_win.h"
@@ -40,6 +41,7 @@
 #include "game/ui/gacha/summon_result_pop.h"
 #include "game/ui/gacha/summon_support.h"
 #include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
+#include "game/ui/game_formation/formation_summary/formation_summary.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "game/ui/game_pvp_scene/game_pvp_scene.h"
 #include "game/mail/mail_rules.h"
@@ -311,13 +313,20 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     expectNoRefusal("a hero levelled with a bought material");
     ASSERT_TRUE(j.press(kLevelUp, 99999));
     ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kLevelUp); }, 300, "the level-up closing"));
-    // The summary does not show itself again here, and the line-up's first 返回 closes it
-    // unseen: a second 返回 leaves.
+    // The summary shows itself again over the line-up; its 关闭 closes it, and the line-up's
+    // 返回 leaves.
+    frames(90);
+    j.shootNow();
+    {
+      auto summary = std::dynamic_pointer_cast<game::ui::game_formation_formation_summary::View>(j.control(kSummary)->m_view);
+      ASSERT_TRUE(summary && summary->m_layout);
+      EXPECT_TRUE(summary->m_layout->isVisible()) << "the summary is drawn again, not open and hidden";
+    }
+    ASSERT_TRUE(j.press(kSummary, 99999));
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 300, "the summary closing"));
     frames(30);
+    j.shootNow();
     ASSERT_TRUE(j.press(kLineUp, 99999));
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kSummary); }, 300, "the hidden summary closing"));
-    frames(30);
-    if (j.screen() != journey::kTown) ASSERT_TRUE(j.press(kLineUp, 99999));
     ASSERT_TRUE(town());
   }
 
@@ -360,6 +369,23 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     j.shootNow();
     expectNoRefusal("a summon and its again");
     ASSERT_TRUE(closeSummon(kResult, kEnergy));
+    // The panel beneath shows the state after the draws: the energy single's price and the
+    // energy blocks left, as the energy pop said.
+    frames(30);
+    j.shootNow();
+    {
+      const json offer = game::ui::gacha_support::cachedReply(j.ctx(), "card_gacha_card");
+      const std::string type = game::gacha::fillSlots(offer.value("gacha_all", json::object()), '1', '2').single;
+      ASSERT_FALSE(type.empty() || game::gacha::isTutorialDraw(type)) << "the tutorial's draw is made: " << type;
+      const json single = j.ctx().config.getConfigTable("gacha")->at(type).at("consume").at(0);
+      auto label = [&](const char* name) {
+        auto l = j.member<engine::LabelTTF>(kCardPanel, name);
+        return l ? l->getString() : std::string("<none>");
+      };
+      EXPECT_EQ(label("cost_one_energy_label"), engine::loose::numberText(single.at(2).get<double>()));
+      EXPECT_EQ(label("own_energy_label"),
+                engine::loose::numberText(store().getItemCountByCid(engine::loose::idText(single.at(1)).value_or(""))));
+    }
 
     // ---- The new player's free equipment summon: the equipment tab, its diamond single.
     ASSERT_TRUE(summonTab(102));

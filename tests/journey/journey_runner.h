@@ -30,7 +30,7 @@
 // What a journey looks at (on whenever frames are drawn, shots or not):
 // - the game's log is kept per journey, journey_logs/<suite>.<test>[.<shot folder>].log under
 //   the test's working folder, and a journey fails on a line that tells of a missing resource
-//   (kMissingMarks: a frame, texture, image, atlas, icon, text key or item row), unless the test
+//   (kMissingMarks: a frame, texture, image, atlas, icon, text key, item row or sound), unless the test
 //   names it as expected (Options::expectedLog, expectLog) with its reason;
 // - each set of screens shown is looked at once it has settled (shown kSettleFrames; a set
 //   that leaves sooner is a passing state) and with every shootNow: a near-uniform picture
@@ -103,7 +103,8 @@ struct Options {
 inline constexpr const char* kMissingMarks[] = {
     "no frame",           "NOT Found",       "no text",        "atlas not found",
     "item cfg not found", "equip cfg not found", "image not found", "image is not found",
-    "Icon not found",     "bitmap font not found", "file not found"};
+    "Icon not found",     "bitmap font not found", "file not found", "Couldn't open",
+    "with NULL src"};
 // Whether a log line tells of a missing resource (holds one of kMissingMarks).
 bool isMissingLine(std::string_view line);
 

@@ -150,7 +150,7 @@ TEST(TownJourney, TheReturningPlayerReachesTheTownAndEveryButtonLeadsOn) {
   };
   const std::vector<Entry> entries = {
       {1, 1, "game_heti_scene"}, {1, 2, "ronglian"},   {1, 3, "game_formation"},
-      {2, 1, "game_pack_scene"}, {2, 2, "game_pack_scene"}, {2, 3, "locked"},
+      {2, 1, "game_pack_scene"}, {2, 2, "game_pack_scene"}, {2, 3, "game_pack_scene"},
       {3, 1, "sign_page/mail_scene"}, {3, 2, "friend.friend_scene"}, {3, 3, "locked"},
       {3, 4, "main_rank_scene"}, {3, 5, "locked"},
       {5, 1, kHub},              {5, 2, ""},           {5, 3, "locked"}, {5, 4, ""},

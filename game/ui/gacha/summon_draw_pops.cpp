@@ -56,6 +56,9 @@ void DrawModel::startGacha(const std::string& type, int btntag) {
       gs::cacheReply(*cx, twin->panelCache, data);
     } else {
       gs::cacheReply(*cx, twin->energyCache, data);
+      // The panel beneath shows the offer after this draw (a tutorial draw is offered no more,
+      // the guaranteed-draw progress moved) once the pop closes.
+      gs::cacheReply(*cx, twin->panelCache, data);
     }
     if (auto c = control.lock()) c->updateMsg(1000, {{"gacha_type", type}, {"btntag", btntag}, {"data", data}});
   });

@@ -55,7 +55,6 @@ void PanelView::onEnter() {
   setPriority(kPanelDrawOrder);
   if (!m_layout) return;
   m_layout->runAnimations("node_appear");
-  m_slots = ::game::gacha::fillSlots(loose::field(gs::cachedReply(ctx(), m_twin.panelCache), "gacha_all"), '1', '2');
   refreshCounts();
   refreshCountdown();
   refreshSlotText();
@@ -65,9 +64,12 @@ void PanelView::onDestroy() {
   if (m_time_handle) m_time_handle->stop();
 }
 
+// The draw types from the latest offer: a draw made in a pop beneath replaces it (after the
+// tutorial draw the energy single is offered in its place), so the prices follow the draw.
 void PanelView::refreshCounts() {
   if (!m_layout) return;
   AppContext& cx = ctx();
+  m_slots = ::game::gacha::fillSlots(loose::field(gs::cachedReply(cx, m_twin.panelCache), "gacha_all"), '1', '2');
   const json* energy = gs::drawRow(cx, m_twin, m_slots.single);
   gs::setLabel(*m_layout, "own_energy_label", loose::numberText(gs::itemOwned(cx, energy ? ::game::gacha::priceItemOf(*energy) : "")));
   gs::setLabel(*m_layout, "cost_one_energy_label", loose::numberText(energy ? ::game::gacha::priceOf(*energy) : 0));

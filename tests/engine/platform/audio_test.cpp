@@ -119,6 +119,7 @@ TEST(AudioWithDevice, EffectsPlayWithIdsAndMissingFilesAreLoggedOnce) {
   EXPECT_EQ(audio.playEffect("close.wav"), 0u);
   EXPECT_EQ(log.count("gacha.wav"), 1);
   EXPECT_EQ(log.count("close.wav"), 1);
+  EXPECT_EQ(log.count("sound file not found"), 2) << "a missing file is told as missing";
 }
 
 TEST(AudioWithDevice, AMissingTrackStopsTheOldOneAndIsLoggedOnce) {
@@ -142,6 +143,12 @@ TEST(AudioWithDevice, AMissingTrackStopsTheOldOneAndIsLoggedOnce) {
   EXPECT_FALSE(audio.isBackgroundMusicPlaying());
   EXPECT_EQ(log.count("pve_scene.mp3"), 1);
   EXPECT_EQ(log.count("broken.mp3"), 1);
+  EXPECT_EQ(log.count("sound file not found"), 1) << "the missing track, not the broken one";
+  for (const std::string& line : log.lines()) {
+    if (line.find("broken.mp3") != std::string::npos) {
+      EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    }
+  }
 }
 
 TEST(AudioWithoutDevice, StaysSilentAndConsistentAndLogsOnce) {

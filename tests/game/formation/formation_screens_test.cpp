@@ -12,7 +12,9 @@
 #include "game/ui/game_formation/game_formation.h"
 #include "game/widget/vq_tab_bar.h"
 #include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
+#include "game/ui/game_formation/formation_alignment_pop/formation_alignment_pop.h"
 #include "game/ui/game_formation/formation_assistant/formation_assistant.h"
+#include "host/anim/layout_node.h"
 #include "game/ui/game_formation/formation_summary/formation_summary.h"
 #include "game/ui/lianxie_trigger_pop/lianxie_trigger_pop.h"
 #include "host/ui/table_view.h"
@@ -240,6 +242,74 @@ TEST_F(FormationScreen, PickerCardsLieInsideTheirGridCells) {
   }
 }
 
+// The pickers of a position and of an equipment slot: cell 0 is the take-off cell (the remove
+// mark, no card information), the next cells show their cards or pieces, and the cells after the
+// last one show neither.
+TEST_F(FormationScreen, ThePickersShowTheRemoveCellFirstAndNothingAfterTheLastEntry) {
+  namespace pick = game::ui::game_formation_formation_alignment_pop;
+  namespace equip = game::ui::game_formation_explain_info_node_equip_info_pop;
+  struct Case {
+    const char* picker;
+    json params;
+  } cases[] = {
+      {kPicker, {{"posIndex", 8}, {"openType", "formation_alignment_new"}}},
+      {"game_formation.explain_info_node.equip_info_pop", {{"id", "e0001"}, {"index", 1}, {"pos", 1}}},
+  };
+  // Shown on the screen: the node and every parent up to the cell.
+  auto shown = [](const engine::Node* n) {
+    for (; n; n = n->getParent()) {
+      if (!n->isVisible()) return false;
+    }
+    return true;
+  };
+  // Four cards, so that the card picker's first page ends in empty cells.
+  while (store().getCardsCount() > 4) {
+    auto last = store().getCardIdByIndex(store().getCardsCount());
+    ASSERT_TRUE(last);
+    store().removeOneCardDataById(*last);
+  }
+  for (const Case& c : cases) {
+    open(c.picker, game::makeParams(c.params));
+    frames(2);
+    auto ctl = screen(c.picker);
+    ASSERT_TRUE(ctl) << c.picker;
+    std::shared_ptr<game::Gallery> gallery;
+    int entries = 0;
+    if (auto v = std::dynamic_pointer_cast<pick::View>(ctl->m_view)) {
+      gallery = v->m_gallery;
+      entries = store().getCardsCount();
+    } else if (auto v = std::dynamic_pointer_cast<equip::View>(ctl->m_view)) {
+      gallery = v->m_gallery;
+      entries = static_cast<int>(std::dynamic_pointer_cast<equip::Model>(ctl->m_model)->m_candidates.size());
+    }
+    ASSERT_TRUE(gallery) << c.picker;
+    ASSERT_LT(entries, 7) << c.picker << ": the first page must hold empty cells to look at";
+    auto view = gallery->getView();
+    ASSERT_TRUE(view);
+    int blanks = 0;
+    for (int i = 0; i < 8; ++i) {
+      host::TableViewCellPtr cell = view->cellAtIndex(i);
+      if (!cell) continue;  // a page's cells past the list's end are not made
+      ASSERT_FALSE(cell->getChildren().empty()) << c.picker << " cell " << i;
+      auto layout = std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front());
+      ASSERT_TRUE(layout) << c.picker << " cell " << i;
+      auto remove = layout->getMember("sprite_remove_bg");
+      auto info = layout->getMember("m_info_node");
+      auto name = std::dynamic_pointer_cast<engine::LabelTTF>(layout->getMember("m_name_label"));
+      ASSERT_TRUE(remove && info && name) << c.picker << " cell " << i << ": the layout lacks a member";
+      EXPECT_EQ(shown(remove.get()), i == 0) << c.picker << " cell " << i;
+      const bool filled = i >= 1 && i <= entries;
+      EXPECT_EQ(shown(info.get()), filled) << c.picker << " cell " << i;
+      EXPECT_EQ(shown(name.get()), filled) << c.picker << " cell " << i << ": a name outside the card information";
+      if (filled) EXPECT_FALSE(name->getString().empty()) << c.picker << " cell " << i;
+      if (i > entries) ++blanks;
+    }
+    if (c.picker == std::string(kPicker)) EXPECT_GT(blanks, 0) << "the card picker's page ends in empty cells";
+    ctl->closeView();
+    frames(2);
+  }
+}
+
 TEST_F(FormationScreen, TheTriggerPopShowsTheLastChainAndEndsAt325SecondsAtAnyRhythm) {
   for (double rhythm : {1.0, 2.0}) {
     engine::Settings::shared().set("action_rythm", rhythm);
@@ -317,6 +387,25 @@ TEST_F(FormationScreen, AssistantTouchesSwapsAndActivation) {
   frames(3);
   ASSERT_EQ(sent("cards.active_assistant"), 1);
   EXPECT_EQ(paramOf(0, "pos"), "5");
+}
+
+// The member summary hides while the level-up it opened stands, and shows itself again when the
+// level-up closes by its back button.
+TEST_F(FormationScreen, TheSummaryShowsAgainWhenItsLevelUpCloses) {
+  open(kSummary, game::makeParams({{"posIndex", 1}, {"openType", "formation_alignment_new"}}));
+  frames(3);
+  auto summary = std::dynamic_pointer_cast<game::ui::game_formation_formation_summary::View>(screen(kSummary)->m_view);
+  ASSERT_TRUE(summary && summary->m_layout);
+  ASSERT_TRUE(summary->m_layout->isVisible());
+  screen(kSummary)->updateMsg(102);
+  frames(3);
+  ASSERT_TRUE(isOpen("hero_new.card_level_up"));
+  EXPECT_FALSE(summary->m_layout->isVisible()) << "hidden beneath the level-up";
+  screen("hero_new.card_level_up")->updateMsg(99999);
+  frames(3);
+  EXPECT_FALSE(isOpen("hero_new.card_level_up"));
+  ASSERT_TRUE(isOpen(kSummary));
+  EXPECT_TRUE(summary->m_layout->isVisible()) << "the summary again, not an open but hidden pop";
 }
 
 TEST_F(FormationScreen, CloseMsgFollowsTheSummarysOpener) {

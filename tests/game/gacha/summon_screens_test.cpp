@@ -85,6 +85,43 @@ TEST_F(SummonScreens, TheSingleFollowsTheCountdownNowAndAgainDrawsUnchecked) {
   EXPECT_EQ(drawnType(), "3001") << "again draws the continue type without a check";
 }
 
+// The card panel offers the tutorial's free draw first; once an energy draw is made the panel
+// beneath shows the offer after it: the energy single's price and the energy blocks left.
+TEST_F(SummonScreens, ThePanelShowsTheOfferAfterTheTutorialDraw) {
+  const char* panel = "gacha.card_gacha";
+  const char* energyPop = "gacha.card_gacha.card_energy_gacha";
+  const json after = {{"1001", 1}, {"4001", 1}, {"2001", 1}, {"3001", 1}};
+  json before = after;
+  before["999"] = 1;
+  open(panel);
+  ASSERT_EQ(sent("gacha.get_all_gacha"), 1);
+  answer({{"gacha_all", before}, {"gacha_freetimes", {{"2001", 0}}}, {"energy_slot", 0}});
+  frames(3);
+  ASSERT_TRUE(isOpen(panel));
+  auto label = [&](const char* name) {
+    engine::NodePtr n = member(panel, name);
+    auto t = std::dynamic_pointer_cast<engine::LabelTTF>(n);
+    return t ? t->getString() : std::string("<none>");
+  };
+  EXPECT_EQ(label("cost_one_energy_label"), "0") << "the tutorial's draw is free";
+  const json& single = ctx->config.getConfigTable("gacha")->at("1001");
+  const std::string item = engine::loose::idText(single.at("consume").at(0).at(1)).value_or("");
+  const std::string price = engine::loose::numberText(single.at("consume").at(0).at(2).get<double>());
+  store().updateMoreItemDataByJsonData({{item, {4}}});  // the blocks left after the draw
+  press(panel, 300);
+  ASSERT_TRUE(isOpen(energyPop));
+  press(energyPop, 400);
+  ASSERT_EQ(drawnType(), "999");
+  answer({{"new_card", json::array()}, {"continue", "1001"}, {"gacha_all", after},
+          {"gacha_freetimes", {{"2001", 0}}}, {"energy_slot", 10}});
+  frames(3);
+  requests->pending.clear();
+  press(energyPop, 99999);
+  ASSERT_FALSE(isOpen(energyPop));
+  EXPECT_EQ(label("cost_one_energy_label"), price) << "the energy single, not the tutorial's draw";
+  EXPECT_EQ(label("own_energy_label"), "4") << "the energy blocks, not the tutorial row's item";
+}
+
 TEST_F(SummonScreens, TheEquipmentTutorialReplyOpensNoResult) {
   panelReply("equip_gacha_equip", 0);
   open(kEquipEnergy);

@@ -40,8 +40,11 @@ void View::onEnter() {
   m_pick->getRootNode()->setPosition(size.width / 2, size.height / 2 - 40);
   content->addChild(m_pick->getRootNode());
   std::weak_ptr<engine::Node> next = member("continue_node");
-  m_pick->showView(loose::field(params(), "random_reward"), [next] {
+  // The line asking for a pick stands until the pick is made.
+  std::weak_ptr<engine::Node> hint = member("pick_hint");
+  m_pick->showView(loose::field(params(), "random_reward"), [next, hint] {
     if (auto node = next.lock()) node->setVisible(true);
+    if (auto node = hint.lock()) node->setVisible(false);
   });
 }
 
