@@ -26,11 +26,13 @@
 #include "game/ui/battle_over/rob_result/battle_win/battle_win.h"
 #include "game/ui/battle_over/world_boss_result/battle_win/battle_win.h"
 #include "realm/handlers.h"
+#include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
 
 using journey::Journey;
+using journey::send;
 using nlohmann::json;
 
 constexpr const char* kTown = "game_main_scene";
@@ -42,21 +44,6 @@ constexpr const char* kRobWin = "battle_over.rob_result.battle_win";
 constexpr const char* kBossWin = "battle_over.world_boss_result.battle_win";
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
-
-// Sends a request as the game's screens do; the reply's data, or nothing when it failed.
-std::optional<json> send(Journey& j, const std::string& key, const json& params) {
-  game::AppContext& ctx = j.ctx();
-  auto data = std::make_shared<std::optional<json>>();
-  auto failed = std::make_shared<bool>(false);
-  ctx.network->sendHttpRequest(
-      [data, failed](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
-        if (code == game::kNetOk && reply) *data = engine::loose::field(reply.value(), "data");
-        else *failed = true;
-      },
-      *ctx.game_url->getUrlForKey(key), "GET", params, key, game::kLoadingSmall, true);
-  j.waitFor([&] { return data->has_value() || *failed; }, 600, key);
-  return *data;
-}
 
 // Sends the end request of a fight as the battle screen does, after the fight's start request
 // (`startKey` with `start`: the realm pays only a battle that was started), and opens

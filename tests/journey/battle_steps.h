@@ -1,13 +1,19 @@
 // Journey steps over the battle screen, for every journey that fights on its way: the open
 // battle played on auto, each wave skipped once its countdown is over, dialogues touched
-// through, until one of the given result screens shows.
+// through, until one of the given result screens shows; and a fight's requests sent as the
+// battle screen sends them, for journeys that only need a fight's result.
 #pragma once
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
+#include "engine/platform/loose.h"
 #include "game/context.h"
+#include "game/game_url_config.h"
+#include "game/shared/request_layer.h"
 #include "game/ui/battle/battle.h"
 #include "game/ui/battle/skill_bar.h"
 #include "tests/journey/journey_runner.h"
@@ -70,6 +76,22 @@ inline bool playFirstBattle(Journey& j) {
   if (!view || !view->skillView() || !j.tap(view->skillView()->getFirstSkillNode())) return false;
   return j.waitFor([&] { return j.screen() == "game_main_scene"; }, 15000, "the town after the first battle",
                    dialogues);
+}
+
+// Sends a request as the game's screens do (a fight's start or end by its request key); the
+// reply's data, or nothing when it failed.
+inline std::optional<nlohmann::json> send(Journey& j, const std::string& key, const nlohmann::json& params) {
+  game::AppContext& ctx = j.ctx();
+  auto data = std::make_shared<std::optional<nlohmann::json>>();
+  auto failed = std::make_shared<bool>(false);
+  ctx.network->sendHttpRequest(
+      [data, failed](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
+        if (code == game::kNetOk && reply) *data = engine::loose::field(reply.value(), "data");
+        else *failed = true;
+      },
+      *ctx.game_url->getUrlForKey(key), "GET", params, key, game::kLoadingSmall, true);
+  j.waitFor([&] { return data->has_value() || *failed; }, 600, key);
+  return *data;
 }
 
 }  // namespace journey

@@ -3,7 +3,8 @@
 // looks at the quality table, fields combiner 2 in the battle order (a touch on a skill place
 // and one that closes the skill pop), feeds combiner 2 up a level, follows a piece of combiner 5
 // to its sources (a closed chapter's tip, an open one's chapter map, back), synthesises
-// combiner 5, and at last wins a stage whose piece 411 opens the member piece pop.
+// combiner 5, and at last wins the current stage and the next, whose first-clear piece 411
+// (combiner 3's) opens the member piece pop.
 //
 // Every reply's record equals what the pop previewed (the member's level and attribute line,
 // the advance's after column and the panel's attributes, the engulf level and after label),
@@ -36,6 +37,7 @@
 #include "host/anim/layout_node.h"
 #include "host/ui/control_button.h"
 #include "host/ui/table_view.h"
+#include "tests/journey/battle_steps.h"
 #include "tests/journey/journey_runner.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
@@ -304,27 +306,28 @@ TEST_F(CombinerJourney, FromTheTownThroughEveryCombinerPop) {
   EXPECT_EQ(money(), money3 - 3000);
   EXPECT_EQ(item("416"), piece0 - 5);
 
-  // ---- A won stage grants piece 411: the member piece pop, 999. ----
-  // The fight of the current stage, started and ended as the battle screen sends them.
+  // ---- Two won stages: the current stage 10202, then 10203, which its win opens and whose
+  // first clear pays piece 411 of combiner 3 (not owned): the member piece pop, 999. ----
+  // Each fight started and ended as the battle screen sends them; the reply of the end.
   game::AppContext& ctx = j.ctx();
-  const json stage = {{"chapter", 102}, {"stage_step", 1}, {"diffculty_step", 0}, {"page", 0}};
-  json won = stage;
-  won["is_win"] = 1;
-  auto data = std::make_shared<std::optional<json>>();
-  auto started = std::make_shared<bool>(false);
-  ctx.network->sendHttpRequest(
-      [started](const std::string&, const host::util_json&, int code, const std::string&, const std::string&) {
-        *started = code == game::kNetOk;
-      },
-      *ctx.game_url->getUrlForKey("battle_start"), "GET", stage, "battle_start", game::kLoadingSmall, true);
-  ASSERT_TRUE(j.waitFor([&] { return *started; }, 600, "the start reply"));
-  ctx.network->sendHttpRequest(
-      [data](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
-        if (code == game::kNetOk && reply) *data = engine::loose::field(reply.value(), "data");
-      },
-      *ctx.game_url->getUrlForKey("battle_end"), "GET", won, "battle_end", game::kLoadingSmall, true);
-  ASSERT_TRUE(j.waitFor([&] { return data->has_value(); }, 600, "the end reply"));
-  ctx.framework.static_rootControl->openView("battle_over", game::makeParams({{"data", **data}, {"battle_type", 0}}));
+  auto won = [&](int step) -> std::optional<json> {
+    const json stage = {{"chapter", 102}, {"stage_step", step}, {"diffculty_step", 0}, {"page", 0}};
+    json ended = stage;
+    ended["is_win"] = 1;
+    if (!journey::send(j, "battle_start", stage)) return std::nullopt;
+    return journey::send(j, "battle_end", ended);
+  };
+  ASSERT_TRUE(won(1)) << "10202";
+  EXPECT_EQ(item("411"), 0) << "10202's rows name no piece";
+  // What the stage pop of 10203 shows as its first-clear reward is what the win pays.
+  auto battles = ctx.config.getConfigTable("chapter_battle");
+  ASSERT_TRUE(battles);
+  EXPECT_EQ(engine::loose::field(engine::loose::field(*battles, "102031"), "reward_first_show"), json::parse("[[3, 411, 1]]"));
+  const std::optional<json> data = won(2);
+  ASSERT_TRUE(data) << "10203";
+  EXPECT_EQ(engine::loose::field(engine::loose::field(*data, "reward"), "item"), json::array({"411"}));
+  EXPECT_EQ(item("411"), 1);
+  ctx.framework.static_rootControl->openView("battle_over", game::makeParams({{"data", *data}, {"battle_type", 0}}));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kPiecePop); }, 300, "the piece pop"));
   frames(120);
   ASSERT_TRUE(j.press(kPiecePop, 999));
