@@ -135,6 +135,8 @@ Reply stage_end(const Request& request, Player& player) {
                {"reward", reward}};
   // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
   data.update(campaign_battle_won(request, player));
+  // A story quest the win finished and that is handed in without a visit (handlers_guide.cpp).
+  if (json award = quest_handed_in_by_win(request, player, delta); !award.is_null()) data["_mission_award"] = std::move(award);
   daily_missions_counted(request, player, 0);  // "关卡挑战"
   return with_state(std::move(data), player, delta);
 }
