@@ -1,19 +1,25 @@
 // The new player's road from the first login to free play (tests/journey/new_player_steps.h),
 // every step by real touches; then the campaign button leads to the chapter map again, with no
-// tutorial left on it, the first stage won and the second current.
+// tutorial left on it, the first stage won and the second current. And the sample player's
+// story quests through chapter 2, each reward paid once, a second login replaying nothing.
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "game/campaign/campaign_rules.h"
+#include "engine/platform/loose.h"
 #include "game/context.h"
 #include "game/game_data.h"
+#include "game/task/task_manager.h"
+#include "game/ui/guide/task_complete_pop/task_complete_pop.h"
+#include "host/anim/layout_node.h"
 #include "tests/journey/new_player_steps.h"
 
 namespace {
 
 using journey::Journey;
+using nlohmann::json;
 using namespace journey;
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
@@ -34,6 +40,183 @@ TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   EXPECT_EQ(game::campaign::stageStatus(*record, "101", "10101"), game::campaign::kStageOpen);
   EXPECT_EQ(game::campaign::stageStatus(*record, "101", "10102"), game::campaign::kStageCurrent);
   j.shootNow();
+}
+
+// The sample player's story quests, by real touches, through chapter 2: quest 101 taken at the
+// arena (the tracker's tap walks there), its stage 1-1 won, handed in at the expedition tower
+// for exactly the reward its completion pop lists; quest 102, without buildings, taken at once
+// and finished by its stage 1-2, whose win hands it in with nothing granted, so its completion
+// pop shows nothing; quest 103 taken at once and finished in chapter 2 by stage 2-1, paying its
+// diamonds once. A second login then replays nothing: no dialogue, no quest pop, no request of
+// a quest step.
+TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
+  Journey j({.shotDir = shotDir("story_quests"), .account = kSampleAccount});
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTracker); }, 6000, "the town with its tracker"));
+  game::AppContext& ctx = j.ctx();
+  game::TaskManager& quests = ctx.task_manager;
+  // Of the running client (a second login starts another).
+  const auto status = [&](const char* key) {
+    return engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
+  };
+  const auto idle = [&] {
+    return j.waitFor([&] { return !j.hasPop("small_loading_pop") && !j.hasPop("loading_pop"); }, 600, "the requests");
+  };
+  // Dialogues touched through until a quest pop shows; false when none came.
+  const auto untilPop = [&](const char* pop, const char* what) {
+    return j.waitFor([&] { return j.hasPop(pop) && !j.hasPop(kDrama); }, 1800, what, [&] {
+      if (j.frames() % 20 == 0 && j.hasPop(kDrama)) touchDialogue(j);
+    });
+  };
+  const auto closePop = [&](const char* pop) {
+    for (int i = 0; i < 30; ++i) j.frame();
+    j.shootNow();
+    j.tapAt({480, 320});
+    return j.waitFor([&] { return !j.hasPop(pop); }, 300, "the quest pop closing");
+  };
+  const auto completionData = [&] { return j.control(kComplete)->m_model->m_params->get("data"); };
+  // The stage pop of the quest's objective, opened by the tracker's tap on a map, fought and won.
+  const auto winObjective = [&](const std::string& stage) {
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.stage_raid_pop"); }, 900, "the stage pop of " + stage));
+    auto pop = j.control("pops.stage_raid_pop");
+    ASSERT_EQ(engine::loose::idText(pop->m_model->m_params->get("stage")["stage_id"]).value_or(""), stage);
+    for (int i = 0; i < 20; ++i) j.frame();
+    ASSERT_TRUE(j.press("pops.stage_raid_pop", 3001));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 900, "the battle of " + stage));
+    // On auto, every wave played out (a skipped wave settles at once, as the player's choice).
+    bool autoPressed = false;
+    j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); }, 60000,
+              "the battle's result", [&] {
+                if (j.hasPop(kDrama) && j.frames() % 20 == 0) touchDialogue(j);
+                auto* c = battleControl(j);
+                if (autoPressed || j.screen() != "battle" || !c || !c->loop() || !c->view() || !c->view()->m_func_layer ||
+                    !c->view()->m_func_layer->isVisible())
+                  return;
+                autoPressed = true;
+                if (!c->loop()->autoBattle()) j.press("battle", kBattleAutoTag);
+              });
+    ASSERT_TRUE(j.hasPop("battle_over.battle_win")) << stage << " won";
+  };
+  const long takes0 = gameCalls(j.realm(), "active.mission");
+
+  // ---- 101: offered; the tracker's tap walks to the arena, where the realm confirms it.
+  EXPECT_EQ(quests.taskid(), "101");
+  EXPECT_EQ(quests.current(), "ready");
+  for (int i = 0; i < 30; ++i) j.frame();
+  j.shootNow();
+  ASSERT_TRUE(j.press(kTracker, 100));
+  ASSERT_TRUE(untilPop(kStart, "quest 101's start pop"));
+  EXPECT_EQ(quests.current(), "going");
+  EXPECT_EQ(gameCalls(j.realm(), "active.mission"), takes0 + 1);
+  ASSERT_TRUE(closePop(kStart));
+  ASSERT_TRUE(idle());
+
+  // Its objective: the tracker leads to the chapter map, chapter 1 and the stage pop of 1-1.
+  for (int i = 0; i < 30; ++i) j.frame();
+  ASSERT_TRUE(j.press(kTracker, 100));
+  ASSERT_NO_FATAL_FAILURE(winObjective("10101"));
+  EXPECT_FALSE(j.hasPop(kComplete)) << "101 is handed in at its building";
+  ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
+  ASSERT_TRUE(j.press("battle_over.battle_win", 500));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage" && j.hasPop(kTracker); }, 900, "the stage map"));
+  ASSERT_TRUE(idle());
+  // Back through the chapter map to the town, whose main page tells the quest its objective is met.
+  ASSERT_TRUE(j.press("chapter.stage", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(j.press("chapter", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && quests.current() == "done"; }, 900, "the town, the quest done"));
+  ASSERT_TRUE(idle());
+
+  // Handed in: the tracker's tap walks to the expedition tower; the completion pop lists the
+  // quest's rewards, and exactly those are paid.
+  const double money = status("money");
+  const double items = ctx.game_data->getItemCountByCid("101");
+  for (int i = 0; i < 30; ++i) j.frame();
+  j.shootNow();
+  ASSERT_TRUE(j.press(kTracker, 100));
+  ASSERT_TRUE(untilPop(kComplete, "quest 101's completion pop"));
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(j.screen(), kTown);
+  EXPECT_EQ(completionData()["drama_mission_reward"], (json{{4, 0, 3000}, {3, "101", 1}}));
+  EXPECT_EQ(status("money"), money + 3000);
+  EXPECT_EQ(ctx.game_data->getItemCountByCid("101"), items + 1);
+  ASSERT_TRUE(closePop(kComplete));
+
+  // ---- 102: taken at once (its start pop), no building visited.
+  ASSERT_TRUE(untilPop(kStart, "quest 102's start pop"));
+  EXPECT_EQ(quests.taskid(), "102");
+  EXPECT_EQ(quests.current(), "going");
+  ASSERT_TRUE(closePop(kStart));
+  EXPECT_EQ(gameCalls(j.realm(), "active.mission"), takes0 + 1) << "102 needs no visit";
+  ASSERT_TRUE(idle());
+  for (int i = 0; i < 30; ++i) j.frame();
+  ASSERT_TRUE(j.press(kTracker, 100));
+  const double coin = status("coin");
+  ASSERT_NO_FATAL_FAILURE(winObjective("10102"));
+  // The win hands 102 in: it grants nothing, so its completion pop shows nothing at all.
+  ASSERT_TRUE(untilPop(kComplete, "quest 102's completion pop"));
+  EXPECT_TRUE(completionData()["reward"].is_null());
+  {
+    auto view = std::dynamic_pointer_cast<game::ui::guide_task_complete_pop::View>(j.control(kComplete)->m_view);
+    ASSERT_TRUE(view && view->m_layout);
+    const auto& layout = view->m_layout;
+    for (int slot = 1; slot <= 3; ++slot)
+      EXPECT_TRUE(layout->getMember("node_" + std::to_string(slot))->getChildren().empty()) << "slot " << slot;
+  }
+  ASSERT_TRUE(closePop(kComplete));
+
+  // ---- 103: taken at once over the win screen; chapter 2's first stage.
+  ASSERT_TRUE(untilPop(kStart, "quest 103's start pop"));
+  EXPECT_EQ(quests.taskid(), "103");
+  ASSERT_TRUE(closePop(kStart));
+  EXPECT_EQ(status("coin"), coin) << "nothing paid for 102";
+  ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
+  ASSERT_TRUE(j.press("battle_over.battle_win", 500));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "the stage map"));
+  ASSERT_TRUE(j.press("chapter.stage", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(j.press("chapter", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTracker); }, 900, "the town"));
+  ASSERT_TRUE(idle());
+  for (int i = 0; i < 30; ++i) j.frame();
+  j.shootNow();
+  ASSERT_TRUE(j.press(kTracker, 100));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "chapter 2's stage map"));
+  ASSERT_NO_FATAL_FAILURE(winObjective("10201"));
+  ASSERT_TRUE(untilPop(kComplete, "quest 103's completion pop"));
+  EXPECT_EQ(completionData()["drama_mission_reward"], (json{{5, 0, 50}}));
+  EXPECT_EQ(status("coin"), coin + 50);
+  ASSERT_TRUE(closePop(kComplete));
+  EXPECT_TRUE(quests.isTaskOver());
+  for (int i = 0; i < 120; ++i) j.frame();
+  EXPECT_FALSE(j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama)) << "the chain is over";
+  EXPECT_EQ(status("coin"), coin + 50) << "paid once";
+
+  // ---- A second login: the town shows no quest, and nothing is replayed or paid.
+  const std::vector<std::string> before = gameMethods(j.realm());
+  const double money2 = status("money");
+  const double coin2 = status("coin");
+  j.stopClient();
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 6000, "the town again"));
+  bool replayed = false;
+  for (int i = 0; i < 600; ++i) {
+    j.frame();
+    replayed = replayed || j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama);
+  }
+  j.shootNow();
+  EXPECT_FALSE(replayed) << "a login replays no step";
+  EXPECT_FALSE(j.ctx().task_manager.taskid()) << "no quest restored";
+  EXPECT_EQ(status("money"), money2);
+  EXPECT_EQ(status("coin"), coin2);
+  const std::vector<std::string> after = gameMethods(j.realm());
+  for (size_t i = before.size(); i < after.size(); ++i) {
+    EXPECT_NE(after[i], "mission.reward");
+    EXPECT_NE(after[i], "active.mission");
+    EXPECT_NE(after[i], "user.guide");
+  }
 }
 
 }  // namespace
