@@ -3,6 +3,7 @@
 // tutorial left on it, the first stage won and the second current. And the sample player's
 // story quests through chapter 2, each reward paid once, a second login replaying nothing.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,8 +11,15 @@
 #include "game/campaign/campaign_rules.h"
 #include "engine/platform/loose.h"
 #include "game/context.h"
+#include "game/game_url_config.h"
+#include "game/shared/network.h"
+#include "game/shared/request_layer.h"
+#include "realm/handlers.h"
 #include "game/game_data.h"
 #include "game/task/task_manager.h"
+#include "game/ui/chapter/chapter.h"
+#include "game/ui/chapter/stage/stage.h"
+#include "host/ui/snap_scroll_view.h"
 #include "game/ui/guide/task_complete_pop/task_complete_pop.h"
 #include "host/anim/layout_node.h"
 #include "tests/journey/new_player_steps.h"
@@ -217,6 +225,187 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
     EXPECT_NE(after[i], "active.mission");
     EXPECT_NE(after[i], "user.guide");
   }
+}
+
+// A new player's tutorial tasks after free play, by real touches: the tasks of the first summon
+// and the line-up (steps 199 to 307) have no rows in the sample tables, so a realm hook stands
+// the tutorial where their end reports it (306). Then the town announces 乘胜追击, whose stage
+// 1-2 is won; its completion on the stage map pays what its start pop listed and announces
+// 再接再厉 (stage 1-3), whose completion pays its list and announces the star chest, whose
+// pointer leads to the chest's claim. Each completion pays once; a completion that completes
+// nothing announced shows nothing; a second login replays no step.
+TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
+  Journey j({.shotDir = shotDir("story_tutorial")});
+  j.realm().set_handler(realm::Server::game, "test.guide_at", [](const realm::Request& r, realm::Player& p) {
+    p.data["user_status"]["guide"]["1"] = std::stoll(r.param("step"));
+    realm::Reply reply = realm::Reply::ok();
+    reply.user_status = p.data["user_status"];
+    return reply;
+  });
+  ASSERT_NO_FATAL_FAILURE(playToFreePlay(j));
+  game::AppContext& ctx = j.ctx();
+  const auto status = [&](const char* key) {
+    return engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
+  };
+  {
+    bool done = false;
+    ctx.network->sendHttpRequest(
+        [&](const std::string&, const host::util_json&, int, const std::string&, const std::string&) { done = true; },
+        ctx.game_url->LOGIC_URL + "/api/?method=test.guide_at&" + ctx.game_url->CommonQueryParams(), "GET",
+        json{{"step", "306"}}, "test.guide_at", game::kLoadingNone, true);
+    ASSERT_TRUE(j.waitFor([&] { return done; }, 300, "the hook"));
+  }
+  ASSERT_EQ(ctx.game_guide_controller.getIdByTeam(1), 306);
+  // The town checks its tutorial as it shows again.
+  ASSERT_TRUE(j.press(kTown, 200));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
+  for (int i = 0; i < 30; ++i) j.frame();
+  ASSERT_TRUE(j.press("chapter", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town"));
+
+  // A task completion: the pop waited for with dialogues touched through, its list, and the
+  // money and diamonds it paid against the baseline taken before its report.
+  struct Paid {
+    json listed;
+    double money, coin;
+  };
+  const auto completion = [&](double money, double coin, const char* what) -> std::optional<Paid> {
+    if (!j.waitFor([&] { return j.hasPop(kComplete) && !j.hasPop(kDrama); }, 1800, what, [&] {
+          if (j.frames() % 20 == 0 && j.hasPop(kDrama)) touchDialogue(j);
+        }))
+      return std::nullopt;
+    j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 300, "the report");
+    for (int i = 0; i < 30; ++i) j.frame();
+    j.shootNow();
+    Paid paid{j.control(kComplete)->m_model->m_params->get("data"), status("money") - money, status("coin") - coin};
+    j.tapAt({480, 320});
+    return paid;
+  };
+  const auto startPop = [&](const char* what) -> json {
+    if (!throughDialogues(j, [&] { return j.hasPop(kStart) && !j.hasPop(kDrama); }, what)) return nullptr;
+    return j.control(kStart)->m_model->m_params->get("data")["mission_reward_show"];
+  };
+  const auto sums = [](const json& list) {
+    std::pair<double, double> s{0, 0};
+    for (const json& t : list) {
+      if (t[0] == 4) s.first += t[2].get<double>();
+      if (t[0] == 5) s.second += t[2].get<double>();
+    }
+    return s;
+  };
+
+  // ---- 398: its completion completes nothing announced (no reward, nothing shown), then the
+  // start pop of 乘胜追击.
+  std::optional<Paid> none = completion(status("money"), status("coin"), "the completion before dialogue 398");
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->listed.contains("reward"));
+  EXPECT_EQ(none->money, 0);
+  EXPECT_EQ(none->coin, 0);
+  const json second = startPop("乘胜追击's start pop");
+  ASSERT_EQ(second, (json{{4, 0, 1500}, {7, 0, 100}, {5, 0, 10}}));
+
+  // Its pointer leads to stage 1-2's fight, which is won; the win's back button returns to the
+  // stage map.
+  const auto fightPointed = [&](int pointer, int fight, int back) {
+    ASSERT_TRUE(followPointer(j, "the stage's pointer", pointer));
+    // Where the pointer leaves the player on a map, the player goes on to the current stage.
+    for (int i = 0; i < 120 && !j.hasPop("pops.stage_raid_pop"); ++i) j.frame();
+    if (!j.hasPop("pops.stage_raid_pop") && j.screen() == "chapter") {
+      auto chapter = std::dynamic_pointer_cast<game::ui::chapter::View>(j.control("chapter")->m_view);
+      ASSERT_TRUE(j.waitFor([&] { return chapter->m_strip && chapter->m_strip->isTouchEnabled(); }, 900, "the strip"));
+      for (int i = 0; i < 20; ++i) j.frame();
+      ASSERT_TRUE(j.tap(chapter->m_strip->getCenteredCard()));
+    }
+    if (!j.hasPop("pops.stage_raid_pop")) {
+      ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "the stage map"));
+      for (int i = 0; i < 60; ++i) j.frame();
+      auto stages = std::dynamic_pointer_cast<game::ui::chapter_stage::View>(j.control("chapter.stage")->m_view);
+      const json record = *j.ctx().game_data->getCacheNetData("mapinfo");
+      game::ui::chapter_stage::StageBlock* b =
+          stages->getBlockByStageid(engine::loose::idText(record["next_stage_id"]).value_or(""));
+      ASSERT_TRUE(b && j.tap(b->picture));
+    }
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.stage_raid_pop"); }, 900, "the stage pop"));
+    ASSERT_TRUE(followPointer(j, "the fight button's pointer", fight));
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 900, "the battle"));
+    // A tutorial battle: the fight pauses at a ready combiner skill under the pointer; every
+    // combiner skill is cast as soon as it is ready.
+    ASSERT_TRUE(j.waitFor([&] { return j.hasPop("battle_over.battle_win") || j.hasPop("battle_over.battle_lose"); }, 40000,
+                          "the result", [&] {
+                            if (j.frames() % 20 != 0 || j.screen() != "battle") return;
+                            if (j.hasPop(kDrama)) {
+                              touchDialogue(j);
+                            } else if (std::optional<engine::Rect> rect = pointerRect(j)) {
+                              j.tapAt({rect->midX(), rect->midY()});
+                            } else if (auto* c = battleControl(j); c && c->view() && c->view()->skillView()) {
+                              for (int i = 1; i <= 4; ++i) {
+                                const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
+                                if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
+                              }
+                            }
+                          }));
+    ASSERT_TRUE(j.hasPop("battle_over.battle_win"));
+    for (const char* pop : {"jididengji", "pops/hetisuipian_pop"}) {
+      ASSERT_TRUE(j.waitFor([&] { return pointerRect(j).has_value() || j.hasPop(pop); }, 1200, pop));
+      if (!j.hasPop(pop)) continue;
+      for (int i = 0; i < 60; ++i) j.frame();
+      ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}})) << pop;
+    }
+    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 300, "the win's replies"));
+  };
+  ASSERT_NO_FATAL_FAILURE(fightPointed(402, 405, 406));
+  double money = status("money"), coin = status("coin");
+  ASSERT_TRUE(followPointer(j, "the win's back button", 406));
+
+  // ---- 407 on the stage map: 乘胜追击 paid as listed, once; 再接再厉 announced.
+  std::optional<Paid> paid = completion(money, coin, "乘胜追击's completion");
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->listed["drama_mission_reward"], second);
+  EXPECT_EQ(paid->money, sums(second).first);
+  EXPECT_EQ(paid->coin, sums(second).second);
+  const json third = startPop("再接再厉's start pop");
+  ASSERT_EQ(third, (json{{4, 0, 1200}, {5, 0, 10}}));
+  ASSERT_NO_FATAL_FAILURE(fightPointed(409, 410, 501));
+  money = status("money");
+  coin = status("coin");
+  ASSERT_TRUE(followPointer(j, "the win's back button", 501));
+
+  // ---- 502: 再接再厉 paid as listed; the star chest announced, and its pointer leads to the
+  // chest, whose claim pays what the start pop listed.
+  paid = completion(money, coin, "再接再厉's completion");
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->listed["drama_mission_reward"], third);
+  EXPECT_EQ(paid->money, sums(third).first);
+  EXPECT_EQ(paid->coin, sums(third).second);
+  const json chest = startPop("the star chest's start pop");
+  ASSERT_EQ(chest, (json{{4, 0, 1000}}));
+  ASSERT_TRUE(followPointer(j, "the star chest's pointer", 503));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("chapter.stage.stage_reward_pop"); }, 900, "the chest's pop"));
+  money = status("money");
+  ASSERT_TRUE(followPointer(j, "the claim's pointer", 504));
+  ASSERT_TRUE(j.waitFor([&] { return ctx.game_guide_controller.getIdByTeam(1) >= 505 && !j.hasPop("small_loading_pop"); }, 900,
+                        "the claim and step 505 reported"));
+  for (int i = 0; i < 60; ++i) j.frame();
+  j.shootNow();
+  EXPECT_EQ(status("money"), money + sums(chest).first) << "the chest pays what its task announced, once";
+
+  // ---- A second login: the town replays no step of these tasks.
+  const double money2 = status("money");
+  const double coin2 = status("coin");
+  const long reports = gameCalls(j.realm(), "user.guide");
+  j.stopClient();
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 6000, "the town again"));
+  bool replayed = false;
+  for (int i = 0; i < 600; ++i) {
+    j.frame();
+    replayed = replayed || j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama);
+  }
+  j.shootNow();
+  EXPECT_FALSE(replayed) << "a login replays no step";
+  EXPECT_EQ(gameCalls(j.realm(), "user.guide"), reports);
+  EXPECT_EQ(status("money"), money2);
+  EXPECT_EQ(status("coin"), coin2);
 }
 
 }  // namespace
