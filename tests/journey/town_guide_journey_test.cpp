@@ -32,6 +32,32 @@ using namespace journey;
 
 std::filesystem::path shotDir(const char* name) { return std::filesystem::current_path() / "journey_shots" / name; }
 
+// A second login of the same account: in the town, for ten seconds, no dialogue and no quest
+// pop shows, no quest step or tutorial step is sent, and the money and diamonds stay.
+void secondLoginReplaysNothing(Journey& j) {
+  const auto status = [&](const char* key) {
+    return engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
+  };
+  const size_t sent = gameMethods(j.realm()).size();
+  const double money = status("money");
+  const double coin = status("coin");
+  j.stopClient();
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 6000, "the town again"));
+  bool replayed = false;
+  for (int i = 0; i < 600; ++i) {
+    j.frame();
+    replayed = replayed || j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama);
+  }
+  j.shootNow();
+  EXPECT_FALSE(replayed) << "a login replays no step";
+  EXPECT_EQ(status("money"), money);
+  EXPECT_EQ(status("coin"), coin);
+  const std::vector<std::string> methods = gameMethods(j.realm());
+  for (size_t i = sent; i < methods.size(); ++i)
+    for (const char* step : {"mission.reward", "active.mission", "user.guide"}) EXPECT_NE(methods[i], step);
+}
+
 TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   Journey j({.shotDir = shotDir("town_guide")});
   ASSERT_NO_FATAL_FAILURE(playToFreePlay(j));
@@ -203,28 +229,8 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
   EXPECT_EQ(status("coin"), coin + 50) << "paid once";
 
   // ---- A second login: the town shows no quest, and nothing is replayed or paid.
-  const std::vector<std::string> before = gameMethods(j.realm());
-  const double money2 = status("money");
-  const double coin2 = status("coin");
-  j.stopClient();
-  j.startClient();
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 6000, "the town again"));
-  bool replayed = false;
-  for (int i = 0; i < 600; ++i) {
-    j.frame();
-    replayed = replayed || j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama);
-  }
-  j.shootNow();
-  EXPECT_FALSE(replayed) << "a login replays no step";
+  ASSERT_NO_FATAL_FAILURE(secondLoginReplaysNothing(j));
   EXPECT_FALSE(j.ctx().task_manager.taskid()) << "no quest restored";
-  EXPECT_EQ(status("money"), money2);
-  EXPECT_EQ(status("coin"), coin2);
-  const std::vector<std::string> after = gameMethods(j.realm());
-  for (size_t i = before.size(); i < after.size(); ++i) {
-    EXPECT_NE(after[i], "mission.reward");
-    EXPECT_NE(after[i], "active.mission");
-    EXPECT_NE(after[i], "user.guide");
-  }
 }
 
 // A new player's tutorial tasks after free play, by real touches: the tasks of the first summon
@@ -390,22 +396,7 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
   EXPECT_EQ(status("money"), money + sums(chest).first) << "the chest pays what its task announced, once";
 
   // ---- A second login: the town replays no step of these tasks.
-  const double money2 = status("money");
-  const double coin2 = status("coin");
-  const long reports = gameCalls(j.realm(), "user.guide");
-  j.stopClient();
-  j.startClient();
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 6000, "the town again"));
-  bool replayed = false;
-  for (int i = 0; i < 600; ++i) {
-    j.frame();
-    replayed = replayed || j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama);
-  }
-  j.shootNow();
-  EXPECT_FALSE(replayed) << "a login replays no step";
-  EXPECT_EQ(gameCalls(j.realm(), "user.guide"), reports);
-  EXPECT_EQ(status("money"), money2);
-  EXPECT_EQ(status("coin"), coin2);
+  ASSERT_NO_FATAL_FAILURE(secondLoginReplaysNothing(j));
 }
 
 }  // namespace
