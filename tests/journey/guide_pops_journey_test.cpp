@@ -120,8 +120,8 @@ class Town : public game::guide::GuideStage, public game::TaskController {
 
 TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   Journey j({.shotDir = shotDir("guide_pops")});
-  // Test hooks of the realm: give the player a quest, and meet its objective (the campaign's
-  // battles will do that once they are built).
+  // Test hooks of the realm: give the player a quest, and meet its objective as a win on its
+  // stage does.
   j.realm().set_handler(realm::Server::game, "test.quest", [](const realm::Request& r, realm::Player& p) {
     if (r.has("money")) return realm::Reply::ok({{"money", p.data["user_status"]["money"]}});
     if (r.has("met")) {
