@@ -73,6 +73,7 @@ struct ChatServer::Impl {
     std::string in;
     std::string out;
     bool registered = false;
+    std::string token;  // the hello's, kept on the server to look the sender up again
     std::string uid;
     std::string name;
     std::string guild;  // "" outside a guild
@@ -82,6 +83,7 @@ struct ChatServer::Impl {
   struct GuildChange {
     std::string uid;
     std::string guild;
+    bool gone = false;  // the player is gone: its connections close
   };
 
   PlayerOf player_of;
@@ -135,27 +137,31 @@ struct ChatServer::Impl {
     c.out.append(bytes);
   }
 
-  // Relays a stamped record to its receivers; gives how many got it.
-  std::size_t relay(Connection* sender, const std::string& uid, const std::string& name,
-                    nlohmann::json record) {
-    const auto flag = record.find("pzrFlag");
-    const std::string channel = flag != record.end() && flag->is_string() ? flag->get<std::string>() : "";
-    const auto msg = record.find("msg");
-    if (msg == record.end() || !msg->is_string() || utf8_length(msg->get_ref<const std::string&>()) > kChatMaxText) {
+  // Relays a sender's frame to its receivers as the record the server makes of it (the channel,
+  // the text, a private line's target, and the sender's stamped fields); gives how many got it.
+  std::size_t relay(Connection* sender, const ChatPlayer& from, const nlohmann::json& frame) {
+    const std::string& uid = from.uid;
+    const auto flag = frame.find("pzrFlag");
+    const std::string channel = flag != frame.end() && flag->is_string() ? flag->get<std::string>() : "";
+    const auto msg = frame.find("msg");
+    if (msg == frame.end() || !msg->is_string() || utf8_length(msg->get_ref<const std::string&>()) > kChatMaxText) {
       note(fmt::format("frame of \"{}\" dropped: no text or more than {} characters", uid, kChatMaxText));
       return 0;
     }
-    record.erase("user_token");
+    nlohmann::json record = from.shown.is_object() ? from.shown : nlohmann::json::object();
+    record["pzrFlag"] = channel;
+    record["msg"] = *msg;
     record["uid"] = uid;
-    record["name"] = name;
+    record["name"] = from.name;
     std::vector<Connection*> to;
     if (channel == "world") {
       for (auto& c : connections) {
         if (c->registered) to.push_back(c.get());
       }
     } else if (channel == "friend") {
-      const auto target = record.find("sendToUid");
-      const std::string target_uid = target == record.end() ? "" : uid_text(*target);
+      const auto target = frame.find("sendToUid");
+      const std::string target_uid = target == frame.end() ? "" : uid_text(*target);
+      record["sendToUid"] = target_uid;
       for (auto& c : connections) {
         if (c->registered && (c->uid == target_uid || c.get() == sender)) to.push_back(c.get());
       }
@@ -208,7 +214,13 @@ struct ChatServer::Impl {
     }
     for (GuildChange& change : taken) {
       for (auto& c : connections) {
-        if (c->registered && c->uid == change.uid) join_guild(*c, change.guild);
+        if (!c->registered || c->uid != change.uid) continue;
+        if (change.gone) {
+          c->out.clear();
+          drop(*c, "its player is gone");
+        } else {
+          join_guild(*c, change.guild);
+        }
       }
     }
   }
@@ -229,6 +241,7 @@ struct ChatServer::Impl {
   }
 
   void on_frame(Connection& c, std::string_view body) {
+    if (c.fd < 0) return;  // closed by an earlier frame of the same read
     nlohmann::json record = nlohmann::json::parse(body, nullptr, false);
     if (record.is_discarded() || !record.is_object()) {
       note(fmt::format("frame of \"{}\" dropped: not a JSON object", c.uid));
@@ -248,6 +261,7 @@ struct ChatServer::Impl {
         note(key.empty() ? "hello without a token dropped" : "hello with an unknown token dropped");
         return;
       }
+      c.token = key;
       c.uid = std::move(who->uid);
       c.name = std::move(who->name);
       c.registered = true;
@@ -263,7 +277,15 @@ struct ChatServer::Impl {
       note(fmt::format("second hello of \"{}\" dropped", c.uid));
       return;
     }
-    relay(&c, c.uid, c.name, std::move(record));
+    // The sender as its record stands now (a level or a portrait changed since the hello).
+    std::optional<ChatPlayer> who = player_of ? player_of(c.token) : std::nullopt;
+    if (!who || who->uid != c.uid) {
+      c.out.clear();
+      drop(c, "its player is gone");
+      return;
+    }
+    c.name = who->name;
+    relay(&c, *who, record);
   }
 
   // Cuts the connection's buffer into frames; false when the connection must close.
@@ -483,6 +505,13 @@ void ChatServer::set_guild(const std::string& uid, std::string guild) {
   impl_->changes.push_back(Impl::GuildChange{uid, std::move(guild)});
 }
 
+void ChatServer::forget(const std::string& uid) {
+  {
+    std::lock_guard lock(impl_->changes_mutex);
+    impl_->changes.push_back(Impl::GuildChange{uid, "", true});
+  }
+}
+
 void ChatServer::send_raw(const std::string& uid, std::string bytes) {
   std::lock_guard lock(impl_->mutex);
   impl_->commands.push_back([this, uid, bytes = std::move(bytes)] {
@@ -497,7 +526,7 @@ void ChatServer::send_as(const std::string& uid, const std::string& name, nlohma
   std::lock_guard lock(impl_->mutex);
   impl_->commands.push_back([this, uid, name, frame = std::move(frame)]() mutable {
     if (!frame.is_object()) return;
-    impl_->relay(nullptr, uid, name, std::move(frame));
+    impl_->relay(nullptr, ChatPlayer{uid, name, "", nlohmann::json::object()}, frame);
   });
   if (impl_->running) impl_->poke();
 }

@@ -4,9 +4,13 @@
 // A connection registers with its hello (`pzrFlag` "first"), which names its player by the
 // player's secret token (`user_token`); the server looks the token up and keeps the player's
 // public id and name. Frames before the hello, and a hello whose token names no player, are
-// dropped. The server stamps that public id and name on every frame it relays, and never
-// relays a `user_token`, so no connection speaks as another player and no token leaves the
-// server. After each hello the connection gets a "system" greeting.
+// dropped. A relayed frame carries only what the server stamps from the sender's record, looked
+// up again for each frame (its public id `uid`, its name, and `lv`, `head_icon`, `combat` and
+// `vip`, which the chat rows and the player card show), and of the sender's own frame only its
+// channel, its `msg` and, on "friend", `sendToUid` as text: so no connection speaks as another
+// player or shows others a value of its own, and no token leaves the server. A connection whose
+// player is gone (the realm forgot it) is closed. After each hello the connection gets a
+// "system" greeting.
 //
 // Relaying: "world" to every registered connection (the sender too), "friend" to the
 // connections of `sendToUid` and back to the sender, "gonghui" to the connections whose player
@@ -58,11 +62,13 @@ struct ChatRelay {
   std::size_t receivers = 0;
 };
 
-// The player a hello's token names: public id, display name and guild ("" for none).
+// The player a hello's token names: public id, display name and guild ("" for none), and the
+// other fields receivers show, as stamped on its frames ({lv, head_icon, combat, vip}).
 struct ChatPlayer {
   std::string uid;
   std::string name;
   std::string guild;
+  nlohmann::json shown = nlohmann::json::object();
 };
 
 class ChatServer {
@@ -85,12 +91,15 @@ class ChatServer {
   // from now on. Takes only a lock of its own, never waits on the server's thread, so it may
   // be called while holding the lock `player_of` takes.
   void set_guild(const std::string& uid, std::string guild);
+  // The player `uid` is gone: its connections close. Takes only the same lock as set_guild.
+  void forget(const std::string& uid);
 
   // ---- Test hooks ----
   // Raw bytes to every connection registered as `uid`.
   void send_raw(const std::string& uid, std::string bytes);
   // Relays `frame` as if the player (uid, name) had sent it on a registered connection (a
-  // guild line goes to the guild of that player's connections, none when it has none).
+  // guild line goes to the guild of that player's connections, none when it has none), stamped
+  // with that id and name only.
   void send_as(const std::string& uid, const std::string& name, nlohmann::json frame);
   // Closes every connection.
   void close_all();

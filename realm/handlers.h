@@ -40,10 +40,11 @@ nlohmann::json new_campaign(const Request& request, int role);
 std::optional<Reply> campaign_battle_refusal(const Request& request, Player& player, nlohmann::json* named,
                                              nlohmann::json* fightIds = nullptr);
 // A won stage battle, after campaign_battle_refusal passed: the stage's energy taken, the
-// difficulty's attempt counted and its star lit, next_stage_id moved, the quest's objective met.
-// Gives the reply's campaign part {map_info, next_stage_id, ...}, or null when the request names
-// no stage.
-nlohmann::json campaign_battle_won(const Request& request, Player& player);
+// difficulty's attempt counted and its star lit, next_stage_id moved, the quest's objective met,
+// and the stage's rows paid (handlers_campaign.cpp; `delta` gets the cards, pieces, items and
+// line-up changes). Gives the reply's campaign part {map_info, next_stage_id, ...,
+// enemy_reward, reward[, battle_rewards]}, or null when the request names no stage.
+nlohmann::json campaign_battle_won(const Request& request, Player& player, CacheDelta& delta);
 // What a new player's record gets beside its status, line-up and campaign (new_player.cpp): the
 // missions part, the town's reward thresholds, the welcome mail, the starting energy blocks, and
 // the level-bound parts settled to its level.
@@ -74,6 +75,9 @@ std::optional<Reply> tower_battle_refusal(const Request& request, Player& player
 // A tower battle's end after its check: a win clears the stage. Gives the reply's tower part
 // {compelete_stages, enemy_count, reward_all[, show_buff, show_attrs, stage_buff]}.
 nlohmann::json tower_battle_done(const Request& request, Player& player, bool won);
+// A tower stage's rewards (its fight_forever_stage row's `enemy.reward`, RewardTuples): what a
+// win pays and adds to the run's `reward_all`.
+const nlohmann::json& tower_stage_rewards(const Request& request, const std::string& stage);
 // The arena and the rankings (handlers_arena.cpp), merged into game_handlers().
 HandlerTable arena_handlers();
 // An arena battle's end (rank of the request, read strictly: the opponent's): refused (null,
@@ -113,6 +117,9 @@ nlohmann::json social_alerts(const Request& request, Player& player);
 // The guild methods: listing, search and join, founding, leaving (handlers_guild.cpp), merged
 // into game_handlers().
 HandlerTable guild_handlers();
+// Takes the player out of its guild (nothing outside one): its "guild" part goes, the guild
+// counts one member less, and a guild left with nobody is removed.
+void leave_guild(World& world, Player& player);
 // The player's portraits (handlers_account.cpp), part of the game server's table.
 HandlerTable account_handlers();
 // The hero growth methods (level-up, step-up, cultivation), merged into game_handlers()

@@ -109,6 +109,8 @@ Reply item_exchange(const Request& request, Player& player) {
   if (owned_count(player, fragment) < need) return Reply::error("error_fragment", "碎片不足");
   const double money = number(field(rule, "need_money")) * static_cast<double>(*num);
   if (number(field(user_status(player), "money")) < money) return Reply::error("error_funds", "Quorath币不足");
+  if (auto refused = grant_refusal(player, json::array({field(rule, "change_id")}), static_cast<double>(*num)))
+    return *refused;
   Grant grant;
   grant.delta.merge(take_items(player, fragment, need));
   grant.amount(player, "money", -money);

@@ -7,27 +7,33 @@
 // or whose check fails, is refused with the state unchanged.
 //
 //  - `forward.forward` (a campaign stage): a win takes the stage's energy and carries `map_info`
-//    for the stage's chapter and the seven progress fields of the player's campaign record
-//    (handlers_campaign.cpp), `battle_rewards.reward_exp_player` [gain, exp before, level rows]
-//    worked out from the "role" spans (the sample gain raises the sample player a level),
-//    `enemy_reward` (items, money) and `reward` (a new card, a member piece of a combiner the
-//    player does not own, money, experience);
+//    for the stage's chapter and the seven progress fields of the player's campaign record, and
+//    pays the stage's rows (handlers_campaign.cpp): `enemy_reward` (one or two of the stage's
+//    `loot_show` items), `reward` (the difficulty's `reward_money` and `reward_role_exp`, and on
+//    its first win its `reward_first_show`) and `battle_rewards.reward_exp_player` [gain, exp
+//    before, level rows] worked out from the "role" spans;
 //  - `activity.battle_end`: `times` (the chapter's attempts used today, the difficulty's energy
-//    taken: handlers_activity.cpp), rewards on a win;
+//    taken: handlers_activity.cpp); a win pays the first kActivityRewardsShown of its
+//    `active_detail` row's `reward`, as its screen shows them;
 //  - `arena.battle`: the arena state moved (handlers_arena.cpp: only against an opponent the
 //    last `arena.index` offered, refused with no challenges left or fuel below 2; a challenge
 //    and 2 fuel spent; a win takes the opponent's better rank), `cur_rank`, and on a win
-//    `random_reward` {box, reward, index}, box entry 1 granted;
+//    `random_reward` {box, reward, index}: the box is the `win_pick` of the new rank's
+//    `arena_award` row, its entry 1 granted;
 //  - `activity.world_boss_fight`: `hurt` (the damage the client reported, at most the health of
 //    the defenders the start fielded, then at most the boss's health, taken from it:
-//    handlers_activity.cpp) and rewards (a new equipment piece among them);
+//    handlers_activity.cpp) and the world boss activity's `reward_show` (config "active", the
+//    row of `is_active` 4), which both its result screens list;
 //  - `expedition.complete`: the tower progress of the player's tower record (`compelete_stages`,
 //    `enemy_count`, `reward_all`, and for a cleared stage `show_attrs`, `show_buff` and
-//    `stage_buff`, the stage's row of fight_forever_buff), rewards when a stage was cleared;
+//    `stage_buff`, the stage's row of fight_forever_buff); a cleared stage pays its
+//    `enemy.reward`, the rewards that join `reward_all`;
 //  - `commander.rob` with pre=0: 2 fuel spent (won or lost); on a win the module robbed at its
 //    recipe's chance against the target (`pve_rate` for uids starting with "robot", else
-//    `pvp_rate`), coming alternately as a bare item id and a RewardTuple, and the pick `godgift`.
-// Losses carry no rewards.
+//    `pvp_rate`), coming alternately as a bare item id and a RewardTuple, and the pick `godgift`
+//    of the recipe row's `rob_pick`, its entry 1 granted.
+// Nothing is paid that no row names.
+// Losses carry no rewards, but for the world boss, whose every attack pays.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -57,44 +63,9 @@ json& user_status(Player& player) {
 long long bump(Player& player, const std::string& name) {
   json& counters = player.data["battle_counters"];
   if (!counters.is_object()) counters = json::object();
-  const long long n = whole(counters.value(name, json(0))) + 1;
+  const long long n = record_numbers::saturating_add(whole(counters.value(name, json(0))), 1);
   counters[name] = n;
   return n;
-}
-
-// Grants a bundle's items, money and experience; cards and equipment are made by the caller.
-void grant_bundle(Player& player, const json& bundle, CacheDelta& delta) {
-  json& us = user_status(player);
-  for (const char* field : {"money", "coin"}) {
-    if (bundle.contains(field)) us[field] = whole(us.value(field, json(0))) + whole(bundle[field]);
-  }
-  if (!bundle.contains("item") || !bundle["item"].is_array()) return;
-  json& items = player_state(player)["items"];
-  json stacks = json::object();
-  for (const json& idv : bundle["item"]) {
-    const std::string id = idv.is_string() ? idv.get<std::string>() : std::to_string(whole(idv));
-    json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
-    if (!stack.is_array() || stack.empty()) stack = json::array({0});
-    stack[0] = whole(stack[0]) + 1;
-    stacks[id] = stack;
-  }
-  if (!stacks.empty()) delta.merge(set_items(player, stacks));
-}
-
-// A new card / piece of the config id granted (shop_state's records, with every field the
-// client reads); gives its id.
-std::string grant_card(const Request& request, Player& player, int configId, CacheDelta& delta) {
-  shop_state::Grant grant;
-  const std::string id = shop_state::new_card(request, player, std::to_string(configId), grant);
-  delta.merge(grant.delta);
-  return id;
-}
-
-std::string grant_equip(const Request& request, Player& player, int configId, CacheDelta& delta) {
-  shop_state::Grant grant;
-  const std::string id = shop_state::new_equip(request, player, std::to_string(configId), grant);
-  delta.merge(grant.delta);
-  return id;
 }
 
 Reply with_state(json data, Player& player, const CacheDelta& delta) {
@@ -104,8 +75,17 @@ Reply with_state(json data, Player& player, const CacheDelta& delta) {
   return reply;
 }
 
-constexpr long long kStageGain = 14500;
-constexpr long long kWorldBossGain = 120;
+// The activity difficulty's rewards its screen shows: the first of its row's `reward`.
+constexpr size_t kActivityRewardsShown = 3;
+// The world boss's activity in config "active" (its `is_active`).
+constexpr long long kWorldBossActivity = 4;
+
+// The rewards of a config row granted into a reply's data: `reward` (the bundle) and, when they
+// brought experience, `battle_rewards.reward_exp_player` (the win screen's bar).
+void paid(json& data, const shop_state::Grant& grant) {
+  data["reward"] = grant.bundle;
+  if (!grant.expPlayer.is_null()) data["battle_rewards"] = {{"reward_exp_player", grant.expPlayer}};
+}
 
 // The verdict of an end request (is_win, strictly 0 or 1), or its refusal.
 std::optional<Reply> verdict_refusal(const Request& request, bool* won) {
@@ -123,18 +103,11 @@ Reply stage_end(const Request& request, Player& player) {
   if (!open_battle::find(player, "stage", named)) return open_battle::not_started();
   open_battle::close(player);
   if (!won) return Reply::ok({{"is_win", 0}});
+  // The player's campaign record moves and the stage's rows are paid (handlers_campaign.cpp):
+  // map_info, the progress fields, enemy_reward, reward and the experience bar's walk.
   CacheDelta delta;
-  json enemy = {{"item", {"102"}}, {"money", 100}};
-  json reward = {{"item", {"411"}}, {"money", 300}, {"exp", kStageGain}};
-  reward["cards"] = {grant_card(request, player, 1020, delta)};
-  grant_bundle(player, enemy, delta);
-  grant_bundle(player, reward, delta);
-  json data = {{"is_win", 1},
-               {"battle_rewards", {{"reward_exp_player", gain_player_experience(request, player, kStageGain, delta)}}},
-               {"enemy_reward", enemy},
-               {"reward", reward}};
-  // The player's campaign record moves (handlers_campaign.cpp): map_info and the progress fields.
-  data.update(campaign_battle_won(request, player));
+  json data = {{"is_win", 1}};
+  if (json won = campaign_battle_won(request, player, delta); won.is_object()) data.update(won);
   // A story quest the win finished and that is handed in without a visit (handlers_guide.cpp).
   if (json award = quest_handed_in_by_win(request, player, delta); !award.is_null()) data["_mission_award"] = std::move(award);
   daily_missions_counted(request, player, 0);  // "关卡挑战"
@@ -150,29 +123,38 @@ Reply activity_end(const Request& request, Player& player) {
   open_battle::close(player);
   const long long times = activity_battle_done(request, player);
   json data = {{"is_win", won ? 1 : 0}, {"times", times}};
-  CacheDelta delta;
+  shop_state::Grant grant;
   if (won) {
-    json reward = {{"item", {"103", "103"}}, {"money", 500}};
-    grant_bundle(player, reward, delta);
+    // The difficulty's row pays what its screen shows of it.
+    const json& rewards = shop_state::field(config_table(request, "active_detail"), request_params::key_text(whole(named["active_id"])));
+    const json& listed = shop_state::field(rewards, "reward");
+    if (listed.is_array())
+      for (size_t i = 0; i < listed.size() && i < kActivityRewardsShown; ++i) shop_state::grant_tuple(request, player, listed[i], 1, grant);
     data["enemy_reward"] = json::object();
-    data["reward"] = reward;
-    data["battle_rewards"] = {{"reward_exp_player", gain_player_experience(request, player, 60, delta)}};
+    paid(data, grant);
   }
-  return with_state(std::move(data), player, delta);
+  return with_state(std::move(data), player, grant.delta);
 }
 
-// The three-card pick: box entry 1 is granted.
-json reward_pick(Player& player, CacheDelta& delta, json box) {
-  json bundle = json::object();
-  const json& first = box[0];
-  if (whole(first[0]) == 3) {
-    bundle["item"] = json::array();
-    for (long long i = 0; i < whole(first[2]); ++i) bundle["item"].push_back(first[1]);
-  } else if (whole(first[0]) == 4) {
-    bundle["money"] = first[2];
+// The three-card pick of a config row's box (its three RewardTuples): box entry 1 is granted,
+// the entry the touched card shows. Null when the row names no box of three.
+json reward_pick(const Request& request, Player& player, CacheDelta& delta, const json& box) {
+  if (!box.is_array() || box.size() != 3) return nullptr;
+  shop_state::Grant grant;
+  shop_state::grant_tuple(request, player, box[0], 1, grant);
+  delta.merge(grant.delta);
+  return {{"box", box}, {"reward", grant.bundle}, {"index", 0}};
+}
+
+// The arena_award row of a rank (the one whose start_rank..end_rank holds it, else the row of
+// the lowest ranks); a null value when the table is empty.
+const json& arena_row(const Request& request, long long rank) {
+  const json* lowest = nullptr;
+  for (const auto& [id, row] : config_table(request, "arena_award").items()) {
+    if (rank >= whole(shop_state::field(row, "start_rank")) && rank <= whole(shop_state::field(row, "end_rank"))) return row;
+    if (!lowest || whole(shop_state::field(row, "end_rank")) > whole(shop_state::field(*lowest, "end_rank"))) lowest = &row;
   }
-  grant_bundle(player, bundle, delta);
-  return {{"box", std::move(box)}, {"reward", bundle}, {"index", 0}};
+  return lowest ? *lowest : shop_state::field(json::object(), "");
 }
 
 Reply arena_end(const Request& request, Player& player) {
@@ -184,7 +166,11 @@ Reply arena_end(const Request& request, Player& player) {
   daily_missions_counted(request, player, 1);  // "竞技场 参加1次竞技场", won or lost
   json data = {{"is_win", won ? 1 : 0}, {"cur_rank", standing["cur_rank"]}, {"can_battle_times", standing["can_battle_times"]}};
   CacheDelta delta;
-  if (won) data["random_reward"] = reward_pick(player, delta, {{3, "102", 2}, {4, 0, 2000}, {3, "201", 1}});
+  // A win offers the pick of the rank's arena_award row (`win_pick`).
+  if (won) {
+    json pick = reward_pick(request, player, delta, shop_state::field(arena_row(request, whole(standing["cur_rank"])), "win_pick"));
+    if (!pick.is_null()) data["random_reward"] = std::move(pick);
+  }
   return with_state(std::move(data), player, delta);
 }
 
@@ -198,16 +184,19 @@ Reply world_boss_end(const Request& request, Player& player) {
   long long reported = 0;
   if (auto refused = world_boss_hurt_refusal(request, open->value("health", 0.0), &reported)) return *refused;
   open_battle::close(player);
-  CacheDelta delta;
-  json enemy = {{"item", {"102"}}};
-  json reward = {{"item", {"101"}}, {"money", 800}, {"exp", kWorldBossGain}};
-  reward["equip"] = {grant_equip(request, player, 2130, delta)};
-  grant_bundle(player, enemy, delta);
-  grant_bundle(player, reward, delta);
-  gain_player_experience(request, player, kWorldBossGain, delta);  // the experience the reward shows
+  // Every attack pays the world boss activity's `reward_show` (what its gallery card shows);
+  // both result screens list it.
+  shop_state::Grant grant;
+  for (const auto& [id, row] : config_table(request, "active").items())
+    if (whole(shop_state::field(row, "is_active")) == kWorldBossActivity) {
+      shop_state::grant_list(request, player, shop_state::field(row, "reward_show"), grant);
+      break;
+    }
   const long long hurt = world_boss_fight_done(player, *request.world, reported);
-  json data = {{"is_win", won ? 1 : 0}, {"hurt", hurt}, {"enemy_reward", enemy}, {"reward", reward}};
-  return with_state(std::move(data), player, delta);
+  json data = {{"is_win", won ? 1 : 0}, {"hurt", hurt}, {"enemy_reward", json::object()}};
+  paid(data, grant);
+  data.erase("battle_rewards");  // the world boss's screens show no bar
+  return with_state(std::move(data), player, grant.delta);
 }
 
 Reply tower_end(const Request& request, Player& player) {
@@ -217,18 +206,17 @@ Reply tower_end(const Request& request, Player& player) {
   if (auto refused = tower_battle_refusal(request, player, &named)) return *refused;
   if (!open_battle::find(player, "tower", named)) return open_battle::not_started();
   open_battle::close(player);
-  CacheDelta delta;
   json data = {{"is_win", won ? 1 : 0}};
   // The run's progress comes from the player's tower record (handlers_tower.cpp): a win clears
-  // the stage and brings its rewards.
+  // the stage and brings its rewards, the stage's rewards that join the run's `reward_all`.
   data.update(tower_battle_done(request, player, won));
+  shop_state::Grant grant;
   if (won) {
-    json reward = {{"item", {"102", "103", "411"}}, {"money", 600}};
-    grant_bundle(player, reward, delta);
+    shop_state::grant_list(request, player, tower_stage_rewards(request, named["stage"]), grant);
     data["enemy_reward"] = json::object();
-    data["reward"] = reward;
+    paid(data, grant);
   }
-  return with_state(std::move(data), player, delta);
+  return with_state(std::move(data), player, grant.delta);
 }
 
 const json* find_field(const json& object, const char* name) {
@@ -280,10 +268,11 @@ Reply rob_end(const Request& request, Player& player) {
     default:  // the fight was won but the fragment stayed
       break;
   }
-  if (!fragments.empty()) grant_bundle(player, {{"item", {item}}}, delta);
-  json data = {{"is_win", 1},
-               {"reward", {{"item", fragments}}},
-               {"godgift", reward_pick(player, delta, {{4, 0, 1500}, {3, "101", 3}, {3, "103", 1}})}};
+  if (!fragments.empty()) delta.merge(shop_state::add_items(player, item, 1));
+  json data = {{"is_win", 1}, {"reward", {{"item", fragments}}}};
+  // The win's pick is the recipe row's (`rob_pick`).
+  json pick = reward_pick(request, player, delta, recipe ? shop_state::field(*recipe, "rob_pick") : json());
+  if (!pick.is_null()) data["godgift"] = std::move(pick);
   return with_state(std::move(data), player, delta);
 }
 

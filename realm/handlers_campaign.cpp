@@ -14,7 +14,10 @@
 // `campaign_battle_won` is what the stage battle's end calls on a win: the difficulty counts
 // an attempt and lights its star, a first win moves `next_stage_id` (and `next_chapter` at a
 // chapter's end) and opens the next stage, and a win on the current quest's objective stage
-// meets the quest's objective.
+// meets the quest's objective. It pays what the stage's rows name and nothing else: one or two
+// of the stage's `loot_show` items (the enemies' reward, drawn as a sweep draws them), the
+// difficulty's `chapter_battle` `reward_money` and `reward_role_exp`, and on the difficulty's
+// first win its `reward_first_show` (the battle's reward).
 #include <algorithm>
 #include <string>
 
@@ -123,6 +126,30 @@ json& record_today(const Request& request, Player& player) {
   return rec;
 }
 
+// The chapter_battle row of the stage's difficulty (a null value when there is none).
+const json& battle_row(const Request& request, const StageRef& ref) {
+  const json& team = field(*ref.stageRow, "battle_team");
+  if (!team.is_array() || ref.difficulty < 0 || static_cast<size_t>(ref.difficulty) >= team.size())
+    return field(json::object(), "");
+  return field(config(request, "chapter_battle"), text(team[static_cast<size_t>(ref.difficulty)]));
+}
+
+// What one won attempt of a stage drops: one or two of the items its `loot_show` lists (the
+// possible drops the stage pop shows), drawn with the realm's generator; nothing when it lists
+// no item.
+json draw_drops(const Request& request, const json& stageRow) {
+  json items = json::array();
+  const json& loot = field(stageRow, "loot_show");
+  std::vector<std::string> pool;
+  if (loot.is_array())
+    for (const json& t : loot)
+      if (t.is_array() && t.size() >= 3 && whole(t[0]) == 3) pool.push_back(text(t[1]));
+  if (pool.empty()) return items;
+  const int drops = request.world ? 1 + static_cast<int>(request.world->rng() % 2) : 1;
+  for (int d = 0; d < drops; ++d) items.push_back(pool[request.world ? request.world->rng() % pool.size() : 0]);
+  return items;
+}
+
 Reply get_record(const Request& request, Player& player) {
   json data = record_today(request, player);
   data.erase("sweep_reset_day");
@@ -151,40 +178,25 @@ Reply sweep(const Request& request, Player& player) {
   const double energy = number(field(*ref.stageRow, "need_energy")) * static_cast<double>(*times);
   if (number(field(status, "action_point")) < energy) return Reply::error("error_energy", "体力不足");
 
-  const json& team = field(*ref.stageRow, "battle_team");
-  const json& battleRow = team.is_array() && static_cast<size_t>(ref.difficulty) < team.size()
-                              ? field(config(request, "chapter_battle"), text(team[static_cast<size_t>(ref.difficulty)]))
-                              : field(json::object(), "");
+  const json& battleRow = battle_row(request, ref);
   Grant grant;
   take_items(player, "33", static_cast<double>(*times));
   json touched = {{"33", true}};
   status["action_point"] = number(field(status, "action_point")) - energy;
   const double money = number(field(battleRow, "reward_money"));
   const double exp = number(field(battleRow, "reward_role_exp"));
-  const json& loot = field(*ref.stageRow, "loot_show");
   json bundles = json::array();
   for (long long i = 0; i < *times; ++i) {
-    json items = json::array();
-    // Each sweep drops one or two of the stage's loot items, drawn with the realm's generator.
-    if (loot.is_array()) {
-      std::vector<std::string> pool;
-      for (const json& t : loot)
-        if (t.is_array() && t.size() >= 3 && whole(t[0]) == 3) pool.push_back(text(t[1]));
-      if (!pool.empty()) {
-        const int drops = request.world ? 1 + static_cast<int>(request.world->rng() % 2) : 1;
-        for (int d = 0; d < drops; ++d) {
-          const std::string item = pool[request.world ? request.world->rng() % pool.size() : 0];
-          items.push_back(item);
-          add_items(player, item, 1);
-          touched[item] = true;
-        }
-      }
+    json items = draw_drops(request, *ref.stageRow);
+    for (const json& item : items) {
+      add_items(player, text(item), 1);
+      touched[text(item)] = true;
     }
     bundles.push_back({{"money", money}, {"exp", exp}, {"item", items}, {"cards", json::array()}, {"equip", json::array()}});
   }
   status["money"] = number(field(status, "money")) + money * static_cast<double>(*times);
   const json expPlayer = gain_player_experience(request, player, exp * static_cast<double>(*times), grant.delta);
-  dict[key] = whole(dict[key]) + *times;
+  dict[key] = record_numbers::saturating_add(whole(dict[key]), *times);
   // One delta for every item the sweep touched (deltas of one part replace each other).
   json stacks = json::object();
   const json& held = player_state(player)["items"];
@@ -221,22 +233,6 @@ Reply clear_sweep(const Request& request, Player& player) {
   Reply reply = Reply::ok({{"map_info", {{ref.chapter, entry}}}});
   reply.user_status = status;
   return reply;
-}
-
-// Grants a reward list, gives the bundle. The item stacks go in one delta at the end, since the
-// deltas of one part replace each other.
-json grant_list(const Request& request, Player& player, const json& rewards, Grant& grant) {
-  if (!rewards.is_array()) return grant.bundle;
-  json stacks = json::object();
-  for (const json& t : rewards) {
-    grant_tuple(request, player, t, 1, grant);
-    if (t.is_array() && t.size() >= 3 && whole(t[0]) == 3) stacks[text(t[1])] = true;
-  }
-  const json& held = player_state(player)["items"];
-  for (auto it = stacks.begin(); it != stacks.end(); ++it)
-    it.value() = held.contains(it.key()) ? held[it.key()] : json::array();
-  if (!stacks.empty()) grant.delta.merge(set_items(player, stacks));
-  return grant.bundle;
 }
 
 Reply chapter_reward(const Request& request, Player& player) {
@@ -350,7 +346,7 @@ std::optional<Reply> campaign_battle_refusal(const Request& request, Player& pla
   return std::nullopt;
 }
 
-json campaign_battle_won(const Request& request, Player& player) {
+json campaign_battle_won(const Request& request, Player& player, CacheDelta& delta) {
   StageRef ref;
   if (battle_stage(request, &ref)) return nullptr;
   json& rec = record(player);
@@ -362,10 +358,10 @@ json campaign_battle_won(const Request& request, Player& player) {
   const std::string key = std::to_string(ref.difficulty);
   if (!dict.is_object() || !dict.contains(key)) return nullptr;  // a locked difficulty wins nothing
   const bool first = whole(dict[key], -1) < 0;
-  dict[key] = std::max<long long>(0, whole(dict[key], -1)) + 1;
+  dict[key] = record_numbers::saturating_add(std::max<long long>(0, whole(dict[key], -1)), 1);
   if (first) {
-    entry["cur_star"] = whole(field(entry, "cur_star")) + 1;
-    rec["cur_star_count"] = whole(field(rec, "cur_star_count")) + 1;
+    entry["cur_star"] = record_numbers::saturating_add(whole(field(entry, "cur_star")), 1);
+    rec["cur_star_count"] = record_numbers::saturating_add(whole(field(rec, "cur_star_count")), 1);
     // The next difficulty of this stage opens.
     const json& team = field(*ref.stageRow, "battle_team");
     const std::string harder = std::to_string(ref.difficulty + 1);
@@ -405,14 +401,27 @@ json campaign_battle_won(const Request& request, Player& player) {
   }
   // The branch missions of the first chapter's stages (handlers_missions.cpp).
   if (first) branch_missions_progress(request, player);
+  // The win pays by the rows the stage pop shows: the drops of the stage's loot as the enemies'
+  // reward; the difficulty's money and experience, and on its first win its first-clear reward,
+  // as the battle's reward.
+  const json& battleRow = battle_row(request, ref);
+  Grant enemy, reward;
+  for (const json& item : draw_drops(request, *ref.stageRow)) grant_tuple(request, player, json::array({3, item, 1}), 1, enemy);
+  reward.money(player, number(field(battleRow, "reward_money")));
+  grant_tuple(request, player, json::array({7, 0, number(field(battleRow, "reward_role_exp"))}), 1, reward);
+  if (first) grant_list(request, player, field(battleRow, "reward_first_show"), reward);
+  delta.merge(enemy.delta).merge(reward.delta);
   json mapInfo = json::object();
   mapInfo[ref.chapter] = entry;
   if (text(field(rec, "next_chapter")) != ref.chapter) mapInfo[text(field(rec, "next_chapter"))] = rec["map_info"][text(field(rec, "next_chapter"))];
-  return {{"map_info", mapInfo},
-          {"next_stage_id", rec["next_stage_id"]}, {"max_stage_id", rec["max_stage_id"]},
-          {"next_chapter", rec["next_chapter"]}, {"max_chapter", rec["max_chapter"]},
-          {"world_reward", rec["world_reward"]}, {"cur_star_count", rec["cur_star_count"]},
-          {"chapter_reward", rec["chapter_reward"]}};
+  json won = {{"map_info", mapInfo},
+              {"next_stage_id", rec["next_stage_id"]}, {"max_stage_id", rec["max_stage_id"]},
+              {"next_chapter", rec["next_chapter"]}, {"max_chapter", rec["max_chapter"]},
+              {"world_reward", rec["world_reward"]}, {"cur_star_count", rec["cur_star_count"]},
+              {"chapter_reward", rec["chapter_reward"]},
+              {"enemy_reward", enemy.bundle}, {"reward", reward.bundle}};
+  if (!reward.expPlayer.is_null()) won["battle_rewards"] = {{"reward_exp_player", reward.expPlayer}};
+  return won;
 }
 
 HandlerTable campaign_handlers() {

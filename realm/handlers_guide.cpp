@@ -12,6 +12,7 @@
 #include <string>
 
 #include "realm/handlers.h"
+#include "realm/handlers_shop_state.h"
 #include "realm/player_state.h"
 #include "realm/record/config_tables.h"
 #include "realm/record/numbers.h"
@@ -46,42 +47,14 @@ std::string id_of(const json& v) {
   return "";
 }
 
-// Grants a list of reward tuples [type, id, count]: money (4), coin (5) and action points (6)
-// into the player record, experience (7) through the level rule (realm/rules/player_level.h),
-// items (3) into the first stack. Cards and equipment (1, 2) are not granted by these methods.
-// Returns the reward bundle and the state delta.
+// Grants a list of reward tuples [type, id, count], every type the client shows (cards, pieces,
+// items, money, diamonds, energy, experience through the level rule, honour:
+// shop_state::grant_tuple). Returns the reward bundle; the state delta goes into `delta`.
 json grant(const Request& request, Player& player, const json& tuples, CacheDelta& delta) {
-  json bundle = json::object();
-  if (!tuples.is_array()) return bundle;
-  json& us = user_status(player);
-  json stacks = json::object();
-  static const char* const kStatus[] = {nullptr, nullptr, nullptr, nullptr, "money", "coin", "action_point", "exp"};
-  for (const json& t : tuples) {
-    if (!t.is_array() || t.size() < 3) continue;
-    const long long type = whole(t[0]);
-    const long long count = whole(t[2]);
-    if (count <= 0) continue;
-    if (type >= 4 && type <= 7) {
-      const char* field = kStatus[type];
-      if (type == 7) {
-        gain_player_experience(request, player, static_cast<double>(count), delta);
-      } else {
-        us[field] = whole(us.value(field, json(0))) + count;
-      }
-      bundle[field] = whole(bundle.value(field, json(0))) + count;
-    } else if (type == 3) {
-      const std::string id = id_of(t[1]);
-      if (id.empty()) continue;
-      json& items = player_state(player)["items"];
-      json stack = stacks.contains(id) ? stacks[id] : (items.is_object() && items.contains(id) ? items[id] : json::array());
-      if (!stack.is_array() || stack.empty()) stack = json::array({0});
-      stack[0] = whole(stack[0]) + count;
-      stacks[id] = stack;
-      for (long long i = 0; i < count; ++i) bundle["item"].push_back(id);
-    }
-  }
-  if (!stacks.empty()) delta.merge(set_items(player, stacks));
-  return bundle;
+  shop_state::Grant granted;
+  shop_state::grant_list(request, player, tuples, granted);
+  delta.merge(granted.delta);
+  return granted.bundle;
 }
 
 // A team of the tutorial config ("guide") or of its team table ("guide_team").
@@ -90,7 +63,7 @@ bool known_team(const Request& request, const std::string& team) {
 }
 
 // "user_guide" {guide_team, guide_id}: moves the team's progress on to the step and grants the
-// step's reward_show. Progress only moves forward, so each step pays once: the reached step sent
+// step's reward_show (none for a board row: its rewards are the tracker's announcement). Progress only moves forward, so each step pays once: the reached step sent
 // again (a dialogue of the reached step reports it once more) is answered with nothing paid and
 // nothing changed; a step behind it is refused, as are an unknown team and a step that is no
 // whole number in 0..kMaxGuideStep (the progress stays as it was).
@@ -113,7 +86,11 @@ Reply user_guide(const Request& request, Player& player) {
 
   const json* teamRows = row(config_table(request, "guide"), team);
   const json* stepRow = teamRows ? row(*teamRows, std::to_string(*step)) : nullptr;
-  const json rewards = stepRow && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
+  // A board row's rewards announce its task on the tracker; the step that completes the task
+  // pays them, so a board reported pays nothing (else the task would pay twice).
+  const bool board = stepRow && stepRow->contains("mission_board");
+  const json rewards =
+      stepRow && !board && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
   CacheDelta delta;
   json data = {{"drama_mission_reward", rewards}};
   if (json bundle = grant(request, player, rewards, delta); !bundle.empty()) data["reward"] = std::move(bundle);

@@ -9,7 +9,8 @@
 //    in another guild; the player's own guild is answered as it is); {ass_id}: finds a guild by
 //    its id or its exact name (no guild in the reply when none matches). data {guild}.
 //  - "guild.create" {icon, name}: founds a guild with the player as its first member; an empty
-//    name, one over 20 characters or one already taken is refused, and so is a player already in
+//    name, one the name rule refuses (realm/request/names.h), one over 20 characters or one
+//    already taken is refused, and so is a player already in
 //    a guild; an icon that is no `role_head_icon` row becomes 1. data {guild}.
 //  - "guild.quit": leaves the joined guild (refused outside a guild); a guild left with nobody
 //    is removed.
@@ -22,6 +23,7 @@
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
+#include "realm/request/names.h"
 #include "realm/request/params.h"
 
 namespace realm {
@@ -78,10 +80,6 @@ std::string uid_of(const Player& player) { return text(field(field(player.data, 
 
 // The id of the player's guild, "" outside one.
 std::string joined_id(const Player& player) { return text(field(field(player.data, "guild"), "id")); }
-
-std::size_t code_points(const std::string& s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
 
 std::string trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r\n");
@@ -149,7 +147,10 @@ Reply create(const Request& request, Player& player) {
   World& world = *request.world;
   const std::string name = trimmed(request.param("name"));
   if (name.empty()) return Reply::error("error_guild_name_empty", "公会名称不能为空");
-  if (code_points(name) > kMaxNameLength) return Reply::error("error_guild_name_long", "公会名称不能超过20个字");
+  // Every player sees the name: text of the name rule (realm/request/names.h).
+  const std::optional<std::size_t> length = request_names::typed_length(name);
+  if (!length) return Reply::error("error_guild_name_char", "公会名称含有非法字符");
+  if (*length > kMaxNameLength) return Reply::error("error_guild_name_long", "公会名称不能超过20个字");
   if (!joined_id(player).empty()) return Reply::error("error_guild_joined", "你已经加入了公会");
   long long next = 0;
   for (json& g : guilds_of(world)) {
@@ -170,10 +171,18 @@ Reply create(const Request& request, Player& player) {
 
 // "guild.quit".
 Reply quit(const Request& request, Player& player) {
+  if (joined_id(player).empty()) return Reply::error("error_guild_not_joined", "你还没有加入公会");
+  leave_guild(*request.world, player);
+  return Reply::ok();
+}
+
+}  // namespace
+
+void leave_guild(World& world, Player& player) {
   const std::string mine = joined_id(player);
-  if (mine.empty()) return Reply::error("error_guild_not_joined", "你还没有加入公会");
+  if (mine.empty()) return;
   player.data.erase("guild");
-  json& guilds = guilds_of(*request.world);
+  json& guilds = guilds_of(world);
   for (auto it = guilds.begin(); it != guilds.end(); ++it) {
     if (text((*it)["id"]) != mine) continue;
     json& members = (*it)["members"];
@@ -189,10 +198,7 @@ Reply quit(const Request& request, Player& player) {
     if (left == 0) guilds.erase(it);
     break;
   }
-  return Reply::ok();
 }
-
-}  // namespace
 
 HandlerTable guild_handlers() {
   return {

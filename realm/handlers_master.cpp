@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include "realm/handlers.h"
+#include "realm/request/names.h"
 
 namespace realm {
 namespace {
@@ -199,9 +200,14 @@ Reply create_user(const Request& request, Player&) {
     return Reply::error("error_server", "服务器不存在");
   }
   World& world = *request.world;
-  if (auto known = world.accounts.find(name);
-      known != world.accounts.end() && !may_act_for(request, known->second)) {
-    return bad_login();
+  const auto known = world.accounts.find(name);
+  if (known != world.accounts.end() && !may_act_for(request, known->second)) return bad_login();
+  // A password names an account made by "register": on a name never registered it makes none.
+  if (known == world.accounts.end() && request.has("passwd")) return bad_login();
+  // The name others see passes the rename rule; the login's own request leaves it empty.
+  const std::string& show_name = request.param("show_name");
+  if (!show_name.empty()) {
+    if (auto refused = request_names::refusal(show_name)) return *refused;
   }
   Account& account = world.accounts[name];
   auto [it, made] = account.uids.try_emplace(std::string(kServerId));
@@ -213,7 +219,7 @@ Reply create_user(const Request& request, Player&) {
     const std::string& role_text = request.param("role");
     const int role = role_text == "2" ? 2 : 1;
     const std::string token = world.new_token();
-    world.player(token).data = new_player(request, uid, role, request.param("show_name"));
+    world.player(token).data = new_player(request, uid, role, show_name);
     it->second = token;
     account.current_server = kServerId;
   }
@@ -224,7 +230,9 @@ Reply create_user(const Request& request, Player&) {
 Reply register_user(const Request& request, Player&) {
   const std::string& name = request.param("account");
   if (name.empty()) return no_account();
-  if (request.param("passwd").empty()) return Reply::error("error_passwd", "密码不能为空");
+  const std::string& passwd = request.param("passwd");
+  if (passwd.empty()) return Reply::error("error_passwd", "密码不能为空");
+  if (passwd.find('\0') != std::string::npos) return Reply::error("error_passwd_char", "密码含有非法字符");
   World& world = *request.world;
   if (world.accounts.count(name) != 0) return Reply::error("error_exists", "账号已存在");
   Account& account = world.accounts[name];
@@ -243,7 +251,8 @@ Reply login_user(const Request& request, Player&) {
   return Reply::ok(list_reply(world, it->second));
 }
 
-// "clear_user" {account, passwd}: forgets the account and its players. Only the account's
+// "clear_user" {account, passwd}: forgets the account and its players, who leave their guilds
+// and the chat. Only the account's
 // owner may: the password must match (an account of the platform kit has none, so it cannot
 // be cleared this way).
 Reply clear_user(const Request& request, Player&) {
@@ -251,7 +260,16 @@ Reply clear_user(const Request& request, Player&) {
   auto it = world.accounts.find(request.param("account"));
   if (it == world.accounts.end()) return Reply::error("error_account", "账号不存在");
   if (!check_password(it->second.passwd, request.param("passwd"))) return bad_login();
-  for (const auto& [server, token] : it->second.uids) world.players.erase(token);
+  for (const auto& [server, token] : it->second.uids) {
+    auto player = world.players.find(token);
+    if (player == world.players.end()) continue;
+    // Gone everywhere: out of its guild, and its chat connection closed.
+    leave_guild(world, player->second);
+    const json& status = player->second.data.value("user_status", json::object());
+    const json& uid = status.is_object() ? status.value("uid", json()) : json();
+    if (uid.is_string() && world.player_removed) world.player_removed(uid.get<std::string>());
+    world.players.erase(player);
+  }
   world.accounts.erase(it);
   return Reply::ok();
 }

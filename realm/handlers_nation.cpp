@@ -459,7 +459,7 @@ Reply assist(const Request& request, Player& player) {
   json& nw = request.world->nation_war;
   const json& p = nw["players"][self];
   const bool defends = whole((*city)["country"]) == whole(p["ctry"]);
-  const long long n = whole(nw.value("borrowed", json(0))) + 1;
+  const long long n = record_numbers::saturating_add(whole(nw.value("borrowed", json(0))), 1);
   nw["borrowed"] = n;
   json general = make_player("g" + std::to_string(n), static_cast<int>(whole(p["ctry"])), 0, "猛将", 30, "",
                              json(""), 2, 1000);

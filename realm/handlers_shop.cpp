@@ -68,6 +68,7 @@ Reply shop_buy(const Request& request, Player& player) {
   const json tuple = goods.is_array() && !goods.empty() ? goods[0] : json();
   const bool isItem = tuple.is_array() && tuple.size() >= 3 && number(tuple[0]) == 3;
   if (useNow && (!isItem || !usable(request, text(tuple[1])))) return Reply::error("error_use", "该道具无法使用");
+  if (auto refused = grant_refusal(player, json::array({tuple}), static_cast<double>(*count))) return *refused;
   Grant grant;
   grant_tuple(request, player, tuple, static_cast<double>(*count), grant);
   if (useNow) {

@@ -61,6 +61,18 @@ double goods_charge(const json& row, double bought, double count) {
 
 namespace {
 
+// The largest double below 2^63: an amount or a stack held at it still reads as a number.
+constexpr double kMaxAmount = 9223372036854774784.0;
+
+double saturated(double sum) { return std::clamp(sum, -kMaxAmount, kMaxAmount); }
+
+// A held amount or stack as the base of a sum: a whole number past the doubles' exact range
+// (a hand-edited 2^63 - 1) is read as the whole number it is, not as the loose rule's fallback
+// 0, so a grant on top of it saturates instead of starting again from nothing.
+double held(const json& v) {
+  return v.is_number_integer() ? static_cast<double>(record_numbers::whole(v)) : number(v);
+}
+
 json& stacks_of(Player& player, const std::string& item) {
   json& items = player_state(player)["items"];
   if (!items.is_object()) items = json::object();
@@ -81,9 +93,9 @@ double owned_count(Player& player, const std::string& item) {
 CacheDelta add_items(Player& player, const std::string& item, double count) {
   json stacks = stacks_of(player, item);
   if (!stacks.is_array() || stacks.empty()) {
-    stacks = json::array({count});
+    stacks = json::array({saturated(count)});
   } else {
-    stacks[0] = number(stacks[0]) + count;
+    stacks[0] = saturated(held(stacks[0]) + count);
   }
   return set_items(player, {{item, stacks}});
 }
@@ -103,8 +115,8 @@ CacheDelta take_items(Player& player, const std::string& item, double count) {
 
 void Grant::amount(Player& player, const std::string& key, double value) {
   json& status = user_status(player);
-  status[key] = number(field(status, key)) + value;
-  bundle[key] = number(field(bundle, key)) + value;
+  status[key] = saturated(held(field(status, key)) + value);
+  bundle[key] = saturated(number(field(bundle, key)) + value);
   statusChanged = true;
 }
 
@@ -176,10 +188,7 @@ json equip_record(const Request& request, const std::string& id, const std::stri
 }
 
 std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant) {
-  const std::string id = next_record_id(player, cid);
-  grant.delta.merge(add_or_update_cards(player, json::array({card_record(request, id, cid)})));
-  grant.bundle["cards"].push_back(id);
-  return id;
+  return new_cards(request, player, cid, 1, grant).at(0);
 }
 
 std::string new_equip(const Request& request, Player& player, const std::string& cid, Grant& grant) {
@@ -189,34 +198,109 @@ std::string new_equip(const Request& request, Player& player, const std::string&
   return id;
 }
 
+std::vector<std::string> new_cards(const Request& request, Player& player, const std::string& cid, long long count,
+                                   Grant& grant) {
+  std::vector<std::string> ids;
+  json records = json::array();
+  for (long long i = 0; i < count; ++i) {
+    ids.push_back(next_record_id(player, cid));
+    records.push_back(card_record(request, ids.back(), cid));
+  }
+  grant.delta.merge(add_or_update_cards(player, records));
+  for (const std::string& id : ids) grant.bundle["cards"].push_back(id);
+  return ids;
+}
+
+namespace {
+
+void new_equips(const Request& request, Player& player, const std::string& cid, long long count, Grant& grant) {
+  json records = json::object();
+  for (long long i = 0; i < count; ++i) {
+    const std::string id = next_record_id(player, cid);
+    records[id] = equip_record(request, id, cid);
+    grant.bundle["equip"].push_back(id);
+  }
+  grant.delta.merge(add_or_update_equips(player, records));
+}
+
+// A tuple's count `times` over as a whole number of 0..2^63, or nothing (no number, below 0,
+// past the 64-bit range).
+std::optional<long long> tuple_count(const json& tuple, double times) {
+  const std::optional<double> each = record_numbers::number_if(tuple[2]);
+  if (!each || *each < 0 || times < 0) return std::nullopt;
+  const std::optional<long long> count = record_numbers::whole_if(json(*each * times));
+  return count && *count >= 0 ? count : std::nullopt;
+}
+
+// The free places of a bag: its size in user_status (`card_max` or `equip_max`, 0 when
+// absent, as the client reads it) less the records it holds.
+long long bag_room(Player& player, const char* size_field, const char* part) {
+  const long long size = record_numbers::whole(field(user_status(player), size_field));
+  const json& held = field(player_state(player), part);
+  const long long count = held.is_object() ? static_cast<long long>(held.size()) : 0;
+  return std::max(0LL, size - std::min(size, count));
+}
+
+}  // namespace
+
+std::optional<Reply> grant_refusal(Player& player, const json& tuples, double times) {
+  if (!tuples.is_array()) return std::nullopt;
+  long long cards = 0, pieces = 0;
+  for (const json& tuple : tuples) {
+    if (!tuple.is_array() || tuple.size() < 3) continue;
+    const std::optional<long long> count = tuple_count(tuple, times);
+    if (!count) return Reply::error("error_reward", "奖励数量错误");
+    const int type = record_numbers::whole_int(tuple[0]);
+    if (type == 1) cards = record_numbers::saturating_add(cards, *count);
+    if (type == 2) pieces = record_numbers::saturating_add(pieces, *count);
+  }
+  if (cards > bag_room(player, "card_max", "cards")) return Reply::error("error_card_full", "卡牌背包已满");
+  if (pieces > bag_room(player, "equip_max", "equip")) return Reply::error("error_equip_full", "装备背包已满");
+  return std::nullopt;
+}
+
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant) {
   if (!tuple.is_array() || tuple.size() < 3 || times <= 0) return;
+  const std::optional<long long> whole_count = tuple_count(tuple, times);
+  if (!whole_count) return;
   const int type = record_numbers::whole_int(tuple[0]);
   const std::string id = text(tuple[1]);
   const double count = number(tuple[2]) * times;
+  if (!(count > 0)) return;  // a row naming nothing, or less than nothing, pays nothing
   switch (type) {
-    case 1:
-      for (int i = 0; i < static_cast<int>(count); ++i) new_card(request, player, id, grant);
-      break;
-    case 2:
-      for (int i = 0; i < static_cast<int>(count); ++i) new_equip(request, player, id, grant);
-      break;
+    case 1: new_cards(request, player, id, std::min(*whole_count, bag_room(player, "card_max", "cards")), grant); break;
+    case 2: new_equips(request, player, id, std::min(*whole_count, bag_room(player, "equip_max", "equip")), grant); break;
     case 3:
       grant.delta.merge(add_items(player, id, count));
-      for (int i = 0; i < static_cast<int>(std::min(count, 99.0)); ++i) grant.bundle["item"].push_back(id);
+      for (long long i = 0; i < std::min(*whole_count, 99LL); ++i) grant.bundle["item"].push_back(id);
       break;
     case 4: grant.amount(player, "money", count); break;
     case 5: grant.amount(player, "coin", count); break;
     case 6: grant.amount(player, "action_point", count); break;
-    case 7:
+    case 7: {
       // The level the experience brings, with what the rise grants (realm/rules/player_level.h).
+      if (count <= 0) break;
       grant.bundle["exp"] = number(field(grant.bundle, "exp")) + count;
-      gain_player_experience(request, player, count, grant.delta);
+      json walk = gain_player_experience(request, player, count, grant.delta);
+      if (grant.expPlayer.is_null()) {
+        grant.expPlayer = std::move(walk);
+      } else {
+        // One walk: the gains add up, from the first gain's start through every level passed.
+        grant.expPlayer[0] = number(grant.expPlayer[0]) + number(walk[0]);
+        for (size_t i = 1; i < walk[2].size(); ++i) grant.expPlayer[2].push_back(walk[2][i]);
+      }
       grant.statusChanged = true;
       break;
+    }
     case 8: grant.amount(player, "honor_point", count); break;
     default: break;
   }
+}
+
+const json& grant_list(const Request& request, Player& player, const json& tuples, Grant& grant) {
+  if (tuples.is_array())
+    for (const json& t : tuples) grant_tuple(request, player, t, 1, grant);
+  return grant.bundle;
 }
 
 bool usable(const Request& request, const std::string& item) {
@@ -230,7 +314,8 @@ bool use_item(const Request& request, Player& player, const std::string& item, d
   const json& use = field(field(config(request, "item"), item), "use_reward");
   const json& box = field(use, "box");
   if (box.is_array() && !box.empty()) {
-    for (int i = 0; i < static_cast<int>(count); ++i) {
+    const long long draws = record_numbers::whole(json(count));
+    for (long long i = 0; i < draws; ++i) {
       std::uniform_int_distribution<size_t> pick(0, box.size() - 1);
       const json& drawn = box[pick(request.world->rng)];
       for (auto it = drawn.begin(); it != drawn.end(); ++it) grant.amount(player, it.key(), number(*it));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,9 @@ struct Grant {
   json bundle = json::object();
   CacheDelta delta;
   bool statusChanged = false;
+  // The experience bar's walk of the experience granted (reward_exp_player [gain, exp before,
+  // [[level, span], ...]], every gain of the grant joined into one walk); null when none was.
+  json expPlayer;
 
   // Adds to a field of the player record and to the bundle.
   void amount(Player& player, const std::string& key, double value);
@@ -62,8 +66,18 @@ struct Grant {
 };
 
 // Grants a RewardTuple [type, id, count] `times` over: 1 cards and 2 equipment pieces as new
-// level-1 records, 3 items, 4 money, 5 diamonds, 6 energy, 7 experience, 8 honour.
+// level-1 records, 3 items, 4 money, 5 diamonds, 6 energy, 7 experience, 8 honour. A count that
+// is no whole number of 0..2^63 grants nothing; cards and pieces fill at most the free places
+// of their bag (`card_max`, `equip_max`), amounts and stacks saturate below 2^63.
 void grant_tuple(const Request& request, Player& player, const json& tuple, double times, Grant& grant);
+// Grants each RewardTuple of a config row's list once (a list that is no list grants nothing);
+// gives the bundle.
+const json& grant_list(const Request& request, Player& player, const json& tuples, Grant& grant);
+// Why the tuples (a list of RewardTuples) cannot be granted whole `times` over, or nothing: a
+// count that is no whole number of 0..2^63, or more cards or pieces than their bag has free
+// places. A handler that consumes something for a grant (a mail, a code, money) asks first, so
+// the grant either applies whole or nothing changes.
+std::optional<Reply> grant_refusal(Player& player, const json& tuples, double times = 1);
 // The record of a new level-1 card of a character_detail id, with every field the client reads
 // from a card, filled from its config rows (the character and its name, the quality, the base
 // attributes, a usable skill slot for each skill the kind names).
@@ -75,6 +89,9 @@ json equip_record(const Request& request, const std::string& id, const std::stri
 // gives its record id.
 std::string new_card(const Request& request, Player& player, const std::string& cid, Grant& grant);
 std::string new_equip(const Request& request, Player& player, const std::string& cid, Grant& grant);
+// `count` new cards of that id at once (one delta for all): gives their record ids.
+std::vector<std::string> new_cards(const Request& request, Player& player, const std::string& cid, long long count,
+                                   Grant& grant);
 
 // Applies the use of `count` pieces of a usable item (its config row's realm field
 // "use_reward": amounts by player field, or "box", a list of bundles of which each piece draws

@@ -168,8 +168,10 @@ Reply notify_read(const Request& request, Player& player) {
   json& mails = mails_of(player);
   auto it = std::find_if(mails.begin(), mails.end(), [&](const json& m) { return text(field(m, "id")) == id; });
   if (it == mails.end()) return Reply::error("error_message", "邮件不存在");
-  Grant grant;
   const json gifts = field(*it, "gift");
+  // A gift the player cannot take whole (a count out of range, a full bag) leaves the mail.
+  if (auto refused = grant_refusal(player, gifts)) return *refused;
+  Grant grant;
   if (gifts.is_array())
     for (const json& tuple : gifts) grant_tuple(request, player, tuple, 1, grant);
   mails.erase(it);
@@ -194,8 +196,9 @@ Reply code_use_code(const Request& request, Player& player) {
   json& used = codes_of(player);
   if (std::find(used.begin(), used.end(), json(found->second)) != used.end())
     return Reply::error("error_code_used", "激活码已使用");
-  Grant grant;
   const json& rewards = field(field(config(request, "code"), found->second), "reward");
+  if (auto refused = grant_refusal(player, rewards)) return *refused;
+  Grant grant;
   if (rewards.is_array())
     for (const json& tuple : rewards) grant_tuple(request, player, tuple, 1, grant);
   used.push_back(found->second);

@@ -131,7 +131,7 @@ Reply index(const Request& request, Player& player) {
 
 std::string next_equip_id(Player& player) {
   json& c = commander(player);
-  const long long n = whole(c.value("made", json(0))) + 1;
+  const long long n = record_numbers::saturating_add(whole(c.value("made", json(0))), 1);
   c["made"] = n;
   return "soldier-" + std::to_string(n);
 }

@@ -108,6 +108,10 @@ std::optional<Reply> tower_battle_refusal(const Request& request, Player& player
   return std::nullopt;
 }
 
+const json& tower_stage_rewards(const Request& request, const std::string& stage) {
+  return field(field(field(config(request, "fight_forever_stage"), stage), "enemy"), "reward");
+}
+
 json tower_battle_done(const Request& request, Player& player, bool won) {
   json& t = tower(player);
   request_params::Numbers n(request);
@@ -119,10 +123,10 @@ json tower_battle_done(const Request& request, Player& player, bool won) {
     const json& enemy = field(field(rows, stage), "enemy");
     const json& buff = field(config(request, "fight_forever_buff"), text(field(enemy, "buff")));
     for (const char* key : {"atk", "hp", "mdef", "pdef"})
-      t["show_buff"][key] = whole(field(t["show_buff"], key)) + whole(field(buff, key));
+      t["show_buff"][key] = record_numbers::saturating_add(whole(field(t["show_buff"], key)), whole(field(buff, key)));
     const json& cards = field(enemy, "cards");
-    t["enemy_count"] = whole(t["enemy_count"]) + (cards.is_array() ? static_cast<long long>(cards.size()) : 0);
-    const json& rewards = field(enemy, "reward");
+    t["enemy_count"] = record_numbers::saturating_add(whole(t["enemy_count"]), (cards.is_array() ? static_cast<long long>(cards.size()) : 0));
+    const json& rewards = tower_stage_rewards(request, stage);
     if (rewards.is_array())
       for (const json& r : rewards) t["reward_all"].push_back(r);
     extra["show_buff"] = t["show_buff"];

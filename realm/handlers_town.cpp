@@ -22,7 +22,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMaxNameLength = 10;  // code points
 constexpr int kPointsPerPurchase = 60;      // action points one purchase gives
 
 json& town_of(Player& player) {
@@ -151,12 +150,7 @@ Reply main_page(const Request& request, Player& player) {
 // (realm/request/names.h); the new name comes back in user_status.
 Reply user_rename(const Request& request, Player& player) {
   const std::string& name = request.param("show_name");
-  if (name.empty()) return Reply::error("error_name_empty", "名字不能为空");
-  const std::optional<std::size_t> length = request_names::typed_length(name);
-  if (!length) return Reply::error("error_name_char", "名字含有非法字符");
-  if (*length > kMaxNameLength) {
-    return Reply::error("error_name_long", fmt::format("名字不能超过{}个字", kMaxNameLength));
-  }
+  if (auto refused = request_names::refusal(name)) return *refused;
   json& status = status_of(player);
   status["show_name"] = name;
   player.data["name"] = name;

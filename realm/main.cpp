@@ -1,10 +1,15 @@
 // The local realm program: serves the sample realm until interrupted.
 //   realm [--master-port=N] [--game-port=N] [--nation-port=N] [--chat-port=N] [--data=DIR]
-// Each flag also takes its value as the next argument ("--game-port 18081").
+//         [--seed=N] [--stop-grace=S]
+// Each flag also takes its value as the next argument ("--game-port 18081"). SIGINT or SIGTERM
+// stops it: at once between requests, with one in hand after at most S seconds (5 by default).
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -23,11 +29,12 @@ struct Options {
   realm::Ports ports{18080, 18081, 18082, 9998};
   std::string data = RC_REALM_DATA_DIR;
   std::optional<std::uint32_t> seed;  // the random choices' seed; the realm's fixed one when absent
+  int stop_grace = 5;                  // seconds a stop waits for the requests in hand
 };
 
 [[noreturn]] void usage(std::string_view problem) {
   fmt::print(stderr, "realm: {}\nusage: realm [--master-port=N] [--game-port=N] "
-                     "[--nation-port=N] [--chat-port=N] [--data=DIR] [--seed=N]\n", problem);
+                     "[--nation-port=N] [--chat-port=N] [--data=DIR] [--seed=N] [--stop-grace=S]\n", problem);
   std::exit(2);
 }
 
@@ -68,6 +75,11 @@ Options parse(int argc, char** argv) {
         usage(fmt::format("{} wants a whole number below 10^9", flag));
       }
       options.seed = static_cast<std::uint32_t>(std::stoul(value));
+    } else if (flag == "--stop-grace") {
+      if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos) {
+        usage(fmt::format("{} wants whole seconds below 1000", flag));
+      }
+      options.stop_grace = std::stoi(value);
     } else {
       usage(fmt::format("unknown flag {}", flag));
     }
@@ -75,6 +87,11 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
+}  // namespace
+
+namespace {
+// Set once the realm has stopped, so the stop's watchdog ends nothing.
+std::atomic<bool> stopped{false};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +126,29 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&stop_signals, &signal);
     fmt::print("realm: stopping\n");
+    std::fflush(stdout);
+    // The stop waits for the requests in hand. One that holds on past the grace, or a second
+    // signal, ends the program without them: a signal always stops the realm.
+    std::thread([stop_signals, seconds = options.stop_grace] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      bool again = false;
+      for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+        if (sigtimedwait(&stop_signals, nullptr, &wait) > 0) {
+          again = true;
+          break;
+        }
+        if (errno == EAGAIN) break;  // the grace is over; EINTR waits on
+      }
+      if (stopped.load()) return;
+      fmt::print(stderr, "realm: {}, ending without the requests in hand\n",
+                 again ? "signalled again" : "the stop took too long");
+      std::_Exit(3);
+    }).detach();
     realm.stop();
+    stopped = true;
   } catch (const std::exception& e) {
     fmt::print(stderr, "{}\n", e.what());
     return 1;

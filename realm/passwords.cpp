@@ -39,7 +39,9 @@ PasswordHash hash_password(std::string_view password) {
 }
 
 bool check_password(const PasswordHash& stored, std::string_view password) {
-  if (stored.empty()) return false;
+  // The HMAC key is padded with NUL bytes, so "secret\0" would derive the hash of "secret": a
+  // password holding one matches none (register refuses to make one).
+  if (stored.empty() || password.find('\0') != std::string_view::npos) return false;
   const std::string candidate = derive(password, stored.salt);
   return candidate.size() == stored.hash.size() &&
          CRYPTO_memcmp(candidate.data(), stored.hash.data(), candidate.size()) == 0;

@@ -1,8 +1,10 @@
 #include "realm/player_state.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace realm {
 
@@ -81,14 +83,24 @@ void addRecords(json& into, const json& more) {
   if (into.is_object() && more.is_object()) {
     for (auto it = more.begin(); it != more.end(); ++it) into[it.key()] = *it;
   } else if (into.is_array() && more.is_array()) {
+    // By an index of the ids held, so that a grant of many records costs their number, not
+    // its square.
+    std::unordered_map<std::string, std::size_t> at;
+    auto key = [](const json& record) -> std::optional<std::string> {
+      if (!record.is_object()) return std::nullopt;
+      const auto id = record.find("id");
+      if (id == record.end()) return std::nullopt;
+      return id->dump();
+    };
+    for (std::size_t i = 0; i < into.size(); ++i)
+      if (auto k = key(into[i])) at.try_emplace(*k, i);
     for (const json& record : more) {
-      const json* id = record.is_object() && record.contains("id") ? &record["id"] : nullptr;
-      auto same = id ? std::find_if(into.begin(), into.end(),
-                                    [&](const json& r) { return r.is_object() && r.contains("id") && r["id"] == *id; })
-                     : into.end();
-      if (same != into.end()) {
-        *same = record;
+      const std::optional<std::string> k = key(record);
+      const auto same = k ? at.find(*k) : at.end();
+      if (same != at.end()) {
+        into[same->second] = record;
       } else {
+        if (k) at.emplace(*k, into.size());
         into.push_back(record);
       }
     }

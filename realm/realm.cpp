@@ -15,6 +15,7 @@
 #include "realm/data.h"
 #include "realm/handlers.h"
 #include "realm/http/bounded_server.h"
+#include "realm/record/numbers.h"
 #include "realm/rules/combat.h"
 #include "realm/rules/tokens.h"
 
@@ -86,6 +87,26 @@ std::string text_at(const nlohmann::json& object, const char* key) {
 std::string guild_id(const Player& player) {
   const auto guild = player.data.find("guild");
   return guild != player.data.end() && guild->is_object() ? text_at(*guild, "id") : std::string();
+}
+
+// What receivers of a player's chat lines show beside its id and name (the chat rows' level
+// and portrait, the player card's combat and VIP level), read from its user_status: whole
+// numbers, a portrait key as a number or a text, nothing for a field it lacks.
+nlohmann::json chat_shown(const nlohmann::json& status) {
+  nlohmann::json shown = nlohmann::json::object();
+  const std::pair<const char*, const char*> numbers[] = {{"lv", "level"}, {"combat", "combat"}, {"vip", "vip"}};
+  for (const auto& [field, source] : numbers) {
+    if (auto n = record_numbers::whole_if(status.value(source, nlohmann::json()))) shown[field] = *n;
+  }
+  const auto head = status.find("head_icon");
+  if (head != status.end()) {
+    if (head->is_string() && head->get_ref<const std::string&>().size() <= 16) {
+      shown["head_icon"] = *head;
+    } else if (auto n = record_numbers::whole_if(*head)) {
+      shown["head_icon"] = *n;
+    }
+  }
+  return shown;
 }
 
 // What a refused body is answered: the status and a line saying why.
@@ -188,9 +209,10 @@ Realm::Realm(const std::filesystem::path& data_dir)
     if (uid == status->end() || !uid->is_string()) return std::nullopt;
     std::string name = text_at(*status, "show_name");
     if (name.empty()) name = text_at(data, "name");
-    return ChatPlayer{uid->get<std::string>(), std::move(name), guild_id(it->second)};
+    return ChatPlayer{uid->get<std::string>(), std::move(name), guild_id(it->second), chat_shown(*status)};
   };
   chat_ = std::make_unique<ChatServer>(std::move(player_of));
+  world_.player_removed = [this](const std::string& uid) { chat_->forget(uid); };
   if (!data_dir.empty()) {
     RealmData data = load_data(data_dir);
     world_.players = players_by_token(std::move(data.players));

@@ -104,6 +104,9 @@ struct World {
   nlohmann::json guilds;
   // The realm's clock, which the daily counters read their day from (realm/rules/clock.h).
   RealmClock clock;
+  // Told the public id of a player the realm forgets (clear_user), while the handler runs: the
+  // realm closes its chat connections. May be empty (handler tests).
+  std::function<void(const std::string& uid)> player_removed;
 
   // The player of a token, made (empty) on first use.
   Player& player(const std::string& token);

@@ -5,14 +5,20 @@
 # Chinese texts; about 7 MB). Three phases, each run paced (60 frames per second, as shipped)
 # and unthrottled (--unthrottled), with the launch video's wait at 0:
 #   start to login screen   start-up until the login screen asks the login kit ("logIn")
-#   first login             a new phone: server list, new player, 100 tables, player data,
+#   first login             a new phone: server list, new player, every table (the sample's
+#                           and the 100 generated), player data,
 #                           until the road opens its next screen (the first battle)
 #   returning player        the same phone again: nothing to download, until the road opens
 #                           the town
-# The floor is rc_road_floor: the same requests and synced writes with libcurl and nothing
-# else. The ratio game / floor is the figure to report. Each phase runs RC_ROAD_RUNS times (3),
-# the game's runs and the floor's in turn, and the medians are printed. The realm takes ports
-# of its own (the chat's too), so the bench runs beside another realm.
+# The floor is rc_road_floor: what the road itself must do and nothing else (the same requests,
+# each table's text cut from its reply by one pass of the game's parser and written with the
+# game's syncs; no tree decoded, nothing encoded, no frames). The ratio game / floor is the figure
+# to report for the first login; for the returning player, the time above the floor, and its
+# phases: start-up (to the login kit's "logIn"), login road (to the version request), version
+# check (to its answer), fill (the bar's fill of nothing to do, to the player data request) and
+# player data (to the town). Each phase runs RC_ROAD_RUNS times (5), the game's runs and the
+# floor's in turn, and the medians are printed. The realm takes ports of its own (the chat's
+# too), so the bench runs beside another realm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
@@ -91,7 +97,10 @@ def run_floor(phone, folder):
     return (time.monotonic() - start) * 1000
 
 login, road = "native message\tlogIn", "download: the road goes on to"
-runs = int(os.environ.get("RC_ROAD_RUNS", "3"))
+versions_asked, versions_answered = "/login/?method=loading_for_test\t", "download: tables to download"
+data_asked = "/api/?method=cards.open\t"
+again_marks = [login, versions_asked, versions_answered, data_asked, road]
+runs = int(os.environ.get("RC_ROAD_RUNS", "5"))
 
 def median(values):
     values = sorted(v for v in values if v is not None)
@@ -103,21 +112,39 @@ samples = {"paced": [], "unthrottled": [], "floor": []}
 for r in range(runs):
     for mode in ("paced", "unthrottled"):
         first_login_screen, first = run_game(mode, f"bench_{mode}_{r}", f"{mode}_{r}", [login, road])
-        _, again = run_game(mode, f"bench_{mode}_{r}", f"{mode}_{r}", [login, road])
+        again = run_game(mode, f"bench_{mode}_{r}", f"{mode}_{r}", again_marks)
         samples[mode].append((first_login_screen, first, again))
     samples["floor"].append((run_floor(f"bench_floor_{r}", f"floor_{r}"),
                              run_floor(f"bench_floor_{r}", f"floor_{r}")))
-rows = {mode: tuple(median(s[i] for s in samples[mode]) for i in range(3))
-        for mode in ("paced", "unthrottled")}
 floor_first = median(s[0] for s in samples["floor"])
 floor_again = median(s[1] for s in samples["floor"])
+
+def again_phases(s):
+    """The returning player's phase lengths of one run, and its whole time."""
+    marks = s[2]
+    if any(m is None for m in marks):
+        return [None] * (len(marks) + 1)
+    return [marks[0]] + [marks[i] - marks[i - 1] for i in range(1, len(marks))] + [marks[-1]]
+
+rows = {}
+for mode in ("paced", "unthrottled"):
+    phases = [again_phases(s) for s in samples[mode]]
+    rows[mode] = (median(s[0] for s in samples[mode]), median(s[1] for s in samples[mode]),
+                  [median(p[i] for p in phases) for i in range(len(again_marks) + 1)])
 
 def ms(v):
     return "   -   " if v is None else f"{v:7.0f}"
 def ratio(v, f):
     return "  -  " if v is None else f"{v / f:5.2f}"
+def above(v, f):
+    return "   -   " if v is None else f"{v - f:+7.0f}"
+print(f"medians of {runs} rounds")
 print("phase                    paced ms  unthrottled ms  floor ms  ratio paced  ratio unthrottled")
 print(f"start to login screen    {ms(rows['paced'][0])}   {ms(rows['unthrottled'][0])}          -")
-print(f"first login (100 tables) {ms(rows['paced'][1])}   {ms(rows['unthrottled'][1])}        {ms(floor_first)}  {ratio(rows['paced'][1], floor_first)}        {ratio(rows['unthrottled'][1], floor_first)}")
-print(f"returning player         {ms(rows['paced'][2])}   {ms(rows['unthrottled'][2])}        {ms(floor_again)}  {ratio(rows['paced'][2], floor_again)}        {ratio(rows['unthrottled'][2], floor_again)}")
+print(f"first login (all tables) {ms(rows['paced'][1])}   {ms(rows['unthrottled'][1])}        {ms(floor_first)}  {ratio(rows['paced'][1], floor_first)}        {ratio(rows['unthrottled'][1], floor_first)}")
+again_p, again_u = rows["paced"][2][-1], rows["unthrottled"][2][-1]
+print(f"returning player         {ms(again_p)}   {ms(again_u)}        {ms(floor_again)}  above the floor: paced {above(again_p, floor_again)} ms, unthrottled {above(again_u, floor_again)} ms")
+names = ["start-up", "login road", "version check", "fill", "player data"]
+for i, name in enumerate(names):
+    print(f"  {name:22} {ms(rows['paced'][2][i])}   {ms(rows['unthrottled'][2][i])}")
 PY

@@ -12,7 +12,49 @@ constexpr HttpFault kFaults[] = {HttpFault::dropped,   HttpFault::timedOut,    H
                                  HttpFault::emptyBody, HttpFault::cutBody,     HttpFault::emptyObject,
                                  HttpFault::failureStatus};
 
+// FNV-1a: a hash of the key that is the same on every machine and in every run.
+std::uint64_t hashText(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// splitmix64's finaliser: spreads every bit of its input over the result.
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
 }  // namespace
+
+std::string httpFaultKey(std::string_view url) {
+  // From the path on: the scheme, host and port are the run's, not the request's.
+  if (std::size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+    const std::size_t path = url.find('/', scheme + 3);
+    url = path == std::string_view::npos ? std::string_view() : url.substr(path);
+  }
+  const std::size_t query = url.find('?');
+  std::string key(url.substr(0, query));
+  if (query == std::string_view::npos) return key;
+  std::string_view rest = url.substr(query + 1);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('&');
+    const std::string_view pair = rest.substr(0, end);
+    if (pair.substr(0, 7) == "method=") {
+      key += '?';
+      key += pair;
+      break;
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return key;
+}
 
 std::string_view httpFaultName(HttpFault fault) {
   switch (fault) {
@@ -29,7 +71,7 @@ std::string_view httpFaultName(HttpFault fault) {
 }
 
 HttpFaultInjector::HttpFaultInjector(std::uint32_t seed, int percent)
-    : seed_(seed), percent_(std::clamp(percent, 0, 100)), rng_(seed) {}
+    : seed_(seed), percent_(std::clamp(percent, 0, 100)) {}
 
 HttpFaultInjector::HttpFaultInjector(std::vector<HttpFault> plan) : plan_(std::move(plan)), planOnly_(true) {}
 
@@ -46,10 +88,14 @@ HttpFault HttpFaultInjector::next(std::string_view url) {
     if (f != HttpFault::none) ++faulted_;
     return f;
   }
-  // Two draws per request whatever the outcome, so one request's fault does not shift the
-  // draws of the requests after it.
-  const auto roll = static_cast<int>(rng_() % 100);
-  const auto kind = static_cast<std::size_t>(rng_() % std::size(kFaults));
+  // The draw of the n-th request of a key: a function of the seed, the key and n alone, so a
+  // request meets the same fault whatever was sent before it, and one seed spreads its faults
+  // over the requests instead of over request numbers.
+  const std::string key = httpFaultKey(url);
+  const std::uint64_t occurrence = ++occurrences_[key];
+  const std::uint64_t draw = mix(mix(mix(seed_) ^ hashText(key)) ^ occurrence);
+  const auto roll = static_cast<int>(draw % 100);
+  const auto kind = static_cast<std::size_t>((draw >> 32) % std::size(kFaults));
   if (roll >= percent_) return HttpFault::none;
   ++faulted_;
   return kFaults[kind];

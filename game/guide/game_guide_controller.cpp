@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/platform/loose.h"
 #include "game/context.h"
@@ -92,13 +94,20 @@ int GameGuideController::serverStep(const std::string& team) const {
   json guide = ctx_.game_data->getUserStatusDataByKey("guide");
   if (!guide.is_object()) return -1;
   auto v = toNumber(field(guide, team));
-  return v ? engine::loose::wholeInt(*v) : -1;
+  if (!v) return -1;
+  const std::int64_t step = engine::loose::wholeNumber(*v, std::numeric_limits<std::int64_t>::min());
+  if (step < std::numeric_limits<int>::min() || step > std::numeric_limits<int>::max()) {
+    // Past the int range (a reply's 1e300): not step 0, but the step known before it.
+    auto known = m_serverKnown.find(team);
+    return known != m_serverKnown.end() ? known->second : -1;
+  }
+  return m_serverKnown[team] = static_cast<int>(step);
 }
 
 int GameGuideController::getIdByTeam(const json& team) const {
   const std::string t = teamText(team);
   int reached = serverStep(t);
-  if (auto local = toNumber(field(m_guide, t))) reached = std::max(reached, engine::loose::wholeInt(*local));
+  if (auto local = toNumber(field(m_guide, t))) reached = std::max(reached, engine::loose::wholeInt(*local, -1));
   return reached;
 }
 

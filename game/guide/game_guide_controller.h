@@ -7,8 +7,9 @@
 //
 // Rules:
 //  - The reached step of a team is the larger of the server's entry (`user_status` "guide") and
-//    the controller's own local entry; -1 when neither has one. A team given as the number 1 or
-//    the text "1" is the same team.
+//    the controller's own local entry; -1 when neither has one. A server entry past the int
+//    range (a reply's 1e300) reads as the last one read in range (-1 before any), never as
+//    step 0. A team given as the number 1 or the text "1" is the same team.
 //  - `gameGuide` does nothing at all (no continuation either) for a step behind the reached
 //    step; an equal step runs again. An acting step is recorded locally before anything is shown
 //    or sent, so the next screen sees it before the server's reply; local entries only rise.
@@ -36,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -139,6 +141,8 @@ class GameGuideController {
   int m_guide_id = -1;
   bool m_guideFlag = true;
   int m_formationGuideIndex = -1;
+  // The last server step of each team read within the int range: what an entry past it reads as.
+  mutable std::unordered_map<std::string, int> m_serverKnown;
 };
 
 }  // namespace game

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "engine/platform/loose.h"
 
 namespace host {
 namespace {
@@ -41,8 +44,18 @@ std::string joinPath(const std::string& dir, const char* rel) {
   return out;
 }
 
+// A number attribute, read as the game reads loose numbers; nothing when absent or no number.
+std::optional<double> numberAttr(const tinyxml2::XMLElement* e, const char* name) {
+  const char* text = e->Attribute(name);
+  if (!text) return std::nullopt;
+  return engine::loose::toNumber(std::string_view(text));
+}
+
+// A whole-number attribute: `def` when absent, no number or past the int range (each caller
+// then holds it to its field's own range).
 int intAttr(const tinyxml2::XMLElement* e, const char* name, int def = 0) {
-  return e->IntAttribute(name, def);
+  const std::optional<double> value = numberAttr(e, name);
+  return value ? engine::loose::wholeInt(*value, def) : def;
 }
 
 bool setError(std::string* error, std::string msg) {
@@ -52,14 +65,16 @@ bool setError(std::string* error, std::string msg) {
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
 
-// Columns and tile count that follow from the image's size, where the file gives none.
+// Columns and tile count that follow from the image's size, where the file gives none. The
+// editor cuts tiles from the margin at the top-left while a whole tile fits: the right and
+// bottom edges need no margin of their own.
 void deriveGrid(TmxTileset& ts) {
   if (ts.isImageCollection()) return;
   if (ts.columns <= 0 && ts.tileWidth > 0 && ts.imageWidth > 0) {
-    ts.columns = std::max(0, (ts.imageWidth - 2 * ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing));
+    ts.columns = std::max(0, (ts.imageWidth - ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing));
   }
   if (ts.tileCount <= 0 && ts.columns > 0 && ts.tileHeight > 0 && ts.imageHeight > 0) {
-    int rows = (ts.imageHeight - 2 * ts.margin + ts.spacing) / (ts.tileHeight + ts.spacing);
+    int rows = std::max(0, (ts.imageHeight - ts.margin + ts.spacing) / (ts.tileHeight + ts.spacing));
     ts.tileCount = static_cast<int>(std::clamp<int64_t>(int64_t(rows) * ts.columns, 0, kTmxMaxTilesetTiles));
   }
 }
@@ -78,8 +93,14 @@ bool readTileImages(const tinyxml2::XMLElement* ts, const std::string& dir, TmxT
     ti.image = joinPath(dir, img->Attribute("source"));
     ti.width = intAttr(img, "width");
     ti.height = intAttr(img, "height");
-    if (id < 0 || id >= kTmxMaxTilesetTiles || !within(ti.width, 0, kTmxMaxImagePixels) ||
-        !within(ti.height, 0, kTmxMaxImagePixels))
+    ti.partX = intAttr(t, "x");
+    ti.partY = intAttr(t, "y");
+    ti.partWidth = intAttr(t, "width");
+    ti.partHeight = intAttr(t, "height");
+    bool sizes = true;
+    for (int v : {ti.width, ti.height, ti.partX, ti.partY, ti.partWidth, ti.partHeight})
+      sizes = sizes && within(v, 0, kTmxMaxImagePixels);
+    if (id < 0 || id >= kTmxMaxTilesetTiles || !sizes)
       return setError(error, "tileset " + out.name + " has a tile picture out of range");
     ti.id = static_cast<uint32_t>(id);
     out.tileImages.push_back(std::move(ti));
@@ -113,13 +134,19 @@ bool readTilesetBody(const tinyxml2::XMLElement* ts, const std::string& dir, Tmx
     out.imageWidth = intAttr(img, "width");
     out.imageHeight = intAttr(img, "height");
   }
+  if (auto* offset = ts->FirstChildElement("tileoffset")) {
+    out.tileOffsetX = intAttr(offset, "x");
+    out.tileOffsetY = intAttr(offset, "y");
+  }
   if (!within(out.tileWidth, 1, kTmxMaxTilePixels) || !within(out.tileHeight, 1, kTmxMaxTilePixels))
     return setError(error, "tileset " + out.name + " without a usable tile size");
   if (!within(out.spacing, 0, kTmxMaxTilePixels) || !within(out.margin, 0, kTmxMaxTilePixels) ||
       !within(out.imageWidth, 0, kTmxMaxImagePixels) ||
       !within(out.imageHeight, 0, kTmxMaxImagePixels) ||
       !within(out.tileCount, 0, kTmxMaxTilesetTiles) ||
-      !within(out.columns, 0, kTmxMaxTilesetTiles))
+      !within(out.columns, 0, kTmxMaxTilesetTiles) ||
+      !within(out.tileOffsetX, -kTmxMaxTilePixels, kTmxMaxTilePixels) ||
+      !within(out.tileOffsetY, -kTmxMaxTilePixels, kTmxMaxTilePixels))
     return setError(error, "tileset " + out.name + " has sizes out of range");
   if (out.image.empty() && !readTileImages(ts, dir, out, error)) return false;
   deriveGrid(out);
@@ -187,14 +214,37 @@ bool decodeTiles(const tinyxml2::XMLElement* data, const tinyxml2::XMLElement* h
   return setError(error, std::string("unknown layer encoding ") + encoding);
 }
 
-void readLayerLook(const tinyxml2::XMLElement* le, TmxLayer& layer) {
-  if (const char* n = le->Attribute("name")) layer.name = n;
-  layer.visible = intAttr(le, "visible", 1) != 0;
-  layer.opacity = le->FloatAttribute("opacity", 1.0f);
+// What a layer takes from the groups around it: their offsets added, their opacities
+// multiplied, visible only when every one of them is.
+struct LayerLook {
+  bool visible = true;
+  double opacity = 1.0;
+  double offsetX = 0, offsetY = 0;
+};
+
+// The look of a <layer> or <group> inside its parent's. False (with the reason) for an offset
+// past kTmxMaxOffsetPixels.
+bool readLook(const tinyxml2::XMLElement* e, const LayerLook& parent, LayerLook& out, std::string* error) {
+  out.visible = parent.visible && intAttr(e, "visible", 1) != 0;
+  out.opacity = parent.opacity * std::clamp(numberAttr(e, "opacity").value_or(1.0), 0.0, 1.0);
+  out.offsetX = parent.offsetX + numberAttr(e, "offsetx").value_or(0.0);
+  out.offsetY = parent.offsetY + numberAttr(e, "offsety").value_or(0.0);
+  if (!(std::abs(out.offsetX) <= kTmxMaxOffsetPixels) || !(std::abs(out.offsetY) <= kTmxMaxOffsetPixels)) {
+    const char* name = e->Attribute("name");
+    return setError(error, std::string(e->Name()) + (name ? std::string(" ") + name : "") + " has an offset out of range");
+  }
+  return true;
 }
 
-bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* error) {
-  readLayerLook(le, layer);
+// Adds a layer's cells (an infinite map's: its chunks') to what the map's layers hold so far.
+bool countCells(int64_t& mapCells, int64_t cells, const std::string& layerName, std::string* error) {
+  mapCells += cells;
+  if (mapCells > kTmxMaxMapCells)
+    return setError(error, "layer " + layerName + ": the map's layers together are too large");
+  return true;
+}
+
+bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, int64_t& mapCells, std::string* error) {
   layer.width = intAttr(le, "width");
   layer.height = intAttr(le, "height");
   if (layer.width <= 0 || layer.height <= 0) return setError(error, "layer without a size");
@@ -202,6 +252,7 @@ bool parseLayer(const tinyxml2::XMLElement* le, TmxLayer& layer, std::string* er
       static_cast<int64_t>(layer.width) * layer.height > kTmxMaxLayerCells)
     return setError(error, "layer " + layer.name + " is too large");
   size_t count = static_cast<size_t>(layer.width) * layer.height;
+  if (!countCells(mapCells, static_cast<int64_t>(count), layer.name, error)) return false;
   auto* data = le->FirstChildElement("data");
   if (!data) return setError(error, "layer " + layer.name + " has no data");
   if (data->FirstChildElement("chunk"))
@@ -217,9 +268,9 @@ struct Chunk {
 };
 
 // The chunks of an infinite map's layer. A layer's chunks hold at most kTmxMaxLayerCells cells
-// between them, as the layer they make up may.
+// between them, as the layer they make up may, and count towards the map's kTmxMaxMapCells.
 bool parseChunks(const tinyxml2::XMLElement* le, const TmxLayer& layer, std::vector<Chunk>& chunks,
-                 std::string* error) {
+                 int64_t& mapCells, std::string* error) {
   auto* data = le->FirstChildElement("data");
   if (!data) return setError(error, "layer " + layer.name + " has no data");
   int64_t cells = 0;
@@ -235,6 +286,7 @@ bool parseChunks(const tinyxml2::XMLElement* le, const TmxLayer& layer, std::vec
     cells += int64_t(chunk.width) * chunk.height;
     if (cells > kTmxMaxLayerCells)
       return setError(error, "infinite map: the chunks of layer " + layer.name + " are too large");
+    if (!countCells(mapCells, int64_t(chunk.width) * chunk.height, layer.name, error)) return false;
     if (!decodeTiles(data, c, size_t(chunk.width) * chunk.height, layer.name, chunk.gids, error)) {
       if (error) *error = "infinite map: a chunk of layer " + layer.name + ": " + *error;
       return false;
@@ -244,44 +296,103 @@ bool parseChunks(const tinyxml2::XMLElement* le, const TmxLayer& layer, std::vec
   return true;
 }
 
-// Lays the chunks of an infinite map's layers into the rectangle that holds them all: the map
-// and every layer take its size, and each chunk goes to its place less the rectangle's top-left.
-bool placeChunks(TmxMapData& out, const std::vector<std::vector<Chunk>>& chunksOf, std::string* error) {
+// The rectangle a set of chunks spans, on the editor's grid.
+struct Span {
   int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-  for (const auto& chunks : chunksOf)
-    for (const Chunk& c : chunks) {
-      left = std::min(left, c.x);
-      top = std::min(top, c.y);
-      right = std::max(right, c.x + c.width);
-      bottom = std::max(bottom, c.y + c.height);
-    }
-  if (left == INT64_MAX) {
-    // No chunk anywhere: the map keeps the size it names, every layer empty.
-    left = top = 0;
-    right = out.width;
-    bottom = out.height;
+  void add(const Chunk& c) {
+    left = std::min(left, c.x);
+    top = std::min(top, c.y);
+    right = std::max(right, c.x + c.width);
+    bottom = std::max(bottom, c.y + c.height);
   }
-  const int64_t width = right - left, height = bottom - top;
+  bool empty() const { return left == INT64_MAX; }
+  int64_t width() const { return right - left; }
+  int64_t height() const { return bottom - top; }
+};
+
+// Lays the chunks of an infinite map's layers out: the map takes the rectangle that holds every
+// chunk, and each layer stores the rectangle its own chunks span, at its place in the map's (a
+// layer without chunks stores nothing). The stored cells of all layers together are held to
+// kTmxMaxMapCells.
+bool placeChunks(TmxMapData& out, const std::vector<std::vector<Chunk>>& chunksOf, std::string* error) {
+  Span all;
+  std::vector<Span> spans(chunksOf.size());
+  for (size_t i = 0; i < chunksOf.size(); ++i)
+    for (const Chunk& c : chunksOf[i]) {
+      spans[i].add(c);
+      all.add(c);
+    }
+  if (all.empty()) all = {0, 0, out.width, out.height};  // no chunk anywhere: the size it names
+  const int64_t width = all.width(), height = all.height();
   if (width < 1 || height < 1 || width > kTmxMaxSideTiles || height > kTmxMaxSideTiles ||
       width * height > kTmxMaxLayerCells)
     return setError(error, "infinite map: its chunks span " + std::to_string(width) + " x " +
                                std::to_string(height) + " tiles, more than a map may");
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
-  out.chunkOriginColumn = static_cast<int>(left);
-  out.chunkOriginRow = static_cast<int>(top);
+  out.chunkOriginColumn = static_cast<int>(all.left);
+  out.chunkOriginRow = static_cast<int>(all.top);
+  int64_t stored = 0;
   for (size_t i = 0; i < out.layers.size(); ++i) {
+    const Span& span = spans[i];
+    if (span.empty()) continue;
     TmxLayer& layer = out.layers[i];
-    layer.width = out.width;
-    layer.height = out.height;
-    layer.gids.assign(static_cast<size_t>(width * height), 0);
+    const int64_t w = span.width(), h = span.height();  // within the map's sides
+    stored += w * h;
+    if (w * h > kTmxMaxLayerCells || stored > kTmxMaxMapCells)
+      return setError(error, "infinite map: the chunks of layer " + layer.name + " span " + std::to_string(w) +
+                                 " x " + std::to_string(h) + " tiles, more than the map's layers may");
+    layer.column = static_cast<int>(span.left - all.left);
+    layer.row = static_cast<int>(span.top - all.top);
+    layer.width = static_cast<int>(w);
+    layer.height = static_cast<int>(h);
+    layer.gids.assign(static_cast<size_t>(w * h), 0);
     for (const Chunk& c : chunksOf[i]) {
       for (int row = 0; row < c.height; ++row) {
-        const size_t to = static_cast<size_t>((c.y - top + row) * width + (c.x - left));
+        const size_t to = static_cast<size_t>((c.y - span.top + row) * w + (c.x - span.left));
         std::copy_n(c.gids.begin() + static_cast<ptrdiff_t>(row) * c.width, c.width,
                     layer.gids.begin() + static_cast<ptrdiff_t>(to));
       }
     }
+  }
+  return true;
+}
+
+// The tile layers of a map as they are read: with an infinite map's chunks by layer, and the
+// cells they hold so far.
+struct LayerReading {
+  TmxMapData& out;
+  std::vector<std::vector<Chunk>> chunksOf;
+  int64_t cells = 0;
+};
+
+// The tile layers among an element's children, those of groups (nested too, as deep as the XML
+// reader allows) in document order, each with its groups' look.
+bool readLayers(const tinyxml2::XMLElement* parent, const LayerLook& parentLook, LayerReading& reading,
+                std::string* error) {
+  for (auto* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    const std::string_view tag(e->Name());
+    // Object groups, image layers and properties are not used by the game.
+    if (tag != "layer" && tag != "group") continue;
+    LayerLook look;
+    if (!readLook(e, parentLook, look, error)) return false;
+    if (tag == "group") {
+      if (!readLayers(e, look, reading, error)) return false;
+      continue;
+    }
+    if (reading.out.layers.size() >= static_cast<size_t>(kTmxMaxLayers))
+      return setError(error, "the map has more than " + std::to_string(kTmxMaxLayers) + " tile layers");
+    TmxLayer layer;
+    if (const char* n = e->Attribute("name")) layer.name = n;
+    layer.visible = look.visible;
+    layer.opacity = static_cast<float>(look.opacity);
+    layer.offsetX = static_cast<float>(look.offsetX);
+    layer.offsetY = static_cast<float>(look.offsetY);
+    const bool read = reading.out.infinite
+                          ? parseChunks(e, layer, reading.chunksOf.emplace_back(), reading.cells, error)
+                          : parseLayer(e, layer, reading.cells, error);
+    if (!read) return false;
+    reading.out.layers.push_back(std::move(layer));
   }
   return true;
 }
@@ -299,8 +410,11 @@ TmxTileset::PixelRect TmxTileset::tileRect(uint32_t localId) const {
   if (isImageCollection()) {
     const TileImage* ti = tileImage(localId);
     if (!ti) return {0, 0, 0, 0};
-    // A picture whose size is still unknown stands in the tile's own size.
-    return {0, 0, ti->width > 0 ? ti->width : tileWidth, ti->height > 0 ? ti->height : tileHeight};
+    // A part's missing width or height is the picture's; a picture whose size is still unknown
+    // stands in the tile's own size.
+    const int w = ti->partWidth > 0 ? ti->partWidth : ti->width > 0 ? ti->width : tileWidth;
+    const int h = ti->partHeight > 0 ? ti->partHeight : ti->height > 0 ? ti->height : tileHeight;
+    return {ti->partX, ti->partY, w, h};
   }
   int cols = std::max(1, columns);
   int col = static_cast<int>(localId % cols), row = static_cast<int>(localId / cols);
@@ -376,40 +490,28 @@ std::optional<TmxMapData> parseTmx(std::string_view xml, const TmxParseOptions& 
     setError(error, "map is too large");
     return std::nullopt;
   }
-  std::vector<std::vector<Chunk>> chunksOf;  // an infinite map's, by layer
-  for (auto* e = map->FirstChildElement(); e; e = e->NextSiblingElement()) {
-    std::string_view tag(e->Name());
-    if (tag == "tileset") {
-      TmxTileset ts;
-      ts.firstGid = e->UnsignedAttribute("firstgid", 1);
-      if (const char* src = e->Attribute("source")) {
-        std::string path = joinPath(opts.baseDir, src);
-        auto text = read(path);
-        tinyxml2::XMLDocument tsx;
-        if (!text || tsx.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS ||
-            !tsx.FirstChildElement("tileset")) {
-          setError(error, "cannot read tileset " + path);
-          return std::nullopt;
-        }
-        if (!readTilesetBody(tsx.FirstChildElement("tileset"), dirOf(path), ts, error))
-          return std::nullopt;
-      } else if (!readTilesetBody(e, opts.baseDir, ts, error)) {
+  for (auto* e = map->FirstChildElement("tileset"); e; e = e->NextSiblingElement("tileset")) {
+    TmxTileset ts;
+    ts.firstGid = e->UnsignedAttribute("firstgid", 1);
+    if (const char* src = e->Attribute("source")) {
+      std::string path = joinPath(opts.baseDir, src);
+      auto text = read(path);
+      tinyxml2::XMLDocument tsx;
+      if (!text || tsx.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS ||
+          !tsx.FirstChildElement("tileset")) {
+        setError(error, "cannot read tileset " + path);
         return std::nullopt;
       }
-      out.tilesets.push_back(std::move(ts));
-    } else if (tag == "layer" && out.infinite) {
-      TmxLayer layer;
-      readLayerLook(e, layer);
-      if (!parseChunks(e, layer, chunksOf.emplace_back(), error)) return std::nullopt;
-      out.layers.push_back(std::move(layer));
-    } else if (tag == "layer") {
-      TmxLayer layer;
-      if (!parseLayer(e, layer, error)) return std::nullopt;
-      out.layers.push_back(std::move(layer));
+      if (!readTilesetBody(tsx.FirstChildElement("tileset"), dirOf(path), ts, error))
+        return std::nullopt;
+    } else if (!readTilesetBody(e, opts.baseDir, ts, error)) {
+      return std::nullopt;
     }
-    // Object groups, image layers and properties are not used by the game.
+    out.tilesets.push_back(std::move(ts));
   }
-  if (out.infinite && !placeChunks(out, chunksOf, error)) return std::nullopt;
+  LayerReading reading{out, {}, 0};
+  if (!readLayers(map, LayerLook{}, reading, error)) return std::nullopt;
+  if (out.infinite && !placeChunks(out, reading.chunksOf, error)) return std::nullopt;
   std::stable_sort(out.tilesets.begin(), out.tilesets.end(),
                    [](const TmxTileset& a, const TmxTileset& b) { return a.firstGid < b.firstGid; });
   return out;

@@ -30,14 +30,15 @@ TMXLayer::TMXLayer(std::shared_ptr<const TmxMapData> map, size_t layerIndex,
     : map_(std::move(map)), index_(layerIndex) {
   const TmxLayer& l = layer();
   setName(l.name);
-  setContentSize({float(l.width * map_->tileWidth), float(l.height * map_->tileHeight)});
+  setContentSize({float(map_->width * map_->tileWidth), float(map_->height * map_->tileHeight)});
+  setPosition({l.offsetX, -l.offsetY});  // the file's offsets count down
   setVisible(l.visible);
   setOpacity(static_cast<uint8_t>(std::clamp(l.opacity, 0.f, 1.f) * 255.f + 0.5f));
   build(tilesetTextures);
 }
 
 engine::Vec2 TMXLayer::positionAt(int column, int row) const {
-  return {float(column * map_->tileWidth), float((layer().height - 1 - row) * map_->tileHeight)};
+  return {float(column * map_->tileWidth), float((map_->height - 1 - row) * map_->tileHeight)};
 }
 
 void TMXLayer::build(const std::vector<engine::TexturePtr>& textures) {
@@ -46,29 +47,60 @@ void TMXLayer::build(const std::vector<engine::TexturePtr>& textures) {
   cellBatch_.assign(cells, -1);
   cellVertex_.assign(cells, 0);
   const TmxImageSlots slots(*map_);
-  batches_.resize(slots.count);
-  for (size_t i = 0; i < batches_.size(); ++i) batches_[i].texture = i < textures.size() ? textures[i] : nullptr;
+  // The image slot of each cell's tile (-1: none drawn), then a batch for each slot in use, in
+  // the slots' order.
+  std::vector<int> batchOfSlot(slots.count, -1);
+  for (size_t cell = 0; cell < cells; ++cell) {
+    const uint32_t gid = l.gids[cell] & ~kTmxFlipMask;
+    const TmxTileset* ts = map_->tilesetFor(gid);
+    if (!ts) continue;
+    const uint32_t localId = gid - ts->firstGid;
+    const size_t slot = slots.slotOf(*map_, static_cast<size_t>(ts - map_->tilesets.data()), localId);
+    if (slot == TmxImageSlots::npos) continue;  // an id of a collection that has no picture
+    const auto rect = ts->tileRect(localId);
+    if (rect.w <= 0 || rect.h <= 0) continue;
+    cellBatch_[cell] = static_cast<int>(slot);
+    batchOfSlot[slot] = 0;
+  }
+  for (size_t slot = 0; slot < slots.count; ++slot) {
+    if (batchOfSlot[slot] < 0) continue;
+    batchOfSlot[slot] = static_cast<int>(batches_.size());
+    batches_.emplace_back().texture = slot < textures.size() ? textures[slot] : nullptr;
+  }
 
+  const int tw = map_->tileWidth, th = map_->tileHeight;
+  reach_ = {};
   for (int row = 0; row < l.height; ++row) {
     for (int col = 0; col < l.width; ++col) {
-      uint32_t raw = l.rawGIDAt(col, row);
-      uint32_t gid = raw & ~kTmxFlipMask;
-      const TmxTileset* ts = map_->tilesetFor(gid);
-      if (!ts) continue;
-      const uint32_t localId = gid - ts->firstGid;
-      const size_t bi = slots.slotOf(*map_, static_cast<size_t>(ts - map_->tilesets.data()), localId);
-      if (bi == TmxImageSlots::npos) continue;  // an id of a collection that has no picture
-      Batch& b = batches_[bi];
-      auto rect = ts->tileRect(localId);
-      if (rect.w <= 0 || rect.h <= 0) continue;
-      // Without its texture, the size the file gives (a collection's tile: its picture's).
-      float texW = b.texture ? float(b.texture->pixelsWide())
-                             : float(ts->isImageCollection() ? rect.w : std::max(1, ts->imageWidth));
-      float texH = b.texture ? float(b.texture->pixelsHigh())
-                             : float(ts->isImageCollection() ? rect.h : std::max(1, ts->imageHeight));
-      engine::Vec2 origin = positionAt(col, row);
-      size_t cell = static_cast<size_t>(row) * l.width + col;
-      cellBatch_[cell] = static_cast<int>(bi);
+      const size_t cell = static_cast<size_t>(row) * l.width + col;
+      if (cellBatch_[cell] < 0) continue;
+      const int bi = batchOfSlot[static_cast<size_t>(cellBatch_[cell])];
+      cellBatch_[cell] = bi;
+      Batch& b = batches_[static_cast<size_t>(bi)];
+      const uint32_t raw = l.gids[cell];
+      const TmxTileset* ts = map_->tilesetFor(raw);
+      const uint32_t localId = (raw & ~kTmxFlipMask) - ts->firstGid;
+      const auto rect = ts->tileRect(localId);
+      // Without its texture, the size the file gives (a collection's tile: its picture's, else
+      // as far as its part reaches).
+      float texW, texH;
+      if (b.texture) {
+        texW = float(b.texture->pixelsWide());
+        texH = float(b.texture->pixelsHigh());
+      } else if (const TmxTileset::TileImage* picture = ts->tileImage(localId)) {
+        texW = float(picture->width > 0 ? picture->width : rect.x + rect.w);
+        texH = float(picture->height > 0 ? picture->height : rect.y + rect.h);
+      } else {
+        texW = float(std::max(1, ts->imageWidth));
+        texH = float(std::max(1, ts->imageHeight));
+      }
+      // The tile's lower-left corner: its cell's, moved by the tileset's offset (right, down).
+      const engine::Vec2 cellOrigin = positionAt(l.column + col, l.row + row);
+      const engine::Vec2 origin{cellOrigin.x + float(ts->tileOffsetX), cellOrigin.y - float(ts->tileOffsetY)};
+      reach_.left = std::max(reach_.left, float(-ts->tileOffsetX));
+      reach_.right = std::max(reach_.right, float(ts->tileOffsetX + rect.w - tw));
+      reach_.down = std::max(reach_.down, float(ts->tileOffsetY));
+      reach_.up = std::max(reach_.up, float(rect.h - ts->tileOffsetY - th));
       cellVertex_[cell] = static_cast<int>(b.vertices.size());
       // Corners in drawing order: bottom-left, bottom-right, top-left, top-right. (dx, dy) is
       // the corner in image orientation (dy down); the flips map it back onto the source tile.
@@ -97,34 +129,49 @@ void TMXLayer::build(const std::vector<engine::TexturePtr>& textures) {
   }
 }
 
+namespace {
+
+// floor(v) as a cell index, held well past any map's cells either way (a view far away, or
+// degenerate, cannot overflow it); nan as below every map.
+int cellFloor(float v) {
+  constexpr float kFar = 1e9f;
+  if (!(v > -kFar)) return -static_cast<int>(kFar);
+  if (v > kFar) return static_cast<int>(kFar);
+  return static_cast<int>(std::floor(v));
+}
+
+}  // namespace
+
 void TMXLayer::draw(engine::Renderer& renderer, const engine::DrawState& state) {
   const TmxLayer& l = layer();
   lastDrawn_ = 0;
   if (l.width <= 0 || l.height <= 0) return;
-  const int tw = map_->tileWidth, th = map_->tileHeight;
+  const float tw = float(map_->tileWidth), th = float(map_->tileHeight);
 
-  // Only the cells that can reach the screen (the design area) are drawn. Tiles taller or
-  // wider than a cell reach into the cells above and to the right, hence one cell of slack.
+  // Only the cells whose tiles can reach the screen (the design area) are drawn: a tile stands
+  // on its cell's lower-left corner and reaches past the cell by up to reach_ on each side.
   engine::Size design = renderer.designSize();
   engine::Rect visible =
       state.transform.inverted().applyRect(engine::Rect(0, 0, design.width, design.height));
-  int col0 = std::max(0, static_cast<int>(std::floor(visible.minX() / tw)) - 1);
-  int col1 = std::min(l.width - 1, static_cast<int>(std::floor(visible.maxX() / tw)));
+  const int col0 = std::max(l.column, cellFloor((visible.minX() - reach_.right) / tw));
+  const int col1 = std::min(l.column + l.width - 1, cellFloor((visible.maxX() + reach_.left) / tw));
   // Row r (from the top) spans y from (height-1-r)*th to (height-r)*th.
-  int rowTop = std::max(0, l.height - 1 - static_cast<int>(std::floor(visible.maxY() / th)));
-  int rowBottom = std::min(l.height - 1, l.height - static_cast<int>(std::floor(visible.minY() / th)));
+  const int lastRow = map_->height - 1;
+  const int rowTop = std::max(l.row, lastRow - cellFloor((visible.maxY() + reach_.down) / th));
+  const int rowBottom = std::min(l.row + l.height - 1, lastRow - cellFloor((visible.minY() - reach_.up) / th));
   if (col0 > col1 || rowTop > rowBottom) return;
 
   engine::Color4B col{state.color.r, state.color.g, state.color.b, state.opacity};
   for (Batch& b : batches_) b.world.clear();
   const auto& t = state.transform;
   for (int row = rowTop; row <= rowBottom; ++row) {
-    size_t base = static_cast<size_t>(row) * l.width;
+    const size_t base = static_cast<size_t>(row - l.row) * l.width;
     for (int c = col0; c <= col1; ++c) {
-      int bi = cellBatch_[base + c];
+      const size_t cell = base + static_cast<size_t>(c - l.column);
+      int bi = cellBatch_[cell];
       if (bi < 0) continue;
       Batch& b = batches_[static_cast<size_t>(bi)];
-      const engine::Vertex* src = &b.vertices[static_cast<size_t>(cellVertex_[base + c])];
+      const engine::Vertex* src = &b.vertices[static_cast<size_t>(cellVertex_[cell])];
       for (int k = 0; k < 4; ++k) b.world.push_back({t.apply(src[k].pos), src[k].uv, col});
       ++lastDrawn_;
     }

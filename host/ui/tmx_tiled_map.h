@@ -1,7 +1,10 @@
-// A Tiled TMX map as a node: one child layer node per tile layer (in file order, named and
-// found by the layer's name), drawn with the tilesets' images. The map's content size is its
-// size in tiles times the tile size; its lower-left corner is the node's origin, and tiles are
-// addressed (column, row) with rows counted from the top, as Tiled counts them.
+// A Tiled TMX map as a node: one child layer node per tile layer (those inside groups too, in
+// document order; named and found by the layer's name), drawn with the tilesets' images. The
+// map's content size is its size in tiles times the tile size; its lower-left corner is the
+// node's origin, and tiles are addressed (column, row) with rows counted from the top, as Tiled
+// counts them. A layer node covers the map, placed at the layer's offset; each tile stands on
+// its cell's lower-left corner, displaced by its tileset's tile offset, and may reach past the
+// cell (tiles larger than the map's cells): a layer draws every tile that reaches into view.
 //
 // The map's node loads every image its tilesets name (one per one-image tileset, one per tile
 // of an image collection); where the file leaves an image's size out, the picture's own size
@@ -36,8 +39,8 @@ class TMXLayer : public engine::Node {
            std::vector<engine::TexturePtr> textures);
 
   const std::string& getLayerName() const { return layer().name; }
-  // Size in tiles, tile size in points.
-  engine::Size getLayerSize() const { return {float(layer().width), float(layer().height)}; }
+  // Size in tiles (the map's), tile size in points.
+  engine::Size getLayerSize() const { return {float(map_->width), float(map_->height)}; }
   engine::Size getMapTileSize() const { return {float(map_->tileWidth), float(map_->tileHeight)}; }
   // The GID at (column, row), rows from the top; 0 for an empty cell or a point outside.
   uint32_t tileGIDAt(int column, int row) const { return layer().tileGIDAt(column, row); }
@@ -64,10 +67,14 @@ class TMXLayer : public engine::Node {
 
   std::shared_ptr<const TmxMapData> map_;
   size_t index_;
-  std::vector<Batch> batches_;
-  // Per cell: the batch holding it (-1 for empty) and its first vertex there.
+  std::vector<Batch> batches_;  // one per image the layer's tiles use
+  // Per stored cell: the batch holding it (-1 for empty) and its first vertex there.
   std::vector<int> cellBatch_;
   std::vector<int> cellVertex_;
+  // How far the layer's tiles reach past their cells, in points, on each side.
+  struct Reach {
+    float left = 0, right = 0, down = 0, up = 0;
+  } reach_;
   size_t lastDrawn_ = 0;
 };
 

@@ -36,4 +36,12 @@ int whole_int(const json& value, int fallback) {
   return n ? engine::loose::wholeInt(*n, fallback) : fallback;
 }
 
+long long saturating_add(long long a, long long b) { return engine::loose::saturatingAdd(a, b); }
+
+long long saturating_mul(long long a, long long b) {
+  long long out = 0;
+  if (!__builtin_mul_overflow(a, b, &out)) return out;
+  return (a < 0) == (b < 0) ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+}
+
 }  // namespace realm::record_numbers

@@ -38,4 +38,9 @@ long long whole(const json& value, long long fallback = 0);
 // The same narrowed to int (engine::loose::wholeInt): `fallback` outside the int range.
 int whole_int(const json& value, int fallback = 0);
 
+// Sums and products of such numbers, saturated at the ends of the 64-bit range: a record
+// holding 2^63 - 1 plus a grant stays at the end instead of wrapping round.
+long long saturating_add(long long a, long long b);
+long long saturating_mul(long long a, long long b);
+
 }  // namespace realm::record_numbers

@@ -1,6 +1,7 @@
 #include "realm/record/config_tables.h"
 #include "realm/rules/player_level.h"
 
+#include <algorithm>
 #include <string>
 
 #include "realm/player_state.h"
@@ -12,6 +13,8 @@ namespace {
 
 using nlohmann::json;
 using record_numbers::number;
+using record_numbers::saturating_add;
+using record_numbers::saturating_mul;
 using record_numbers::whole;
 
 constexpr int kPositions = 9;
@@ -111,11 +114,12 @@ json gain_player_experience(const Request& request, Player& player, double gain,
   const long long gained = gain > 0 ? whole(json(gain)) : 0;
   auto span = [&](long long lv) { return whole(row(roles, std::to_string(lv)).value("exp", json(0))); };
   long long level = start;
-  long long exp = before + gained;
+  long long exp = saturating_add(before, gained);
   json rows = json::array({json::array({level, span(level)})});
   for (int step = 0; step < kMaxLevelSteps; ++step) {
     const long long need = span(level);
-    if (need <= 0 || exp < need || !roles.contains(std::to_string(level + 1))) break;
+    // Experience equal to the span fills the bar and stays in the level; only more raises it.
+    if (need <= 0 || exp <= need || !roles.contains(std::to_string(saturating_add(level, 1)))) break;
     exp -= need;
     ++level;
     rows.push_back(json::array({level, span(level)}));
@@ -125,8 +129,10 @@ json gain_player_experience(const Request& request, Player& player, double gain,
     const json& reached = row(roles, std::to_string(level));
     us["level"] = level;
     us["exp_max"] = span(level);
+    // A row's energy below 0 grants none, as the level-up pop shows it.
+    const long long per_level = std::max(0LL, whole(reached.value("action_point", json(0))));
     us["action_point"] =
-        whole(us.value("action_point", json(0))) + (level - start) * whole(reached.value("action_point", json(0)));
+        saturating_add(whole(us.value("action_point", json(0))), saturating_mul(level - start, per_level));
     if (reached.contains("action_point_max")) us["action_point_max"] = whole(reached["action_point_max"]);
     open_positions(request, player, level, delta);
     open_assistants(request, player, level, delta);

@@ -2,7 +2,9 @@
 // sweep, a mission, mail, the sign-in, a tutorial step, a chest).
 //
 // Experience past the config "role" row's `exp` of the level raises the level, the rest carried,
-// while the table has the next level. A rise from level S to level E grants what the level-up
+// while the table has the next level; experience exactly equal to the span stays in the level
+// with a full bar, as the client's experience bars show it (they pass to the next level's row
+// only while experience is left over after a full bar). A rise from level S to level E grants what the level-up
 // pop shows: (E - S) x the `action_point` of row E in action points, and the energy ceiling
 // `action_point_max` of row E; `exp_max` becomes row E's `exp` (what the new level needs). The
 // team positions whose `position_lv` (keyed by position - 1) the level now reaches open: their

@@ -142,7 +142,7 @@ TEST_F(DownloadFiles, AFailedWriteKeepsTheOldFileRecordsNothingAndIsAFailedDownl
 // Every table is on the disk before its version is recorded, but a long download waits on the
 // disk about once a table: each table's content is synced as it is written, and their folder
 // once for the tables recorded together (16 at a time, and the rest at the end), not once more
-// for every table.
+// for every table; the preferences (the versions' second record) are written out unsynced.
 TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
   constexpr int kTables = 40;
   json versions = json::object();
@@ -163,8 +163,8 @@ TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
   }
   ASSERT_TRUE(pendingIs("cards_open"));
   const std::uint64_t syncs = engine::diskSyncCount() - before;
-  // 40 tables, their folder three times (16, 32, 40), the preferences once (file and folder).
-  EXPECT_EQ(syncs, kTables + 3u + 2u);
+  // 40 tables and their folder three times (16, 32, 40).
+  EXPECT_EQ(syncs, kTables + 3u);
   EXPECT_EQ(writtenJson("config/game_config_version.config"), versions);
   engine::UserDefault reread(eng.prefs.path());
   EXPECT_EQ(reread.getStringForKey("t39"), "40");

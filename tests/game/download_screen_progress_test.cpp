@@ -79,11 +79,14 @@ TEST_F(DownloadProgress, NothingToDownloadFillsTheBarAndKeepsTheTimeout) {
   answerVersions({{"a", "1"}});
   EXPECT_TRUE(fake->pending.empty()) << "only the version request";
   EXPECT_TRUE(bar().isAnimating());
-  steps(10);
+  steps(3);
   EXPECT_GT(bar().getCurValue(), 0);
-  EXPECT_LT(bar().getCurValue(), bar().getMaxValue());
+  EXPECT_LT(bar().getCurValue(), bar().getMaxValue()) << "an animated fill";
   EXPECT_TRUE(fake->pending.empty()) << "the player data waits for the full bar";
-  for (int i = 0; i < 90 && fake->pending.empty(); ++i) step();
+  // The fill of nothing to do is short: at most 0.2 s (12 frames at 60 a second).
+  int frames = 3;
+  for (; frames < 90 && fake->pending.empty(); ++frames) step();
+  EXPECT_LE(frames, 12);
   EXPECT_EQ(bar().getCurValue(), bar().getMaxValue());
   EXPECT_TRUE(pendingIs("cards_open"));
   EXPECT_TRUE(timeouts.empty());

@@ -25,6 +25,7 @@
 #include "game/ui/battle_over/reward_view.h"
 #include "game/ui/battle_over/rob_result/battle_win/battle_win.h"
 #include "game/ui/battle_over/world_boss_result/battle_win/battle_win.h"
+#include "realm/handlers.h"
 #include "tests/journey/journey_runner.h"
 
 namespace {
@@ -97,18 +98,22 @@ TEST(BattleResultsJourney, EachFightsEndReachesItsResultScreen) {
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 1500, "the town"));
   for (int i = 0; i < 30; ++i) j.frame();
 
-  // A won stage: the level-up pop over the win screen, the bar and the flipped cards.
+  // A won stage: the level-up pop over the win screen, the bar and the flipped cards. The
+  // stage's 5,500 experience takes the sample player past level 12's span of 14,400 from 9,000.
+  const realm::Handler stageEnd = realm::game_handlers().at("forward.forward");
+  j.realm().set_handler(realm::Server::game, "forward.forward", [stageEnd](const realm::Request& r, realm::Player& p) {
+    p.data["user_status"]["exp"] = 9000;
+    return stageEnd(r, p);
+  });
   const json current = {{"chapter", 102}, {"stage_step", 1}, {"diffculty_step", 0}, {"page", 0}};
   json won = current;
   won["is_win"] = 1;
   ASSERT_TRUE(endFight(j, "battle_start", current, "battle_end", won, 0, kWin));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("jididengji"); }, 60, "the level-up pop"));
   auto& win = viewOf<game::ui::battle_over_battle_win::View>(j, kWin);
-  EXPECT_EQ(win.m_status, 2) << "the level-up pop and the piece pop of piece 411";
-  ASSERT_TRUE(j.hasPop("pops/hetisuipian_pop"));
-  ASSERT_TRUE(j.press("pops/hetisuipian_pop", 999));
-  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("pops/hetisuipian_pop") && win.m_status == 1; }, 60, "the piece pop closed"));
-  EXPECT_EQ(win.m_cards.size(), 5u) << "the card, two items, money, experience";
+  EXPECT_EQ(win.m_status, 1) << "the level-up pop";
+  EXPECT_FALSE(j.hasPop("pops/hetisuipian_pop")) << "the stage's rows name no combiner piece";
+  EXPECT_GE(win.m_cards.size(), 4u) << "the first-clear card, the drops, money, experience";
   EXPECT_EQ(j.ctx().game_data->getUserStatusDataByKey("level"), 13);
   for (int i = 0; i < 60; ++i) j.frame();  // the cards turn beneath the pop
   ASSERT_TRUE(j.press("jididengji", 1));

@@ -10,8 +10,9 @@
 // a skipped tutorial is a way on, and the road ends there.
 //
 // It stands beside the login road's fault matrix (tests/game/login_faults/), which stages each
-// fault on each request of the road one at a time. The injector draws in request order, so from
-// the first request on every road meets the login road's faults first; each road therefore runs
+// fault on each request of the road one at a time. The injector's draw for a request depends on
+// the seed, the request's path and method and that request's count, so from the first request on
+// every road of a seed meets the same faults on the login road's requests; each road therefore runs
 // with its own seed from the first request and with a seed whose faults start after the
 // post-login download's `cards_open` ("http_fault_after"), so that they fall on the road past
 // the login. RC_FAULT_SWEEP=N runs seeds 1..N of every road both ways instead (the whole sweep,
@@ -237,16 +238,18 @@ struct Road {
   std::vector<std::uint32_t> seedsAfter;  // the ordinary run's seeds with faults after kFaultsAfter
 };
 
-// The ordinary run's first-request seeds were picked from a sweep as the first of each road that
-// met a dead end before they were mended (the town's first request after the first battle and
-// after the login, the second step-up's lost answer); its seed past the login is, of seeds 1..8,
-// the one of each road that spoils the most of its requests past the login (one a road keeps
-// the run's time near what it was: each run plays the whole road from start-up).
+// The ordinary run's first-request seeds were picked from a sweep, when the injector drew in
+// request order, as the first of each road that met a dead end before they were mended (the
+// town's first request after the first battle and after the login, the second step-up's lost
+// answer); with the keyed draw they spoil 16, 48 and 43 of their roads' requests. Its seed past
+// the login is, of seeds 1..8, the first of each road that spoils the most of its requests past
+// the login (2, 1 and 3 of them; one a road keeps the run's time near what it was: each run plays
+// the whole road from start-up).
 const std::vector<Road>& roads() {
   static const std::vector<Road> list = {
-      {"new_player_to_the_town", nullptr, newPlayerToTheTown, 1, {8}},
-      {"returning_player_to_the_town", journey::kSampleAccount, returningPlayerToTheTown, 4, {7}},
-      {"leader_tutorial", "sample_10605", leaderTutorial, 2, {5}},
+      {"new_player_to_the_town", nullptr, newPlayerToTheTown, 1, {4}},
+      {"returning_player_to_the_town", journey::kSampleAccount, returningPlayerToTheTown, 4, {3}},
+      {"leader_tutorial", "sample_10605", leaderTutorial, 2, {2}},
   };
   return list;
 }

@@ -1,13 +1,16 @@
 // The first hour of a new player: a new account plays the road to free play
 // (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
-// and with a screenshot: the card won in the first stage put into the line-up and levelled
-// with chips bought through the quick buy, a summon and its "再来一次", the free equipment
-// summon, a purchase in the shop, the daily sign-in, a mail read for its gifts, a mission's
-// reward claimed, the next stages fought until the level opens the arena, a sweep paid with the
-// mail's tickets, the line-up's fourth position, opened by the level the first stage reached,
-// filled, the summoned piece worn by the leading card through its slot, and, the story's next
-// pointer skipped, an arena fight played to its result. No step ends on a refusal:
-// every reply of the game server the journey's touches caused is a success.
+// and with a screenshot: the card won in the first stage (its first-clear reward) put into the
+// line-up and levelled with chips bought through the quick buy, a summon and its "再来一次",
+// the free equipment summon, a purchase in the shop, the daily sign-in, a mail read for its
+// gifts, a mission's reward claimed, every stage of the faction's first two chapters fought in
+// turn, a sweep paid with the mail's tickets, the line-up's fourth position, opened by the level
+// the stages reached, filled, the summoned piece worn by the leading card through its slot, and,
+// the story's next pointer skipped, an arena fight played to its result. Every step that pays
+// is checked to change the player's holdings (money, diamonds, experience, level, energy,
+// items, cards, pieces: tests/journey/holdings.h) by exactly what its screen announced, and the
+// level the stages reach is the one the role table gives for their experience. No step ends on
+// a refusal: every reply of the game server the journey's touches caused is a success.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -25,13 +28,21 @@
 #include "game/ui/chapter/stage/stage.h"
 #include "game/ui/daily_sign/daily_sign.h"
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
+#include "game/shop/shop_price.h"
 #include "game/ui/gacha/gacha_scene.h"
+#include "game/ui/quick_to_buy/quick_buy_item/quick_buy_item.h"
+#include "game/ui/battle_over/battle_win/battle_win.h"
 #include "game/ui/battle_over/pvp_result/pvp_result.h"
+#include "game/ui/pops/stage_raid_pop/raid_reward/raid_reward.h"
+#include "game/campaign/campaign_rules.h"
+#include "engine/render/label_bmfont.h"
+#include "engine/render/label_ttf.h"
 #include "game/ui/gacha/summon_result_pop.h"
 #include "game/ui/gacha/summon_support.h"
 #include "game/ui/game_formation/explain_info_node/equip_info_pop/equip_info_pop.h"
 #include "game/ui/game_main_scene/town_map_view.h"
 #include "game/ui/game_pvp_scene/game_pvp_scene.h"
+#include "game/mail/mail_rules.h"
 #include "game/ui/sign_page/mail_scene/mail_scene.h"
 #include "game/widget/vq_tab_bar.h"
 #include "host/anim/layout_node.h"
@@ -40,6 +51,7 @@
 #include "host/ui/table_view.h"
 #include "realm/handlers.h"
 #include "tests/journey/gallery_touches.h"
+#include "tests/journey/holdings.h"
 #include "tests/journey/new_player_steps.h"
 
 namespace {
@@ -86,6 +98,11 @@ struct Refusals {
     return std::exchange(seen, {});
   }
 };
+
+// The number a label shows (-1 for none).
+double shownNumber(const std::shared_ptr<engine::LabelTTF>& label) {
+  return label ? engine::loose::toNumber(std::string_view(label->getString())).value_or(-1) : -1;
+}
 
 void watchRefusals(Journey& j, const std::shared_ptr<Refusals>& refusals) {
   for (const auto& [method, handler] : realm::game_handlers()) {
@@ -266,9 +283,19 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kQuickBuy); }, 300, "the quick buy"));
       frames(20);
       j.shootNow();
+      // The pop announces one piece of its goods row at the offer's price in the row's currency.
+      auto& offer = static_cast<game::ui::quick_to_buy_quick_buy_item::Model&>(*j.control(kQuickBuy)->m_model);
+      ASSERT_TRUE(offer.m_offer.priceRow) << "the quick buy sells the chip";
+      const json goods = j.ctx().config.getConfigTable("shop")->at(*offer.m_offer.priceRow);
+      const std::optional<game::shop::Currency> currency = game::shop::currencyOf(goods.at("need_sort"));
+      ASSERT_TRUE(currency);
+      json bought = goods.at("shop_reward");
+      bought.push_back({currency->field == "coin" ? 5 : 4, 0, -offer.m_offer.price});
+      const journey::Holdings before = journey::holdings(j);
       const long buys = calls("shop.shop_buy");
       ASSERT_TRUE(j.press(kQuickBuy, 102));
       ASSERT_TRUE(answered("shop.shop_buy", buys + 1));
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, before, bought)) << "the chip bought at its price";
       ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kQuickBuy); }, 300, "the quick buy closing"));
       frames(150);
       ASSERT_TRUE(j.hold(kLevelUp, "m_material_node_4", 30));
@@ -303,15 +330,32 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kEnergy); }, 300, "the energy summon"));
     frames(20);
     const long draws = calls("gacha.get_gacha");
+    // A draw takes the price of its summon row (its first `consume`: nothing for the tutorial's
+    // draw, energy blocks for the energy single) and brings the cards its result reveals.
+    auto drawPaid = [&](const journey::Holdings& before) {
+      std::string type;
+      for (const realm::Request& r : j.realm().requests())
+        if (r.method == "gacha.get_gacha") type = r.param("gacha_type");
+      const json price = j.ctx().config.getConfigTable("gacha")->at(type).at("consume").at(0);
+      json rows = json::array({{price[0], price[1], -price[2].get<double>()}});
+      auto& result = static_cast<game::ui::gacha_result::ResultModel&>(*j.control(kResult)->m_model);
+      for (const std::string& card : result.drawn())
+        rows.push_back({1, store().getCardDataById(card).card->at("c_id"), 1});
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, before, rows)) << "the draw of " << type;
+    };
+    journey::Holdings beforeDraw = journey::holdings(j);
     ASSERT_TRUE(j.press(kEnergy, 400));
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 1));
     ASSERT_TRUE(revealed(kResult));
+    drawPaid(beforeDraw);
     frames(20);
     j.shootNow();
+    beforeDraw = journey::holdings(j);
     ASSERT_TRUE(j.press(kResult, 11));  // 再来一次
     ASSERT_TRUE(answered("gacha.get_gacha", draws + 2));
     ASSERT_TRUE(j.hasPop(kResult));
     ASSERT_TRUE(revealed(kResult));
+    drawPaid(beforeDraw);
     frames(20);
     j.shootNow();
     expectNoRefusal("a summon and its again");
@@ -352,13 +396,24 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       return buy && buy->isVisible() && buy->isEnabled() && !(soldOut && soldOut->isVisible());
     });
     ASSERT_TRUE(goods) << "a cell to buy";
-    const double wealth = status("money") + status("coin");
+    const double price = shownNumber(goods->getLabelTTF("label_need_count"));
+    const journey::Holdings before = journey::holdings(j);
     const long buys = calls("shop.shop_buy");
     ASSERT_TRUE(j.tap(goods->getControlButton("btn_buy")));
     ASSERT_TRUE(answered("shop.shop_buy", buys + 1));
     frames(20);
     j.shootNow();
-    EXPECT_LT(status("money") + status("coin"), wealth) << "the purchase was paid";
+    // The cell's goods row, one piece, at the price the cell shows in the row's currency.
+    std::string bought, count;
+    for (const realm::Request& r : j.realm().requests())
+      if (r.method == "shop.shop_buy") bought = r.param("shop_id"), count = r.param("count");
+    EXPECT_TRUE(count.empty() || count == "1") << "the cell buys one piece";
+    const json row = j.ctx().config.getConfigTable("shop")->at(bought);
+    const std::optional<game::shop::Currency> currency = game::shop::currencyOf(row.at("need_sort"));
+    ASSERT_TRUE(currency);
+    json paid = row.at("shop_reward");
+    paid.push_back({currency->field == "coin" ? 5 : 4, 0, -price});
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, paid)) << "the purchase of " << bought;
     expectNoRefusal("a purchase in the shop");
     ASSERT_TRUE(j.press(kShop, 99999));
     ASSERT_TRUE(town());
@@ -385,8 +440,24 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     }
     ASSERT_TRUE(today) << "a current day";
     const long claims = calls("reward.get_daily_reward");
+    const journey::Holdings beforeClaim = journey::holdings(j);
     ASSERT_TRUE(j.tap(sign->m_cells[*today]->getControlButton("btn_click")));
     ASSERT_TRUE(answered("reward.get_daily_reward", claims + 1));
+    {
+      // Today's cell shows its loop day's row: its first award, doubled where the row's VIP level
+      // is reached, is what the claim grants.
+      std::string token;
+      for (const realm::Request& r : j.realm().requests())
+        if (r.method == "reward.get_daily_reward") token = r.param("reward");
+      const std::string score = token.substr(token.find('-') + 1);  // the token is "<day>-<loop day>"
+      auto loop = j.ctx().config.getConfigTable("daily_award_loop");
+      ASSERT_TRUE(loop && loop->contains(score)) << token;
+      json award = loop->at(score).at("award").at(0);
+      const json extra = loop->at(score).value("vip_extra", json::array());
+      if (!extra.empty() && status("vip") >= extra[0][0].get<double>())
+        award[2] = award[2].get<double>() * extra[0][1].get<double>();
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, beforeClaim, json::array({award}))) << "the day's award";
+    }
     ASSERT_TRUE(j.waitFor(
         [&] {
           auto c = j.control(kSign);
@@ -425,12 +496,18 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     frames(20);
     j.shootNow();
     ASSERT_TRUE(j.member(kLetter, "haveNode")->isVisible()) << "the welcome mail has gifts";
-    const double wealth = status("money") + status("coin");
+    // The gifts the letter shows are what the reading grants.
+    auto& letter = static_cast<game::ui::sign_page_mail_scene_mail_pop2::Model&>(*j.control(kLetter)->m_model);
+    const std::optional<json> shown = game::mail::mailAt(letter.listData(), letter.position());
+    ASSERT_TRUE(shown);
+    const json gifts = engine::loose::field(*shown, "gift");
+    ASSERT_FALSE(gifts.empty());
+    const journey::Holdings before = journey::holdings(j);
     ASSERT_TRUE(j.press(kLetter, 101));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kList) && !j.hasPop(kLetter) && rows(); }, 600, "read, the list again"));
     frames(20);
     EXPECT_EQ(rows()->numberOfCells(), mails - 1);
-    EXPECT_GT(status("money") + status("coin"), wealth) << "the gifts granted";
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, gifts)) << "the gifts granted";
     expectNoRefusal("a mail read");
     ASSERT_TRUE(j.press(kMail, 99999));
     ASSERT_TRUE(town());
@@ -449,61 +526,134 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       return now && now->isVisible() && get && get->isVisibleInTree();
     });
     ASSERT_TRUE(ready) << "a mission done in the first stage, its reward ready";
-    const double wealth = status("money") + status("coin");
+    const journey::Holdings before = journey::holdings(j);
     const long claims = calls("reward.once_award");
     ASSERT_TRUE(j.tap(ready->getControlButton("btn_get")));
     ASSERT_TRUE(answered("reward.once_award", claims + 1));
     frames(30);
     j.shootNow();
-    EXPECT_GT(status("money") + status("coin"), wealth) << "the mission's reward granted";
+    // The claimed row shows its main_mission row's reward: that is what it grants.
+    std::string claimed;
+    for (const realm::Request& r : j.realm().requests())
+      if (r.method == "reward.once_award") claimed = r.param("award_id");
+    auto missions = j.ctx().config.getConfigTable("main_mission");
+    ASSERT_TRUE(missions && missions->contains(claimed)) << claimed;
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, missions->at(claimed).at("reward")))
+        << "the mission's reward granted";
     expectNoRefusal("a mission claimed");
     ASSERT_TRUE(j.press(kMissions, 99999));
     ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kMissions); }, 300, "the missions closing"));
   }
 
-  // ---- The campaign: a sweep of the first stage, paid with the mail's tickets. The level the
-  // first stage's win reached has opened the line-up's fourth position.
+  // ---- The campaign: the stages of the faction's first two chapters, fought in turn; each win
+  // pays exactly what the stage pop and the win screen announced (the difficulty's money and
+  // experience, the drops and the first-clear reward, the energy the pop names taken and what
+  // the levels reached bring), and the level is the one the role table gives for the
+  // experience. Then a sweep paid with the mail's tickets, which pays what its rows show.
   const int fourthOpensAt = 3;  // position_lv of the fourth position
   const int arenaOpensAt = 10;  // the arena building's opening level
   {
+    std::vector<std::string> span;  // the stages of the first two chapters, in order
+    {
+      auto chapters = j.ctx().config.getConfigTable("chapter");
+      ASSERT_TRUE(chapters);
+      std::vector<std::pair<int, const json*>> own;
+      for (const auto& [id, row] : chapters->items())
+        if (engine::loose::toNumber(row.value("camp", json(0))) == status("role")) own.emplace_back(std::stoi(id), &row);
+      std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      ASSERT_GE(own.size(), 2u);
+      for (size_t c = 0; c < 2; ++c)
+        for (const json& stage : own[c].second->at("stage_team")) span.push_back(engine::loose::idText(stage).value_or(""));
+    }
     ASSERT_TRUE(j.press(journey::kTown, 200));
     ASSERT_TRUE(stageMap());
-    ASSERT_GE(status("level"), fourthOpensAt);
-
-    // The next stages, fought until the level opens the arena.
-    for (int fight = 0; fight < 6 && status("level") < arenaOpensAt; ++fight) {
-      SCOPED_TRACE("fight " + std::to_string(fight + 1));
+    for (int fight = 0; fight < static_cast<int>(span.size()); ++fight) {
       const json record = *store().getCacheNetData("mapinfo");
       const std::string current = engine::loose::idText(record["next_stage_id"]).value_or("");
+      if (std::find(span.begin(), span.end(), current) == span.end()) break;  // the span is played
+      SCOPED_TRACE("the fight of " + current);
+      if (!stages()->getBlockByStageid(current)) {
+        // The next chapter: back to the chapter map, whose strip now centres it.
+        ASSERT_TRUE(j.press(kStage, 99999));
+        ASSERT_TRUE(stageMap());
+      }
       ASSERT_TRUE(openStage(current));
       j.shootNow();
+      // What the stage pop announces for its open difficulty: money, experience, energy.
+      auto row = journey::layoutWhere(j, kStagePop, [](host::LayoutNode& layout) {
+        auto fightButton = layout.getControlButton("btn_fight");
+        return layout.getLabelTTF("blabel_coin") && fightButton && fightButton->isVisibleInTree();
+      });
+      ASSERT_TRUE(row) << "the open difficulty's row";
+      const double money = shownNumber(row->getLabelTTF("blabel_coin"));
+      const double exp = shownNumber(row->getLabelTTF("blabel_exp"));
+      const double energy = shownNumber(std::dynamic_pointer_cast<engine::LabelTTF>(j.member(kStagePop, "blabel_battle_cost")));
+      const journey::Holdings before = journey::holdings(j);
       ASSERT_TRUE(j.press(kStagePop, 3001));
       ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle of " + current));
       ASSERT_TRUE(fightToWin()) << current << " is won";
       frames(120);
       j.shootNow();
+      // The win screen's reward cards are what it announces; they hold the pop's money and
+      // experience.
+      auto win = std::dynamic_pointer_cast<game::ui::battle_over_battle_win::View>(j.control("battle_over.battle_win")->m_view);
+      ASSERT_TRUE(win);
+      json rows = json::array();
+      double shownMoney = 0, shownExp = 0;
+      for (const auto& card : win->m_cards) {
+        rows.push_back(card.row);
+        if (card.row[0] == 4) shownMoney += card.row[2].get<double>();
+        if (card.row[0] == 7) shownExp += card.row[2].get<double>();
+      }
+      EXPECT_EQ(shownMoney, money) << "the win pays the money the stage pop announced";
+      EXPECT_EQ(shownExp, exp) << "the win pays the experience the stage pop announced";
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, before, rows, energy));
       ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
       ASSERT_TRUE(j.press("battle_over.battle_win", 500));
       ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage; }, 900, "back on the stage map"));
       frames(40);
       expectNoRefusal(("the fight of " + current).c_str());
     }
+    EXPECT_EQ(std::find(span.begin(), span.end(), engine::loose::idText((*store().getCacheNetData("mapinfo"))["next_stage_id"]).value_or("")),
+              span.end()) << "both chapters are played";
+    // The level the role table gives for the experience of the span: at least the arena's.
+    const journey::Holdings played = journey::holdings(j);
+    EXPECT_EQ(played.amounts.at("level"), journey::levelRule(j).levelOf(played.amounts.at("experience")));
     ASSERT_GE(status("level"), arenaOpensAt);
+    ASSERT_GE(status("level"), fourthOpensAt);
 
-    // The sweep: the mail's tickets pay it.
+    // The sweep of the current map's first stage: the mail's tickets pay it, and it pays what
+    // its rows show (each row's money, experience and items), the tickets and the energy of
+    // each sweep taken.
     const double tickets = store().getItemCountByCid("33");
     ASSERT_GT(tickets, 0) << "the welcome mail's sweep tickets";
-    ASSERT_TRUE(openStage("10101"));
+    ASSERT_FALSE(stages()->m_blocks.empty());
+    ASSERT_TRUE(openStage(stages()->m_blocks.front().stageId));
+    const double perSweep = shownNumber(std::dynamic_pointer_cast<engine::LabelTTF>(j.member(kStagePop, "blabel_battle_cost")));
     ASSERT_TRUE(j.press(kStagePop, 1001));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRaidCount); }, 300, "the sweep count pop"));
     frames(15);
     j.shootNow();
+    const journey::Holdings before = journey::holdings(j);
     const long sweeps = calls("forward.sweep");
     ASSERT_TRUE(j.press(kRaidCount, 1003));
     ASSERT_TRUE(answered("forward.sweep", sweeps + 1));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kRaidResult); }, 600, "the sweep result"));
     frames(60);
     j.shootNow();
+    auto result = j.control(kRaidResult);
+    auto& model = static_cast<game::ui::pops_stage_raid_pop_raid_reward::Model&>(*result->m_model);
+    auto& view = static_cast<game::ui::pops_stage_raid_pop_raid_reward::View&>(*result->m_view);
+    json rows = json::array();
+    ASSERT_EQ(view.m_rows.size(), model.m_rewards.size()) << "a row per sweep";
+    for (size_t n = 0; n < view.m_rows.size(); ++n) {
+      rows.push_back({4, 0, shownNumber(view.m_rows[n]->getLabelTTF("blabel_coin"))});
+      rows.push_back({7, 0, shownNumber(view.m_rows[n]->getLabelTTF("blabel_exp"))});
+      for (const json& r : game::campaign::sweepRowRewards(model.m_rewards[n], nullptr, nullptr)) rows.push_back(r);
+    }
+    const double times = static_cast<double>(model.m_rewards.size());
+    rows.push_back({3, "33", -times});
+    EXPECT_EQ(journey::holdings(j), journey::announced(j, before, rows, perSweep * times));
     EXPECT_LT(store().getItemCountByCid("33"), tickets) << "tickets spent";
     expectNoRefusal("a sweep");
     ASSERT_TRUE(j.press(kRaidResult, 1001));
@@ -606,6 +756,7 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     frames(2);
     auto cell = arena.m_list->cellAtIndex(0);
     auto row = cell ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildByTag(1)) : nullptr;
+    const journey::Holdings beforeFight = journey::holdings(j);
     ASSERT_TRUE(row && j.tap(row->getControlButton("pvp_cell_btn")));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the arena battle"));
     ASSERT_EQ(journey::fightToResult(j, {kPvp}), kPvp);
@@ -618,8 +769,18 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       ASSERT_TRUE(result.m_pick && j.tap(result.m_pick->backs()[0]));
       ASSERT_TRUE(j.waitFor([&] { return j.member(kPvp, "continue_node")->isVisible(); }, 300, "the way on"));
       frames(20);
+      // The touched card shows entry 1 of the pick, the box of the new rank's arena_award row:
+      // that entry is what the win paid.
+      EXPECT_EQ(result.m_pick->entriesShown()[0], 0);
+      const double rank = engine::loose::toNumber(std::string_view(j.member<engine::LabelBMFont>(kPvp, "rank_num_label")->getString())).value_or(-1);
+      json pick;
+      for (const auto& [id, award] : j.ctx().config.getConfigTable("arena_award")->items())
+        if (rank >= award.at("start_rank").get<double>() && rank <= award.at("end_rank").get<double>()) pick = award.at("win_pick");
+      ASSERT_TRUE(pick.is_array() && !pick.empty()) << "the rank's row names the pick";
+      EXPECT_EQ(journey::holdings(j), journey::announced(j, beforeFight, json::array({pick[0]}))) << "the pick's entry paid";
     } else {
       frames(60);
+      EXPECT_EQ(journey::holdings(j), beforeFight) << "a lost arena fight pays nothing";
     }
     ASSERT_TRUE(j.press(kPvp, 9));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kArena; }, 900, "the arena again"));

@@ -6,6 +6,8 @@
 // quest tracker, and a story quest taken and handed in through the realm's quest methods. Every
 // pop is driven by real touches and photographed as it opens.
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,26 @@ void touchAt(Journey& j, engine::Vec2 p) {
   j.frame();
 }
 
+// A request of the journey's own and its wait. The reply callback shares this with the wait, so
+// a reply that comes after the wait gave up (a refused or slow one) writes nothing dead.
+struct Asked {
+  bool answered = false;
+  bool ok = false;
+  json data;  // the reply's "data" when ok
+};
+std::shared_ptr<Asked> ask(Journey& j, const std::string& url, json params, const char* tag) {
+  auto asked = std::make_shared<Asked>();
+  j.ctx().network->sendHttpRequest(
+      [asked](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
+        asked->ok = code == game::kNetOk && reply;
+        if (asked->ok) asked->data = engine::loose::field(reply.value(), "data");
+        asked->answered = true;
+      },
+      url, "GET", std::move(params), tag, game::kLoadingNone, true);
+  j.waitFor([&] { return asked->answered; }, 300, tag);
+  return asked;
+}
+
 int reportsOf(Journey& j, int step) {
   int n = 0;
   for (const realm::Request& r : j.realm().requests()) {
@@ -64,7 +86,9 @@ class Town : public game::guide::GuideStage, public game::TaskController {
     button = host::ControlButton::create("", "Helvetica", 20);
     button->setPreferredSize({160, 60});
     button->setPosition(760, 120);
-    button->setTouchUpInsideHandler([this](host::ControlButton&) { ++pressed; });
+    // The button stays in the scene after the helper is gone (a journey that stops early): its
+    // handler owns the count it keeps.
+    button->setTouchUpInsideHandler([presses = pressed](host::ControlButton&) { ++*presses; });
     ctx.framework.static_rootControl->getRootWin()->addChild(button);
   }
 
@@ -88,7 +112,7 @@ class Town : public game::guide::GuideStage, public game::TaskController {
   void doAction(const json& action) override { actions.push_back(action); }
 
   std::shared_ptr<host::ControlButton> button;
-  int pressed = 0;
+  std::shared_ptr<int> pressed = std::make_shared<int>(0);
   std::vector<int> walks;
   std::vector<json> actions;
   std::vector<int> visits;
@@ -174,9 +198,9 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
 
   // The pointer lets only the highlighted button take a touch.
   touchAt(j, {500, 500});
-  EXPECT_EQ(town->pressed, 0);
+  EXPECT_EQ(*town->pressed, 0);
   touchAt(j, {760, 120});
-  EXPECT_EQ(town->pressed, 1);
+  EXPECT_EQ(*town->pressed, 1);
   ctx.framework.static_rootControl->updateMsg("close", nullptr, kPointer);
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kPointer); }, 600, "the pointer's close"));
 
@@ -184,22 +208,14 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   game::TaskManager& tm = ctx.task_manager;
   tm.setController(town);
   auto mainPage = [&] {
-    bool done = false;
-    ctx.network->sendHttpRequest(
-        [&](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
-          if (code == game::kNetOk && reply) tm.handleData(engine::loose::field(engine::loose::field(reply.value(), "data"), "mission"));
-          done = true;
-        },
-        *ctx.game_url->getUrlForKey("main_page"), "GET", json::object(), "main_page", game::kLoadingNone, true);
-    return j.waitFor([&] { return done; }, 300, "main_page");
+    std::shared_ptr<Asked> page = ask(j, *ctx.game_url->getUrlForKey("main_page"), json::object(), "main_page");
+    if (page->ok) tm.handleData(engine::loose::field(page->data, "mission"));
+    return page->answered;
   };
   auto hook = [&](json params) {
-    bool done = false;
-    ctx.network->sendHttpRequest(
-        [&](const std::string&, const host::util_json&, int, const std::string&, const std::string&) { done = true; },
-        ctx.game_url->LOGIC_URL + "/api/?method=test.quest&" + ctx.game_url->CommonQueryParams(), "GET", params,
-        "test.quest", game::kLoadingNone, true);
-    return j.waitFor([&] { return done; }, 300, "the quest hook");
+    return ask(j, ctx.game_url->LOGIC_URL + "/api/?method=test.quest&" + ctx.game_url->CommonQueryParams(),
+               std::move(params), "test.quest")
+        ->answered;
   };
   ASSERT_TRUE(hook({{"id", "101"}}));
   ASSERT_TRUE(mainPage());
@@ -229,18 +245,11 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
                         "the report of step 4 and every earlier reply"));
   // The baseline is the realm's record: the two reports of step 3's rule travel side by side,
   // so the player record the client applied last may be the older of the two replies.
-  json moneyBefore;
-  {
-    bool done = false;
-    ctx.network->sendHttpRequest(
-        [&](const std::string&, const host::util_json& reply, int code, const std::string&, const std::string&) {
-          if (code == game::kNetOk && reply) moneyBefore = engine::loose::field(engine::loose::field(reply.value(), "data"), "money");
-          done = true;
-        },
-        ctx.game_url->LOGIC_URL + "/api/?method=test.quest&" + ctx.game_url->CommonQueryParams(), "GET",
-        json{{"money", 1}}, "test.quest", game::kLoadingNone, true);
-    ASSERT_TRUE(j.waitFor([&] { return done; }, 300, "the realm's money"));
-  }
+  std::shared_ptr<Asked> money =
+      ask(j, ctx.game_url->LOGIC_URL + "/api/?method=test.quest&" + ctx.game_url->CommonQueryParams(),
+          json{{"money", 1}}, "test.quest");
+  ASSERT_TRUE(money->answered) << "the realm's money";
+  const json moneyBefore = engine::loose::field(money->data, "money");
   ASSERT_TRUE(moneyBefore.is_number());
   tm.doAction();  // hand it in at building 8
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "the finish drama"));

@@ -20,6 +20,8 @@
 #include "engine/core/layer.h"
 #include "engine/render/event_pump.h"
 #include "engine/render/label_bmfont.h"
+#include "engine/render/label_ttf.h"
+#include "game/ui/battle_over/battle_win/battle_win.h"
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/guide/game_guide_controller.h"
@@ -29,6 +31,7 @@
 #include "host/ui/control_button.h"
 #include "host/ui/edit_box.h"
 #include "tests/journey/battle_steps.h"
+#include "tests/journey/holdings.h"
 #include "tests/journey/journey_runner.h"
 
 namespace journey {
@@ -165,6 +168,11 @@ inline void playToFreePlay(Journey& j) {
   // The stage map: the pointer on the first stage opens its pop, whose fight button it points at.
   ASSERT_TRUE(followPointer(j, "pointer 105 on the first stage", 105));
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.stage_raid_pop"); }, 600, "the first stage's pop"));
+  // What the player holds before the fight and the energy the pop names for it.
+  auto cost = std::dynamic_pointer_cast<engine::LabelTTF>(j.member("pops.stage_raid_pop", "blabel_battle_cost"));
+  ASSERT_TRUE(cost);
+  const double energy = engine::loose::toNumber(std::string_view(cost->getString())).value_or(-1);
+  const Holdings before = holdings(j);
   ASSERT_TRUE(followPointer(j, "pointer 106 on the fight button", 106));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 900, "the first stage's battle"));
 
@@ -190,6 +198,15 @@ inline void playToFreePlay(Journey& j) {
                         }));
   ASSERT_TRUE(j.hasPop("battle_over.battle_win")) << "chapter 1's first stage is won";
   EXPECT_TRUE(skillTouched) << "the guided combiner skill";
+  // The win pays what its cards announce (the first-clear card among them), the pop's energy
+  // taken and what the level reached brings.
+  {
+    auto win = std::dynamic_pointer_cast<game::ui::battle_over_battle_win::View>(j.control("battle_over.battle_win")->m_view);
+    ASSERT_TRUE(win);
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& card : win->m_cards) rows.push_back(card.row);
+    EXPECT_EQ(holdings(j), announced(j, before, rows, energy)) << "the first stage's win";
+  }
   EXPECT_GE(ctx.game_guide_controller.getIdByTeam(1), 107);
 
   // The win: the level-up pop and the combiner piece pop first, each closed by its button, then

@@ -148,7 +148,7 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_TRUE(j.member(kTown, "main_sign_btn")->getChildByTag(kRedPoint)) << "not signed in today";
 
   // ---- Daily sign-in: day 5 of the loop, 10 energy doubled at VIP 1.
-  openSignIn(j);
+  ASSERT_NO_FATAL_FAILURE(openSignIn(j));
   EXPECT_TRUE(tabDot(j, 0));
   EXPECT_TRUE(cellShows(j, 5, "sprite_select"));
   EXPECT_TRUE(cellShows(j, 4, "sprite_done"));
@@ -183,8 +183,9 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
 
   // The recharge, then the luxury day 5: 250 diamonds.
   recharge = true;
-  openSignIn(j);
+  ASSERT_NO_FATAL_FAILURE(openSignIn(j));
   sign = viewOf<game::ui::daily_sign::View>(j, kSign);
+  ASSERT_TRUE(sign && sign->m_tabs);
   ASSERT_TRUE(j.tap(sign->m_tabs->m_btnTable[1]));
   settle(j, 10);
   EXPECT_TRUE(tabDot(j, 1));
@@ -373,6 +374,7 @@ TEST(SignInMailJourney, EarlierActivityScreens) {
   ASSERT_TRUE(j.press(kEarlier, 5));
   settle(j, 10);
   scene = viewOf<game::ui::game_activity::View>(j, kEarlier);
+  ASSERT_TRUE(scene && !scene->m_cards.empty());
   ASSERT_TRUE(j.tap(scene->m_cards[0]));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kEarlierList; }, 600, "the list difficulty screen"));
   settle(j);

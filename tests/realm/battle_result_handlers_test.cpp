@@ -1,7 +1,7 @@
 // The battles' start and end methods of the game server on the sample player: each end pays
-// only the battle its start opened, once. A won stage raises the player a level with rows the
-// win screen can walk and what the level-up pop shows, grants what it shows and takes the
-// stage's energy; the activity counts
+// only the battle its start opened, once. A won stage carries the rows the win screen walks,
+// grants what it shows and takes the stage's energy (what each road pays is
+// reward_roads_test.cpp's); the activity counts
 // its attempts; the arena's pick grants its first entry; the tower clears the stage that
 // follows; the robbed module alternates its two forms; losses grant nothing. The hostile table
 // sends what the client's screens never send and finds the player unchanged.
@@ -57,8 +57,7 @@ class BattleResultMethods : public ::testing::Test {
   std::string target;  // the last rob target drawn; "$target" in a hostile row's parameters
 };
 
-TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows) {
-  const long long piecesBefore = items()["411"][0].get<long long>();
+TEST_F(BattleResultMethods, AWonStageCarriesItsProgressAndGrantsWhatTheWinScreenShows) {
   ASSERT_EQ(call("forward.pre_forward", kStage10202).status, "0");
   realm::Reply reply = call("forward.forward", with(kStage10202, {{"is_win", "1"}}));
   ASSERT_EQ(reply.status, "0") << reply.msg;
@@ -74,18 +73,20 @@ TEST_F(BattleResultMethods, AWonStageRaisesALevelAndGrantsWhatTheWinScreenShows)
   for (const char* f : {"max_stage_id", "next_chapter", "max_chapter", "world_reward", "cur_star_count", "chapter_reward"}) {
     EXPECT_TRUE(d.contains(f)) << f;
   }
-  // [gain, exp before, rows]: 340 + 14500 passes level 12's span of 14400 and stays in 13.
-  EXPECT_EQ(d["battle_rewards"]["reward_exp_player"], json::parse("[14500, 340, [[12, 14400], [13, 16900]]]"));
-  EXPECT_EQ(reply.user_status["level"], 13);
-  EXPECT_EQ(reply.user_status["exp"], 440);
-  EXPECT_EQ(reply.user_status["action_point"], 80 - 6 + 15) << "the stage's 6 energy, and level 13's 15 for the rise";
-  EXPECT_EQ(reply.user_status["action_point_max"], 73) << "level 13's ceiling";
-  EXPECT_EQ(reply.user_status["exp_max"], 16900) << "what level 13 needs";
-  // The new card and the combiner piece are in the player's state and in the delta.
+  // [gain, exp before, rows]: the difficulty's 5,500 on top of 340 stays within level 12's span.
+  const json& row = data.configs.at("chapter_battle")["102021"];
+  EXPECT_EQ(d["battle_rewards"]["reward_exp_player"], json::parse("[5500, 340, [[12, 14400]]]"));
+  EXPECT_EQ(reply.user_status["level"], 12);
+  EXPECT_EQ(reply.user_status["exp"], 340 + 5500);
+  EXPECT_EQ(reply.user_status["action_point"], 80 - 6) << "the stage's 6 energy";
+  // The first win's card (reward_first_show [1, 1011, 1]) is in the player's state and in the
+  // delta, as are the drops.
+  EXPECT_EQ(row["reward_first_show"], json::parse("[[1, 1011, 1]]"));
+  ASSERT_EQ(d["reward"]["cards"].size(), 1u);
   const std::string card = d["reward"]["cards"][0];
-  EXPECT_TRUE(realm::player_state(player)["cards"].contains(card));
-  EXPECT_EQ(items()["411"][0], piecesBefore + 1);
+  EXPECT_EQ(realm::player_state(player)["cards"][card]["c_id"], 1011);
   EXPECT_TRUE(reply.client_cache_update.contains("cards"));
+  EXPECT_FALSE(d["enemy_reward"]["item"].empty()) << "the stage's drops";
   EXPECT_TRUE(reply.client_cache_update.contains("item"));
 
   // A lost fight: the surely lost harder difficulty of 10103.

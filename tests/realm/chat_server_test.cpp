@@ -292,6 +292,109 @@ TEST_F(ChatServerTest, GuildLinesReachTheGuildsMembersAsTheyJoinAndLeave) {
   EXPECT_TRUE(until([&] { return late.in.find("\"msg\":\"four\"") != std::string::npos; }, {&a, &b, &c, &late}));
 }
 
+// A relayed line carries what the sender's record says now (its id, name, level, portrait,
+// combat and VIP level, which the chat rows and the player card show) and, of the sender's own
+// frame, only the channel, the text and a private line's target: no value of its own, no pad.
+TEST_F(ChatServerTest, ALineCarriesTheSendersRecordAndNothingOfItsOwn) {
+  // Sets player 10020's shown fields (as a level-up or a portrait change would), and reads its
+  // user_status back.
+  realm.set_handler(realm::Server::game, "test.shown", [](const realm::Request& request, realm::Player& p) {
+    json& us = p.data["user_status"];
+    if (request.has("level")) {
+      us["level"] = 31;
+      us["head_icon"] = 3;
+      us["vip"] = 5;
+    }
+    return realm::Reply::ok(us);
+  });
+  auto status = [&](const char* query) {
+    return realm_test::envelope(realm_test::get(realm, realm::Server::game,
+                                                std::string("/api/?method=test.shown&user_token=") +
+                                                    rc_test::kSampleToken10020 + query))["data"];
+  };
+  Conn listener(realm.chat_port());
+  Conn sender(realm.chat_port());
+  listener.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+  sender.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken10020}}));
+  ASSERT_TRUE(until([&] { return realm.chat().registered() == 2; }, {&listener, &sender}));
+
+  const json own = {{"lv", 999},        {"head_icon", "../../etc"}, {"combat", 1e300}, {"vip", 15},
+                    {"name", "GM"},     {"uid", "10001"},           {"level", 88},     {"send_name", "GM"},
+                    {"toName", "x"},    {"online", true},           {"game_id", "9"},  {"pad", std::string(7000, 'x')}};
+  auto line = [&](const char* channel, const std::string& text, json extra = json::object()) {
+    json f = own;
+    f.update(extra);
+    f["pzrFlag"] = channel;
+    f["msg"] = text;
+    sender.send(frame(f));
+    EXPECT_TRUE(until([&] { return listener.in.find("\"" + text + "\"") != std::string::npos; }, {&listener, &sender}));
+    for (const realm::ChatRelay& r : realm.chat().relayed())
+      if (r.frame.value("msg", "") == text) return r.frame;
+    return json();
+  };
+  auto stamped = [](const json& us, const char* channel, const char* text) {
+    return json{{"pzrFlag", channel}, {"msg", text},           {"uid", "10020"},      {"name", us["show_name"]},
+                {"lv", us["level"]},  {"head_icon", us["head_icon"]}, {"combat", us["combat"]}, {"vip", us["vip"]}};
+  };
+
+  status("");  // the realm settles the combat value after a request; the second reads it settled
+  const json before = status("");
+  EXPECT_EQ(line("world", "hi"), stamped(before, "world", "hi"));
+  EXPECT_LT(listener.in.size(), 2000u) << "no pad reached the receiver";
+  json to10001 = stamped(before, "friend", "psst");
+  to10001["sendToUid"] = "10001";
+  EXPECT_EQ(line("friend", "psst", {{"sendToUid", 10001}}), to10001) << "the target as text, nothing more";
+
+  status("&level=31");
+  const json after = status("");
+  ASSERT_EQ(after["level"], 31);
+  EXPECT_EQ(line("world", "levelled"), stamped(after, "world", "levelled")) << "the record as it is now";
+  EXPECT_EQ(listener.in.find("999"), std::string::npos);
+  EXPECT_EQ(listener.in.find("etc"), std::string::npos);
+}
+
+// A player cleared from the realm leaves everything: its guild has its place back (21 players
+// that joined and were cleared left guild 1009 full of nobody) and its open chat connection is
+// closed, so it hears no more lines.
+TEST_F(ChatServerTest, AClearedPlayerLeavesItsGuildAndItsChatConnection) {
+  using realm::Server;
+  auto call = [&](Server server, const std::string& method, const realm_test::Pairs& params) {
+    return realm_test::envelope(realm_test::get(realm, server, "/api/?method=" + method + "&" + realm_test::form(params)));
+  };
+  auto count_of_1009 = [&] {
+    return call(Server::game, "guild.one", {{"ass_id", "1009"}, {"user_token", rc_test::kSampleToken}})["data"]["guild"]["player_count"];
+  };
+  const json start = count_of_1009();
+  Conn listener(realm.chat_port());
+  listener.send(frame({{"pzrFlag", "first"}, {"user_token", rc_test::kSampleToken}}));
+  for (int cycle = 0; cycle < 22; ++cycle) {
+    SCOPED_TRACE(cycle);
+    const realm_test::Pairs account = {{"account", "cycler"}, {"passwd", "pw"}};
+    ASSERT_EQ(call(Server::master, "register", account)["status"], "0");
+    const json made = call(Server::master, "new_user", {{"account", "cycler"}, {"passwd", "pw"}, {"server_name", "1"}});
+    const std::string token = made["data"].value("uid", "");
+    ASSERT_FALSE(token.empty());
+    ASSERT_EQ(call(Server::game, "guild.one", {{"guild_id", "1009"}, {"user_token", token}})["status"], "0");
+    if (cycle < 21) {
+      ASSERT_EQ(call(Server::master, "clear_user", account)["status"], "0");
+      continue;
+    }
+    // The last one is in the chat when it is cleared.
+    Conn cleared(realm.chat_port());
+    cleared.send(frame({{"pzrFlag", "first"}, {"user_token", token}}));
+    ASSERT_TRUE(until([&] { return realm.chat().registered() == 2; }, {&listener, &cleared}));
+    ASSERT_EQ(call(Server::master, "clear_user", account)["status"], "0");
+    EXPECT_TRUE(until([&] { return cleared.closed; }, {&listener, &cleared})) << "its connection closed";
+    realm.chat().clear_relayed();
+    listener.send(frame({{"pzrFlag", "world"}, {"msg", "after"}}));
+    ASSERT_TRUE(until([&] { return listener.in.find("\"after\"") != std::string::npos; }, {&listener}));
+    const auto relays = realm.chat().relayed();
+    ASSERT_EQ(relays.size(), 1u);
+    EXPECT_EQ(relays[0].receivers, 1u) << "the cleared player hears nothing";
+  }
+  EXPECT_EQ(count_of_1009(), start) << "every cleared player's place given back";
+}
+
 // At the descriptor limit the server waits instead of spinning on its listening socket, which
 // stays readable; once descriptors are free it takes the waiting connections in.
 TEST(ChatServerLimits, AtTheDescriptorLimitItBacksOffAndAcceptsLater) {

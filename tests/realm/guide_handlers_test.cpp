@@ -15,8 +15,8 @@ using realm_test::HostileClient;
 using realm_test::HostileRow;
 using realm_test::json;
 
-// The sample player's tutorial stands at step 1800 of team 1; step 98 pays 1000 money and 20
-// diamonds.
+// The sample player's tutorial stands at step 1800 of team 1; step 101 (the first task's end)
+// pays 1000 money and 20 diamonds.
 void atStep(realm::Player& p, long long step) { p.data["user_status"]["guide"]["1"] = step; }
 
 // The count of an item the player's record holds (its first stack).
@@ -53,11 +53,12 @@ TEST(GuideHandlers, HostileRequestsAreRefused) {
       {"no step", "user.guide", {{"guide_team", "1"}}, "error_guide", "引导参数错误"},
   });
   client.accepts({
-      {"the next step pays its reward", "user.guide", {{"guide_team", "1"}, {"guide_id", "98"}}, at97,
+      {"the next step pays its reward", "user.guide", {{"guide_team", "1"}, {"guide_id", "101"}},
+       [](realm::Player& p, realm::World&) { atStep(p, 100); },
        [](const realm::Reply& r, realm::Player& p) {
          EXPECT_EQ(r.data["reward"], json({{"money", 1000}, {"coin", 20}}));
-         EXPECT_EQ(p.data["user_status"]["guide"]["1"], 98);
-         EXPECT_EQ(r.user_status["guide"]["1"], 98);
+         EXPECT_EQ(p.data["user_status"]["guide"]["1"], 101);
+         EXPECT_EQ(r.user_status["guide"]["1"], 101);
        }},
       {"a step without a row moves on, paying nothing", "user.guide", {{"guide_team", "1"}, {"guide_id", "1805"}},
        nullptr,
@@ -110,6 +111,8 @@ TEST(GuideHandlers, TheSampleTutorialPaysWhatItsTasksAnnounce) {
       {"初入战场", 101, "98", "99"}, {"第一场战斗", 109, "102", ""}, {"乘胜追击", 407, "397", "398"},
       {"再接再厉", 502, "408", "407"}, {"the opening report", 4, "", ""}, {"the completion before dialogue 99", 99, "", ""},
       {"the completion before dialogue 398", 398, "", ""}, {"the star chest claimed (its chest pays)", 505, "", ""},
+      // A board reported (the client never does): its rewards are the tracker's announcement.
+      {"board 98", 98, "", ""}, {"board 102", 102, "", ""}, {"board 397", 397, "", ""}, {"board 408", 408, "", ""},
   };
   HostileClient client;
   const json& guide = client.configs().at("guide")["1"];
@@ -152,12 +155,12 @@ TEST(GuideHandlers, TheSampleTutorialPaysWhatItsTasksAnnounce) {
 // The reached step sent again (its dialogue reports it once more) is answered, paying nothing.
 TEST(GuideHandlers, AStepPaysOnce) {
   HostileClient client;
-  atStep(client.player(), 97);
+  atStep(client.player(), 100);
   const double money = client.player().data["user_status"]["money"].get<double>();
-  ASSERT_EQ(client.call("user.guide", {{"guide_team", "1"}, {"guide_id", "98"}}).status, "0");
+  ASSERT_EQ(client.call("user.guide", {{"guide_team", "1"}, {"guide_id", "101"}}).status, "0");
   const json paid = client.player().data;
   EXPECT_EQ(paid["user_status"]["money"].get<double>(), money + 1000);
-  const realm::Reply again = client.call("user.guide", {{"guide_team", "1"}, {"guide_id", "98"}});
+  const realm::Reply again = client.call("user.guide", {{"guide_team", "1"}, {"guide_id", "101"}});
   EXPECT_EQ(again.status, "0");
   EXPECT_FALSE(again.data.contains("reward")) << "the completion pop of a replay shows nothing";
   EXPECT_EQ(again.data["drama_mission_reward"], json::array());

@@ -4,13 +4,15 @@
 // (realm/rules/tokens.h), as one from outside does: its "user_token" names the player it acts
 // for. A refusal row expects the error status and the message the client would show, and every
 // player exactly as it was (cards, items, user_status and every record the realm keeps, for the
-// caller and for any other: a rob or arena target, a friend, a guild mate) and the guilds; a
-// control row is a request the screens do send, which must still pass.
+// caller and for any other: a rob or arena target, a friend, a guild mate), the guilds and the
+// master server's accounts; a control row is a request the screens do send, which must still
+// pass.
 #pragma once
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,7 +54,9 @@ class HostileClient {
   // `token`: the caller's secret token (the sample player 10001's by default).
   explicit HostileClient(realm::Server server = realm::Server::game, std::string token = rc_test::kSampleToken)
       : data_(realm::load_data(RC_REALM_DATA_DIR)),
-        table_(server == realm::Server::nation ? realm::nation_handlers() : realm::game_handlers()),
+        table_(server == realm::Server::nation   ? realm::nation_handlers()
+               : server == realm::Server::master ? realm::master_handlers()
+                                                 : realm::game_handlers()),
         server_(server),
         token_(std::move(token)) {
     reset();
@@ -98,6 +102,7 @@ class HostileClient {
       if (row.setup) row.setup(player(), world_);
       const std::map<std::string, json> before = records();
       const json guilds = world_.guilds;
+      const json accounts = accounts_of();
       const realm::Reply reply = call(row.method, row.params);
       EXPECT_EQ(reply.status, row.status) << reply.msg;
       EXPECT_EQ(reply.msg, row.msg);
@@ -109,6 +114,7 @@ class HostileClient {
             << "a refusal changes no player's record: " << (token == token_ ? "the caller's" : "player " + token + "'s");
       }
       EXPECT_EQ(world_.guilds, guilds) << "nor the guilds";
+      EXPECT_EQ(accounts_of(), accounts) << "nor the accounts";
     }
     reset();
   }
@@ -127,6 +133,19 @@ class HostileClient {
   }
 
  private:
+  // The accounts as they stand: name, password hash, players, server.
+  json accounts_of() const {
+    json out = json::object();
+    for (const auto& [name, account] : world_.accounts) {
+      json uids = json::object();
+      for (const auto& [server, token] : account.uids) uids[server] = token;
+      out[name] = {{"hash", json::binary(std::vector<std::uint8_t>(account.passwd.hash.begin(), account.passwd.hash.end()))},
+                   {"uids", uids},
+                   {"server", account.current_server}};
+    }
+    return out;
+  }
+
   // Every player's record, by token.
   std::map<std::string, json> records() const {
     std::map<std::string, json> out;

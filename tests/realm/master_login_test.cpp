@@ -8,6 +8,7 @@
 
 #include "realm/handlers.h"
 #include "realm/realm.h"
+#include "tests/realm/hostile_client.h"
 #include "tests/realm/realm_client.h"
 #include "tests/support/sample_tokens.h"
 
@@ -289,6 +290,61 @@ TEST_F(MasterLogin, AllConfigServesOneTableByNameOrEveryTable) {
   json all = call("/config/?method=all_config", {});
   ASSERT_EQ(all["data"].size(), realm.configs().size());
   for (const auto& [n, t] : realm.configs()) EXPECT_EQ(all["data"][n], t) << n;
+}
+
+}  // namespace
+
+namespace {
+
+// Requests the login screens never send to the master server, refused with every account and
+// player as they were: names others would see that do not pass the name rule, a password
+// holding a NUL byte (which the hash's key padding would take as the password without it), a
+// password on a name never registered.
+TEST(MasterHostile, BadNamesAndPasswordsMakeAndOpenNothing) {
+  realm_test::HostileClient client(realm::Server::master);
+  auto new_user = [](const std::string& name) {
+    return realm::Params{{"account", "newbie"}, {"server_name", "1"}, {"role", "1"}, {"show_name", name}};
+  };
+  const std::string nul("secretP\0", 8);
+  // The account "pat" registered with the password "secretP".
+  realm_test::RowSetup pat = [](realm::Player&, realm::World& world) {
+    world.accounts["pat"].passwd = realm::hash_password("secretP");
+    world.accounts["pat"].current_server = "1";
+  };
+  const char* badChar = "名字含有非法字符";
+  const char* tooLong = "名字不能超过10个字";
+  client.refuses({
+      {"a blank name", "new_user", new_user(" "), "error_name_char", badChar},
+      {"three zero-width spaces", "new_user", new_user("\xe2\x80\x8b\xe2\x80\x8b\xe2\x80\x8b"), "error_name_char", badChar},
+      {"a right-to-left override", "new_user", new_user("\xe2\x80\xae" "dlrow"), "error_name_char", badChar},
+      {"control bytes", "new_user", new_user(std::string("a\x07\0\nb", 5)), "error_name_char", badChar},
+      {"bytes ff fe", "new_user", new_user("\xff\xfe"), "error_name_char", badChar},
+      {"60,000 characters", "new_user", new_user(std::string(60000, 'a')), "error_name_long", tooLong},
+      {"11 code points", "new_user", new_user("机甲新兵机甲新兵机甲新"), "error_name_long", tooLong},
+      {"a password on a name never registered", "new_user",
+       {{"account", "newbie"}, {"server_name", "1"}, {"passwd", "x"}}, "error_login", "账号或密码错误"},
+      {"register with a NUL byte", "register", {{"account", "newbie"}, {"passwd", nul}}, "error_passwd_char",
+       "密码含有非法字符"},
+      {"login with the password and a NUL byte", "login", {{"account", "pat"}, {"passwd", nul}}, "error_login",
+       "账号或密码错误", pat},
+      {"new_user with the password and a NUL byte", "new_user",
+       {{"account", "pat"}, {"server_name", "1"}, {"passwd", nul}}, "error_login", "账号或密码错误", pat},
+      {"clear_user with the password and a NUL byte", "clear_user", {{"account", "pat"}, {"passwd", nul}},
+       "error_login", "账号或密码错误", pat},
+  });
+  // The login road's own requests still pass: a name of the rule, none at all, the password.
+  auto made_with = [&](const std::string& name) {
+    return [&client, name](const realm::Reply& reply, realm::Player&) {
+      const auto it = client.world().players.find(reply.data.value("uid", ""));
+      ASSERT_TRUE(it != client.world().players.end()) << "a player made";
+      EXPECT_EQ(it->second.data["user_status"]["show_name"], name);
+    };
+  };
+  client.accepts({
+      {"a name of ten code points", "new_user", new_user("机甲新兵机甲新兵机甲"), nullptr, made_with("机甲新兵机甲新兵机甲")},
+      {"no name yet", "new_user", new_user(""), nullptr, made_with("")},
+      {"login with the password", "login", {{"account", "pat"}, {"passwd", "secretP"}}, pat},
+  });
 }
 
 }  // namespace

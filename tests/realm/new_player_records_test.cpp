@@ -91,7 +91,11 @@ TEST_F(NewPlayerRecords, ACardWonOrDrawnOrMailedHasTheSampleCardsFieldsAndTakesA
   const Road roads[] = {
       {"the card of a won stage", [&] { return winStage(0).data["reward"]["cards"][0].get<std::string>(); }},
       {"the tutorial's free draw", [&] { return call("gacha.get_gacha", {{"gacha_type", "999"}}).data["new_card"][0].get<std::string>(); }},
-      {"a mail's card", [&] { return readMail({{1, 1030, 1}}).data["reward"]["cards"][0].get<std::string>(); }},
+      {"a mail's card",
+       [&] {
+         EXPECT_EQ(winStage(1).status, "0") << "the second stage's experience opens the fourth position";
+         return readMail({{1, 1030, 1}}).data["reward"]["cards"][0].get<std::string>();
+       }},
   };
   int place = 1;
   for (const Road& road : roads) {
@@ -104,7 +108,7 @@ TEST_F(NewPlayerRecords, ACardWonOrDrawnOrMailedHasTheSampleCardsFieldsAndTakesA
     EXPECT_EQ(card["name"], config("character_info")[std::to_string(detail["character_id"].get<long long>())]["name"]) << road.what;
     EXPECT_EQ(card["pos"], "-1") << road.what << ": in no position yet";
 
-    // Into the next open position of the line-up (the stage's win opened several).
+    // Into the next open position of the line-up (the stages' wins opened the fourth).
     json list = state()["alignment"];
     list[place] = id;
     std::string wire;
@@ -168,23 +172,27 @@ TEST_F(NewPlayerRecords, TeamAndAssistantPositionsOpenAsTheLevelReachesTheirLeve
   for (int i = 3; i < 9; ++i) EXPECT_EQ(state()["alignment"][i], "-1") << "level 1 opens positions 1 to 3 only";
   EXPECT_EQ(state()["assistant"], json(std::vector<std::string>(9, "-1"))) << "no assistant position below level 5";
 
-  // A won stage (14,500 experience) takes a new player from level 1 to 8.
-  realm::Reply won = winStage(0);
-  ASSERT_EQ(won.status, "0");
-  ASSERT_EQ(status()["level"], 8);
-  expectOpenTo(8, won, "a won stage");
+  // Chapter 1's three stages, won in turn, take a new player from level 1 to 5 by their rows'
+  // experience (the last one from 3 to 5: positions 5 and the first assistant open there).
+  realm::Reply won;
+  for (int step = 0; step < 3; ++step) ASSERT_EQ((won = winStage(step)).status, "0");
+  ASSERT_EQ(status()["level"], 5);
+  expectOpenTo(5, won, "won stages");
 
-  // Mail's experience takes it on to level 10 (position 7 opens there).
-  const long long toTen = role(8, "exp") + role(9, "exp") - status()["exp"].get<long long>();
+  // Mail's experience takes it on to level 10 (position 7 opens there): one more than the spans
+  // of levels 5 to 9 hold.
+  long long toTen = 1 - status()["exp"].get<long long>();
+  for (long long level = 5; level < 10; ++level) toTen += role(level, "exp");
   realm::Reply mailed = readMail({{7, 0, toTen}});
   ASSERT_EQ(mailed.status, "0");
   ASSERT_EQ(status()["level"], 10);
   expectOpenTo(10, mailed, "a mail's experience");
 
-  // A tutorial step's experience (step 397 grants 100) takes it to 12 from just below.
+  // A tutorial step's experience (step 407 grants 100) takes it to 12 from 99 below level 11's
+  // span (100 below would fill the span and stay in 11).
   status()["level"] = 11;
-  status()["exp"] = role(11, "exp") - 100;
-  realm::Reply step = call("user.guide", {{"guide_team", "1"}, {"guide_id", "397"}});
+  status()["exp"] = role(11, "exp") - 99;
+  realm::Reply step = call("user.guide", {{"guide_team", "1"}, {"guide_id", "407"}});
   ASSERT_EQ(step.status, "0") << step.msg;
   ASSERT_EQ(status()["level"], 12);
   expectOpenTo(12, step, "a tutorial step's experience");
@@ -195,9 +203,16 @@ TEST_F(NewPlayerRecords, ALevelUpGrantsTheEnergyAndTheCeilingItsPopShows) {
   EXPECT_EQ(status()["action_point_max"], role(1, "action_point_max")) << "a new player starts at level 1's ceiling";
   const long long energy = config("chapter_stage")["10101"]["need_energy"];
   ASSERT_EQ(winStage(0).status, "0");
+  ASSERT_EQ(status()["level"], 2) << "the first stage's experience";
+  // Then mail's experience from 2 to 8, one more than the spans of levels 2 to 7 hold.
+  long long toEight = 1 - status()["exp"].get<long long>();
+  for (long long level = 2; level < 8; ++level) toEight += role(level, "exp");
+  ASSERT_EQ(readMail({{7, 0, toEight}}).status, "0");
   ASSERT_EQ(status()["level"], 8);
-  // The pop of 1 -> 8: (8 - 1) x row 8's action_point on top, row 8's ceiling.
-  EXPECT_EQ(status()["action_point"], before - energy + 7 * role(8, "action_point"));
+  EXPECT_EQ(status()["exp"], 1);
+  // The pops of 1 -> 2 and 2 -> 8: row 2's action_point, then (8 - 2) x row 8's, on top, and
+  // row 8's ceiling.
+  EXPECT_EQ(status()["action_point"], before - energy + role(2, "action_point") + 6 * role(8, "action_point"));
   EXPECT_EQ(status()["action_point_max"], role(8, "action_point_max"));
   EXPECT_EQ(status()["exp_max"], role(8, "exp")) << "what level 8 needs";
   // The level rewards follow the level: 5 reached, 10 not yet.
@@ -220,7 +235,7 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsBranchMissionsFollowW
   EXPECT_EQ(call("reward.once_index").data["once"]["result"]["3001"], json({1, 1, 1}));
   const json alerts = call("user.main_page").data["alerts"]["reward_once"];
   EXPECT_NE(std::find(alerts.begin(), alerts.end(), json(3001)), alerts.end()) << "its red dot";
-  EXPECT_NE(std::find(alerts.begin(), alerts.end(), json(1005)), alerts.end()) << "level 5 is reached";
+  EXPECT_EQ(std::find(alerts.begin(), alerts.end(), json(1005)), alerts.end()) << "level 5 is not reached yet";
   const long long money = status()["money"];
   const realm::Reply claimed = call("reward.once_award", {{"award_id", "3001"}});
   ASSERT_EQ(claimed.status, "0") << claimed.msg;

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -108,6 +110,7 @@ TEST(RealmProgram, RefusesBadFlagsAndAMissingDataFolder) {
       {{"--game-port=70000"}, 2},
       {{"--master-port=12ab"}, 2},
       {{"--nation-port"}, 2},
+      {{"--stop-grace=-1"}, 2},
       {{"--master-port=0", "--game-port=0", "--nation-port=0", "--data=/nonexistent/realm"}, 1},
   };
   for (const auto& c : cases) {
@@ -116,6 +119,49 @@ TEST(RealmProgram, RefusesBadFlagsAndAMissingDataFolder) {
     EXPECT_EQ(program.line(), "");  // it serves nothing
     EXPECT_EQ(program.wait(), c.exit_status);
   }
+}
+
+// SIGTERM stops the program while a request holds the realm: a mail granting 200,000 cards
+// to a player whose bag takes them (a hand-edited data folder), some seconds of work. The stop
+// waits for the request at most its grace (1 s here), then ends the program without it.
+TEST(RealmProgram, StopsOnSigtermDuringALongGrant) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("realm_long_grant_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "players");
+  std::filesystem::create_directory_symlink(std::filesystem::path(RC_REALM_DATA_DIR) / "config", dir / "config");
+  const json player = {{"token", "granter"},
+                       {"user_status", {{"uid", "90001"}, {"level", 1}, {"card_max", 100000000}}},
+                       {"mail", {{"messages", {{{"id", "1"}, {"gift", {{1, 1030, 200000}}}}}}}}};
+  std::ofstream(dir / "players" / "90001.json") << player.dump();
+
+  Program program({"--master-port=0", "--game-port=0", "--nation-port=0", "--chat-port=0", "--stop-grace=1",
+                   "--data=" + dir.string()});
+  program.line();
+  program.line();
+  std::smatch match;
+  const std::string game = program.line();
+  ASSERT_TRUE(std::regex_match(game, match, std::regex(R"(realm: game server (http://127\.0\.0\.1:\d+))"))) << game;
+  program.line();
+  program.line();
+  std::thread grant([url = match[1].str()] {
+    httplib::Client cli(url);
+    cli.set_read_timeout(120);
+    cli.Get("/api/?method=notify.read&message_id=1&user_token=granter");
+  });
+  // The grant holds the realm once a ping waits behind it.
+  httplib::Client probe(match[1].str());
+  probe.set_read_timeout(0, 300000);
+  for (int i = 0; i < 200 && probe.Get("/api/?method=ping&user_token=granter"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto signalled = std::chrono::steady_clock::now();
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.line(), "realm: stopping");
+  const int status = program.wait();
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+  grant.join();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 3) << "ended past the grace";
+  EXPECT_LT(took, 4.0) << "the grace and some";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// The floor of the login road: the requests the game makes from the server list to the
-// post-login download, one after the other with libcurl, each downloaded table written to
-// <dir>/config/<name>.config and synced to disk like the game does, and nothing else (no
-// frames, no screens). tools/bench_road.sh compares the game binary with it.
+// The floor of the login road: what the road itself must do and nothing else. The requests the
+// game makes from the server list to the post-login download, one after the other with libcurl
+// over one connection; of each reply only what the road reads (its status, the player's ids,
+// the version map's names, the table's text), cut out by one pass of the game's own parser;
+// each downloaded table's text written to <dir>/config/<name>.config as it came, its content
+// synced before the rename, the config folder synced once for every 16 tables as the game
+// records them, and the version map written last. No tree is decoded, no text encoded, no
+// frames, no screens. tools/bench_road.sh compares the game binary with it.
 //   rc_road_floor MASTER_URL GAME_URL ACCOUNT DIR
 // Prints one line: "floor: <n> tables, <ms> ms".
 #include <fcntl.h>
@@ -10,35 +14,60 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace {
 
-using nlohmann::json;
+namespace od = simdjson::ondemand;
+
+constexpr std::size_t kTablesPerSync = 16;  // tables written between two syncs of the folder
 
 size_t onBody(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
 }
 
-// The "data" of a reply that succeeded; null otherwise.
-json get(CURL* curl, const std::string& url) {
+// One reply: its body, padded for the parser, and the "data" of an accepted status.
+struct Reply {
+  simdjson::padded_string body;
+  od::parser parser;
+  od::document doc;
+  od::object data;
+};
+
+// Fetches `url` into `reply`; true when it answered with an accepted status and a "data" object,
+// which `reply.data` then walks.
+bool get(CURL* curl, const std::string& url, Reply& reply) {
   std::string body;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  if (curl_easy_perform(curl) != CURLE_OK) return nullptr;
-  json reply = json::parse(body, nullptr, false);
-  if (reply.is_discarded() || !reply.is_object()) return nullptr;
-  const std::string status = reply.value("status", "");
-  if (status != "0" && status != "ok") return nullptr;
-  return reply.value("data", json());
+  if (curl_easy_perform(curl) != CURLE_OK) return false;
+  reply.body = simdjson::padded_string(body);
+  od::object root;
+  std::string_view status;
+  if (reply.parser.iterate(reply.body).get(reply.doc) || reply.doc.get_object().get(root) ||
+      root.find_field_unordered("status").get_string().get(status) || (status != "0" && status != "ok")) {
+    return false;
+  }
+  return !root.find_field_unordered("data").get_object().get(reply.data);
 }
 
-bool writeSynced(const std::filesystem::path& path, const std::string& text) {
+// The text of a member of `object` that is a string ("" when absent or no string); the walk
+// ends at that member.
+std::string textOf(od::object& object, std::string_view name) {
+  std::string_view text;
+  if (object.find_field_unordered(name).get_string().get(text)) return {};
+  return std::string(text);
+}
+
+bool writeSynced(const std::filesystem::path& path, std::string_view text) {
   const std::string temp = path.string() + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
@@ -46,6 +75,14 @@ bool writeSynced(const std::filesystem::path& path, const std::string& text) {
   ok = ::fsync(fd) == 0 && ok;
   ::close(fd);
   return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool syncFolder(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -57,44 +94,87 @@ int main(int argc, char** argv) {
   }
   const std::string master = argv[1], game = argv[2], account = argv[3];
   const std::filesystem::path dir = argv[4];
-  std::filesystem::create_directories(dir / "config");
+  const std::filesystem::path configDir = dir / "config";
+  std::filesystem::create_directories(configDir);
   curl_global_init(CURL_GLOBAL_DEFAULT);
   CURL* curl = curl_easy_init();
   const auto start = std::chrono::steady_clock::now();
 
-  json list = get(curl, master + "/login/?method=get_user_server_list&account=" + account + "&");
   std::string uid, server;
-  if (list.is_object() && list["server_list"].is_array() && !list["server_list"].empty()) {
-    const json& first = list["server_list"][0];
-    uid = first.value("uid", "");
-    server = first.value("server", "");
+  {
+    Reply list;
+    od::array servers;
+    if (get(curl, master + "/login/?method=get_user_server_list&account=" + account + "&", list) &&
+        !list.data.find_field_unordered("server_list").get_array().get(servers)) {
+      for (auto entry : servers) {
+        od::object first;
+        if (entry.get_object().get(first)) break;
+        uid = textOf(first, "uid");
+        server = textOf(first, "server");
+        break;
+      }
+    }
   }
   if (uid.empty()) {
-    json made = get(curl, master + "/login/?method=new_user&role=1&account=" + account +
-                              "&server_name=" + server + "&show_name=&");
-    if (made.is_object()) uid = made.value("uid", "");
+    Reply made;
+    if (get(curl, master + "/login/?method=new_user&role=1&account=" + account + "&server_name=" + server +
+                      "&show_name=&",
+            made)) {
+      uid = textOf(made.data, "uid");
+    }
   }
   if (uid.empty()) {
     std::fprintf(stderr, "floor: no player\n");
     return 1;
   }
   const std::string token = "user_token=" + uid + "&";
-  json versions = get(curl, master + "/login/?method=loading_for_test&" + token);
   int tables = 0;
-  if (versions.is_object() && versions["game_config_version"].is_object()) {
-    for (const auto& [name, version] : versions["game_config_version"].items()) {
-      const std::filesystem::path file = dir / "config" / (name + ".config");
+  Reply versions;
+  od::object versionMap;
+  std::string_view mapText;
+  if (get(curl, master + "/login/?method=loading_for_test&" + token, versions) &&
+      !versions.data.find_field_unordered("game_config_version").get_object().get(versionMap) &&
+      !versionMap.raw_json().get(mapText)) {
+    // The names, from the map's own text (a small second pass: the walk above consumed it).
+    std::vector<std::string> names;
+    Reply listed;
+    listed.body = simdjson::padded_string(mapText);
+    od::object map;
+    if (!listed.parser.iterate(listed.body).get(listed.doc) && !listed.doc.get_object().get(map)) {
+      for (auto entry : map) {
+        std::string_view name;
+        if (entry.unescaped_key().get(name)) break;
+        names.emplace_back(name);
+      }
+    }
+    std::size_t unsynced = 0;
+    for (const std::string& name : names) {
+      const std::filesystem::path file = configDir / (name + ".config");
       if (std::filesystem::exists(file)) continue;  // downloaded on an earlier run
-      json data = get(curl, master + "/config/?method=all_config&config_name=" + name + "&" + token);
-      if (!data.is_object() || !data.contains(name) || !writeSynced(file, data[name].dump())) {
+      Reply data;
+      od::object table;
+      std::string_view text;
+      if (!get(curl, master + "/config/?method=all_config&config_name=" + name + "&" + token, data) ||
+          data.data.find_field_unordered(name).get_object().get(table) || table.raw_json().get(text) ||
+          !writeSynced(file, text)) {
         std::fprintf(stderr, "floor: table %s failed\n", name.c_str());
         return 1;
       }
       ++tables;
+      if (++unsynced == kTablesPerSync) {
+        syncFolder(configDir);
+        unsynced = 0;
+      }
     }
-    writeSynced(dir / "config" / "game_config_version.config", versions["game_config_version"].dump());
+    if (unsynced > 0) syncFolder(configDir);
+    std::FILE* out = std::fopen((configDir / "game_config_version.config").c_str(), "wb");
+    if (out) {
+      std::fwrite(mapText.data(), 1, mapText.size(), out);
+      std::fclose(out);
+    }
   }
-  if (get(curl, game + "/api/?method=cards.open&" + token).is_null()) {
+  Reply open;
+  if (!get(curl, game + "/api/?method=cards.open&" + token, open)) {
     std::fprintf(stderr, "floor: cards_open failed\n");
     return 1;
   }

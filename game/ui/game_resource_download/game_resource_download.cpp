@@ -37,6 +37,10 @@ constexpr int kExitTag = 101;
 // Tables written before their versions are recorded together, behind one sync of the config
 // folder: a broken-off download gets at most that many tables again on the next run.
 constexpr std::size_t kTablesPerRecord = 16;
+// The pace of the bar's fill when there is nothing to download, in full bars a second: the
+// decision is made at once, so its fill is a short animation (1/6 s, ten frames), not the bar's
+// default second.
+constexpr float kNothingToDownloadPace = 6;
 
 // The engine's file lookups and the preferences where the tables are kept.
 TableStore storeOf(AppContext& ctx) { return TableStore{ctx.engine.files, ctx.engine.prefs, ctx.config}; }
@@ -173,7 +177,9 @@ void Control::onVersions(const host::util_json& reply, const std::string& envelo
   }
   engine::UserDefault& prefs = ctx().engine.prefs;
   prefs.setStringForKey("all_config_version", setVersion);
-  prefs.flush();
+  // Stored, never compared: written out without a disk wait (a power cut takes back only a text
+  // the next version check writes again).
+  prefs.flush(engine::Durability::Unsynced);
 
   m.m_oldMap = readVersionFile(ctx().engine.files);
   const json* versions = engine::loose::find(data, "game_config_version");
@@ -189,7 +195,7 @@ void Control::onVersions(const host::util_json& reply, const std::string& envelo
   View* v = view();
   if (m.m_list.empty()) {
     if (v && v->m_bar) {
-      v->m_bar->setCurValue(v->m_bar->getMaxValue(), true);
+      v->m_bar->setCurValue(v->m_bar->getMaxValue(), true, kNothingToDownloadPace);
     } else {
       configsDone();
     }
@@ -251,7 +257,10 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
 
   --m.m_remaining;
   if (m.m_remaining <= 0) {
-    ctx().engine.prefs.flush();
+    // The versions kept in the preferences back the version file up, and like it are written
+    // without a disk wait: the tables they name are on the disk already, and versions lost to a
+    // power cut only make the next run download those tables again.
+    ctx().engine.prefs.flush(engine::Durability::Unsynced);
     if (m_setReadTimeout) m_setReadTimeout(kAfterDownloadReadTimeout);
     configsDone();
     return;

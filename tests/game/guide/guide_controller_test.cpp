@@ -67,6 +67,30 @@ TEST_F(GuideControllerTest, NoStepAnywhereIsMinusOne) {
   EXPECT_EQ(guide().getIdByTeam("2"), 28);
 }
 
+// A reply whose step lies past the int range (1e300) does not send a named player back to step
+// 0 (the naming pop): it reads as the step known before it.
+TEST_F(GuideControllerTest, AServerStepPastTheIntRangeKeepsTheKnownStep) {
+  serverSteps({{"1", 1e300}});
+  EXPECT_EQ(guide().getIdByTeam(1), -1) << "nothing known before it: no step, not step 0";
+  serverSteps({{"1", 30}});
+  ASSERT_EQ(guide().getIdByTeam(1), 30);
+  for (const json& past : {json(1e300), json(-1e300), json("1e300"), json(2147483648.0), json(-2147483649.0)}) {
+    SCOPED_TRACE(past.dump());
+    serverSteps({{"1", past}});
+    EXPECT_EQ(guide().getIdByTeam(1), 30);
+    int continued = 0;
+    EXPECT_FALSE(guide().gameGuide("show", 1, 0, pointerParams(&continued))) << "the naming step stays behind";
+    EXPECT_EQ(continued, 0);
+  }
+  // The ends of the range are steps like any other.
+  serverSteps({{"1", 2147483647.0}});
+  EXPECT_EQ(guide().getIdByTeam(1), 2147483647);
+  serverSteps({{"1", 40}});
+  EXPECT_EQ(guide().getIdByTeam(1), 40);
+  serverSteps({{"1", 1e300}});
+  EXPECT_EQ(guide().getIdByTeam(1), 40) << "the last step read in range";
+}
+
 TEST_F(GuideControllerTest, ShowOverAnOpenPointerKeepsOnlyTheNewOne) {
   int first = 0, second = 0;
   guide().gameGuide("show", 1, 5, pointerParams(&first));

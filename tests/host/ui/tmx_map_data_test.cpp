@@ -166,6 +166,8 @@ TEST(TmxMapData, CompressedLayerIsBoundedByItsCells) {
 
 // An infinite map (4 x 4 chunks at negative places too, one layer CSV, one zlib) is read into
 // the rectangle its chunks span, (-4, -4) to (8, 8): each chunk lands at its place less (-4, -4).
+// Each layer stores only the rectangle of its own chunks: "ground" (-4, -4) to (8, 4), "top"
+// (0, 4) to (4, 8).
 TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
   std::string error;
   auto map = loadTmxFile(kFixtures + "/infinite.tmx", &error);
@@ -178,8 +180,18 @@ TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
   ASSERT_EQ(map->layers.size(), 2u);
   const TmxLayer& ground = *map->layer("ground");
   const TmxLayer& top = *map->layer("top");
-  EXPECT_EQ(ground.width, 12);
-  EXPECT_EQ(top.height, 12);
+  struct Stored {
+    const TmxLayer* layer;
+    int column, row, width, height;
+  };
+  for (const Stored& s : std::vector<Stored>{{&ground, 0, 0, 12, 8}, {&top, 4, 8, 4, 4}}) {
+    SCOPED_TRACE(s.layer->name);
+    EXPECT_EQ(s.layer->column, s.column);
+    EXPECT_EQ(s.layer->row, s.row);
+    EXPECT_EQ(s.layer->width, s.width);
+    EXPECT_EQ(s.layer->height, s.height);
+    EXPECT_EQ(s.layer->gids.size(), size_t(s.width * s.height));
+  }
   struct Case {
     const TmxLayer* layer;
     int col, row;
@@ -190,6 +202,7 @@ TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
            {&ground, 11, 0, 21}, {&ground, 8, 3, 22},                                          // chunk (4, -4)
            {&top, 4, 8, 31}, {&top, 7, 11, 32},                                                // chunk (0, 4)
            {&ground, 4, 4, 0}, {&ground, 0, 0, 0}, {&top, 0, 4, 0}, {&top, 11, 11, 0},        // between chunks
+           {&ground, 0, 8, 0}, {&top, 3, 8, 0}, {&top, 4, 7, 0}, {&top, 8, 8, 0},            // past a layer's own
        }) {
     SCOPED_TRACE(testing::Message() << c.layer->name << " (" << c.col << ", " << c.row << ")");
     EXPECT_EQ(c.layer->tileGIDAt(c.col, c.row), c.gid);
@@ -222,11 +235,14 @@ TEST(TmxMapData, InfiniteMapIsReadIntoTheRectangleOfItsChunks) {
     EXPECT_FALSE(parseTmx(c.xml, {}, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
-  // An infinite map without a chunk keeps the size it names, its layers empty.
+  // An infinite map without a chunk keeps the size it names, its layers empty and storing
+  // nothing.
   auto empty = parseTmx(infinite(""), {}, &error);
   ASSERT_TRUE(empty) << error;
   EXPECT_EQ(empty->width, 2);
-  EXPECT_EQ(empty->layers[0].gids, std::vector<uint32_t>(4, 0));
+  EXPECT_EQ(empty->layers[0].width, 0);
+  EXPECT_TRUE(empty->layers[0].gids.empty());
+  EXPECT_EQ(empty->layers[0].tileGIDAt(0, 0), 0u);
 }
 
 // An image-collection tileset: one picture per tile id (ids with gaps), each tile the whole of
@@ -261,8 +277,9 @@ TEST(TmxMapData, ImageCollectionTilesetHasAPicturePerTile) {
 }
 
 // A tileset image without width and height: columns and tile count come from the picture's
-// real size once it is known (margin 1, spacing 2: a 136 x 70 picture holds 4 x 2 tiles of 32,
-// one pixel less a side only 3 x 2).
+// real size once it is known, cut as the editor cuts (margin 1, spacing 2, tiles of 32: a
+// 136 x 70 picture holds 4 x 2 tiles, and so does a 135 x 69 one, as the last column and row
+// need no margin after them; one pixel narrower holds 3 x 2).
 TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
   std::string error;
   auto map = loadTmxFile(kFixtures + "/no_image_size.tmx", &error);
@@ -270,10 +287,16 @@ TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
   TmxTileset sheet = map->tilesets[0];
   EXPECT_EQ(sheet.columns, 0);
   EXPECT_EQ(sheet.tileCount, 0);
-  TmxTileset smaller = sheet;
-  smaller.fitImageSize(135, 69);
-  EXPECT_EQ(smaller.columns, 3);
-  EXPECT_EQ(smaller.tileCount, 6);
+  struct Cut {
+    int width, height, columns, tiles;
+  };
+  for (const Cut& c : std::vector<Cut>{{135, 69, 4, 8}, {134, 69, 3, 6}, {135, 66, 4, 4}, {33, 33, 1, 1}, {32, 32, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    TmxTileset cut = sheet;
+    cut.fitImageSize(c.width, c.height);
+    EXPECT_EQ(cut.columns, c.columns);
+    EXPECT_EQ(cut.tileCount, c.tiles);
+  }
   sheet.fitImageSize(136, 70);
   EXPECT_EQ(sheet.imageWidth, 136);
   EXPECT_EQ(sheet.columns, 4);
@@ -285,6 +308,112 @@ TEST(TmxMapData, ImageWithoutSizeTakesThePicturesSize) {
   TmxTileset huge = map->tilesets[0];
   huge.fitImageSize(kTmxMaxImagePixels + 1, 10);
   EXPECT_EQ(huge.columns, 0);
+}
+
+// Tile layers inside groups (nested, between an object group and an image layer) are read in
+// document order; each takes its groups' offsets added, their opacities multiplied and is
+// hidden when one of them is.
+TEST(TmxMapData, GroupLayersAreReadInDocumentOrderWithTheirGroupsLook) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/groups.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  struct Look {
+    const char* name;
+    float offsetX, offsetY, opacity;
+    bool visible;
+  };
+  const Look looks[] = {
+      {"floor", 2, 1, 1, true},            // the map's own
+      {"walls", 10, -4, 0.25f, true},      // in "houses"
+      {"roof", 10.5f, -1, 0.5f, false},    // in "roofs" (hidden) in "houses"
+      {"chimneys", 9, -4, 0.5f, true},     // in "houses", after "roofs"
+      {"props", 0, 0, 1, true},            // the map's own, after the image layer
+  };
+  ASSERT_EQ(map->layers.size(), std::size(looks));
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    const Look& want = looks[i];
+    const TmxLayer& layer = map->layers[i];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(layer.name, want.name);
+    EXPECT_FLOAT_EQ(layer.offsetX, want.offsetX);
+    EXPECT_FLOAT_EQ(layer.offsetY, want.offsetY);
+    EXPECT_FLOAT_EQ(layer.opacity, want.opacity);
+    EXPECT_EQ(layer.visible, want.visible);
+  }
+  EXPECT_EQ(map->layer("walls")->tileGIDAt(1, 0), 9u);
+  EXPECT_EQ(map->layer("roof")->tileGIDAt(1, 0), 17u);
+  EXPECT_EQ(map->tilesets[1].tileOffsetX, 3);
+  EXPECT_EQ(map->tilesets[1].tileOffsetY, -5);
+  EXPECT_EQ(map->tilesets[0].tileOffsetX, 0);
+}
+
+// A tileset that states no columns (nor tile count) is cut as the editor cuts it: from the
+// margin at the top-left while a whole tile fits, with no margin after the last column or row.
+// "edge" (margin 4, 196 x 52) holds 12 x 3 tiles of 16; "spaced" (margin 3, spacing 2, 91 x 37)
+// 5 x 2.
+TEST(TmxMapData, ColumnsOfATilesetWithoutThemAreCutAsTheEditorCuts) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/margin_no_columns.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  const TmxTileset& edge = map->tilesets[0];
+  const TmxTileset& spaced = map->tilesets[1];
+  EXPECT_EQ(edge.columns, 12);
+  EXPECT_EQ(edge.tileCount, 36);
+  EXPECT_EQ(spaced.columns, 5);
+  EXPECT_EQ(spaced.tileCount, 10);
+  struct Case {
+    uint32_t gid;
+    const TmxTileset* set;  // nullptr: past the set's tiles
+    int x, y;
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, &edge, 4, 4}, {12, &edge, 180, 4}, {13, &edge, 4, 20}, {36, &edge, 180, 36}, {37, nullptr, 0, 0},
+           {101, &spaced, 3, 3}, {105, &spaced, 75, 3}, {106, &spaced, 3, 21}, {110, &spaced, 75, 21},
+           {111, nullptr, 0, 0}}) {
+    SCOPED_TRACE(c.gid);
+    const TmxTileset* set = map->tilesetFor(c.gid);
+    EXPECT_EQ(set, c.set);
+    if (!set || !c.set) continue;
+    const TmxTileset::PixelRect r = set->tileRect(c.gid - set->firstGid);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.w, 16);
+    EXPECT_EQ(r.h, 16);
+  }
+}
+
+// Collection tiles that name a part of their picture (<tile id x y width height>) are that part:
+// two parts of one 64 x 64 picture, and a part that gives no y (0).
+TEST(TmxMapData, CollectionTilesAreThePartOfThePictureTheyName) {
+  std::string error;
+  auto map = loadTmxFile(kFixtures + "/collection_parts.tmx", &error);
+  ASSERT_TRUE(map) << error;
+  const TmxTileset& forest = map->tilesets[0];
+  struct Case {
+    uint32_t id;
+    int x, y, w, h;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, 0, 32, 48}, {1, 32, 16, 32, 16}, {2, 50, 0, 50, 50}}) {
+    SCOPED_TRACE(c.id);
+    const TmxTileset::PixelRect r = forest.tileRect(c.id);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.w, c.w);
+    EXPECT_EQ(r.h, c.h);
+  }
+  // A part without a width or height takes the picture's; out of the picture limits it is
+  // refused.
+  const std::string part = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+                           "<tileset firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\"><tile id=\"0\" ";
+  auto picture = parseTmx(part + "x=\"5\" y=\"6\"><image source=\"p.png\" width=\"40\" height=\"30\"/></tile></tileset></map>", {}, &error);
+  ASSERT_TRUE(picture) << error;
+  const TmxTileset::PixelRect r = picture->tilesets[0].tileRect(0);
+  EXPECT_EQ(r.x, 5);
+  EXPECT_EQ(r.y, 6);
+  EXPECT_EQ(r.w, 40);
+  EXPECT_EQ(r.h, 30);
+  EXPECT_FALSE(parseTmx(part + "width=\"-1\"><image source=\"p.png\"/></tile></tileset></map>", {}, &error));
+  EXPECT_NE(error.find("tile picture out of range"), std::string::npos) << error;
 }
 
 TEST(TmxMapData, PlainXmlTileData) {

@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/helpers.h"
@@ -300,10 +302,11 @@ namespace {
 // for; each fault as the phone would meet it: a dropped request never reaches the server, the
 // others do (the server did the work) and their answers are spoiled.
 TEST_F(Http, TheFaultInjectorSpoilsRequestsAsItsSeedDraws) {
-  auto draws = [](std::uint32_t seed, int percent) {
+  // The draws of 200 requests to one URL (the client's requests below go to its path).
+  auto draws = [](std::uint32_t seed, int percent, std::string_view url = "http://127.0.0.1:1/count") {
     engine::HttpFaultInjector f(seed, percent);
     std::vector<engine::HttpFault> out;
-    for (int i = 0; i < 200; ++i) out.push_back(f.next());
+    for (int i = 0; i < 200; ++i) out.push_back(f.next(url));
     return out;
   };
   EXPECT_EQ(draws(7, 30), draws(7, 30));
@@ -344,7 +347,7 @@ TEST_F(Http, TheFaultInjectorSpoilsRequestsAsItsSeedDraws) {
     EXPECT_TRUE(after.started());
     std::vector<engine::HttpFault> drawn;
     for (int i = 0; i < 200; ++i) drawn.push_back(after.next("http://realm/api/?method=cards.open&"));
-    EXPECT_EQ(drawn, all);
+    EXPECT_EQ(drawn, draws(7, 100, "http://realm/api/?method=cards.open&"));
     EXPECT_EQ(after.faulted(), 200u);
     EXPECT_EQ(after.drawn(), 203u);
   }
@@ -401,6 +404,66 @@ TEST_F(Http, TheFaultInjectorSpoilsRequestsAsItsSeedDraws) {
   ASSERT_TRUE(waitFor(1));
   EXPECT_TRUE(replies[0].succeed);
   EXPECT_EQ(replies[0].body, R"({"status":"0","data":{"n":1}})");
+}
+
+// What names a request for the draw: its path and method, not the run's host and port nor the
+// player's token.
+TEST(HttpFaults, ARequestIsKeyedByItsPathAndMethod) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://127.0.0.1:40123/api/?method=cards.open&user_token=abc&luaver=1&", "/api/?method=cards.open"},
+      {"http://realm/login/?account=p1&method=new_user&role=1&", "/login/?method=new_user"},
+      {"http://realm/config/?method=all_config&config_name=hero&user_token=t&", "/config/?method=all_config"},
+      {"http://127.0.0.1:9/count", "/count"},
+      {"https://realm/status/500?x=1&y=2", "/status/500"},
+      {"/api/?method=user.guide", "/api/?method=user.guide"},
+      {"http://realm", ""},
+      {"", ""},
+  };
+  for (const auto& [url, key] : cases) EXPECT_EQ(engine::httpFaultKey(url), key) << url;
+}
+
+// A request's draw is a function of the seed, its key and that key's own count: the n-th request
+// of a key meets the same fault whatever came before it, so one seed spreads its faults over the
+// requests, and two runs of one seed that make different requests meet them at different
+// request numbers (drawn in request order, both would meet them at the same numbers).
+TEST(HttpFaults, ASeedSpreadsItsFaultsOverTheRequests) {
+  constexpr int kPercent = 25;
+  const std::string town = "http://127.0.0.1:1/api/?method=user.main_page&user_token=a&";
+  // The town's requests alone, and the same ones between others, from another host and token.
+  std::vector<engine::HttpFault> alone, between;
+  {
+    engine::HttpFaultInjector f(7, kPercent);
+    for (int i = 0; i < 100; ++i) alone.push_back(f.next(town));
+  }
+  {
+    engine::HttpFaultInjector f(7, kPercent);
+    for (int i = 0; i < 100; ++i) {
+      for (int k = 0; k < i % 3; ++k) f.next("http://realm:2/api/?method=cards.open&user_token=b&");
+      between.push_back(f.next("http://realm:2/api/?method=user.main_page&user_token=b&"));
+    }
+  }
+  EXPECT_EQ(alone, between);
+  EXPECT_GT(std::count(alone.begin(), alone.end(), engine::HttpFault::none), 50);
+  EXPECT_LT(std::count(alone.begin(), alone.end(), engine::HttpFault::none), 95);
+
+  // The request numbers a run meets its faults at: two roads of 60 requests each, of other
+  // methods; and the same road again.
+  auto faultedAt = [](std::uint32_t seed, const char* road) {
+    engine::HttpFaultInjector f(seed, kPercent);
+    std::vector<int> at;
+    for (int i = 0; i < 60; ++i) {
+      const std::string url = "http://realm/api/?method=" + std::string(road) + std::to_string(i % 12) + "&";
+      if (f.next(url) != engine::HttpFault::none) at.push_back(i);
+    }
+    return at;
+  };
+  for (std::uint32_t seed : {1u, 2u, 7u}) {
+    SCOPED_TRACE(seed);
+    EXPECT_EQ(faultedAt(seed, "arena.m"), faultedAt(seed, "arena.m")) << "deterministic";
+    EXPECT_NE(faultedAt(seed, "arena.m"), faultedAt(seed, "guild.m")) << "another road, other request numbers";
+    EXPECT_NE(faultedAt(seed, "arena.m"), faultedAt(seed + 1, "arena.m")) << "another seed";
+    EXPECT_FALSE(faultedAt(seed, "arena.m").empty());
+  }
 }
 
 TEST(Https, AnUntrustedCertificateIsRefusedAfterTheHandshake) {
