@@ -98,9 +98,14 @@ HandlerTable guide_handlers();
 // The current story quest as the client's progress record {"result": {id: [0, 0, status]}}
 // (an empty "result" once the chain is over or before any quest).
 nlohmann::json quest_record(Player& player);
-// Marks the current quest's objective met when it is in progress (status 0 -> 1); stands in for
-// the campaign's battles in tests until they report objectives themselves.
-void quest_objective_met(Player& player);
+// Marks the current quest's objective met when it is in progress and open at the player's level
+// (status 0 -> 1): the campaign's win on the quest's objective stage.
+void quest_objective_met(const Request& request, Player& player);
+// After a stage win: a quest whose objective is met and that has no finish building is handed
+// in at once (its reward granted, `delta` getting the state changes, the next quest offered).
+// Gives {reward, mission} for the win's "_mission_award" (without "reward" when the quest grants
+// nothing), or null when no quest was handed in.
+nlohmann::json quest_handed_in_by_win(const Request& request, Player& player, CacheDelta& delta);
 // The branch and daily missions (handlers_missions.cpp), merged into game_handlers().
 HandlerTable mission_handlers();
 // The friend methods: the list, the fuel gifts, the messages, the recommendations, the search,

@@ -108,6 +108,8 @@ Reply stage_end(const Request& request, Player& player) {
   CacheDelta delta;
   json data = {{"is_win", 1}};
   if (json won = campaign_battle_won(request, player, delta); won.is_object()) data.update(won);
+  // A story quest the win finished and that is handed in without a visit (handlers_guide.cpp).
+  if (json award = quest_handed_in_by_win(request, player, delta); !award.is_null()) data["_mission_award"] = std::move(award);
   daily_missions_counted(request, player, 0);  // "关卡挑战"
   return with_state(std::move(data), player, delta);
 }

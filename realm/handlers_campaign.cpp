@@ -397,7 +397,7 @@ json campaign_battle_won(const Request& request, Player& player, CacheDelta& del
   if (quest.is_object()) {
     const json& row = field(config(request, "mission"), text(field(quest, "id")));
     const json& action = field(row, "obj1_action");
-    if (action.is_array() && action.size() >= 3 && text(action[2]) == ref.stage) quest_objective_met(player);
+    if (action.is_array() && action.size() >= 3 && text(action[2]) == ref.stage) quest_objective_met(request, player);
   }
   // The branch missions of the first chapter's stages (handlers_missions.cpp).
   if (first) branch_missions_progress(request, player);

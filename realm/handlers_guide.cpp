@@ -2,7 +2,12 @@
 //
 // The player's tutorial progress is user_status "guide" (team -> step, only ever rising); the current story quest
 // is player.data "quest" {id, status} with status -1 offered, 0 accepted, 1 objective met. The
-// quests follow each other by the `next` field of their `mission` row.
+// quests follow each other by the `next` field of their `mission` row. A quest without a start
+// building (`start_npc` absent or 0) is offered as accepted, since the client takes it without a
+// visit and sends no "active_mission"; one without a finish building is handed in by the stage
+// win that meets its objective (the win's "_mission_award"), since the client hands it in
+// without a visit and sends no "misson_reward". A reply whose step or quest grants nothing
+// carries no "reward", so the client's completion pop shows nothing.
 #include <algorithm>
 #include <string>
 
@@ -58,7 +63,7 @@ bool known_team(const Request& request, const std::string& team) {
 }
 
 // "user_guide" {guide_team, guide_id}: moves the team's progress on to the step and grants the
-// step's reward_show. Progress only moves forward, so each step pays once: the reached step sent
+// step's reward_show (none for a board row: its rewards are the tracker's announcement). Progress only moves forward, so each step pays once: the reached step sent
 // again (a dialogue of the reached step reports it once more) is answered with nothing paid and
 // nothing changed; a step behind it is refused, as are an unknown team and a step that is no
 // whole number in 0..kMaxGuideStep (the progress stays as it was).
@@ -72,7 +77,7 @@ Reply user_guide(const Request& request, Player& player) {
   const long long reached = progress.contains(team) ? whole(progress[team]) : -1;
   if (*step < reached) return Reply::error("error_guide_done", "引导步骤已完成");
   if (*step == reached) {
-    Reply again = Reply::ok({{"reward", json::object()}, {"drama_mission_reward", json::array()}});
+    Reply again = Reply::ok({{"drama_mission_reward", json::array()}});
     again.user_status = us;
     return again;
   }
@@ -81,9 +86,15 @@ Reply user_guide(const Request& request, Player& player) {
 
   const json* teamRows = row(config_table(request, "guide"), team);
   const json* stepRow = teamRows ? row(*teamRows, std::to_string(*step)) : nullptr;
-  const json rewards = stepRow && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
+  // A board row's rewards announce its task on the tracker; the step that completes the task
+  // pays them, so a board reported pays nothing (else the task would pay twice).
+  const bool board = stepRow && stepRow->contains("mission_board");
+  const json rewards =
+      stepRow && !board && stepRow->contains("reward_show") ? (*stepRow)["reward_show"] : json::array();
   CacheDelta delta;
-  Reply reply = Reply::ok({{"reward", grant(request, player, rewards, delta)}, {"drama_mission_reward", rewards}});
+  json data = {{"drama_mission_reward", rewards}};
+  if (json bundle = grant(request, player, rewards, delta); !bundle.empty()) data["reward"] = std::move(bundle);
+  Reply reply = Reply::ok(std::move(data));
   reply.user_status = us;
   if (!delta.empty()) reply.client_cache_update = delta.value();
   return reply;
@@ -96,34 +107,59 @@ bool quest_matches(Player& player, const std::string& id, long long status) {
          whole(quest.value("status", json())) == status;
 }
 
-// "active_mission" {award_id}: takes the offered quest.
+const json* quest_row(const Request& request, Player& player) {
+  const json& quest = player.data["quest"];
+  return quest.is_object() ? row(config_table(request, "mission"), id_of(quest.value("id", json()))) : nullptr;
+}
+
+// The quest is open at the player's level (its `open_data`).
+bool quest_open(const json& quest, Player& player) {
+  return whole(user_status(player).value("level", json(1))) >= whole(quest.value("open_data", json(0)));
+}
+
+bool has_building(const json& quest, const char* which) { return whole(quest.value(which, json(0))) > 0; }
+
+// Hands in the current quest: grants its row's reward and offers the next quest of the chain
+// (accepted at once when it has no start building), or ends the chain. Gives {reward, mission},
+// without "reward" when the row grants nothing.
+json hand_in(const Request& request, Player& player, CacheDelta& delta) {
+  const json& missions = config_table(request, "mission");
+  const std::string id = id_of(player.data["quest"].value("id", json()));
+  const json* quest = row(missions, id);
+  json bundle = grant(request, player, quest ? quest->value("reward", json::array()) : json::array(), delta);
+  const std::string next = quest ? id_of(quest->value("next", json())) : "";
+  if (const json* following = next.empty() ? nullptr : row(missions, next)) {
+    player.data["quest"] = {{"id", next}, {"status", has_building(*following, "start_npc") ? -1 : 0}};
+  } else {
+    player.data["quest"] = {{"id", id}, {"status", 2}};  // the chain is over
+  }
+  json award = {{"mission", quest_record(player)}};
+  if (!bundle.empty()) award["reward"] = std::move(bundle);
+  return award;
+}
+
+// "active_mission" {award_id}: takes the offered quest at its start building, once the player's
+// level opens it.
 Reply active_mission(const Request& request, Player& player) {
   request_params::Numbers n(request);
   const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxQuestId));
   if (auto refused = n.refusal()) return *refused;
-  if (!quest_matches(player, id, -1)) return Reply::error("error_mission", "任务状态不符，无法接受");
+  const json* quest = quest_row(request, player);
+  if (!quest_matches(player, id, -1) || !quest || !quest_open(*quest, player))
+    return Reply::error("error_mission", "任务状态不符，无法接受");
   player.data["quest"]["status"] = 0;
   return Reply::ok({{"mission", quest_record(player)}});
 }
 
-// "misson_reward" {award_id}: hands in a quest whose objective is met, grants its reward and
-// offers the next quest of the chain.
+// "misson_reward" {award_id}: hands in a quest whose objective is met at its finish building,
+// grants its reward and offers the next quest of the chain.
 Reply misson_reward(const Request& request, Player& player) {
   request_params::Numbers n(request);
   const std::string id = request_params::key_text(n.whole("award_id", 1, kMaxQuestId));
   if (auto refused = n.refusal()) return *refused;
   if (!quest_matches(player, id, 1)) return Reply::error("error_mission", "任务尚未完成，无法领奖");
-  const json& missions = config_table(request, "mission");
-  const json* quest = row(missions, id);
   CacheDelta delta;
-  json bundle = grant(request, player, quest ? quest->value("reward", json::array()) : json::array(), delta);
-  const std::string next = quest ? id_of(quest->value("next", json())) : "";
-  if (!next.empty() && row(missions, next)) {
-    player.data["quest"] = {{"id", next}, {"status", -1}};
-  } else {
-    player.data["quest"] = {{"id", id}, {"status", 2}};  // the chain is over
-  }
-  Reply reply = Reply::ok({{"reward", bundle}, {"mission", quest_record(player)}});
+  Reply reply = Reply::ok(hand_in(request, player, delta));
   reply.user_status = user_status(player);
   if (!delta.empty()) reply.client_cache_update = delta.value();
   return reply;
@@ -139,9 +175,17 @@ json quest_record(Player& player) {
   return {{"result", {{id, {0, 0, whole(quest.value("status", json()))}}}}};
 }
 
-void quest_objective_met(Player& player) {
+void quest_objective_met(const Request& request, Player& player) {
+  const json* row = quest_row(request, player);
   json& quest = player.data["quest"];
-  if (quest.is_object() && whole(quest.value("status", json())) == 0) quest["status"] = 1;
+  if (row && quest_open(*row, player) && whole(quest.value("status", json())) == 0) quest["status"] = 1;
+}
+
+json quest_handed_in_by_win(const Request& request, Player& player, CacheDelta& delta) {
+  const json* row = quest_row(request, player);
+  if (!row || has_building(*row, "finish_npc") || whole(player.data["quest"].value("status", json())) != 1)
+    return nullptr;
+  return hand_in(request, player, delta);
 }
 
 HandlerTable guide_handlers() {

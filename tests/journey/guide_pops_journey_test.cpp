@@ -144,12 +144,12 @@ class Town : public game::guide::GuideStage, public game::TaskController {
 
 TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   Journey j({.shotDir = shotDir("guide_pops")});
-  // Test hooks of the realm: give the player a quest, and meet its objective (the campaign's
-  // battles will do that once they are built).
+  // Test hooks of the realm: give the player a quest, and meet its objective as a win on its
+  // stage does.
   j.realm().set_handler(realm::Server::game, "test.quest", [](const realm::Request& r, realm::Player& p) {
     if (r.has("money")) return realm::Reply::ok({{"money", p.data["user_status"]["money"]}});
     if (r.has("met")) {
-      realm::quest_objective_met(p);
+      realm::quest_objective_met(r, p);
     } else {
       p.data["quest"] = {{"id", r.param("id")}, {"status", -1}};
     }
@@ -183,7 +183,10 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   // Both replies were handled: each refreshed the player; the last one recorded step 99.
   EXPECT_EQ(engine::loose::field(ctx.game_data->getUserStatusDataByKey("guide"), "1"), 99);
   auto complete = j.control(kComplete);
-  EXPECT_EQ(complete->m_model->m_params->get("data")["drama_mission_reward"], (json{{4, 0, 800}, {5, 0, 10}}));
+  // Step 99 completes nothing the tutorial announced: its reply grants nothing, so the pop
+  // gets no reward and shows nothing.
+  EXPECT_EQ(complete->m_model->m_params->get("data")["drama_mission_reward"], json::array());
+  EXPECT_FALSE(complete->m_model->m_params->get("data").contains("reward"));
   touchAt(j, {480, 320});
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kDrama); }, 600, "dialogue 99 after the completion pop"));
   for (int i = 0; i < 2; ++i) touchAt(j, {480, 400});
@@ -235,7 +238,7 @@ TEST(GuidePopsJourney, TutorialAndQuestPopsOverTheRealGame) {
   ASSERT_TRUE(mainPage());
   EXPECT_EQ(tm.current(), "done");
   // The baseline once every earlier reply is in: on a loaded machine a tutorial report's reward
-  // (step 4 grants money) can still be on its way.
+  // can still be on its way.
   auto net = std::dynamic_pointer_cast<game::Network>(ctx.network);
   ASSERT_TRUE(net);
   ASSERT_TRUE(j.waitFor([&] { return reportsOf(j, 4) > 0 && net->pendingCount() == 0; }, 600,

@@ -118,7 +118,7 @@ TEST(HostileRecords, SumsAtTheEndOfTheRangeSaturate) {
          EXPECT_TRUE(realm::record_numbers::number_if(energy)) << "still a number the realm reads: " << energy;
          EXPECT_GE(realm::record_numbers::number(energy), 9.2e18);
        }},
-      {"money at 2^63 - 1 plus a tutorial step's", "user.guide", {{"guide_team", "1"}, {"guide_id", "98"}},
+      {"money at 2^63 - 1 plus a tutorial step's", "user.guide", {{"guide_team", "1"}, {"guide_id", "101"}},
        [](realm::Player& p, realm::World&) {
          realm_test::status_of(p)["guide"] = {{"1", 12}};
          realm_test::status_of(p)["money"] = kMax;
@@ -129,7 +129,7 @@ TEST(HostileRecords, SumsAtTheEndOfTheRangeSaturate) {
          EXPECT_GE(realm::record_numbers::number(money), 9.2e18) << "held at the ceiling, not started again";
          EXPECT_EQ(realm_test::status_of(p)["coin"], 540) << "the step's diamonds as well";
        }},
-      {"an item stack at 2^63 - 1 plus a tutorial step's", "user.guide", {{"guide_team", "1"}, {"guide_id", "102"}},
+      {"an item stack at 2^63 - 1 plus a tutorial step's", "user.guide", {{"guide_team", "1"}, {"guide_id", "109"}},
        [](realm::Player& p, realm::World&) {
          realm_test::status_of(p)["guide"] = {{"1", 12}};
          realm_test::state_of(p)["items"]["101"] = json::array({kMax});

@@ -188,11 +188,11 @@ TEST_F(NewPlayerRecords, TeamAndAssistantPositionsOpenAsTheLevelReachesTheirLeve
   ASSERT_EQ(status()["level"], 10);
   expectOpenTo(10, mailed, "a mail's experience");
 
-  // A tutorial step's experience (step 397 grants 100) takes it to 12 from 99 below level 11's
+  // A tutorial step's experience (step 407 grants 100) takes it to 12 from 99 below level 11's
   // span (100 below would fill the span and stay in 11).
   status()["level"] = 11;
   status()["exp"] = role(11, "exp") - 99;
-  realm::Reply step = call("user.guide", {{"guide_team", "1"}, {"guide_id", "397"}});
+  realm::Reply step = call("user.guide", {{"guide_team", "1"}, {"guide_id", "407"}});
   ASSERT_EQ(step.status, "0") << step.msg;
   ASSERT_EQ(status()["level"], 12);
   expectOpenTo(12, step, "a tutorial step's experience");

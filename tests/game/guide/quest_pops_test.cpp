@@ -113,12 +113,22 @@ TEST_F(QuestPopsTest, CompletionShowsTheGrantedRewardOrNothing) {
   EXPECT_EQ(slots(kTaskCompletePop), (std::vector<std::string>{"icon", "icon", "mark"}));
   instances(kTaskCompletePop).back()->closeView();
 
-  openPop(kTaskCompletePop, {{"drama_mission_reward", rewards(2)}});
-  EXPECT_EQ(slots(kTaskCompletePop), (std::vector<std::string>{"", "", ""})) << "no reward: nothing at all";
-  tapAt({480, 320});
-  frames(2);
-  EXPECT_EQ(ended, 1);
-  EXPECT_EQ(count(kTaskCompletePop), 0u);
+  // No reward granted: absent, or null as the quest machine passes a hand-in that carried none
+  // (a quest whose row lists no reward, handed in by a stage win). Nothing at all shows, not
+  // even the no-reward marks of an empty list, and the first tap closes the pop.
+  const json cases[] = {{{"drama_mission_reward", rewards(2)}},
+                        {{"reward", nullptr}, {"drama_mission_reward", json::array()}},
+                        {{"reward", nullptr}, {"drama_mission_reward", rewards(1)}}};
+  for (const json& data : cases) {
+    SCOPED_TRACE(data.dump());
+    ended = 0;
+    openPop(kTaskCompletePop, data);
+    EXPECT_EQ(slots(kTaskCompletePop), (std::vector<std::string>{"", "", ""})) << "no reward: nothing at all";
+    tapAt({480, 320});
+    frames(2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(count(kTaskCompletePop), 0u);
+  }
 }
 
 TEST_F(QuestPopsTest, TrackerAtTheMapsPlaceLiesWithinTheScreen) {

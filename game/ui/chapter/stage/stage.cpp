@@ -362,7 +362,13 @@ engine::NodePtr View::guideTarget(std::string_view target) {
     if (m_blocks.empty()) return nullptr;
     return m_blocks.front().picture ? m_blocks.front().picture : m_blocks.front().node;
   }
-  if (target == "first_star_chest") return m_chests.empty() ? nullptr : m_chests.front();
+  // The first chest's button, the part of the chest a touch opens; its box node has no size.
+  if (target == "first_star_chest") {
+    if (m_chests.empty()) return nullptr;
+    auto box = std::dynamic_pointer_cast<host::LayoutNode>(m_chests.front());
+    engine::NodePtr button = box ? box->getControlButton("btn_reward") : nullptr;
+    return button ? button : m_chests.front();
+  }
   return m_layout ? m_layout->getMember(target) : nullptr;
 }
 
