@@ -12,7 +12,8 @@
 // ("bao") lunge forward, the others pulse. Text files are rewritten only when their content
 // changes. An animation that stands for a screen-wide moment (a boss warning, a wave change)
 // may carry a "caption": with the font given, it is written across the body, so that the
-// moment reads on the screen.
+// moment reads on the screen. An effect laid over a text (a flash round a figure) may be an
+// "outline": its body is a frame with a transparent inside, so the text under it stays readable.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -53,6 +54,7 @@ struct AnimSpec {
   double width = 160, height = 160;
   uint8_t rgb[3] = {0, 0, 0};
   std::string caption;
+  bool outline = false;
   std::vector<SectionSpec> sections;
 };
 
@@ -118,6 +120,7 @@ std::vector<AnimSpec> readManifest(const json& doc) {
       fail(fmt::format("bad animation name \"{}\"", spec.name));
     spec.atlas = a.value("atlas", "");
     spec.caption = a.value("caption", "");
+    spec.outline = a.value("outline", false);
     if (spec.atlas.find_first_of("/\\") != std::string::npos)
       fail(fmt::format("{}: bad atlas name \"{}\"", spec.name, spec.atlas));
     json size = a.value("size", defaults.value("size", json::array({160, 160})));
@@ -257,12 +260,19 @@ void writeIfChanged(const fs::path& path, const std::string& text) {
   fs::rename(tmp, path);
 }
 
-void fillPanel(SDL_Surface* s, const PanelRect& r, const uint8_t rgb[3], double shade) {
+void fillPanel(SDL_Surface* s, const PanelRect& r, const uint8_t rgb[3], double shade, bool hollow = false) {
   auto map = [&](double k) {
     return SDL_MapRGBA(s->format, static_cast<uint8_t>(rgb[0] * k), static_cast<uint8_t>(rgb[1] * k),
                        static_cast<uint8_t>(rgb[2] * k), 255);
   };
   SDL_Rect outer{r.x, r.y, r.w, r.h};
+  if (hollow) {  // a band round a transparent inside
+    SDL_FillRect(s, &outer, map(shade));
+    int band = std::max(2, std::min(r.w, r.h) / 10);
+    SDL_Rect inside{r.x + band, r.y + band, std::max(0, r.w - 2 * band), std::max(0, r.h - 2 * band)};
+    SDL_FillRect(s, &inside, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    return;
+  }
   SDL_FillRect(s, &outer, map(shade * 0.55));
   int border = std::max(1, std::min(r.w, r.h) / 16);
   SDL_Rect inner{r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
@@ -310,7 +320,7 @@ void writeAnimation(const AnimSpec& a, const fs::path& dir, const std::string& f
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) fail(fmt::format("{}: {}", a.name, SDL_GetError()));
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-  fillPanel(s, body, a.rgb, 1.0);
+  fillPanel(s, body, a.rgb, 1.0, a.outline);
   writeCaption(s, body, a.caption, fontFile);
   const uint8_t accent[3] = {static_cast<uint8_t>(255 - a.rgb[0] / 2), static_cast<uint8_t>(255 - a.rgb[1] / 2),
                              static_cast<uint8_t>(255 - a.rgb[2] / 2)};

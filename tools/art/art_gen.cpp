@@ -21,7 +21,9 @@
 //         "win_title.png": [260, 80, "#f0c030", "胜利"]  // optional fourth: the lettering the
 //                                                  // real picture carries, drawn large
 //         "btn_menu_n.png": [192, 70, {"margin": [24, 0]}]  // optional last item: the panel
-//       }, ...                                     // drawn that far inside, transparent round
+//                                                  // drawn that far inside, transparent round
+//         "public_back_alpha.png": [100, 100, {"clear": true}]  // or no panel at all: a fully
+//       }, ...                                     // transparent picture (an invisible hit area)
 //     },
 //     "images": {
 //       "ccbResources/public_pop_bg.png": [600, 400]   // loose image: [width, height(, colour)]
@@ -59,6 +61,8 @@ struct Entry {
   std::string caption;  // the picture's lettering, drawn in place of the small label
   // Transparent edges round the panel (a tab whose neighbours overlap its sides, say).
   int marginX = 0, marginY = 0;
+  // Nothing drawn: the picture stays fully transparent.
+  bool clear = false;
   // The panel's rectangle within the frame at (x, y).
   SDL_Rect panel(int x, int y) const { return SDL_Rect{x + marginX, y + marginY, w - 2 * marginX, h - 2 * marginY}; }
 };
@@ -86,12 +90,15 @@ bool parseEntry(const std::string& name, const json& v, Entry& out) {
       out.marginX = std::clamp(margin[0].get<int>(), 0, (out.w - 1) / 2);
       out.marginY = std::clamp(margin[1].get<int>(), 0, (out.h - 1) / 2);
     }
+    const json clear = v.back().value("clear", json(false));
+    out.clear = clear.is_boolean() && clear.get<bool>();
   }
   return true;
 }
 
 // A panel with the entry's lettering when the manifest gives one, else its small label.
 void drawEntry(SDL_Surface* dst, SDL_Rect r, const Entry& e, const std::string& font) {
+  if (e.clear) return;
   if (!e.caption.empty()) artgen::drawPanel(dst, r, e.colour, e.caption, font, true);
   else artgen::drawPanel(dst, r, e.colour, artgen::labelFor(e.name), font);
 }

@@ -281,4 +281,45 @@ TEST(NamedPictures, AForegroundDecorationIsSeeThroughAboveItsGround) {
   }
 }
 
+// How many pixels of a rectangle are opaque at all.
+int opaqueIn(SDL_Surface* s, SDL_Rect r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += (static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24) != 0;
+  return n;
+}
+
+SDL_Surface* loadArgb(const std::string& name) {
+  SDL_Surface* file = IMG_Load((fs::path(RC_GEN_RES_DIR) / name).c_str());
+  if (!file) return nullptr;
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(file);
+  return picture;
+}
+
+// What lies over a text lets it read: the invisible hit area of a button ("public_back_alpha")
+// draws nothing, and the combat value's flash is a frame round the value, its inside clear.
+TEST(NamedPictures, WhatLiesOverATextLetsItRead) {
+  SDL_Surface* atlas = loadArgb("public_res/public_res.png");
+  ASSERT_NE(atlas, nullptr) << IMG_GetError();
+  const SDL_Rect clear = frameRect("public_res/public_res.plist", "public_back_alpha.png");
+  ASSERT_GT(clear.w, 0);
+  EXPECT_EQ(opaqueIn(atlas, clear), 0) << "the invisible hit area shows";
+  const SDL_Rect panel = frameRect("public_res/public_res.plist", "public_selected.png");
+  ASSERT_GT(panel.w, 0);
+  EXPECT_EQ(opaqueIn(atlas, panel), panel.w * panel.h) << "a panel beside it is drawn whole";
+  SDL_FreeSurface(atlas);
+
+  SDL_Surface* flash = loadArgb("anim_ui_zhandouli.png");
+  ASSERT_NE(flash, nullptr) << IMG_GetError();
+  const SDL_Rect body = frameRect("anim_ui_zhandouli.plist", "anim_ui_zhandouli.swf1.png");
+  ASSERT_GT(body.w, 20);
+  ASSERT_GT(body.h, 20);
+  const SDL_Rect inside{body.x + body.w / 4, body.y + body.h / 4, body.w / 2, body.h / 2};
+  EXPECT_EQ(opaqueIn(flash, inside), 0) << "the flash hides the value under it";
+  EXPECT_EQ(opaqueIn(flash, {body.x, body.y, body.w, 1}), body.w) << "the frame's top edge is drawn";
+  EXPECT_EQ(opaqueIn(flash, {body.x, body.y, 1, body.h}), body.h) << "the frame's left edge is drawn";
+  SDL_FreeSurface(flash);
+}
+
 }  // namespace
