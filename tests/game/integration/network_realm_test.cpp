@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/http_client.h"
+#include "engine/platform/json.h"
 #include "engine/platform/loose.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
