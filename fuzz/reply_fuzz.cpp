@@ -1,7 +1,8 @@
 // A server reply body through the request layer's judgement (refresh of the player state,
 // status, pop-ups) over a fresh player state, and the same body as the post-login download's
 // reply; the members of its "data" cut out of the text as the config download writes them
-// must each be a JSON value, the one the decoded reply holds. The context is built once; every
+// must each be a JSON value, the one the decoded reply holds, and the download's one decode
+// must agree with the whole one. The context is built once; every
 // input gets new red dots, player state and download.
 // The alert screen is left unregistered (the framework logs that it has none): building its
 // layout and labels would take most of each run, and its text is bounded by the label itself.
@@ -10,9 +11,11 @@
 
 #include "engine/platform/http_client.h"
 #include "engine/platform/json.h"
+#include "engine/platform/json_members.h"
 #include "engine/platform/loose.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_data.h"
+#include "game/game_data/refresh_members.h"
 #include "game/game_data_download.h"
 #include "game/shared/network.h"
 #include "host/base/util_json.h"
@@ -55,6 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!member || engine::jsonDecode(text) != *member) __builtin_trap();
       }
     }
+  }
+
+  // The one decode of the config download's requests takes no text the whole decode refuses,
+  // and agrees with it: the same tree but for the arrays and objects of "data" (null unless
+  // the refresh reads them), and the same texts as the cut above.
+  engine::JsonMemberTexts leftTexts;
+  if (const std::optional<nlohmann::json> left =
+          engine::jsonDecodeLeavingMembers(body, "data", game::refreshReadsDataMember, leftTexts)) {
+    std::optional<nlohmann::json> whole = engine::jsonDecode(body);
+    if (!whole || !whole->is_object() || !whole->contains("data")) __builtin_trap();
+    for (auto& [name, member] : (*whole)["data"].items()) {
+      if (member.is_structured() && !game::refreshReadsDataMember(name)) member = nullptr;
+    }
+    if (*left != *whole || leftTexts != engine::jsonMemberTexts(body, "data")) __builtin_trap();
   }
 
   ctx.game_data_download->init([](bool) {});

@@ -22,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
-cmake --build --preset release -j 6 --target robot_cards realm rc_road_floor >/dev/null
+cmake --build --preset release -j 6 --target robot_cards realm rc_road_floor rc_resources >/dev/null
 
 work=$(mktemp -d)
 realm_pid=

@@ -95,6 +95,7 @@ void Director::mainLoop() {
     const float dt = std::max(0.0f, std::chrono::duration<float>(now - last).count());
     last = now;
     step(dt);
+    if (frameEnd_ && !stopped_) frameEnd_();
     const auto interval = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(animationInterval_));
     if (!throttled_) continue;

@@ -3,8 +3,8 @@
 //
 // One frame (step): the scheduler's update (actions first, then timers), then a pending scene
 // change, then drawing through the renderer when there is one. The frame loop (mainLoop) adds
-// the platform event pump at the start of each frame and measures dt on the wall clock; tests
-// call step(dt) with a fixed dt and never touch the clock.
+// the platform event pump at the start of each frame, the frame-end work after the step, and
+// measures dt on the wall clock; tests call step(dt) with a fixed dt and never touch the clock.
 //
 // Director::shared() is the process's default instance; tests construct their own. Nodes follow
 // the director of the scene they run in.
@@ -78,6 +78,10 @@ class Director {
   // handled in that frame and the request it sends goes out at once. Empty: sleep again.
   using FrameWait = std::function<void(std::chrono::steady_clock::time_point frameEnd)>;
   void setFrameWait(FrameWait wait) { frameWait_ = std::move(wait); }
+  // Called in mainLoop after each frame's step, before its wait: work that became due during
+  // the frame (a native reply queued by a screen's update) is done in that frame, not a frame
+  // later. Empty: nothing.
+  void setFrameEnd(std::function<void()> end) { frameEnd_ = std::move(end); }
 
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   // Throttled (the default), mainLoop waits out each frame's interval; unthrottled it draws
@@ -103,6 +107,7 @@ class Director {
   std::shared_ptr<Scene> next_;
   std::function<void()> eventPump_;
   FrameWait frameWait_;
+  std::function<void()> frameEnd_;
   Renderer* renderer_ = nullptr;
   Size designSize_ = kDesignSize;
   Color4B clearColor_{0, 0, 0, 255};

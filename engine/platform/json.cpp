@@ -1,4 +1,5 @@
 #include "engine/platform/json.h"
+#include "engine/platform/json_members.h"
 
 #include <algorithm>
 #include <array>
@@ -386,6 +387,58 @@ bool jsonDepthWithin(std::string_view text, int maxDepth) {
 }
 
 std::optional<nlohmann::json> jsonDecode(std::string_view text) { return decode(text, nullptr); }
+
+std::optional<nlohmann::json> jsonDecodeLeavingMembers(std::string_view text, std::string_view member,
+                                                       const std::function<bool(std::string_view)>& decodeMember,
+                                                       JsonMemberTexts& texts) {
+  texts.clear();
+  std::optional<JsonMemberTexts> cut = jsonMemberTexts(text, member);
+  if (!cut) return std::nullopt;
+  // The members left as text are not walked by the builder, which counts the depth: this
+  // parser refuses the nesting instead, one level short of the bound so that a text at the
+  // bound itself goes to the whole decode, which decides it.
+  thread_local simdjson::dom::parser parser = [] {
+    simdjson::dom::parser made;
+    // Grown later, it keeps the depth; not allocated, it is not used (below).
+    const simdjson::error_code made_ok = made.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kJsonMaxDepth - 1);
+    (void)made_ok;
+    return made;
+  }();
+  if (parser.max_depth() != static_cast<std::size_t>(kJsonMaxDepth - 1)) return std::nullopt;
+  simdjson::dom::element root;
+  simdjson::dom::object rootObject;
+  if (parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).get(root) != simdjson::SUCCESS ||
+      root.get_object().get(rootObject) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  DecoderState& state = decoderState();
+  state.scratch.clear();
+  TreeBuilder builder(state.scratch, state.shapes, nullptr);
+  nlohmann::json value = nlohmann::json::object();
+  auto& members = value.get_ref<nlohmann::json::object_t&>();
+  bool seen = false;
+  for (simdjson::dom::key_value_pair field : rootObject) {
+    nlohmann::json& out = members[std::string(field.key)];  // of repeated keys the last wins
+    if (field.key != member) {
+      if (!builder.build(field.value, out, 1)) return std::nullopt;
+      continue;
+    }
+    simdjson::dom::object inner;
+    if (seen || field.value.get_object().get(inner) != simdjson::SUCCESS) return std::nullopt;
+    seen = true;
+    out = nlohmann::json::object();
+    auto& kept = out.get_ref<nlohmann::json::object_t&>();
+    for (simdjson::dom::key_value_pair part : inner) {
+      auto [it, fresh] = kept.emplace(std::string(part.key), nullptr);
+      if (!fresh) return std::nullopt;
+      const bool structured = part.value.is_object() || part.value.is_array();
+      if ((!structured || decodeMember(part.key)) && !builder.build(part.value, it->second, 2)) return std::nullopt;
+    }
+  }
+  if (!seen || cut->size() != members.at(std::string(member)).size()) return std::nullopt;
+  texts = std::move(*cut);
+  return value;
+}
 
 std::optional<nlohmann::json> jsonDecodeInto(HeapArena& arena, std::string_view text) {
   return decode(text, &arena);

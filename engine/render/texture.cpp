@@ -11,6 +11,23 @@ namespace {
 SDL_Surface* toArgb(SDL_Surface* surface) {
   if (!surface) return nullptr;
   if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface)) {
+    // What the PNG loader gives for RGBA pictures: the same pixels with red and blue swapped,
+    // done here in one plain pass (the general converter takes five times as long on an atlas).
+    SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (converted) {
+      for (int y = 0; y < surface->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+          const Uint32 p = from[x];
+          to[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        }
+      }
+    }
+    SDL_FreeSurface(surface);
+    return converted;
+  }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
   return converted;

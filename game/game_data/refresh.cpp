@@ -3,6 +3,7 @@
 #include "game/context.h"
 #include "game/game_data.h"
 #include "game/game_data/detail.h"
+#include "game/game_data/refresh_members.h"
 #include "game/shared/debug.h"
 #include "host/base/util_json.h"
 
@@ -16,11 +17,17 @@ void GameData::responseGameData(const host::util_json& root) {
   responseGameData(root ? root.value() : kNothing);
 }
 
+namespace {
+constexpr std::string_view kInreview = "inreview";  // the one member of data read below
+}  // namespace
+
+bool refreshReadsDataMember(std::string_view name) { return name == kInreview; }
+
 void GameData::responseGameData(const json& root) {
   setLastRequestTime();
   const json* data = find(root, "data");
   if (!data) return;
-  updateInreviewByJsonData(field(*data, "inreview"));
+  updateInreviewByJsonData(field(*data, kInreview));
   setUserStatusDataByJsonData(field(root, "user_status"));
   clientCacheUpdate(field(root, "_client_cache_update"));
 }

@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "engine/core/director.h"
+#include "engine/platform/json_members.h"
 #include "engine/platform/loose.h"
 #include "engine/platform/settings.h"
 #include "game/context.h"
 #include "game/game.h"
 #include "game/game_data.h"
+#include "game/game_data/refresh_members.h"
 #include "game/game_url_config.h"
 #include "game/like_oo/oo_controlBase.h"
 #include "game/shared/debug.h"
@@ -167,6 +169,18 @@ engine::HttpClient& Network::client() const {
 void Network::sendHttpRequest(Callback callback, const std::string& url, const std::string& method,
                               const nlohmann::json& params, const std::string& tag,
                               int loadingKind, bool notifyOnError) {
+  send(std::move(callback), url, method, params, tag, loadingKind, notifyOnError, false);
+}
+
+void Network::sendHttpRequestKeepingData(Callback callback, const std::string& url, const std::string& method,
+                                         const nlohmann::json& params, const std::string& tag,
+                                         int loadingKind, bool notifyOnError) {
+  send(std::move(callback), url, method, params, tag, loadingKind, notifyOnError, true);
+}
+
+void Network::send(Callback callback, const std::string& url, const std::string& method,
+                   const nlohmann::json& params, const std::string& tag, int loadingKind,
+                   bool notifyOnError, bool keepData) {
   if (loadingKind == kLoadingFull) {
     ctx_.framework.openView(kLoadingPop);
   } else if (loadingKind == kLoadingSmall) {
@@ -174,7 +188,7 @@ void Network::sendHttpRequest(Callback callback, const std::string& url, const s
   }
   const RequestId id = ++nextId_;
   pending_.emplace(id, Entry{tag, std::move(callback), notifyOnError,
-                             loadingKind == kLoadingFull || loadingKind == kLoadingSmall});
+                             loadingKind == kLoadingFull || loadingKind == kLoadingSmall, keepData});
   std::weak_ptr<Network> weak = weak_from_this();
   sendHttpRequestBase(guarded(replyGuardName(tag),
                               [weak, id](engine::HttpResponse response) {
@@ -232,7 +246,19 @@ void Network::httpRequestCallback(RequestId id, engine::HttpResponse response) {
     return;
   }
 
-  host::util_json node(response.body);
+  // A reply whose data is kept as text: one parse gives the node without the kept members and
+  // their texts; where the cut does not fit, the whole reply is decoded as for any request.
+  engine::JsonMemberTexts dataTexts;
+  bool cut = false;
+  host::util_json node;
+  if (entry && entry->keepData) {
+    if (std::optional<nlohmann::json> tree =
+            engine::jsonDecodeLeavingMembers(response.body, "data", refreshReadsDataMember, dataTexts)) {
+      node = host::util_json::fromValue(std::move(*tree));
+      cut = true;
+    }
+  }
+  if (!cut) node = host::util_json(response.body);
   if (!node || node.isEmpty() || !node.value().is_object() || node.value().empty()) {
     noData(entry, tag);
     return;
@@ -250,9 +276,11 @@ void Network::httpRequestCallback(RequestId id, engine::HttpResponse response) {
     if (status == "0" || status == "ok") {
       if (entry && entry->callback) {
         const std::string_view outer = std::exchange(replyText_, response.body);
+        const DataTexts* outerTexts = std::exchange(replyDataTexts_, cut ? &dataTexts : nullptr);
         runGuarded(replyGuardName(tag), entry->callback, tag, node, kNetOk, status,
                    version);
         replyText_ = outer;
+        replyDataTexts_ = outerTexts;
       } else {
         cclog("NOBODY CARE ABOUT -->", hideSecrets(tag));
       }

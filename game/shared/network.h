@@ -89,6 +89,14 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
   // Forgets every pending callback and closes both loading overlays.
   void clearAllCallbackFunc();
   std::string_view replyText() const override { return replyText_; }
+  // The reply's "data" members that are arrays or objects stand as null in the callback's node
+  // (those the state refresh reads excepted) and their texts come from replyDataTexts(), all
+  // from one parse; a reply the cut does not fit (a repeated name, no "data" object) is decoded
+  // whole, replyDataTexts() then nullptr.
+  void sendHttpRequestKeepingData(Callback callback, const std::string& url, const std::string& method,
+                                  const nlohmann::json& params, const std::string& tag,
+                                  int loadingKind = kLoadingFull, bool notifyOnError = false) override;
+  const DataTexts* replyDataTexts() const override { return replyDataTexts_; }
   // Logs every pending tag with the kind of its callback ("function" or "nil").
   void printAllCallbackFunc() const;
 
@@ -108,7 +116,11 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
     Callback callback;
     bool notify = false;
     bool shown = false;  // failures are shown to the user (kinds 1 and 2)
+    bool keepData = false;  // sent by sendHttpRequestKeepingData
   };
+
+  void send(Callback callback, const std::string& url, const std::string& method, const nlohmann::json& params,
+            const std::string& tag, int loadingKind, bool notifyOnError, bool keepData);
 
   Network(AppContext& ctx, engine::HttpClient* client);
   std::optional<Entry> take(RequestId id);
@@ -128,6 +140,7 @@ class Network : public RequestLayer, public std::enable_shared_from_this<Network
   std::map<RequestId, Entry> pending_;  // by id: the order requests were sent in
   OpenUrl openUrl_;
   std::string_view replyText_;  // the body of the reply whose callback runs
+  const DataTexts* replyDataTexts_ = nullptr;  // its data's texts, when cut
 };
 
 // Gives the context its URL tables (ctx.game_url, when it has none) and a request layer over

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,10 @@ class RequestLayer {
                                       int code, const std::string& status,
                                       const std::string& version)>;
 
+  // Names with their JSON texts: engine::JsonMemberTexts (spelled out here so that this header
+  // needs no JSON one).
+  using DataTexts = std::vector<std::pair<std::string, std::string_view>>;
+
   virtual ~RequestLayer() = default;
   // A caller that gives no loading kind gets the full loading pop-up (1), and no failure
   // codes (notify off). Overrides repeat these defaults.
@@ -44,6 +50,20 @@ class RequestLayer {
   // The text of the reply whose callback runs now, for a caller that keeps a part of it as it
   // came; empty outside a reply's callback and from layers that hold no reply text.
   virtual std::string_view replyText() const { return {}; }
+
+  // As sendHttpRequest, for a caller that keeps the members of the reply's "data" as they came
+  // (the config download's tables) and reads none of them decoded: a layer may then leave those
+  // that are arrays or objects undecoded (null in the reply node; the state refresh's own
+  // members always decoded) and give their texts through replyDataTexts(). This one decodes
+  // the whole reply.
+  virtual void sendHttpRequestKeepingData(Callback callback, const std::string& url, const std::string& method,
+                                          const nlohmann::json& params, const std::string& tag,
+                                          int loadingKind = kLoadingFull, bool notifyOnError = false) {
+    sendHttpRequest(std::move(callback), url, method, params, tag, loadingKind, notifyOnError);
+  }
+  // During the callback of such a request, each member of the reply's "data" with its text
+  // (engine::jsonMemberTexts), when the layer cut them while decoding; nullptr otherwise.
+  virtual const DataTexts* replyDataTexts() const { return nullptr; }
 };
 
 }  // namespace game

@@ -47,6 +47,12 @@ bool GameReloader::performPending(engine::Director* on) {
 engine::TimerId GameReloader::attach(engine::Director& director) {
   std::weak_ptr<bool> alive = alive_;
   engine::Director* on = &director;
+  // What a frame's update queued on the bridge (a reply to a message a screen just sent) is
+  // delivered at that frame's end, before its wait, not one frame later; what those deliveries
+  // queue waits for the next tick as before. Restarts stay with the timer.
+  director.setFrameEnd([this, alive] {
+    if (!alive.expired()) bridge().tick(0);
+  });
   return director.getScheduler().schedule(
       [this, alive, on](float dt) {
         if (alive.expired()) return;

@@ -17,7 +17,8 @@
 //
 // The pump: one ownerless timer of the director's scheduler, firing every frame. It ticks the
 // bridge with the frame's dt (so its replies and broadcasts arrive on the frame loop) and then
-// performs a requested restart.
+// performs a requested restart. The frame loop's frame end ticks the bridge once more with no
+// time passed, so what became due during the frame's update arrives before the frame's wait.
 #pragma once
 #include <functional>
 #include <memory>

@@ -185,7 +185,7 @@ bool writeImage(const Entry& e, const std::string& font, const std::string& outD
   std::string path = outDir + "/" + e.name;
   artgen::ensureParent(path);
   bool jpg = path.size() > 4 && (path.ends_with(".jpg") || path.ends_with(".jpeg"));
-  bool ok = jpg ? IMG_SaveJPG(s, path.c_str(), 90) == 0 : IMG_SavePNG(s, path.c_str()) == 0;
+  bool ok = jpg ? IMG_SaveJPG(s, path.c_str(), 90) == 0 : artgen::savePng(s, path);
   SDL_FreeSurface(s);
   if (!ok) std::fprintf(stderr, "rc_art_gen: cannot write %s\n", path.c_str());
   return ok;

@@ -217,7 +217,9 @@ void Control::downloadTable(int position) {
   }
   ++m.m_sent;
   std::weak_ptr<controlBase> weak = weak_from_this();
-  ctx().network->sendHttpRequest(
+  // The table is written as the text it came in and read from its file later: the reply's
+  // tables need no decoded tree.
+  ctx().network->sendHttpRequestKeepingData(
       guarded("all_config reply",
               [weak, name](const std::string&, const host::util_json& reply, int code,
                            const std::string&, const std::string&) {
@@ -281,8 +283,16 @@ bool Control::storeReply(const std::string& name, const host::util_json& reply) 
   TableStore store = storeOf(ctx());
   // Each table is written as the text it came in; the decoded tree serves only where that text
   // cannot be had (a request layer that keeps none) or does not name the same tables.
+  // The request layer's cut when it made one (the tables then stand undecoded in `data`), else
+  // the reply's text cut here.
   std::optional<engine::JsonMemberTexts> members;
-  if (ctx().network) members = engine::jsonMemberTexts(ctx().network->replyText(), "data");
+  if (ctx().network) {
+    if (const engine::JsonMemberTexts* cut = ctx().network->replyDataTexts()) {
+      members = *cut;
+    } else {
+      members = engine::jsonMemberTexts(ctx().network->replyText(), "data");
+    }
+  }
   std::unordered_map<std::string_view, std::string_view> texts;  // views into `members`
   if (members) {
     for (const auto& [name, text] : *members) texts.emplace(name, text);

@@ -1,4 +1,5 @@
 #include "engine/platform/json.h"
+#include "engine/platform/json_members.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,63 @@ TEST(JsonMemberTexts, CutsEachMemberOfTheNamedObjectAsItStandsInTheText) {
     }
   }
   EXPECT_FALSE(engine::jsonMemberTexts(std::string_view{}, "data"));
+}
+
+}  // namespace
+
+namespace {
+
+// One decode that leaves the arrays and objects of "data" as text: the tree is the whole
+// decode with those members null (unless asked for), and the texts are jsonMemberTexts' cut.
+TEST(JsonDecodeLeavingMembers, GivesTheTreeWithoutTheKeptMembersAndTheirTexts) {
+  const std::string text =
+      R"({"status":"0","user_status":{"coin":5},"data":{"t_a":{"1":{"id":1,"n":"钢"}},"t_b":[1,[2]],)"
+      R"("inreview":{"on":1},"n":7,"s":"x"},"status":"ok"})";
+  const auto decodeInreview = [](std::string_view name) { return name == "inreview"; };
+  engine::JsonMemberTexts texts;
+  const std::optional<nlohmann::json> got = engine::jsonDecodeLeavingMembers(text, "data", decodeInreview, texts);
+  ASSERT_TRUE(got);
+  nlohmann::json expected = *engine::jsonDecode(text);
+  expected["data"]["t_a"] = nullptr;
+  expected["data"]["t_b"] = nullptr;
+  EXPECT_EQ(*got, expected) << "plain values, the asked-for member and the root's own members decoded; "
+                               "of the repeated status the last";
+  EXPECT_EQ(texts, *engine::jsonMemberTexts(text, "data"));
+}
+
+TEST(JsonDecodeLeavingMembers, RefusesWhatTheTreeAndTheTextsCouldDisagreeOnOrTheDecodeRefuses) {
+  const auto none = [](std::string_view) { return false; };
+  const auto nest = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  struct Case {
+    const char* label;
+    std::string text;
+    bool decoded;
+  };
+  const Case cases[] = {
+      {"data named twice", R"({"data":{"a":{"x":1}},"data":{"a":{"x":2}}})", false},
+      {"a name repeated in data", R"({"data":{"a":{"x":1},"a":{"x":2}}})", false},
+      {"data no object", R"({"data":[{"a":1}]})", false},
+      {"no data", R"({"status":"0"})", false},
+      {"a root that is no object", R"([{"data":{}}])", false},
+      {"invalid text inside a kept member", R"({"data":{"a":{"x":tru}}})", false},
+      {"a kept member nested past the bound", R"({"data":{"a":)" + nest(engine::kJsonMaxDepth) + "}}", false},
+      {"cut text", R"({"data":{"a":{"x":1})", false},
+      {"no text", "", false},
+      {"a kept member nested well within the bound", R"({"data":{"a":)" + nest(engine::kJsonMaxDepth - 4) + "}}", true},
+      {"an empty data", R"({"data":{}})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::JsonMemberTexts texts{{"stale", "x"}};
+    const std::optional<nlohmann::json> got = engine::jsonDecodeLeavingMembers(c.text, "data", none, texts);
+    EXPECT_EQ(got.has_value(), c.decoded);
+    if (!got) {
+      EXPECT_TRUE(texts.empty());
+      continue;
+    }
+    // Whatever it takes, the whole decode takes too.
+    EXPECT_TRUE(engine::jsonDecode(c.text));
+  }
 }
 
 }  // namespace

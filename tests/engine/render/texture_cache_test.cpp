@@ -87,4 +87,22 @@ TEST_F(TextureCacheTest, GreyCopyKeepsAlphaAndFollowsPixelChanges) {
   EXPECT_EQ(px(t->greySurface(), 1), 0xffffffffu);
 }
 
+TEST_F(TextureCacheTest, RgbaPicturesKeepEveryChannelOfEveryPixel) {
+  // RGBA pictures load with red and blue in the other order and are swapped into the texture's
+  // format: each channel must land in its own place, alpha included, on every row.
+  const uint32_t colours[] = {0xff102030u, 0x80ff0000u, 0x0000ff00u, 0x400000ffu, 0x01fefdfcu, 0xffffffffu, 0u};
+  constexpr int kW = 7, kH = 3;
+  const auto colour = [&colours](int x, int y) { return colours[(x + y) % 7] ^ (static_cast<uint32_t>(y) << 8); };
+  rtest::writePng(path("rgba.png"), kW, kH, colour);
+  TexturePtr t = TextureCache::shared().addImage("rgba.png");
+  ASSERT_TRUE(t);
+  SDL_Surface* s = t->surface();
+  ASSERT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      EXPECT_EQ(row[x], colour(x, y)) << x << "," << y;
+    }
+}
+
 }  // namespace

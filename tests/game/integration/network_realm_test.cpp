@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/http_client.h"
+#include "engine/platform/json.h"
 #include "engine/platform/loose.h"
 #include "game/game_data.h"
 #include "game/game_url_config.h"
@@ -554,6 +555,53 @@ TEST_F(NetworkRealm, KeysOfEachTableReachTheirServer) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].code, 0);
     EXPECT_EQ(results[0].reply["data"]["server"], realm::server_name(c.server));
+  }
+}
+
+TEST_F(NetworkRealm, ARequestKeepingDataGetsItsTablesAsTextFromTheOneDecodeAndTheStateStillRefreshes) {
+  const json table = {{"1", {{"id", 1}, {"name", "钢拳"}}}, {"2", {{"id", 2}, {"reward", {{3, 10, 0}}}}}};
+  realm.set_handler(Server::game, "test.tables", [&table](const realm::Request&, realm::Player&) {
+    Reply reply = Reply::ok({{"t_cards", table}, {"t_list", {1, 2}}, {"inreview", {"s77"}}, {"n", 4}});
+    reply.user_status = {{"level", 33}};
+    return reply;
+  });
+  const std::string url = realm.url(Server::game) + "/api/?method=test.tables&" + ctx->game_url->CommonQueryParams();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "keeping data" : "decoded whole");
+    results.clear();
+    std::map<std::string, json> texts;  // each kept member's text, decoded here
+    bool cut = false;
+    auto record = recorder();
+    auto callback = [&](const std::string& tag, const host::util_json& reply, int code, const std::string& status,
+                        const std::string& version) {
+      if (const engine::JsonMemberTexts* kept = net->replyDataTexts()) {
+        cut = true;
+        for (const auto& [name, text] : *kept) texts[name] = *engine::jsonDecode(text);
+      }
+      record(tag, reply, code, status, version);
+    };
+    if (keep) {
+      net->sendHttpRequestKeepingData(callback, url, "GET", json(), "t", game::kLoadingNone, true);
+    } else {
+      net->sendHttpRequest(callback, url, "GET", json(), "t", game::kLoadingNone, true);
+    }
+    ASSERT_TRUE(answered());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].code, 0);
+    EXPECT_TRUE(refreshed());
+    EXPECT_FALSE(ctx->game_data->isViewOpenByID("s77")) << "the refresh's own member decoded";
+    const json& data = results[0].reply["data"];
+    EXPECT_EQ(data["n"], 4);
+    EXPECT_EQ(data["inreview"], json({"s77"}));
+    EXPECT_EQ(cut, keep);
+    if (keep) {
+      EXPECT_TRUE(data["t_cards"].is_null() && data["t_list"].is_null()) << data.dump();
+      EXPECT_EQ(data.size(), 4u);
+      EXPECT_EQ(texts, (std::map<std::string, json>{{"t_cards", table}, {"t_list", {1, 2}}, {"inreview", {"s77"}}, {"n", 4}}));
+    } else {
+      EXPECT_EQ(data["t_cards"], table);
+    }
+    EXPECT_EQ(net->replyDataTexts(), nullptr) << "only during the callback";
   }
 }
 

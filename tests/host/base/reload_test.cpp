@@ -165,5 +165,27 @@ TEST_F(ReloadTest, PumpOfAGoneReloaderDoesNothing) {
   EXPECT_EQ(runs_, 1);
 }
 
+TEST_F(ReloadTest, TheFrameLoopDeliversARepliedMessageAtTheEndOfTheFrameThatSentIt) {
+  // A screen's update sends a message; its reply comes at that frame's end, before the next
+  // frame's events. A message sent by that reply waits for the next tick (the next frame).
+  int pumps = 0, updates = 0;
+  std::vector<std::pair<int, int>> replies;  // (frames begun, updates run) when each reply came
+  director_.getRunningScene()->schedule([&](float) {
+    if (++updates != 1) return;
+    bridge_.sendMessageToNative("logIn", "{}", [&](const std::string&) {
+      replies.emplace_back(pumps, updates);
+      bridge_.sendMessageToNative("logIn", "{}", [&](const std::string&) { replies.emplace_back(pumps, updates); });
+    });
+  });
+  director_.setThrottled(false);
+  director_.setEventPump([&] {
+    if (++pumps == 4) director_.stop();
+  });
+  director_.mainLoop();
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0], std::make_pair(1, 1)) << "in the first frame, after its update";
+  EXPECT_EQ(replies[1].first, 2) << "the reply's own message: the next frame";
+}
+
 }  // namespace
 }  // namespace host
