@@ -302,8 +302,10 @@ TEST_F(MasterLogin, WrongPasswordLoginsOnManyThreadsDoNotSlowOtherPlayers) {
   std::printf("cards.open median: %.2f ms idle, %.2f ms beside %d threads of wrong logins (%d refused)\n", idle,
               loaded, kThreads, refused.load());
   EXPECT_EQ(other, 0) << "every wrong login refused";
-  // Under the lock the hashes queued every request behind them (a median near 90 ms).
-  EXPECT_LT(loaded, idle + 20.0);
+  // Under the lock the hashes queued every request behind them (a median near 90 ms above the
+  // idle one). The bound is relative too, so a slow build on a busy machine (the sanitizer tree
+  // answers in tens of milliseconds) only widens it by its own pace.
+  EXPECT_LT(loaded, idle * 1.5 + 20.0);
 }
 
 TEST_F(MasterLogin, VersionsNameEveryTableAndChangeOnlyWithItsContent) {
