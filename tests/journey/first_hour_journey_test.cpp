@@ -30,6 +30,7 @@
 #include "game/ui/game_main_scene/main_pop_menu/main_pop_menu.h"
 #include "game/shop/shop_price.h"
 #include "game/gacha/gacha_rules.h"
+#include "game/heroes/level_up_rules.h"
 #include "game/ui/gacha/gacha_scene.h"
 #include "game/ui/quick_to_buy/quick_buy_item/quick_buy_item.h"
 #include "game/ui/battle_over/battle_win/battle_win.h"
@@ -267,10 +268,10 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     EXPECT_EQ((*store().getTeamData())[1], won);
     expectNoRefusal("the won card into the line-up");
 
-    // ---- The hero just placed levelled: no material owned, so a slot's touch offers the quick
-    // buy, which sells the chip of the fourth slot (item 10, 500 experience); a level-1 card
-    // needs more than 500, so two are bought and fed, each once the purchase's tip has floated
-    // away, and the level-up confirmed.
+    // ---- The hero just placed levelled: no chip of the fourth slot owned, so its touch offers
+    // the quick buy, which sells that chip (item 10, 500 experience); after the tutorial's chip
+    // one is enough to bring the card to the player's level, so one is bought and fed once the
+    // purchase's tip has floated away, and the level-up confirmed.
     const std::string hero = won;
     const double level = store().getCardDataById(hero).card->at("level").get<double>();
     ASSERT_TRUE(j.touch(kLineUp, "formation_pos_2"));
@@ -279,8 +280,36 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     ASSERT_TRUE(j.press(kSummary, 102));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLevelUp); }, 300, "the level-up"));
     frames(20);
-    for (int chip = 0; chip < 2; ++chip) {
-      SCOPED_TRACE("chip " + std::to_string(chip + 1));
+    // ---- The experience chips the tutorial paid feed the hero first: the second slot's chip
+    // (item 8), one touch and the confirm; the card's experience, counted over the levels it
+    // passes, rises by that chip's figure.
+    {
+      const std::string chip = std::to_string(game::heroes::kFeedSlots[1].itemId);
+      const double chips = store().getItemCountByCid(chip);
+      ASSERT_GT(chips, 0) << "the tutorial paid experience chips";
+      const json levels = *j.ctx().config.getConfigTable("level_up");
+      const auto total = [&] {
+        const game::CardEntry entry = store().getCardDataById(hero);
+        double sum = entry.card->at("exp").get<double>();
+        for (double l = 1; l < entry.card->at("level").get<double>(); ++l)
+          sum += game::heroes::levelRequirement(levels, *entry.detail, l);
+        return sum;
+      };
+      const double exp = total();
+      const double each = j.ctx().config.getConfigTable("item")->at(chip).at("use_effect").at(0).get<double>();
+      ASSERT_TRUE(j.touch(kLevelUp, "m_material_node_2"));
+      frames(20);
+      j.shootNow();
+      const long fed = calls("cards.strengthen");
+      ASSERT_TRUE(j.press(kLevelUp, 1042));
+      ASSERT_TRUE(answered("cards.strengthen", fed + 1));
+      frames(60);
+      j.shootNow();
+      EXPECT_EQ(store().getItemCountByCid(chip), chips - 1) << "one chip spent";
+      EXPECT_EQ(total(), exp + each) << "the card gained the chip's experience";
+      expectNoRefusal("the tutorial's chip fed");
+    }
+    {
       ASSERT_TRUE(j.touch(kLevelUp, "m_material_node_4"));
       ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kQuickBuy); }, 300, "the quick buy"));
       frames(20);
@@ -311,6 +340,7 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     j.shootNow();
     EXPECT_GT(store().getCardDataById(hero).card->at("level").get<double>(), level) << "the hero levelled";
     expectNoRefusal("a hero levelled with a bought material");
+
     ASSERT_TRUE(j.press(kLevelUp, 99999));
     ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kLevelUp); }, 300, "the level-up closing"));
     // The summary shows itself again over the line-up; its 关闭 closes it, and the line-up's

@@ -123,7 +123,7 @@ TEST_F(PreviewsJourney, FromTheRewardIconsThroughEveryPreviewAndTheOwnedPops) {
   ASSERT_TRUE(closed(kItem, "the money preview closing"));
   ASSERT_TRUE(tapMissionReward("4001", 1));
   ASSERT_TRUE(opened(kItem, "the item preview"));
-  EXPECT_EQ(label(kItem, "item_name"), "经验芯片");
+  EXPECT_EQ(label(kItem, "item_name"), "中级经验芯片");
   j.shootNow();
   ASSERT_TRUE(j.press(kItem, 99999));
   ASSERT_TRUE(closed(kItem, "the item preview closing"));

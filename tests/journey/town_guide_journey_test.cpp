@@ -165,16 +165,16 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
   // Handed in: the tracker's tap walks to the expedition tower; the completion pop lists the
   // quest's rewards, and exactly those are paid.
   const double money = status("money");
-  const double items = ctx.game_data->getItemCountByCid("101");
+  const double items = ctx.game_data->getItemCountByCid("8");
   for (int i = 0; i < 30; ++i) j.frame();
   j.shootNow();
   ASSERT_TRUE(j.press(kTracker, 100));
   ASSERT_TRUE(untilPop(kComplete, "quest 101's completion pop"));
   ASSERT_TRUE(idle());
   EXPECT_EQ(j.screen(), kTown);
-  EXPECT_EQ(completionData()["drama_mission_reward"], (json{{4, 0, 3000}, {3, "101", 1}}));
+  EXPECT_EQ(completionData()["drama_mission_reward"], (json{{4, 0, 3000}, {3, "8", 1}}));
   EXPECT_EQ(status("money"), money + 3000);
-  EXPECT_EQ(ctx.game_data->getItemCountByCid("101"), items + 1);
+  EXPECT_EQ(ctx.game_data->getItemCountByCid("8"), items + 1);
   ASSERT_TRUE(closePop(kComplete));
 
   // ---- 102: taken at once (its start pop), no building visited.

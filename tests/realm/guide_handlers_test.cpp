@@ -212,11 +212,11 @@ TEST(GuideHandlers, TheStoryQuestsRunThroughChapterTwoPayingOnce) {
   EXPECT_EQ(p.data["quest"]["status"], 1);
 
   const double money0 = money();
-  const double items0 = itemCount(p.data, "101");
+  const double items0 = itemCount(p.data, "8");
   const realm::Reply handed = c.call("mission.reward", {{"award_id", "101"}});
   ASSERT_EQ(handed.status, "0") << handed.msg;
   EXPECT_EQ(money(), money0 + 3000);
-  EXPECT_EQ(itemCount(p.data, "101"), items0 + 1);
+  EXPECT_EQ(itemCount(p.data, "8"), items0 + 1);
   EXPECT_TRUE(handed.data.contains("reward"));
   EXPECT_EQ(handed.data["mission"], record({{"102", 0}})) << "102 has no giver: offered as taken";
   const json paid = p.data;

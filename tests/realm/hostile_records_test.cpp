@@ -132,10 +132,10 @@ TEST(HostileRecords, SumsAtTheEndOfTheRangeSaturate) {
       {"an item stack at 2^63 - 1 plus a tutorial step's", "user.guide", {{"guide_team", "1"}, {"guide_id", "109"}},
        [](realm::Player& p, realm::World&) {
          realm_test::status_of(p)["guide"] = {{"1", 12}};
-         realm_test::state_of(p)["items"]["101"] = json::array({kMax});
+         realm_test::state_of(p)["items"]["8"] = json::array({kMax});
        },
        [&](const realm::Reply& reply, realm::Player& p) {
-         const json& stack = realm_test::state_of(p)["items"]["101"][0];
+         const json& stack = realm_test::state_of(p)["items"]["8"][0];
          EXPECT_TRUE(realm::record_numbers::number_if(stack)) << "still a number the realm reads: " << stack;
          EXPECT_GE(realm::record_numbers::number(stack), 9.2e18) << "held at the ceiling, not started again";
          EXPECT_EQ(reply.data["reward"]["item"].size(), 2u);

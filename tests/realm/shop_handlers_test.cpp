@@ -48,7 +48,7 @@ TEST_F(ShopHandlers, PurchasesChargeTheDiscountedRuleAndGrant) {
       {"second purchase of a limited row", "1001", "1", "coin", 20, "34", 1},
       {"80 % of 50, charged", "1004", "1", "coin", 40, "33", 1},
       {"85 % of 150 (127.5, rounded down) x 2", "1010", "2", "money", 254, "12", 2},
-      {"unlimited keeps its first price", "999", "3", "money", 150, "101", 15},
+      {"unlimited keeps its first price", "999", "3", "money", 150, "8", 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

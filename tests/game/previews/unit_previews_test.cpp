@@ -318,7 +318,7 @@ TEST_F(UnitPreviews, TheItemAndResourcePreviewByRewardType) {
   } cases[] = {
       {1, 1011, "雷霆", 5, "雷霆的故事", true},
       {2, 2140, "光束剑", 4, "光束剑的说明", false},  // the picture file is not in the test's files
-      {3, 101, "经验芯片", 2, "经验芯片", false},
+      {3, 101, "进阶芯片", 2, "合体机甲的进阶材料", false},
       {4, 0, "Quorath币", 3, "Quorath星的通用货币,可以用来强化角色和装备等", true},
       {5, 0, "钻石", 5, "价值连城的天然宝石，可以购买各种稀缺资源", true},
       {6, 0, "体力", 4, "", true},
