@@ -24,6 +24,22 @@ std::string decoded(std::string_view text) {
   return out;
 }
 
+// A pair's parameter name as the HTTP library reads it: the pair is cut at every '=', each piece
+// trimmed of spaces and tabs, and the first piece left non-empty is the name ("=passwd=x" names
+// passwd, " passwd=x" too).
+std::string_view name_of(std::string_view pair) {
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= pair.size(); ++i) {
+    if (i < pair.size() && pair[i] != '=') continue;
+    std::string_view piece = pair.substr(begin, i - begin);
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+    if (!piece.empty()) return piece;
+    begin = i + 1;
+  }
+  return {};
+}
+
 bool is_secret(std::string_view name) {
   const std::string plain = decoded(name);
   return plain == "user_token" || plain == "passwd";
@@ -50,10 +66,12 @@ std::string without_secrets(std::string_view target) {
   for (;;) {
     const std::size_t end = query.find('&');
     const std::string_view pair = query.substr(0, end);
-    const std::size_t eq = pair.find('=');
-    if (eq != std::string_view::npos && is_secret(pair.substr(0, eq))) {
-      out += pair.substr(0, eq + 1);
-      out += "***";
+    // A secret's value is whatever the library would take as it (the last piece), so the pair
+    // becomes its name and the mask alone.
+    const std::string_view name = name_of(pair);
+    if (!name.empty() && pair.find('=') != std::string_view::npos && is_secret(name)) {
+      out += name;
+      out += "=***";
     } else {
       out += pair;
     }

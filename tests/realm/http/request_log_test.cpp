@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <string>
 
 namespace {
@@ -74,3 +76,34 @@ TEST(RequestLog, CutsBodiesAndQueries) {
 }
 
 }  // namespace
+
+// The error output's masking reads each pair's name as the HTTP library does, so no spelling of a
+// secret's name (percent-coded, after an empty piece, padded with spaces) lets its value through.
+TEST(RequestLog, SecretsAreMaskedUnderEveryNameTheLibraryReads) {
+  struct Case {
+    const char* target;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"/api/?method=login&passwd=hunter2", "/api/?method=login&passwd=***"},
+      {"/api/?user%5Ftoken=tok&x=1", "/api/?user%5Ftoken=***&x=1"},
+      {"/api/?=passwd=secret", "/api/?passwd=***"},
+      {"/api/?==user_token==tok=en", "/api/?user_token=***"},
+      {"/api/? passwd\t=secret", "/api/?passwd=***"},
+      {"/api/?passwd=sec=ret", "/api/?passwd=***"},
+      {"/api/?x=passwd=secret&passwd", "/api/?x=passwd=secret&passwd"},
+      {"/api/no-query", "/api/no-query"},
+  };
+  for (const Case& c : cases) {
+    const std::string masked = realm::http::without_secrets(c.target);
+    EXPECT_EQ(masked, c.masked) << c.target;
+    const std::size_t mark = masked.find('?');
+    if (mark == std::string::npos) continue;
+    httplib::Params params;
+    httplib::detail::parse_query_text(masked.substr(mark + 1), params);
+    for (const char* secret : {"user_token", "passwd"}) {
+      const auto [first, last] = params.equal_range(secret);
+      for (auto it = first; it != last; ++it) EXPECT_TRUE(it->second.empty() || it->second == "***") << c.target;
+    }
+  }
+}
