@@ -139,6 +139,14 @@ class FirstHourJourney : public ::testing::Test {
     frames(10);
     return ok && idle();
   }
+  // The level-up's confirm pressed and its cards.strengthen answered, with the frame after it shot.
+  bool levelUp() {
+    const long sent = calls("cards.strengthen");
+    if (!j.press(kLevelUp, 1042) || !answered("cards.strengthen", sent + 1)) return false;
+    frames(60);
+    j.shootNow();
+    return true;
+  }
   // A step ends without a refusal: none from the server, no alert open.
   void expectNoRefusal(const char* step) {
     for (const std::string& r : refusals->take()) ADD_FAILURE() << step << ": refused: " << r;
@@ -300,11 +308,7 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       ASSERT_TRUE(j.touch(kLevelUp, "m_material_node_2"));
       frames(20);
       j.shootNow();
-      const long fed = calls("cards.strengthen");
-      ASSERT_TRUE(j.press(kLevelUp, 1042));
-      ASSERT_TRUE(answered("cards.strengthen", fed + 1));
-      frames(60);
-      j.shootNow();
+      ASSERT_TRUE(levelUp());
       EXPECT_EQ(store().getItemCountByCid(chip), chips - 1) << "one chip spent";
       EXPECT_EQ(total(), exp + each) << "the card gained the chip's experience";
       expectNoRefusal("the tutorial's chip fed");
@@ -333,11 +337,7 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
       frames(20);
     }
     j.shootNow();
-    const long ups = calls("cards.strengthen");
-    ASSERT_TRUE(j.press(kLevelUp, 1042));
-    ASSERT_TRUE(answered("cards.strengthen", ups + 1));
-    frames(60);
-    j.shootNow();
+    ASSERT_TRUE(levelUp());
     EXPECT_GT(store().getCardDataById(hero).card->at("level").get<double>(), level) << "the hero levelled";
     expectNoRefusal("a hero levelled with a bought material");
 
