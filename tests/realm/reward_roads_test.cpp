@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,51 @@ TEST(RewardRoads, EachRoadPaysExactlyWhatItsRowNames) {
     ASSERT_EQ(reply.status, "0") << reply.msg;
     for (const json& tuple : road.figures(t, reply)) expected.add(tuple);
     EXPECT_EQ(tidy(t.wealth()), tidy(expected));
+  }
+}
+
+// The piece-sources pop lists the `item_road` roads of a piece as the stages that give it: each
+// road names a stage of its chapter whose rows pay every item of its row (the stage's
+// `loot_show` drops, or a difficulty's first-clear `reward_first_show`), so the player who
+// follows a road can win the piece there.
+TEST(RewardRoads, EveryPieceSourceIsAStageThatGivesThePiece) {
+  const realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+  const json& roads = data.configs.at("item_road");
+  const json& chapters = data.configs.at("chapter");
+  const json& stages = data.configs.at("chapter_stage");
+  const json& battles = data.configs.at("chapter_battle");
+  ASSERT_FALSE(roads.empty());
+  for (const auto& [key, row] : roads.items()) {
+    SCOPED_TRACE("item_road " + key);
+    // The row's items: one [type, id, ...] entry, or a list of them.
+    std::vector<std::string> items;
+    const json& named = row.at("num_id");
+    if (!named.empty() && named[0].is_array()) {
+      for (const json& entry : named) items.push_back(idText(entry.at(0)) + ":" + idText(entry.at(1)));
+    } else {
+      items.push_back(idText(named.at(0)) + ":" + idText(named.at(1)));
+    }
+    ASSERT_FALSE(row.at("road").empty());
+    for (const json& road : row.at("road")) {
+      ASSERT_EQ(road.at(0), 2) << road.dump();
+      const std::string chapter = idText(road.at(1)), stage = idText(road.at(2));
+      SCOPED_TRACE("stage " + stage);
+      ASSERT_TRUE(chapters.contains(chapter));
+      const json& team = chapters.at(chapter).at("stage_team");
+      EXPECT_TRUE(std::any_of(team.begin(), team.end(), [&](const json& s) { return idText(s) == stage; }))
+          << "a stage of its chapter";
+      ASSERT_TRUE(stages.contains(stage));
+      std::vector<std::string> given;
+      auto take = [&](const json& tuples) {
+        if (!tuples.is_array()) return;
+        for (const json& t : tuples) given.push_back(idText(t.at(0)) + ":" + idText(t.at(1)));
+      };
+      take(stages.at(stage).value("loot_show", json()));
+      for (const json& difficulty : stages.at(stage).at("battle_team"))
+        if (battles.contains(idText(difficulty))) take(battles.at(idText(difficulty)).value("reward_first_show", json()));
+      for (const std::string& item : items)
+        EXPECT_NE(std::find(given.begin(), given.end(), item), given.end()) << item << " is given there";
+    }
   }
 }
 
