@@ -268,6 +268,7 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   ASSERT_TRUE(scroll);
   // The text lies inside what the view scrolls: every heading and text within the container,
   // the last line at its bottom, so the whole text can be read and nothing stands past it.
+  EXPECT_TRUE(scroll->isClippingToBounds()) << "drawn only inside the view";
   {
     const engine::Size box = scroll->getContainerSize();
     float lowest = box.height;

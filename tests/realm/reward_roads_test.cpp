@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,33 @@ TEST(RewardRoads, EveryPieceSourceIsAStageThatGivesThePiece) {
         EXPECT_NE(std::find(given.begin(), given.end(), item), given.end()) << item << " is given there";
     }
   }
+}
+
+// An activity's card announces what its difficulties pay: the kinds of reward (type and id) its
+// `reward_show` lists are those the first three rewards of its chapters' `active_detail` rows
+// name, no more and no fewer (figures differ by difficulty). The world boss, which has no
+// chapters, pays its `reward_show` itself (EachRoadPaysExactlyWhatItsRowNames).
+TEST(RewardRoads, EveryActivityCardNamesWhatItsDifficultiesPay) {
+  const realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+  const json& chapters = data.configs.at("active_chapter");
+  const json& details = data.configs.at("active_detail");
+  auto kindOf = [](const json& tuple) { return idText(tuple.at(0)) + ":" + idText(tuple.at(1)); };
+  int checked = 0;
+  for (const auto& [id, row] : data.configs.at("active").items()) {
+    const json& ids = row.value("active_chapterID", json::array());
+    if (ids.empty()) continue;
+    SCOPED_TRACE("active " + id);
+    std::set<std::string> shown, paid;
+    for (const json& t : row.at("reward_show")) shown.insert(kindOf(t));
+    for (const json& chapter : ids)
+      for (const json& detail : chapters.at(idText(chapter)).at("active_detail")) {
+        const json& reward = details.at(idText(detail)).at("reward");
+        for (size_t i = 0; i < reward.size() && i < 3; ++i) paid.insert(kindOf(reward[i]));
+      }
+    EXPECT_EQ(shown, paid);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
