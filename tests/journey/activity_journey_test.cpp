@@ -64,13 +64,18 @@ engine::NodePtr card(Journey& j, int index) {
   return cell && !cell->getChildren().empty() ? cell->getChildren().front() : nullptr;
 }
 
-// The challenge button of difficulty n.
-engine::NodePtr challenge(Journey& j, int n) {
+// The card of difficulty n on the difficulty screen.
+std::shared_ptr<host::LayoutNode> difficultyCard(Journey& j, int n) {
   auto c = j.control(kDifficulty);
   auto* view = c ? dynamic_cast<game::ui::game_activity_game_activity_second_new_new::View*>(c->m_view.get()) : nullptr;
   auto cell = view && view->m_list ? view->m_list->cellAtIndex(n - 1) : nullptr;
-  auto item = cell && !cell->getChildren().empty() ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front())
-                                                   : nullptr;
+  return cell && !cell->getChildren().empty() ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front())
+                                              : nullptr;
+}
+
+// The challenge button of difficulty n.
+engine::NodePtr challenge(Journey& j, int n) {
+  auto item = difficultyCard(j, n);
   return item ? item->getControlButton("present_btn") : nullptr;
 }
 
@@ -94,11 +99,7 @@ void openGallery(Journey& j) {
 // The texts of the labels a difficulty's card shows under its reward icons.
 std::vector<std::string> rewardTexts(Journey& j, int n) {
   std::vector<std::string> out;
-  auto c = j.control(kDifficulty);
-  auto* view = c ? dynamic_cast<game::ui::game_activity_game_activity_second_new_new::View*>(c->m_view.get()) : nullptr;
-  auto cell = view && view->m_list ? view->m_list->cellAtIndex(n - 1) : nullptr;
-  auto item = cell && !cell->getChildren().empty() ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front())
-                                                   : nullptr;
+  auto item = difficultyCard(j, n);
   engine::NodePtr holder = item ? item->getMember("reward_node") : nullptr;
   if (!holder) return out;
   for (const engine::NodePtr& child : holder->getChildren())
