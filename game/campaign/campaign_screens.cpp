@@ -35,12 +35,24 @@ const json& table(AppContext& ctx, std::string_view name) {
   return t ? *t : empty;
 }
 
+namespace {
+
+int playerLevel(const json& status) { return engine::loose::wholeInt(num(status, "level", 1), 1); }
+
+}  // namespace
+
+void PlayerLine::showLevel(AppContext& ctx, host::LayoutNode& layout) {
+  JsonPtr status = ctx.game_data ? ctx.game_data->getUserStatusData() : nullptr;
+  if (!status) return;
+  if (auto label = layout.getLabelTTF("level_lb")) label->setString(fmt::format("LV.{}", playerLevel(*status)));
+}
+
 void PlayerLine::draw(AppContext& ctx, host::LayoutNode& layout) {
   if (!ctx.game_data) return;
   JsonPtr status = ctx.game_data->getUserStatusData();
   if (!status) return;
-  const int level = engine::loose::wholeInt(num(*status, "level", 1), 1);
-  if (auto label = layout.getLabelTTF("level_lb")) label->setString(fmt::format("LV.{}", level));
+  const int level = playerLevel(*status);
+  showLevel(ctx, layout);
   engine::NodePtr info = layout.getMember("info_node");
   if (!exp && !energy && info && ctx.game_util) {
     auto [bar, caption] = ctx.game_util->createExpProgress(*status);

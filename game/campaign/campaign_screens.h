@@ -42,11 +42,13 @@ const json& table(AppContext& ctx, std::string_view name);
 json sweepRowRewards(AppContext& ctx, const json& bundle);
 
 // The player line of the maps: "level_lb" = "LV.%d"; the experience and energy bars made once in
-// "info_node" and updated afterwards.
+// "info_node" and updated afterwards. The maps draw it a frame after they enter; `showLevel`
+// writes the level at once when they build, so no frame shows the layout's own caption.
 struct PlayerLine {
   std::shared_ptr<host::ExtProgressTime> exp;
   std::shared_ptr<host::ExtProgressTime> energy;
   void draw(AppContext& ctx, host::LayoutNode& layout);
+  static void showLevel(AppContext& ctx, host::LayoutNode& layout);
 };
 
 // "global_pop" {title "提示", text, ok_text "确定", can_touch}.

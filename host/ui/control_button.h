@@ -91,6 +91,9 @@ class ControlButton : public engine::Node {
   void setTouchPriority(int priority);
   int getTouchPriority() const { return touchPriority_; }
   void setDefaultTouchPriority(int priority) { setTouchPriority(priority); }
+  // A covering button is served before every handler drawn beneath it, whatever their
+  // priorities, and a touch it takes reaches none of them (engine/core/touch.h, covers).
+  void setCoversBeneath(bool covers) { touch_.setCovers(covers); }
   void setTouchEnabled(bool on) { touchEnabled_ = on; }
   bool isTouchEnabled() const { return touchEnabled_; }
 

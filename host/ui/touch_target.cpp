@@ -17,6 +17,7 @@ void TouchTarget::add(const engine::Node* node, int priority, bool swallows,
   if (!d) return;
   dispatcher_ = d;
   id_ = d->addTargetedHandler(std::move(handler), priority, swallows, node);
+  if (covers_) d->setCovers(id_, true);
 }
 
 void TouchTarget::remove() {
@@ -31,6 +32,11 @@ void TouchTarget::setPriority(int priority) {
 
 void TouchTarget::setSwallows(bool swallows) {
   if (dispatcher_) dispatcher_->setSwallows(id_, swallows);
+}
+
+void TouchTarget::setCovers(bool covers) {
+  covers_ = covers;
+  if (dispatcher_) dispatcher_->setCovers(id_, covers);
 }
 
 }  // namespace host

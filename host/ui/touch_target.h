@@ -31,11 +31,15 @@ class TouchTarget {
   void remove();
   void setPriority(int priority);
   void setSwallows(bool swallows);
+  // Marks the handler as covering what is drawn beneath its node (engine/core/touch.h); kept
+  // across registrations, so it may be set before the control enters.
+  void setCovers(bool covers);
   bool isAdded() const { return dispatcher_ != nullptr; }
 
  private:
   engine::TouchDispatcher* dispatcher_ = nullptr;
   engine::TouchHandlerId id_ = 0;
+  bool covers_ = false;
 };
 
 template <class T>

@@ -5,11 +5,15 @@
 // the difficulty screen, where a fight uses an attempt, the dear difficulty buys and uses an
 // energy potion before its fight, and spent attempts are bought back; last the combiner card:
 // building 5, the Tazzarin hub, an open slot and back, a locked slot's tip.
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/loose.h"
 #include "engine/render/label_ttf.h"
 #include "game/activity/world_boss.h"
 #include "game/context.h"
@@ -60,13 +64,18 @@ engine::NodePtr card(Journey& j, int index) {
   return cell && !cell->getChildren().empty() ? cell->getChildren().front() : nullptr;
 }
 
-// The challenge button of difficulty n.
-engine::NodePtr challenge(Journey& j, int n) {
+// The card of difficulty n on the difficulty screen.
+std::shared_ptr<host::LayoutNode> difficultyCard(Journey& j, int n) {
   auto c = j.control(kDifficulty);
   auto* view = c ? dynamic_cast<game::ui::game_activity_game_activity_second_new_new::View*>(c->m_view.get()) : nullptr;
   auto cell = view && view->m_list ? view->m_list->cellAtIndex(n - 1) : nullptr;
-  auto item = cell && !cell->getChildren().empty() ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front())
-                                                   : nullptr;
+  return cell && !cell->getChildren().empty() ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildren().front())
+                                              : nullptr;
+}
+
+// The challenge button of difficulty n.
+engine::NodePtr challenge(Journey& j, int n) {
+  auto item = difficultyCard(j, n);
   return item ? item->getControlButton("present_btn") : nullptr;
 }
 
@@ -87,11 +96,24 @@ void openGallery(Journey& j) {
   settle(j);
 }
 
-// Fights the open activity battle and comes back to the difficulty screen.
-void fightActivity(Journey& j) {
+// The texts of the labels a difficulty's card shows under its reward icons.
+std::vector<std::string> rewardTexts(Journey& j, int n) {
+  std::vector<std::string> out;
+  auto item = difficultyCard(j, n);
+  engine::NodePtr holder = item ? item->getMember("reward_node") : nullptr;
+  if (!holder) return out;
+  for (const engine::NodePtr& child : holder->getChildren())
+    if (auto label = std::dynamic_pointer_cast<engine::LabelTTF>(child)) out.push_back(label->getString());
+  return out;
+}
+
+// Fights the open activity battle and comes back to the difficulty screen; `won` tells whether
+// the fight was won.
+void fightActivity(Journey& j, bool* won = nullptr) {
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 600, "the battle"));
   const std::string result = journey::fightToResult(j, {kWin, kLose});
   ASSERT_FALSE(result.empty());
+  if (won) *won = result == kWin;
   settle(j, 90);
   if (result == kWin) {
     // The win panel's rewards have turned face up: icon, name and count show.
@@ -186,10 +208,36 @@ TEST(ActivityJourney, GalleryWorldBossDifficultiesAndTheHub) {
   EXPECT_EQ(text(j, kDifficulty, "shengyu_label"), "3");
   const long indexes = journey::gameCalls(j.realm(), "active.index");
 
-  // A fight of difficulty 1 (10 energy): one attempt fewer, shown without a new index.
+  // Difficulty 1's card names each reward its row lists, the level-up's 中级经验芯片 among them.
+  auto details = j.ctx().config.getConfigTable("active_detail");
+  ASSERT_TRUE(details);
+  const json rewards = engine::loose::field(engine::loose::field(*details, "1"), "reward");
+  ASSERT_TRUE(rewards.is_array());
+  const std::vector<std::string> shown = rewardTexts(j, 1);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "中级经验芯片"), shown.end()) << json(shown).dump();
+  std::map<std::string, double> itemsBefore;
+  for (const json& r : rewards) {
+    if (r.at(0) != 3) continue;
+    const std::string id = engine::loose::idText(r.at(1)).value_or("");
+    const json& row = engine::loose::field(*j.ctx().config.getConfigTable("item"), id);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), engine::loose::idText(engine::loose::field(row, "name")).value_or("?")), shown.end())
+        << "item " << id << " named on the card";
+    itemsBefore[id] = j.ctx().game_data->getItemCountByCid(id);
+  }
+
+  // A fight of difficulty 1 (10 energy): one attempt fewer, shown without a new index; a win
+  // pays each item the card named.
   const double energy = status(j, "action_point");
   ASSERT_TRUE(j.tap(challenge(j, 1)));
-  fightActivity(j);
+  bool won = false;
+  fightActivity(j, &won);
+  if (won) {
+    for (const json& r : rewards) {
+      if (r.at(0) != 3) continue;
+      const std::string id = engine::loose::idText(r.at(1)).value_or("");
+      EXPECT_EQ(j.ctx().game_data->getItemCountByCid(id), itemsBefore[id] + r.at(2).get<double>()) << "item " << id;
+    }
+  }
   EXPECT_EQ(text(j, kDifficulty, "shengyu_label"), "2");
   EXPECT_EQ(journey::gameCalls(j.realm(), "active.index"), indexes);
   EXPECT_EQ(status(j, "action_point"), energy - 10);

@@ -10,14 +10,18 @@
 // stage pops, which no screen opens, are opened by name over the stage map; the chapter's third
 // and last stages are fought and won from their stage pops, which opens the next chapter; and
 // the two test screens are opened by name over the town.
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/director.h"
 #include "engine/core/layer.h"
+#include "engine/core/touch.h"
 #include "engine/platform/loose.h"
 #include "engine/render/sprite.h"
 #include "engine/render/label_ttf.h"
@@ -102,7 +106,19 @@ class CampaignJourney : public ::testing::Test {
   game::ui::chapter::View& chapterView() { return need(chapterOpen(), kChapter); }
   game::ui::chapter_stage::View& stageView() { return need(stageOpen(), kStage); }
   // The chapter map, shown and taking touches.
+  // The player's level as the state holds it (the sample player's 12).
+  std::string levelCaption() {
+    return "LV." + engine::loose::numberText(engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey("level")).value_or(0));
+  }
+  // From the first frame a map is drawn its player line shows the player's level, not the
+  // layout's own caption (the line's bars wait a frame).
+  template <class V>
+  void levelShownFromTheFirstFrame(const char* screen) {
+    ASSERT_TRUE(j.waitFor([&] { return j.screen() == screen && viewOf<V>(screen) && viewOf<V>(screen)->m_layout; }, 900, screen));
+    EXPECT_EQ(label(screen, "level_lb"), levelCaption()) << screen;
+  }
   void onChapterMap() {
+    levelShownFromTheFirstFrame<game::ui::chapter::View>(kChapter);
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kChapter && chapterOpen() && chapterOpen()->m_strip &&
                                        chapterOpen()->m_strip->isTouchEnabled(); },
                           900, "the chapter map"));
@@ -120,15 +136,52 @@ class CampaignJourney : public ::testing::Test {
         ASSERT_TRUE(title);
         EXPECT_FALSE(covered.intersects(card->nodeToWorldTransform().applyRect(title->boundingBox()))) << card->getName();
       }
+      // A touch on it where it lies over a chapter's card (the first, or the one the strip has
+      // moved there) is the tracker's alone: neither the strip nor the card beneath claims it.
+      std::optional<engine::Vec2> over;
+      for (const engine::NodePtr& c : chapterView().m_strip->getCards()) {
+        const engine::Rect card = c->nodeToWorldTransform().applyRect(engine::Rect({0, 0}, c->getContentSize()));
+        const engine::Vec2 at{std::max(covered.minX(), card.minX()) + 10, std::max(covered.minY(), card.minY()) + 10};
+        if (!over && covered.containsPoint(at) && card.containsPoint(at)) over = at;
+      }
+      ASSERT_TRUE(over) << "the tracker lies over a card";
+      onlyTheTrackerTakes(*over);
     }
     j.shootNow();
   }
+  // The quest tracker's button, when the tracker is open.
+  std::shared_ptr<host::ControlButton> trackerButton() {
+    game::ControlPtr tracker = j.control("pops.task_pop_menu");
+    auto* view = tracker ? dynamic_cast<game::ui::pops_task_pop_menu::View*>(tracker->m_view.get()) : nullptr;
+    return view && view->m_layout ? view->m_layout->getControlButton("m_task_btn") : nullptr;
+  }
+  // A touch beginning at `at` (then cancelled) is claimed by the tracker's button and nothing else.
+  void onlyTheTrackerTakes(engine::Vec2 at) {
+    auto button = trackerButton();
+    ASSERT_TRUE(button);
+    engine::TouchDispatcher& touches = j.ctx().engine.director.getTouchDispatcher();
+    constexpr int kProbe = 97;  // a finger of its own
+    touches.touchBegan(kProbe, at);
+    const std::vector<const engine::Node*> claimed = touches.claimingNodes(kProbe);
+    touches.touchCancelled(kProbe, at);
+    EXPECT_EQ(claimed, std::vector<const engine::Node*>{button.get()}) << "only the tracker's button takes the touch";
+  }
   void enterCurrentChapter() {
     ASSERT_TRUE(j.tap(chapterView().m_strip->getCenteredCard()));
+    levelShownFromTheFirstFrame<game::ui::chapter_stage::View>(kStage);
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == kStage && stageOpen() && stageOpen()->m_bottomLayer &&
                                        stageOpen()->m_bottomLayer->isTouchEnabled(); },
                           900, "the stage map"));
     for (int i = 0; i < 40; ++i) j.frame();  // the first scroll position settles
+    // Where the tracker lies over the map, a touch on it is the tracker's alone, not the map's.
+    if (auto button = trackerButton()) {
+      const engine::Rect covered = button->getParent()->nodeToWorldTransform().applyRect(button->boundingBox());
+      const engine::Rect map = stageView().m_bottomLayer->nodeToWorldTransform().applyRect(
+          engine::Rect({0, 0}, stageView().m_bottomLayer->getContentSize()));
+      const engine::Vec2 at{covered.minX() + 10, covered.minY() + 10};
+      ASSERT_TRUE(map.containsPoint(at)) << "the tracker lies over the map";
+      onlyTheTrackerTakes(at);
+    }
   }
   game::ui::chapter_stage::StageBlock& block(const std::string& id) {
     game::ui::chapter_stage::StageBlock* b = stageView().getBlockByStageid(id);

@@ -1,7 +1,7 @@
 // The combiner journey: the sample realm's returning player opens the combiner screen from the
 // town's pop menu (combiner 1 at quality 3), advances member slot 1, advances the quality,
 // looks at the quality table, fields combiner 2 in the battle order (a touch on a skill place
-// and one that closes the skill pop), feeds combiner 2 up a level, follows a piece of combiner 5
+// and one that closes the skill pop), feeds combiner 2 up a level, follows a piece of combiner 3
 // to its sources (a closed chapter's tip, an open one's chapter map, back), synthesises
 // combiner 5, and at last wins the current stage and the next, whose first-clear piece 411
 // (combiner 3's) opens the member piece pop.
@@ -261,8 +261,9 @@ TEST_F(CombinerJourney, FromTheTownThroughEveryCombinerPop) {
   ASSERT_TRUE(j.press(kEngulf, 99999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kEngulf); }, 60, "the engulf pop closing"));
 
-  // ---- Combiner 5: a piece's sources, a closed chapter, an open one, back. ----
-  ASSERT_TRUE(select(4, kSynthesis));
+  // ---- Combiner 3: the sources of its piece 411, the stages whose first clear pays it: the
+  // other faction's chapter 202 (closed), then chapter 102 (open), back. ----
+  ASSERT_TRUE(select(3, kSynthesis));
   EXPECT_TRUE(j.hasPop(kStory));
   auto synthesis = viewOf<game::ui::game_heti_scene_heti_subunit_heti_bottom::View>(kSynthesis);
   ASSERT_TRUE(synthesis && synthesis->pieces());
@@ -276,9 +277,10 @@ TEST_F(CombinerJourney, FromTheTownThroughEveryCombinerPop) {
     auto l = cell ? std::dynamic_pointer_cast<host::LayoutNode>(cell->getChildByTag(1)) : nullptr;
     return l ? l->getMember("btn_go") : nullptr;
   };
+  ASSERT_EQ(sources->grid()->numberOfCells(), 2) << "the two stages that give piece 411";
   ASSERT_TRUE(j.tap(goOf(1)));
   frames(3);
-  EXPECT_TRUE(j.hasPop(kSources)) << "chapter 201 is closed: a tip, nothing opens";
+  EXPECT_TRUE(j.hasPop(kSources)) << "chapter 202 is closed: a tip, nothing opens";
   ASSERT_TRUE(j.tap(goOf(0)));
   // The chapter map opens the chapter's stage map with the stage's pop on it; back three times.
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage" && j.hasPop("pops.stage_raid_pop"); }, 900, "the stage of the source"));

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <deque>
 #include <fstream>
@@ -249,8 +250,15 @@ Journey::~Journey() {
 }
 
 bool isMissingLine(std::string_view line) {
-  return std::any_of(std::begin(kMissingMarks), std::end(kMissingMarks),
-                     [&](const char* mark) { return line.find(mark) != std::string_view::npos; });
+  std::string lower(line);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto holds = [&](const char* mark) {
+    std::string m(mark);
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find(m) != std::string::npos;
+  };
+  return std::any_of(std::begin(kMissingMarks), std::end(kMissingMarks), holds) &&
+         std::none_of(std::begin(kNotMissingMarks), std::end(kNotMissingMarks), holds);
 }
 
 void Journey::finish() {

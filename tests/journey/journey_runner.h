@@ -30,7 +30,8 @@
 // What a journey looks at (on whenever frames are drawn, shots or not):
 // - the game's log is kept per journey, journey_logs/<suite>.<test>[.<shot folder>].log under
 //   the test's working folder, and a journey fails on a line that tells of a missing resource
-//   (kMissingMarks: a frame, texture, image, atlas, icon, text key, item row or sound), unless the test
+//   (kMissingMarks, in any wording and case: a frame, texture, image, atlas, icon, text key, item
+//   row, sound, font or file), unless the test
 //   names it as expected (Options::expectedLog, expectLog) with its reason;
 // - each set of screens shown is looked at once it has settled (shown kSettleFrames; a set
 //   that leaves sooner is a passing state) and with every shootNow: a near-uniform picture
@@ -98,14 +99,15 @@ struct Options {
   std::vector<std::string> expectedLog = {};
 };
 
-// Log lines that tell of a missing resource (a frame, texture, image, atlas, icon, text key or
-// item row); a journey fails on one it does not expect.
+// Log lines that tell of a missing resource (a frame, texture, image, atlas, icon, text key,
+// item row, sound, font, map or animation file), in any wording the loaders use, compared
+// without regard to case; a journey fails on one it does not expect. kNotMissingMarks are the
+// lines that carry such a word and tell of no resource (the machine's audio device).
 inline constexpr const char* kMissingMarks[] = {
-    "no frame",           "NOT Found",       "no text",        "atlas not found",
-    "item cfg not found", "equip cfg not found", "image not found", "image is not found",
-    "Icon not found",     "bitmap font not found", "file not found", "Couldn't open",
-    "with NULL src"};
-// Whether a log line tells of a missing resource (holds one of kMissingMarks).
+    "no frame",      "no text",        "not found",      "missing",        "with null src",
+    "couldn't open", "could not open", "cannot open",    "cannot load",    "can't load",
+    "cannot read",   "cannot parse",   "failed to load", "no such file",   "dont have resouce"};
+inline constexpr const char* kNotMissingMarks[] = {"the audio device"};
 bool isMissingLine(std::string_view line);
 
 // The platform account of the sample realm's player 10001 (a returning player at level 12).

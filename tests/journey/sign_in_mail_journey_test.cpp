@@ -266,10 +266,34 @@ TEST(SignInMailJourney, SignInMailAnnouncementsAndCodes) {
   EXPECT_EQ(first->getLabelTTF("activity_name")->getFontSize(), 22) << "27 bytes";
   auto scroll = j.member<host::ScrollView>(kNotice, "m_scroll_view");
   ASSERT_TRUE(scroll);
+  // The text lies inside what the view scrolls: every heading and text within the container,
+  // the last line at its bottom, so the whole text can be read and nothing stands past it.
+  EXPECT_TRUE(scroll->isClippingToBounds()) << "drawn only inside the view";
+  {
+    const engine::Size box = scroll->getContainerSize();
+    float lowest = box.height;
+    for (const engine::NodePtr& part : scroll->getContainer()->getChildren()) {
+      const engine::Rect r = part->boundingBox();
+      EXPECT_GE(r.minY(), -0.5f) << "below the text's end";
+      EXPECT_LE(r.maxY(), box.height + 0.5f) << "above the text's top";
+      EXPECT_LE(r.maxX(), box.width + 0.5f) << "past the text's right edge";
+      lowest = std::min(lowest, r.minY());
+    }
+    EXPECT_LE(lowest, 1.0f) << "the last line ends the text";
+  }
   const float top = scroll->getContentOffset().y;
   ASSERT_TRUE(j.tap(notice->m_list->cellAtIndex(3)));
   settle(j, 40);
   EXPECT_GT(scroll->getContentOffset().y, top) << "scrolled down to the last announcement";
+  j.shootNow();
+  // Dragged up as far as it goes, the text stops with its end at the view's bottom edge.
+  const engine::Vec2 mid = scroll->convertToWorldSpace({scroll->getViewSize().width / 2, scroll->getViewSize().height / 2});
+  for (int i = 0; i < 3; ++i) {
+    j.drag(mid, {mid.x, mid.y + 400});
+    settle(j, 60);
+  }
+  EXPECT_NEAR(scroll->getContentOffset().y, 0, 1) << "the text's end at the view's bottom";
+  j.shootNow();
   ASSERT_TRUE(j.press(kNotice, 999));
   ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(kNotice); }, 60, "the announcements closed"));
 

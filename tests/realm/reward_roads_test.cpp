@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,78 @@ TEST(RewardRoads, EachRoadPaysExactlyWhatItsRowNames) {
     for (const json& tuple : road.figures(t, reply)) expected.add(tuple);
     EXPECT_EQ(tidy(t.wealth()), tidy(expected));
   }
+}
+
+// The piece-sources pop lists the `item_road` roads of a piece as the stages that give it: each
+// road names a stage of its chapter whose rows pay every item of its row (the stage's
+// `loot_show` drops, or a difficulty's first-clear `reward_first_show`), so the player who
+// follows a road can win the piece there.
+TEST(RewardRoads, EveryPieceSourceIsAStageThatGivesThePiece) {
+  const realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+  const json& roads = data.configs.at("item_road");
+  const json& chapters = data.configs.at("chapter");
+  const json& stages = data.configs.at("chapter_stage");
+  const json& battles = data.configs.at("chapter_battle");
+  ASSERT_FALSE(roads.empty());
+  for (const auto& [key, row] : roads.items()) {
+    SCOPED_TRACE("item_road " + key);
+    // The row's items: one [type, id, ...] entry, or a list of them.
+    std::vector<std::string> items;
+    const json& named = row.at("num_id");
+    if (!named.empty() && named[0].is_array()) {
+      for (const json& entry : named) items.push_back(idText(entry.at(0)) + ":" + idText(entry.at(1)));
+    } else {
+      items.push_back(idText(named.at(0)) + ":" + idText(named.at(1)));
+    }
+    ASSERT_FALSE(row.at("road").empty());
+    for (const json& road : row.at("road")) {
+      ASSERT_EQ(road.at(0), 2) << road.dump();
+      const std::string chapter = idText(road.at(1)), stage = idText(road.at(2));
+      SCOPED_TRACE("stage " + stage);
+      ASSERT_TRUE(chapters.contains(chapter));
+      const json& team = chapters.at(chapter).at("stage_team");
+      EXPECT_TRUE(std::any_of(team.begin(), team.end(), [&](const json& s) { return idText(s) == stage; }))
+          << "a stage of its chapter";
+      ASSERT_TRUE(stages.contains(stage));
+      std::vector<std::string> given;
+      auto take = [&](const json& tuples) {
+        if (!tuples.is_array()) return;
+        for (const json& t : tuples) given.push_back(idText(t.at(0)) + ":" + idText(t.at(1)));
+      };
+      take(stages.at(stage).value("loot_show", json()));
+      for (const json& difficulty : stages.at(stage).at("battle_team"))
+        if (battles.contains(idText(difficulty))) take(battles.at(idText(difficulty)).value("reward_first_show", json()));
+      for (const std::string& item : items)
+        EXPECT_NE(std::find(given.begin(), given.end(), item), given.end()) << item << " is given there";
+    }
+  }
+}
+
+// An activity's card announces what its difficulties pay: the kinds of reward (type and id) its
+// `reward_show` lists are those the first three rewards of its chapters' `active_detail` rows
+// name, no more and no fewer (figures differ by difficulty). The world boss, which has no
+// chapters, pays its `reward_show` itself (EachRoadPaysExactlyWhatItsRowNames).
+TEST(RewardRoads, EveryActivityCardNamesWhatItsDifficultiesPay) {
+  const realm::RealmData data = realm::load_data(RC_REALM_DATA_DIR);
+  const json& chapters = data.configs.at("active_chapter");
+  const json& details = data.configs.at("active_detail");
+  auto kindOf = [](const json& tuple) { return idText(tuple.at(0)) + ":" + idText(tuple.at(1)); };
+  int checked = 0;
+  for (const auto& [id, row] : data.configs.at("active").items()) {
+    const json& ids = row.value("active_chapterID", json::array());
+    if (ids.empty()) continue;
+    SCOPED_TRACE("active " + id);
+    std::set<std::string> shown, paid;
+    for (const json& t : row.at("reward_show")) shown.insert(kindOf(t));
+    for (const json& chapter : ids)
+      for (const json& detail : chapters.at(idText(chapter)).at("active_detail")) {
+        const json& reward = details.at(idText(detail)).at("reward");
+        for (size_t i = 0; i < reward.size() && i < 3; ++i) paid.insert(kindOf(reward[i]));
+      }
+    EXPECT_EQ(shown, paid);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ void View::onCreate() {
   ControlPtr c = control();
   auto& model = static_cast<Model&>(*c->m_model);
   if (auto label = m_layout->getLabelTTF("star_count")) label->setString(std::to_string(model.getWorldData().stars));
+  campaign::PlayerLine::showLevel(ctx(), *m_layout);
   buildStrip();
   judgeRewardButton();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/layer.h"
 #include "engine/render/label_ttf.h"
 #include "game/ui/guide/task_complete_pop/task_complete_pop.h"
 #include "game/ui/guide/task_start_pop/task_start_pop.h"
@@ -216,6 +217,52 @@ TEST_F(QuestPopsTest, TrackerOpenedUnderACoveringPopIsDrawnBeneathIt) {
   EXPECT_LT(at(kTaskTrackerPop), at("cover_pop")) << "beneath the pop that covered the screen when it opened";
   EXPECT_LT(at(kTaskTrackerPop), at("late_pop")) << "beneath a pop opened after it";
   EXPECT_LT(at("cover_pop"), at("late_pop")) << "the pops keep their order";
+}
+
+TEST_F(QuestPopsTest, ATouchTheTrackerTakesReachesNothingBeneathIt) {
+  // What a screen keeps under the tracker: its own layers at the screens' priority, a card strip
+  // that claims without swallowing at a lower number (the chapter map's), a layer that claims
+  // ahead of every screen. A tap on the button reaches none of them; one beside it reaches each.
+  struct Beneath {
+    const char* what;
+    int priority;
+    bool swallows;
+  };
+  const Beneath cases[] = {
+      {"a screen layer", 1, true},
+      {"a strip that lets touches on", 0, false},
+      {"a layer well ahead", -100, true},
+  };
+  for (const Beneath& c : cases) {
+    SCOPED_TRACE(c.what);
+    int below = 0;
+    auto layer = engine::Layer::create();
+    layer->registerScriptTouchHandler(
+        [&below](engine::TouchEvent e, float, float) {
+          if (e == engine::TouchEvent::Began) ++below;
+          return true;
+        },
+        false, c.priority, c.swallows);
+    layer->setTouchEnabled(true);
+    root()->getRootWin()->addChild(layer);
+    open(kTaskTrackerPop);
+    frame();
+    root()->updateMsg("update_task", {{"title", "t"}, {"cfg", {{"board_action", {1, 2, 3}}}}}, kTaskTrackerPop);
+    frames(2);
+    auto button = layoutOf(kTaskTrackerPop)->getControlButton("m_task_btn");
+    ASSERT_TRUE(button);
+    tap(button);
+    frames(3);
+    EXPECT_EQ(got("got task_click"), std::vector<std::string>{"scene_a got task_click [1,2,3]"});
+    EXPECT_EQ(below, 0) << "the tap on the tracker";
+    const engine::Rect panel = button->getParent()->nodeToWorldTransform().applyRect(button->boundingBox());
+    tapAt({panel.maxX() + 20, panel.midY()});
+    EXPECT_EQ(below, 1) << "a tap beside it";
+    root()->updateMsg("close", nullptr, kTaskTrackerPop);
+    frames(2);
+    layer->removeFromParent();
+    journal.clear();
+  }
 }
 
 TEST_F(QuestPopsTest, TrackerWithoutAnyActionSendsNothingAlong) {

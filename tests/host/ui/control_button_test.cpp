@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/layer.h"
 #include "engine/render/label_bmfont.h"
 #include "engine/render/label_ttf.h"
 #include "host/ui/scroll_view.h"
@@ -185,6 +186,51 @@ TEST(ControlButton, ZoomOffAndTouchPriorityBetweenOverlappingButtons) {
   other->setTouchPriority(-20);
   b.stage.tap({200, 200});
   EXPECT_EQ(b.pressedTags, (std::vector<int>{7, 8}));
+}
+
+TEST(ControlButton, ACoveringButtonTakesItsTouchBeforeWhatIsDrawnBeneathIt) {
+  // Handlers tied to nodes at lower numbers than the button's: one drawn beneath it (added to
+  // the scene before it), one drawn above it (added after). The covering button, set so before
+  // it left and entered the scene again, answers before the one beneath, whatever its number or
+  // swallowing, and after the one above, which keeps the numbers' order.
+  struct Case {
+    const char* name;
+    bool above, swallows;
+    int pressed, reached;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"beneath, swallowing", false, true, 1, 0},
+           {"beneath, letting touches on", false, false, 1, 0},
+           {"above, swallowing", true, true, 0, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    Button b;
+    b.button->setTouchPriority(5);
+    b.button->setCoversBeneath(true);
+    b.button->removeFromParent();
+    int reached = 0;
+    auto layer = std::make_shared<engine::Layer>();
+    layer->registerScriptTouchHandler(
+        [&reached](engine::TouchEvent e, float, float) {
+          if (e == engine::TouchEvent::Began) ++reached;
+          return true;
+        },
+        false, -50, c.swallows);
+    layer->setTouchEnabled(true);
+    if (c.above) {
+      b.stage.add(b.button);
+      b.stage.add(layer);
+    } else {
+      b.stage.add(layer);
+      b.stage.add(b.button);
+    }
+    b.stage.frames(1);
+    b.stage.tap({200, 200});
+    EXPECT_EQ(b.pressedTags.size(), static_cast<size_t>(c.pressed));
+    EXPECT_EQ(reached, c.reached);
+    b.stage.tap({400, 400});  // beside the button
+    EXPECT_EQ(reached, c.reached + 1);
+  }
 }
 
 TEST(ControlButton, BitmapFontTitleAndATrueTypeStateBesideIt) {

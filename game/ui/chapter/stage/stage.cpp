@@ -83,6 +83,7 @@ void View::onCreate() {
   m_layout->bindCallback("funcBtnPressed", guarded("stage map button", [weak](host::ControlButton& sender) {
     if (auto self = weak.lock()) self->updateMsg(sender.getTag());
   }));
+  campaign::PlayerLine::showLevel(ctx(), *m_layout);
   m_bottomLayer = m_layout->getLayer("m_bottom_layer");
   buildPicture();
   buildBlocks();

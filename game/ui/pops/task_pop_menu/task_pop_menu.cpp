@@ -33,8 +33,13 @@ void View::onCreate() {
   m_rootView->addChild(m_layout);
   // The button answers at the screens' own priority, not before every layer: the layers of
   // pop-ups opened over the tracker (the town's menu around its open list, say) keep their
-  // touches, and the tracker still answers before the screen it was opened on.
-  if (auto button = m_layout->getControlButton("m_task_btn")) button->setTouchPriority(kButtonTouchPriority);
+  // touches. It covers what lies beneath it: a tap it takes reaches neither the screen it was
+  // opened on (a chapter card, a stage of the map, whatever their numbers) nor anything else
+  // drawn under it.
+  if (auto button = m_layout->getControlButton("m_task_btn")) {
+    button->setTouchPriority(kButtonTouchPriority);
+    button->setCoversBeneath(true);
+  }
   ControlPtr c = control();
   const ScreenParams* params = c && c->m_model ? c->m_model->m_params.get() : nullptr;
   if (params) {

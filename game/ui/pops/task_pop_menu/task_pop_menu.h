@@ -2,7 +2,8 @@
 // screen while a quest or a tutorial task is current. It shows a title and a description
 // (RichTextMarkup) and up to two rewards; a tap on its button (tag 100) sends "task_click" with
 // the last action list it was given ({kind, chapter_id, stage_id}, null when none ever was) to
-// the screen. Touches outside its button reach the screen below.
+// the screen. Touches outside its button reach the screen below; a touch on it reaches nothing
+// beneath it.
 //
 // Parameters: data "location" (optional): the panel's height as a fraction of the pop's.
 // Messages: "update_task" {title, des, cfg}: cfg is the row behind it (a `mission` row or a
