@@ -98,6 +98,10 @@ HandlerTable guide_handlers();
 // The current story quest as the client's progress record {"result": {id: [0, 0, status]}}
 // (an empty "result" once the chain is over or before any quest).
 nlohmann::json quest_record(Player& player);
+// The story quest record of the main page: a player who never held a quest is handed the
+// chain's first one once the tutorial's campaign lessons are over (handlers_guide.cpp), so the
+// tutorial's task boards and the story never share the tracker; then quest_record.
+nlohmann::json story_quest_record(const Request& request, Player& player);
 // Marks the current quest's objective met when it is in progress and open at the player's level
 // (status 0 -> 1): the campaign's win on the quest's objective stage.
 void quest_objective_met(const Request& request, Player& player);

@@ -7,9 +7,14 @@
 // visit and sends no "active_mission"; one without a finish building is handed in by the stage
 // win that meets its objective (the win's "_mission_award"), since the client hands it in
 // without a visit and sends no "misson_reward". A reply whose step or quest grants nothing
-// carries no "reward", so the client's completion pop shows nothing.
+// carries no "reward", so the client's completion pop shows nothing. The story follows the
+// tutorial: a player who never held a quest gets the chain's first one from the main page once
+// the tutorial's campaign lessons are over (kStoryAfterGuideStep), since before that the
+// tutorial's task boards hold the tracker the quest would share.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
@@ -28,6 +33,10 @@ using record_numbers::whole;
 constexpr long long kMaxGuideStep = 1000000;
 // Quest ids of the mission table.
 constexpr long long kMaxQuestId = 99999999;
+// The tutorial step of team 1 after which the story starts: the stage map's star chest claimed,
+// the last of the tutorial's lessons on the campaign (its first stages, the stage pops, the
+// tutorial battles and the chest).
+constexpr long long kStoryAfterGuideStep = 505;
 
 const json* row(const json& t, const std::string& key) {
   auto it = t.find(key);
@@ -165,7 +174,35 @@ Reply misson_reward(const Request& request, Player& player) {
   return reply;
 }
 
+// The chain's first quest: of the mission rows that no row names as its `next`, the one of the
+// lowest id (empty when the table has none).
+std::string first_quest(const json& missions) {
+  if (!missions.is_object()) return "";
+  std::vector<std::string> named;
+  for (const auto& [id, quest] : missions.items())
+    if (quest.is_object()) named.push_back(id_of(quest.value("next", json())));
+  std::optional<long long> first;
+  for (const auto& [id, quest] : missions.items()) {
+    const std::optional<long long> key = request_params::whole_text(id, 1, kMaxQuestId);
+    if (!key || !quest.is_object() || std::find(named.begin(), named.end(), id) != named.end()) continue;
+    if (!first || *key < *first) first = key;
+  }
+  return first ? std::to_string(*first) : "";
+}
+
 }  // namespace
+
+json story_quest_record(const Request& request, Player& player) {
+  const json& progress = user_status(player).value("guide", json::object());
+  const long long reached = progress.is_object() && progress.contains("1") ? whole(progress["1"]) : -1;
+  // A quest ended keeps its record (status 2); only a player who never held one has none.
+  if (!player.data.value("quest", json()).is_object() && reached >= kStoryAfterGuideStep) {
+    const json& missions = config_table(request, "mission");
+    if (const std::string id = first_quest(missions); !id.empty())
+      player.data["quest"] = {{"id", id}, {"status", has_building(missions[id], "start_npc") ? -1 : 0}};
+  }
+  return quest_record(player);
+}
 
 json quest_record(Player& player) {
   const json& quest = player.data["quest"];
