@@ -9,8 +9,8 @@
 // without a visit and sends no "misson_reward". A reply whose step or quest grants nothing
 // carries no "reward", so the client's completion pop shows nothing. The story follows the
 // tutorial: a player who never held a quest gets the chain's first one from the main page once
-// the tutorial's campaign lessons are over (kStoryAfterGuideStep), since before that the
-// tutorial's task boards hold the tracker the quest would share.
+// the tutorial's first lessons are over (kStoryAfterGuideStep), since before that the
+// tutorial's task boards and pointers hold the tracker the quest would share.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -33,10 +33,10 @@ using record_numbers::whole;
 constexpr long long kMaxGuideStep = 1000000;
 // Quest ids of the mission table.
 constexpr long long kMaxQuestId = 99999999;
-// The tutorial step of team 1 after which the story starts: the stage map's star chest claimed,
-// the last of the tutorial's lessons on the campaign (its first stages, the stage pops, the
-// tutorial battles and the chest).
-constexpr long long kStoryAfterGuideStep = 505;
+// The tutorial step of team 1 from which the story runs: the one a hero's level-up reports (or
+// its skip), the end of the tutorial's first lessons (the first stages, the summon, the line-up,
+// the star chest, the level-up); from there the town's tutorial leaves the tracker to the story.
+constexpr long long kStoryAfterGuideStep = 610;
 
 const json* row(const json& t, const std::string& key) {
   auto it = t.find(key);
@@ -191,6 +191,19 @@ std::string first_quest(const json& missions) {
 }
 
 }  // namespace
+
+void guide_resumed_at_login(const Request& request, Player& player) {
+  json& us = user_status(player);
+  if (!us.contains("guide") || !us["guide"].is_object()) return;
+  for (auto& [team, step] : us["guide"].items()) {
+    const json* teamRows = row(config_table(request, "guide"), team);
+    const long long reached = whole(step);
+    const json* stepRow = teamRows ? row(*teamRows, std::to_string(reached)) : nullptr;
+    if (!stepRow || !stepRow->contains("resume_step")) continue;
+    const auto resume = request_params::whole_text(id_of((*stepRow)["resume_step"]), 0, kMaxGuideStep);
+    if (resume && *resume > reached) step = *resume;
+  }
+}
 
 json story_quest_record(const Request& request, Player& player) {
   const json& progress = user_status(player).value("guide", json::object());
