@@ -33,10 +33,11 @@ using record_numbers::whole;
 constexpr long long kMaxGuideStep = 1000000;
 // Quest ids of the mission table.
 constexpr long long kMaxQuestId = 99999999;
-// The tutorial step of team 1 from which the story runs: the one a hero's level-up reports (or
-// its skip), the end of the tutorial's first lessons (the first stages, the summon, the line-up,
-// the star chest, the level-up); from there the town's tutorial leaves the tracker to the story.
-constexpr long long kStoryAfterGuideStep = 610;
+// The tutorial step of team 1 from which the story runs: past the town's last lesson of the
+// first hour (after the first stages, the summon, the line-up and the star chest, its pointer
+// to a hero's level-up, 605), the first step a road on from there reports (the skip's 606, the
+// level-up's 610); from there the town's tutorial leaves the tracker to the story.
+constexpr long long kStoryAfterGuideStep = 606;
 
 const json* row(const json& t, const std::string& key) {
   auto it = t.find(key);

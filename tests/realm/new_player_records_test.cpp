@@ -262,8 +262,8 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsBranchMissionsFollowW
 }
 
 // The story follows the tutorial: the main page names no quest while the tutorial's first
-// lessons run (their boards and pointers hold the tracker), and the chain's first quest once the
-// hero level-up lesson is reported (step 610), offered, not taken, since it has a giver. It is handed out once: taken,
+// lessons run (their boards and pointers hold the tracker), and the chain's first quest once a
+// step past the town's last lesson is reported (606), offered, not taken, since it has a giver. It is handed out once: taken,
 // met by its stage and handed in, it pays its row once and the chain goes on to the next quest,
 // and a main page after the chain's end offers nothing again.
 TEST_F(NewPlayerRecords, ANewAccountGetsTheStorysFirstQuestOnceTheTutorialsFirstLessonsAreOver) {
@@ -272,10 +272,10 @@ TEST_F(NewPlayerRecords, ANewAccountGetsTheStorysFirstQuestOnceTheTutorialsFirst
     ASSERT_EQ(call("user.guide", {{"guide_team", "1"}, {"guide_id", std::to_string(step)}}).status, "0") << step;
   };
   EXPECT_EQ(quest(), json::object()) << "a new account";
-  reach(609);
-  EXPECT_EQ(quest(), json::object()) << "the level-up lesson not over yet";
+  reach(605);
+  EXPECT_EQ(quest(), json::object()) << "at the town's last lesson";
   EXPECT_FALSE(me().data.value("quest", json()).is_object());
-  reach(610);
+  reach(606);
   EXPECT_EQ(quest(), json({{"101", {0, 0, -1}}}));
   EXPECT_EQ(quest(), json({{"101", {0, 0, -1}}})) << "the same quest on the next main page";
 
@@ -300,7 +300,7 @@ TEST_F(NewPlayerRecords, ANewAccountGetsTheStorysFirstQuestOnceTheTutorialsFirst
 // The chain's first quest is the one no row names as its next, whatever its id.
 TEST_F(NewPlayerRecords, TheStorysFirstQuestIsTheOneNoQuestLeadsTo) {
   data.configs.at("mission")["150"] = {{"id", 150}, {"name", "序章"}, {"open_data", 1}, {"next", 101}};
-  ASSERT_EQ(call("user.guide", {{"guide_team", "1"}, {"guide_id", "610"}}).status, "0");
+  ASSERT_EQ(call("user.guide", {{"guide_team", "1"}, {"guide_id", "606"}}).status, "0");
   EXPECT_EQ(call("user.main_page").data["mission"]["result"], json({{"150", {0, 0, 0}}})) << "no giver: offered as taken";
 }
 
