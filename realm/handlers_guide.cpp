@@ -13,8 +13,8 @@
 // tutorial's task boards and pointers hold the tracker the quest would share.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "realm/handlers.h"
 #include "realm/handlers_shop_state.h"
@@ -179,13 +179,13 @@ Reply misson_reward(const Request& request, Player& player) {
 // lowest id (empty when the table has none).
 std::string first_quest(const json& missions) {
   if (!missions.is_object()) return "";
-  std::vector<std::string> named;
+  std::set<std::string> named;
   for (const auto& [id, quest] : missions.items())
-    if (quest.is_object()) named.push_back(id_of(quest.value("next", json())));
+    if (quest.is_object()) named.insert(id_of(quest.value("next", json())));
   std::optional<long long> first;
   for (const auto& [id, quest] : missions.items()) {
     const std::optional<long long> key = request_params::whole_text(id, 1, kMaxQuestId);
-    if (!key || !quest.is_object() || std::find(named.begin(), named.end(), id) != named.end()) continue;
+    if (!key || !quest.is_object() || named.contains(id)) continue;
     if (!first || *key < *first) first = key;
   }
   return first ? std::to_string(*first) : "";

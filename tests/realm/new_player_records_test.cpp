@@ -263,9 +263,9 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsBranchMissionsFollowW
 
 // The story follows the tutorial: the main page names no quest while the tutorial's first
 // lessons run (their boards and pointers hold the tracker), and the chain's first quest once a
-// step past the town's last lesson is reported (606), offered, not taken, since it has a giver. It is handed out once: taken,
-// met by its stage and handed in, it pays its row once and the chain goes on to the next quest,
-// and a main page after the chain's end offers nothing again.
+// step past the town's last lesson is reported (606), offered, not taken, since it has a giver.
+// It is handed out once: taken, met by its stage and handed in, it pays its row once and the
+// chain goes on to the next quest, and a main page after the chain's end offers nothing again.
 TEST_F(NewPlayerRecords, ANewAccountGetsTheStorysFirstQuestOnceTheTutorialsFirstLessonsAreOver) {
   const auto quest = [&] { return call("user.main_page").data["mission"]["result"]; };
   const auto reach = [&](int step) {
