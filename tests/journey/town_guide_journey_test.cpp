@@ -269,8 +269,9 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
 // A new player's tutorial tasks after free play, then the story, by real touches: the tasks of
 // the first summon and the line-up (steps 199 to 307) have no rows in the sample tables, so a
 // realm hook stands the tutorial where their end reports it (306). Then the town announces
-// 乘胜追击; a login after its pops replays nothing and resumes at stage 1-2's pointer, and its
-// win; its completion on the stage map pays what its start pop listed and announces 再接再厉
+// 乘胜追击; a login after its pops replays nothing and resumes at stage 1-2's fight pointer;
+// the stage is won, and 乘胜追击's completion on the stage map pays what its start pop listed and
+// announces 再接再厉
 // (stage 1-3), whose completion pays its list and announces the star chest, whose pointer leads
 // to the chest's claim. Each completion pays once; a completion that completes nothing announced
 // shows nothing. Back in the town the tutorial's next phase is skipped, the story's first quest
