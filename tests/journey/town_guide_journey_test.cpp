@@ -270,12 +270,12 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
 // the first summon and the line-up (steps 199 to 307) have no rows in the sample tables, so a
 // realm hook stands the tutorial where their end reports it (306). Then the town announces
 // 乘胜追击; a login after its pops replays nothing and resumes at stage 1-2's fight pointer;
-// the stage is won, and 乘胜追击's completion on the stage map pays what its start pop listed and
-// announces 再接再厉
-// (stage 1-3), whose completion pays its list and announces the star chest, whose pointer leads
-// to the chest's claim. Each completion pays once; a completion that completes nothing announced
-// shows nothing. Back in the town the tutorial's next phase is skipped, the story's first quest
-// is offered and its quests run through chapter 2 (playStoryQuests); a last login replays no step.
+// the stage is won, and 乘胜追击's completion on the stage map pays what its start pop listed
+// and announces 再接再厉 (stage 1-3), whose completion pays its list and announces the star
+// chest, whose pointer leads to the chest's claim. Each completion pays once; a completion that
+// completes nothing announced shows nothing. Back in the town the tutorial's next phase is
+// skipped, the story's first quest is offered and its quests run through chapter 2
+// (playStoryQuests); a last login replays no step.
 TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
   Journey j({.shotDir = shotDir("story_tutorial")});
   j.realm().set_handler(realm::Server::game, "test.guide_at", [](const realm::Request& r, realm::Player& p) {
