@@ -95,9 +95,19 @@ nlohmann::json battle_attacker(const Request& request, const Player& player);
 // The tutorial and story-quest methods, merged into game_handlers() (handlers_guide.cpp).
 HandlerTable guide_handlers();
 
+// At a login (the post-login download): a tutorial step whose guide row names a `resume_step`
+// above it moves on to that step. Such a step is a dialogue that a login, resuming the tutorial
+// from the last reported step, would play again with its task's pops, though the player saw
+// them and went on to steps that are not reported; the resume step is where the chain picks
+// the player up after them (handlers_guide.cpp).
+void guide_resumed_at_login(const Request& request, Player& player);
 // The current story quest as the client's progress record {"result": {id: [0, 0, status]}}
 // (an empty "result" once the chain is over or before any quest).
 nlohmann::json quest_record(Player& player);
+// The story quest record of the main page: a player who never held a quest is handed the
+// chain's first one once the tutorial's first lessons are over (handlers_guide.cpp), so the
+// tutorial's task boards and the story never share the tracker; then quest_record.
+nlohmann::json story_quest_record(const Request& request, Player& player);
 // Marks the current quest's objective met when it is in progress and open at the player's level
 // (status 0 -> 1): the campaign's win on the quest's objective stage.
 void quest_objective_met(const Request& request, Player& player);

@@ -6,11 +6,12 @@ namespace realm {
 namespace {
 
 // The post-login download: the player's whole state, with the player record at the root.
-Reply cards_open(const Request&, Player& player) {
+Reply cards_open(const Request& request, Player& player) {
   const auto it = player.data.find("cards_open");
   if (it == player.data.end() || !it->is_object()) {
     return Reply::error("error_no_player", "没有玩家数据");
   }
+  guide_resumed_at_login(request, player);  // before user_status is copied into the reply
   Reply reply = Reply::ok(*it);
   if (auto status = player.data.find("user_status"); status != player.data.end()) {
     reply.user_status = *status;

@@ -7,8 +7,13 @@
 // visit and sends no "active_mission"; one without a finish building is handed in by the stage
 // win that meets its objective (the win's "_mission_award"), since the client hands it in
 // without a visit and sends no "misson_reward". A reply whose step or quest grants nothing
-// carries no "reward", so the client's completion pop shows nothing.
+// carries no "reward", so the client's completion pop shows nothing. The story follows the
+// tutorial: a player who never held a quest gets the chain's first one from the main page once
+// the tutorial's first lessons are over (kStoryAfterGuideStep), since before that the
+// tutorial's task boards and pointers hold the tracker the quest would share.
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "realm/handlers.h"
@@ -28,6 +33,11 @@ using record_numbers::whole;
 constexpr long long kMaxGuideStep = 1000000;
 // Quest ids of the mission table.
 constexpr long long kMaxQuestId = 99999999;
+// The tutorial step of team 1 from which the story runs: past the town's last lesson of the
+// first hour (after the first stages, the summon, the line-up and the star chest, its pointer
+// to a hero's level-up, 605), the first step a road on from there reports (the skip's 606, the
+// level-up's 610); from there the town's tutorial leaves the tracker to the story.
+constexpr long long kStoryAfterGuideStep = 606;
 
 const json* row(const json& t, const std::string& key) {
   auto it = t.find(key);
@@ -165,7 +175,48 @@ Reply misson_reward(const Request& request, Player& player) {
   return reply;
 }
 
+// The chain's first quest: of the mission rows that no row names as its `next`, the one of the
+// lowest id (empty when the table has none).
+std::string first_quest(const json& missions) {
+  if (!missions.is_object()) return "";
+  std::set<std::string> named;
+  for (const auto& [id, quest] : missions.items())
+    if (quest.is_object()) named.insert(id_of(quest.value("next", json())));
+  std::optional<long long> first;
+  for (const auto& [id, quest] : missions.items()) {
+    const std::optional<long long> key = request_params::whole_text(id, 1, kMaxQuestId);
+    if (!key || !quest.is_object() || named.contains(id)) continue;
+    if (!first || *key < *first) first = key;
+  }
+  return first ? std::to_string(*first) : "";
+}
+
 }  // namespace
+
+void guide_resumed_at_login(const Request& request, Player& player) {
+  json& us = user_status(player);
+  if (!us.contains("guide") || !us["guide"].is_object()) return;
+  for (auto& [team, step] : us["guide"].items()) {
+    const json* teamRows = row(config_table(request, "guide"), team);
+    const long long reached = whole(step);
+    const json* stepRow = teamRows ? row(*teamRows, std::to_string(reached)) : nullptr;
+    if (!stepRow || !stepRow->contains("resume_step")) continue;
+    const auto resume = request_params::whole_text(id_of((*stepRow)["resume_step"]), 0, kMaxGuideStep);
+    if (resume && *resume > reached) step = *resume;
+  }
+}
+
+json story_quest_record(const Request& request, Player& player) {
+  const json& progress = user_status(player).value("guide", json::object());
+  const long long reached = progress.is_object() && progress.contains("1") ? whole(progress["1"]) : -1;
+  // A quest ended keeps its record (status 2); only a player who never held one has none.
+  if (!player.data.value("quest", json()).is_object() && reached >= kStoryAfterGuideStep) {
+    const json& missions = config_table(request, "mission");
+    if (const std::string id = first_quest(missions); !id.empty())
+      player.data["quest"] = {{"id", id}, {"status", has_building(missions[id], "start_npc") ? -1 : 0}};
+  }
+  return quest_record(player);
+}
 
 json quest_record(Player& player) {
   const json& quest = player.data["quest"];

@@ -142,7 +142,7 @@ Reply main_page(const Request& request, Player& player) {
   json data = {{"alerts", std::move(alerts)},
                {"online_award_status", std::move(online)},
                {"shop_record", shop_record(player)}};
-  data["mission"] = quest_record(player);  // the story quest (handlers_guide.cpp)
+  data["mission"] = story_quest_record(request, player);  // the story quest (handlers_guide.cpp)
   return Reply::ok(std::move(data));
 }
 

@@ -783,12 +783,7 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     }, "the next task's pointer"));
     frames(20);
     j.shootNow();
-    ASSERT_TRUE(j.press(journey::kPointer, 1));  // 跳过引导
-    ASSERT_TRUE(j.waitFor([&] { return j.hasPop("global_pop"); }, 120, "the skip's question"));
-    frames(10);
-    j.shootNow();
-    ASSERT_TRUE(j.press("global_pop", 2));  // OK
-    ASSERT_TRUE(j.waitFor([&] { return !j.hasPop(journey::kPointer) && !j.hasPop("global_pop"); }, 300, "the pointer gone"));
+    ASSERT_TRUE(journey::skipTutorialPhase(j));
     ASSERT_TRUE(idle());
     frames(30);
     expectNoRefusal("the tutorial's phase skipped");

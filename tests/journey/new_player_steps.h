@@ -80,6 +80,19 @@ inline bool followPointer(Journey& j, const char* what, int step) {
   return true;
 }
 
+// Skips the phase of the tutorial whose pointer shows (its 跳过引导, then the question's OK):
+// the tutorial reports the step that ends the phase and the pointer goes. False when a step did
+// not come.
+inline bool skipTutorialPhase(Journey& j) {
+  if (!j.press(kPointer, 1)) return false;  // 跳过引导
+  if (!j.waitFor([&] { return j.hasPop("global_pop"); }, 120, "the skip's question")) return false;
+  for (int i = 0; i < 10; ++i) j.frame();
+  j.shootNow();
+  if (!j.press("global_pop", 2)) return false;  // OK
+  return j.waitFor([&] { return !j.hasPop(kPointer) && !j.hasPop("global_pop") && !j.hasPop("small_loading_pop"); }, 300,
+                   "the pointer gone");
+}
+
 inline std::string campaignCaption(Journey& j) {
   auto& view = static_cast<town::MapView&>(*j.control(kTown)->m_view);
   auto label = view.m_layout ? view.m_layout->getLabelBMFont("change_lb") : nullptr;

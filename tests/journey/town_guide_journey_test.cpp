@@ -19,6 +19,8 @@
 #include "game/task/task_manager.h"
 #include "game/ui/chapter/chapter.h"
 #include "game/ui/chapter/stage/stage.h"
+#include "game/ui/battle_over/battle_win/battle_win.h"
+#include "engine/render/label_ttf.h"
 #include "host/ui/snap_scroll_view.h"
 #include "game/ui/guide/task_complete_pop/task_complete_pop.h"
 #include "host/anim/layout_node.h"
@@ -76,23 +78,17 @@ TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
   j.shootNow();
 }
 
-// The sample player's story quests, by real touches, through chapter 2: quest 101 taken at the
-// arena (the tracker's tap walks there), its stage 1-1 won, handed in at the expedition tower
-// for exactly the reward its completion pop lists; quest 102, without buildings, taken at once
-// and finished by its stage 1-2, whose win hands it in with nothing granted, so its completion
-// pop shows nothing; quest 103 taken at once and finished in chapter 2 by stage 2-1, paying its
-// diamonds once. A second login then replays nothing: no dialogue, no quest pop, no request of
-// a quest step.
-TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
-  Journey j({.shotDir = shotDir("story_quests"), .account = kSampleAccount});
-  j.startClient();
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTracker); }, 6000, "the town with its tracker"));
+// The story's quests, by real touches, through chapter 2, from the town with quest 101 offered:
+// 101 taken at the arena (the tracker's tap walks there), its stage 1-1 won, handed in at the
+// expedition tower for exactly the reward its completion pop lists; 102, without buildings,
+// taken at once and finished by its stage 1-2, whose win hands it in with nothing granted, so
+// its completion pop shows nothing; 103 taken at once and finished in chapter 2 by stage 2-1,
+// paying its diamonds once. Each completion changes the holdings by exactly what it lists (with
+// the win's own cards and the fight's energy where a win hands the quest in); then the chain
+// is over and nothing more shows or is paid.
+void playStoryQuests(Journey& j) {
   game::AppContext& ctx = j.ctx();
   game::TaskManager& quests = ctx.task_manager;
-  // Of the running client (a second login starts another).
-  const auto status = [&](const char* key) {
-    return engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
-  };
   const auto idle = [&] {
     return j.waitFor([&] { return !j.hasPop("small_loading_pop") && !j.hasPop("loading_pop"); }, 600, "the requests");
   };
@@ -109,12 +105,23 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
     return j.waitFor([&] { return !j.hasPop(pop); }, 300, "the quest pop closing");
   };
   const auto completionData = [&] { return j.control(kComplete)->m_model->m_params->get("data"); };
-  // The stage pop of the quest's objective, opened by the tracker's tap on a map, fought and won.
-  const auto winObjective = [&](const std::string& stage) {
+  const auto questReward = [&](const char* id) { return ctx.config.getConfigTable("mission")->at(id).at("reward"); };
+  // The stage pop of the quest's objective, opened by the tracker's tap on a map, fought and won:
+  // what the player held before, the energy the pop names and the cards the win lists.
+  struct Fight {
+    Holdings before;
+    json rows = json::array();
+    double energy = 0;
+  };
+  const auto winObjective = [&](const std::string& stage, Fight& fight) {
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop("pops.stage_raid_pop"); }, 900, "the stage pop of " + stage));
     auto pop = j.control("pops.stage_raid_pop");
     ASSERT_EQ(engine::loose::idText(pop->m_model->m_params->get("stage")["stage_id"]).value_or(""), stage);
     for (int i = 0; i < 20; ++i) j.frame();
+    auto cost = std::dynamic_pointer_cast<engine::LabelTTF>(j.member("pops.stage_raid_pop", "blabel_battle_cost"));
+    ASSERT_TRUE(cost);
+    fight.energy = engine::loose::toNumber(std::string_view(cost->getString())).value_or(-1);
+    fight.before = holdings(j);
     ASSERT_TRUE(j.press("pops.stage_raid_pop", 3001));
     ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 900, "the battle of " + stage));
     // On auto, every wave played out (a skipped wave settles at once, as the player's choice).
@@ -130,6 +137,15 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
                 if (!c->loop()->autoBattle()) j.press("battle", kBattleAutoTag);
               });
     ASSERT_TRUE(j.hasPop("battle_over.battle_win")) << stage << " won";
+    auto win = std::dynamic_pointer_cast<game::ui::battle_over_battle_win::View>(j.control("battle_over.battle_win")->m_view);
+    ASSERT_TRUE(win);
+    for (const auto& card : win->m_cards) fight.rows.push_back(card.row);
+  };
+  // The win that hands a quest in pays its cards and the quest's list, and takes the energy.
+  const auto paidWithWin = [&](const Fight& fight, const json& listed) {
+    json rows = fight.rows;
+    for (const json& r : listed) rows.push_back(r);
+    return announced(j, fight.before, rows, fight.energy);
   };
   const long takes0 = gameCalls(j.realm(), "active.mission");
 
@@ -142,15 +158,19 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
   ASSERT_TRUE(untilPop(kStart, "quest 101's start pop"));
   EXPECT_EQ(quests.current(), "going");
   EXPECT_EQ(gameCalls(j.realm(), "active.mission"), takes0 + 1);
+  EXPECT_EQ(j.control(kStart)->m_model->m_params->get("data")["mission_reward_show"], questReward("101"));
   ASSERT_TRUE(closePop(kStart));
   ASSERT_TRUE(idle());
 
   // Its objective: the tracker leads to the chapter map, chapter 1 and the stage pop of 1-1.
   for (int i = 0; i < 30; ++i) j.frame();
   ASSERT_TRUE(j.press(kTracker, 100));
-  ASSERT_NO_FATAL_FAILURE(winObjective("10101"));
+  Fight first;
+  ASSERT_NO_FATAL_FAILURE(winObjective("10101", first));
   EXPECT_FALSE(j.hasPop(kComplete)) << "101 is handed in at its building";
   ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(holdings(j), paidWithWin(first, json::array())) << "the win alone";
   ASSERT_TRUE(j.press("battle_over.battle_win", 500));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage" && j.hasPop(kTracker); }, 900, "the stage map"));
   ASSERT_TRUE(idle());
@@ -164,17 +184,15 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
 
   // Handed in: the tracker's tap walks to the expedition tower; the completion pop lists the
   // quest's rewards, and exactly those are paid.
-  const double money = status("money");
-  const double items = ctx.game_data->getItemCountByCid("8");
+  const Holdings beforeHandIn = holdings(j);
   for (int i = 0; i < 30; ++i) j.frame();
   j.shootNow();
   ASSERT_TRUE(j.press(kTracker, 100));
   ASSERT_TRUE(untilPop(kComplete, "quest 101's completion pop"));
   ASSERT_TRUE(idle());
   EXPECT_EQ(j.screen(), kTown);
-  EXPECT_EQ(completionData()["drama_mission_reward"], (json{{4, 0, 3000}, {3, "8", 1}}));
-  EXPECT_EQ(status("money"), money + 3000);
-  EXPECT_EQ(ctx.game_data->getItemCountByCid("8"), items + 1);
+  EXPECT_EQ(completionData()["drama_mission_reward"], questReward("101"));
+  EXPECT_EQ(holdings(j), announced(j, beforeHandIn, questReward("101"))) << "101's hand-in";
   ASSERT_TRUE(closePop(kComplete));
 
   // ---- 102: taken at once (its start pop), no building visited.
@@ -186,11 +204,12 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
   ASSERT_TRUE(idle());
   for (int i = 0; i < 30; ++i) j.frame();
   ASSERT_TRUE(j.press(kTracker, 100));
-  const double coin = status("coin");
-  ASSERT_NO_FATAL_FAILURE(winObjective("10102"));
+  Fight second;
+  ASSERT_NO_FATAL_FAILURE(winObjective("10102", second));
   // The win hands 102 in: it grants nothing, so its completion pop shows nothing at all.
   ASSERT_TRUE(untilPop(kComplete, "quest 102's completion pop"));
   EXPECT_TRUE(completionData()["reward"].is_null());
+  EXPECT_EQ(questReward("102"), json::array());
   {
     auto view = std::dynamic_pointer_cast<game::ui::guide_task_complete_pop::View>(j.control(kComplete)->m_view);
     ASSERT_TRUE(view && view->m_layout);
@@ -198,13 +217,15 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
     for (int slot = 1; slot <= 3; ++slot)
       EXPECT_TRUE(layout->getMember("node_" + std::to_string(slot))->getChildren().empty()) << "slot " << slot;
   }
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(holdings(j), paidWithWin(second, json::array())) << "nothing paid for 102";
   ASSERT_TRUE(closePop(kComplete));
 
   // ---- 103: taken at once over the win screen; chapter 2's first stage.
   ASSERT_TRUE(untilPop(kStart, "quest 103's start pop"));
   EXPECT_EQ(quests.taskid(), "103");
+  EXPECT_EQ(j.control(kStart)->m_model->m_params->get("data")["mission_reward_show"], questReward("103"));
   ASSERT_TRUE(closePop(kStart));
-  EXPECT_EQ(status("coin"), coin) << "nothing paid for 102";
   ASSERT_TRUE(j.closeFromTop({{"jididengji", 1}, {"pops/hetisuipian_pop", 999}}));
   ASSERT_TRUE(j.press("battle_over.battle_win", 500));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "the stage map"));
@@ -218,28 +239,43 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
   j.shootNow();
   ASSERT_TRUE(j.press(kTracker, 100));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter.stage"; }, 900, "chapter 2's stage map"));
-  ASSERT_NO_FATAL_FAILURE(winObjective("10201"));
+  Fight third;
+  ASSERT_NO_FATAL_FAILURE(winObjective("10201", third));
   ASSERT_TRUE(untilPop(kComplete, "quest 103's completion pop"));
-  EXPECT_EQ(completionData()["drama_mission_reward"], (json{{5, 0, 50}}));
-  EXPECT_EQ(status("coin"), coin + 50);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(completionData()["drama_mission_reward"], questReward("103"));
+  const Holdings paid = paidWithWin(third, questReward("103"));
+  EXPECT_EQ(holdings(j), paid) << "103's hand-in with its win";
   ASSERT_TRUE(closePop(kComplete));
   EXPECT_TRUE(quests.isTaskOver());
   for (int i = 0; i < 120; ++i) j.frame();
   EXPECT_FALSE(j.hasPop(kStart) || j.hasPop(kComplete) || j.hasPop(kDrama)) << "the chain is over";
-  EXPECT_EQ(status("coin"), coin + 50) << "paid once";
+  EXPECT_EQ(holdings(j), paid) << "paid once";
+}
+
+// The sample player's story quests through chapter 2 (playStoryQuests); a second login then
+// replays nothing: no dialogue, no quest pop, no request of a quest step.
+TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
+  Journey j({.shotDir = shotDir("story_quests"), .account = kSampleAccount});
+  j.startClient();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTracker); }, 6000, "the town with its tracker"));
+  ASSERT_NO_FATAL_FAILURE(playStoryQuests(j));
 
   // ---- A second login: the town shows no quest, and nothing is replayed or paid.
   ASSERT_NO_FATAL_FAILURE(secondLoginReplaysNothing(j));
   EXPECT_FALSE(j.ctx().task_manager.taskid()) << "no quest restored";
 }
 
-// A new player's tutorial tasks after free play, by real touches: the tasks of the first summon
-// and the line-up (steps 199 to 307) have no rows in the sample tables, so a realm hook stands
-// the tutorial where their end reports it (306). Then the town announces 乘胜追击, whose stage
-// 1-2 is won; its completion on the stage map pays what its start pop listed and announces
-// 再接再厉 (stage 1-3), whose completion pays its list and announces the star chest, whose
-// pointer leads to the chest's claim. Each completion pays once; a completion that completes
-// nothing announced shows nothing; a second login replays no step.
+// A new player's tutorial tasks after free play, then the story, by real touches: the tasks of
+// the first summon and the line-up (steps 199 to 307) have no rows in the sample tables, so a
+// realm hook stands the tutorial where their end reports it (306). Then the town announces
+// 乘胜追击; a login after its pops replays nothing and resumes at stage 1-2's fight pointer;
+// the stage is won, and 乘胜追击's completion on the stage map pays what its start pop listed
+// and announces 再接再厉 (stage 1-3), whose completion pays its list and announces the star
+// chest, whose pointer leads to the chest's claim. Each completion pays once; a completion that
+// completes nothing announced shows nothing. Back in the town the tutorial's next phase is
+// skipped, the story's first quest is offered and its quests run through chapter 2
+// (playStoryQuests); a last login replays no step.
 TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
   Journey j({.shotDir = shotDir("story_tutorial")});
   j.realm().set_handler(realm::Server::game, "test.guide_at", [](const realm::Request& r, realm::Player& p) {
@@ -249,19 +285,20 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
     return reply;
   });
   ASSERT_NO_FATAL_FAILURE(playToFreePlay(j));
-  game::AppContext& ctx = j.ctx();
+  // Of the running client (a login starts another).
+  const auto ctxNow = [&]() -> game::AppContext& { return j.ctx(); };
   const auto status = [&](const char* key) {
     return engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
   };
   {
     bool done = false;
-    ctx.network->sendHttpRequest(
+    ctxNow().network->sendHttpRequest(
         [&](const std::string&, const host::util_json&, int, const std::string&, const std::string&) { done = true; },
-        ctx.game_url->LOGIC_URL + "/api/?method=test.guide_at&" + ctx.game_url->CommonQueryParams(), "GET",
+        ctxNow().game_url->LOGIC_URL + "/api/?method=test.guide_at&" + ctxNow().game_url->CommonQueryParams(), "GET",
         json{{"step", "306"}}, "test.guide_at", game::kLoadingNone, true);
     ASSERT_TRUE(j.waitFor([&] { return done; }, 300, "the hook"));
   }
-  ASSERT_EQ(ctx.game_guide_controller.getIdByTeam(1), 306);
+  ASSERT_EQ(ctxNow().game_guide_controller.getIdByTeam(1), 306);
   // The town checks its tutorial as it shows again.
   ASSERT_TRUE(j.press(kTown, 200));
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
@@ -310,10 +347,26 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
   const json second = startPop("乘胜追击's start pop");
   ASSERT_EQ(second, (json{{4, 0, 1500}, {7, 0, 100}, {5, 0, 10}}));
 
+  // ---- A login once the task's pops are seen: the server stands at 398, whose dialogue and
+  // pops a login resuming there would play again; the login resumes at the stage pop's pointer
+  // instead, and nothing is replayed or paid.
+  ASSERT_TRUE(throughDialogues(j, [&] { return pointerRect(j).has_value(); }, "the walk's pointer"));
+  EXPECT_EQ(engine::loose::toNumber(ctxNow().game_data->getUserStatusDataByKey("guide")["1"]).value_or(-1), 398);
+  ASSERT_NO_FATAL_FAILURE(secondLoginReplaysNothing(j));
+  EXPECT_EQ(ctxNow().game_guide_controller.getIdByTeam(1), 402);
+  EXPECT_FALSE(j.hasPop(kPointer)) << "the town has no step at 402";
+
   // Its pointer leads to stage 1-2's fight, which is won; the win's back button returns to the
   // stage map.
+  // Without a pointer (0) the player takes the campaign button.
   const auto fightPointed = [&](int pointer, int fight, int back) {
-    ASSERT_TRUE(followPointer(j, "the stage's pointer", pointer));
+    if (pointer) {
+      ASSERT_TRUE(followPointer(j, "the stage's pointer", pointer));
+    } else {
+      for (int i = 0; i < 30; ++i) j.frame();
+      ASSERT_TRUE(j.press(kTown, 200));
+      ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
+    }
     // Where the pointer leaves the player on a map, the player goes on to the current stage.
     for (int i = 0; i < 120 && !j.hasPop("pops.stage_raid_pop"); ++i) j.frame();
     if (!j.hasPop("pops.stage_raid_pop") && j.screen() == "chapter") {
@@ -359,7 +412,7 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
     }
     ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 300, "the win's replies"));
   };
-  ASSERT_NO_FATAL_FAILURE(fightPointed(402, 405, 406));
+  ASSERT_NO_FATAL_FAILURE(fightPointed(0, 405, 406));
   double money = status("money"), coin = status("coin");
   ASSERT_TRUE(followPointer(j, "the win's back button", 406));
 
@@ -389,14 +442,35 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
   ASSERT_TRUE(j.waitFor([&] { return j.hasPop("chapter.stage.stage_reward_pop"); }, 900, "the chest's pop"));
   money = status("money");
   ASSERT_TRUE(followPointer(j, "the claim's pointer", 504));
-  ASSERT_TRUE(j.waitFor([&] { return ctx.game_guide_controller.getIdByTeam(1) >= 505 && !j.hasPop("small_loading_pop"); }, 900,
+  ASSERT_TRUE(j.waitFor([&] { return ctxNow().game_guide_controller.getIdByTeam(1) >= 505 && !j.hasPop("small_loading_pop"); }, 900,
                         "the claim and step 505 reported"));
   for (int i = 0; i < 60; ++i) j.frame();
   j.shootNow();
   EXPECT_EQ(status("money"), money + sums(chest).first) << "the chest pays what its task announced, once";
 
-  // ---- A second login: the town replays no step of these tasks.
+  // ---- The way back under the pointers of the stage map's and the chapter map's back
+  // buttons; in the town the tutorial goes on to a hero's level-up, a phase this player skips,
+  // and with it the tutorial's first lessons are over: the next main page offers the story.
+  ASSERT_TRUE(followPointer(j, "the stage map's back button", 506));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
+  ASSERT_TRUE(followPointer(j, "the chapter map's back button", 507));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town"));
+  ASSERT_TRUE(throughDialogues(j, [&] { return pointerRect(j).has_value(); }, "the level-up lesson's pointer"));
+  EXPECT_FALSE(ctxNow().task_manager.taskid()) << "no story during the tutorial";
+  ASSERT_TRUE(skipTutorialPhase(j));
+  ASSERT_TRUE(j.waitFor([&] { return ctxNow().game_guide_controller.getIdByTeam(1) >= 606; }, 300, "the skip reported"));
+  EXPECT_EQ(ctxNow().game_guide_controller.getIdByTeam(1), 606);
+  ASSERT_TRUE(j.press(kTown, 200));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
+  for (int i = 0; i < 30; ++i) j.frame();
+  ASSERT_TRUE(j.press("chapter", 99999));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && j.hasPop(kTracker); }, 900, "the town with the story's tracker"));
+  EXPECT_FALSE(j.hasPop(kPointer) || j.hasPop(kDrama) || j.hasPop(kStart)) << "the quest is offered silently";
+
+  // ---- The story's quests through chapter 2, then a login that replays nothing of them.
+  ASSERT_NO_FATAL_FAILURE(playStoryQuests(j));
   ASSERT_NO_FATAL_FAILURE(secondLoginReplaysNothing(j));
+  EXPECT_FALSE(j.ctx().task_manager.taskid()) << "no quest restored";
 }
 
 }  // namespace

@@ -168,6 +168,29 @@ TEST(GuideHandlers, AStepPaysOnce) {
   EXPECT_EQ(client.player().data, paid) << "nothing paid twice";
 }
 
+// A login (the post-login download) moves a step whose row names a later `resume_step` on to
+// it, in the record and in the reply's user_status: dialogue 398, seen with its task's pops,
+// resumes at the stage pop's pointer (402) instead of playing again. Any other step stays, as
+// does one whose resume step is behind it or no whole number.
+TEST(GuideHandlers, ALoginResumesADialogueSeenAtItsResumeStep) {
+  struct Case {
+    long long step;
+    json resume;  // written into the step's row (null: the sample row as it is)
+    long long after;
+  };
+  const Case cases[] = {{398, nullptr, 402}, {397, nullptr, 397}, {402, nullptr, 402}, {407, nullptr, 407},
+                        {406, 300, 406},     {406, "x", 406},     {406, 1e300, 406}};
+  for (const Case& k : cases) {
+    HostileClient client;
+    if (!k.resume.is_null()) client.configs().at("guide")["1"][std::to_string(k.step)]["resume_step"] = k.resume;
+    atStep(client.player(), k.step);
+    const realm::Reply opened = client.call("cards.open", {});
+    ASSERT_EQ(opened.status, "0") << k.step;
+    EXPECT_EQ(opened.user_status["guide"]["1"], k.after) << k.step;
+    EXPECT_EQ(client.player().data["user_status"]["guide"]["1"], k.after) << k.step;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -261,6 +261,49 @@ TEST_F(NewPlayerRecords, ANewPlayerHasTheMissionsPartAndItsBranchMissionsFollowW
   EXPECT_EQ(call("reward.once_index").data["once"]["result"]["4001"], json({1, 1, 1}));
 }
 
+// The story follows the tutorial: the main page names no quest while the tutorial's first
+// lessons run (their boards and pointers hold the tracker), and the chain's first quest once a
+// step past the town's last lesson is reported (606), offered, not taken, since it has a giver.
+// It is handed out once: taken, met by its stage and handed in, it pays its row once and the
+// chain goes on to the next quest, and a main page after the chain's end offers nothing again.
+TEST_F(NewPlayerRecords, ANewAccountGetsTheStorysFirstQuestOnceTheTutorialsFirstLessonsAreOver) {
+  const auto quest = [&] { return call("user.main_page").data["mission"]["result"]; };
+  const auto reach = [&](int step) {
+    ASSERT_EQ(call("user.guide", {{"guide_team", "1"}, {"guide_id", std::to_string(step)}}).status, "0") << step;
+  };
+  EXPECT_EQ(quest(), json::object()) << "a new account";
+  reach(605);
+  EXPECT_EQ(quest(), json::object()) << "at the town's last lesson";
+  EXPECT_FALSE(me().data.value("quest", json()).is_object());
+  reach(606);
+  EXPECT_EQ(quest(), json({{"101", {0, 0, -1}}}));
+  EXPECT_EQ(quest(), json({{"101", {0, 0, -1}}})) << "the same quest on the next main page";
+
+  ASSERT_EQ(call("active.mission", {{"award_id", "101"}}).status, "0");
+  ASSERT_EQ(winStage(0).status, "0");  // its objective, stage 1-1
+  EXPECT_EQ(quest(), json({{"101", {0, 0, 1}}}));
+  const long long money = status()["money"];
+  const double chips = owned("8");
+  const realm::Reply handed = call("mission.reward", {{"award_id", "101"}});
+  ASSERT_EQ(handed.status, "0") << handed.msg;
+  EXPECT_EQ(config("mission")["101"]["reward"], json({{4, 0, 3000}, {3, "8", 1}}));
+  EXPECT_EQ(status()["money"], money + 3000);
+  EXPECT_EQ(owned("8"), chips + 1);
+  EXPECT_EQ(call("mission.reward", {{"award_id", "101"}}).status, "error_mission") << "paid once";
+  EXPECT_EQ(status()["money"], money + 3000);
+  EXPECT_EQ(quest(), json({{"102", {0, 0, 0}}})) << "the chain goes on, 101 is not handed out again";
+
+  me().data["quest"] = {{"id", "103"}, {"status", 2}};  // the chain's end
+  EXPECT_EQ(quest(), json::object()) << "an ended chain starts no new one";
+}
+
+// The chain's first quest is the one no row names as its next, whatever its id.
+TEST_F(NewPlayerRecords, TheStorysFirstQuestIsTheOneNoQuestLeadsTo) {
+  data.configs.at("mission")["150"] = {{"id", 150}, {"name", "序章"}, {"open_data", 1}, {"next", 101}};
+  ASSERT_EQ(call("user.guide", {{"guide_team", "1"}, {"guide_id", "606"}}).status, "0");
+  EXPECT_EQ(call("user.main_page").data["mission"]["result"], json({{"150", {0, 0, 0}}})) << "no giver: offered as taken";
+}
+
 TEST_F(NewPlayerRecords, AfterTheTutorialsFreeDrawTheAgainButtonDrawsTheOrdinaryEnergySingle) {
   const realm::Reply tutorial = call("gacha.get_gacha", {{"gacha_type", "999"}});
   ASSERT_EQ(tutorial.status, "0") << tutorial.msg;
