@@ -62,13 +62,13 @@ TEST_F(DownloadFiles, ATableIsWrittenAsTheTextItCameIn) {
     "1": {"big": 12345678901234567890, "list": [ 1, 2 ]} })";
   ASSERT_TRUE(pendingIs("all_config"));
   fake->answer(R"({"status": "0", "msg": "", "data": {"item": )" + item + "\n}}");
-  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), item);
+  EXPECT_EQ(writtenText("config/item.config").value_or(""), item);
 
   // Two tables in one reply, one of them a scalar.
   ASSERT_TRUE(pendingIs("all_config"));
   fake->answer(R"({"data": {"role": {"1" : {"lv":1}} , "count" : 3 }, "status": "0"})");
-  EXPECT_EQ(engine::readWholeFile(writable("config/role.config")).value_or(""), R"({"1" : {"lv":1}})");
-  EXPECT_EQ(engine::readWholeFile(writable("config/count.config")).value_or(""), "3");
+  EXPECT_EQ(writtenText("config/role.config").value_or(""), R"({"1" : {"lv":1}})");
+  EXPECT_EQ(writtenText("config/count.config").value_or(""), "3");
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", "1"}}));
 }
 
@@ -85,8 +85,8 @@ TEST_F(DownloadFiles, AMemberNamedTwiceIsWrittenAsTheDecoderKeptIt) {
       fake->answer(R"({"status": "0", "data": {"item": {"1": "FIRST"}, "item": {"1" : "LAST"}}})");
     }
   }
-  EXPECT_EQ(engine::readWholeFile(writable("config/adver.config")).value_or(""), R"({"1" : "LAST"})");
-  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), R"({"1":"LAST"})");
+  EXPECT_EQ(writtenText("config/adver.config").value_or(""), R"({"1" : "LAST"})");
+  EXPECT_EQ(writtenText("config/item.config").value_or(""), R"({"1":"LAST"})");
   EXPECT_EQ((*ctx->config.getConfigTable("adver"))["1"], "LAST");
   EXPECT_EQ((*ctx->config.getConfigTable("item"))["1"], "LAST");
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"adver", "2"}, {"item", "1"}}));
