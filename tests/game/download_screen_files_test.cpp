@@ -170,6 +170,77 @@ TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
   EXPECT_EQ(reread.getStringForKey("t39"), "40");
 }
 
+// The files are written while the next table's request flies; a write that failed is found at
+// the next reply that comes after it, or at the latest when the versions are recorded. Either
+// way the download goes on from the table whose file failed, and nothing from it on is recorded.
+TEST_F(DownloadFiles, AFailedWriteFoundAtALaterReplyTakesTheDownloadAgainFromItsTable) {
+  const std::string blocker = writable("config/a.config.tmp");
+  std::filesystem::create_directories(blocker);
+  openDownload();
+  answerVersions({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  answerTable("a", {{"1", "a"}});
+  ASSERT_TRUE(pendingIs("all_config")) << "b is asked for while a is written";
+  download().settleWrites();  // a's write has failed before b's reply comes
+  answerTable("b", {{"1", "b"}});
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  EXPECT_TRUE(fake->pending.empty());
+  EXPECT_FALSE(writtenJson("config/b.config")) << "b's reply waits for a";
+  EXPECT_FALSE(writtenJson("config/game_config_version.config"));
+  EXPECT_EQ(model().m_remaining, 3);
+
+  std::filesystem::remove(blocker);
+  press(alerts()[0], "onOkCall");
+  answerTable("a", {{"1", "a"}});
+  answerTable("b", {{"1", "b"}});
+  answerTable("c", {{"1", "c"}});
+  EXPECT_TRUE(pendingIs("cards_open"));
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+  EXPECT_EQ(writtenJson("config/b.config"), json({{"1", "b"}}));
+}
+
+// Found when sixteen tables are recorded, with the seventeenth's request already sent: the
+// tables before the failed one are recorded, the files after it are not written, the reply to
+// the request sent ahead changes nothing, and once the download ends every file is whole on
+// the disk before the road goes on.
+TEST_F(DownloadFiles, AFailedWriteFoundAtARecordDropsTheReplySentAheadAndTheFilesAreWholeWhenTheRoadGoesOn) {
+  constexpr int kTables = 17;
+  json versions = json::object();
+  for (int i = 0; i < kTables; ++i) versions[fmt::format("t{:02}", i)] = i + 1;
+  const auto table = [](int i) { return json{{"1", {{"row", i}, {"text", std::string(2000, 'x')}}}}; };
+  const std::string blocker = writable("config/t05.config.tmp");
+  std::filesystem::create_directories(blocker);
+  openDownload();
+  answerVersions(versions);
+  for (int i = 0; i < 16; ++i) answerTable(fmt::format("t{:02}", i), table(i));
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  const std::optional<json> recorded = writtenJson("config/game_config_version.config");
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->size(), 5u) << "t00 to t04";
+  EXPECT_FALSE(writtenJson("config/t06.config")) << "nothing behind the failed write";
+  EXPECT_EQ(eng.prefs.getStringForKey("t06"), "");
+
+  const float barBefore = bar().getCurValue();
+  answerTable("t16", table(16));
+  EXPECT_TRUE(fake->pending.empty());
+  EXPECT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(bar().getCurValue(), barBefore);
+  EXPECT_FALSE(writtenJson("config/t16.config"));
+
+  std::filesystem::remove(blocker);
+  press(alerts()[0], "onOkCall");
+  for (int i = 5; i < kTables; ++i) answerTable(fmt::format("t{:02}", i), table(i));
+  ASSERT_TRUE(pendingIs("cards_open"));
+  // Read as the next screen reads them: without waiting for anything.
+  for (int i = 0; i < kTables; ++i) {
+    const std::string path = writable(fmt::format("config/t{:02}.config", i));
+    EXPECT_EQ(json::parse(engine::readWholeFile(path).value_or("null")), table(i)) << path;
+  }
+  EXPECT_EQ(json::parse(engine::readWholeFile(writable("config/game_config_version.config")).value_or("null")),
+            versions);
+}
+
 // A failure records the tables written before it, so a player who quits then keeps them.
 TEST_F(DownloadFiles, AFailedTableRecordsTheTablesWrittenBeforeIt) {
   openDownload();
