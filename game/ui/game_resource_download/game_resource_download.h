@@ -4,7 +4,9 @@
 // ("loading_for_test"), downloads each table whose copy is missing or out of date, one at a
 // time ("all_config" under the tag "config_" + name) on a progress bar, and records the
 // versions of the tables written, behind one sync of the config folder, after every 16 tables,
-// after the last, before a failure's alert and before the exit button ends the application. Then it shows the first-login story
+// after the last, before a failure's alert and before the exit button ends the application.
+// The files of a table are written by a thread of the screen's own while the next table is
+// asked for; the versions wait until it has them on the disk. Then it shows the first-login story
 // ("pops/quorath_story", parameters {firstIn = true}), loads the player's state
 // (`game_data_download`) and opens the scripted first battle "battle" {battle_type = 1,
 // stage_name = "短兵相接"} for a new player, or the home screen "game_main_scene".
