@@ -2,6 +2,8 @@
 // preferences (recorded for the tables written together, behind one sync of their folder),
 // "unknown" for a table the version map lacks, refused names, a failed write, and the disk
 // waits of a long download.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -12,6 +14,7 @@
 #include "engine/platform/preferences.h"
 
 #include "game/ui/game_resource_download/config_download.h"
+#include "game/ui/game_resource_download/table_writer.h"
 #include "tests/game/login_road_fixture.h"
 
 namespace game_test {
@@ -199,16 +202,16 @@ TEST_F(DownloadFiles, AFailedWriteFoundAtALaterReplyTakesTheDownloadAgainFromIts
   EXPECT_EQ(writtenJson("config/b.config"), json({{"1", "b"}}));
 }
 
-// Found when sixteen tables are recorded, with the seventeenth's request already sent: the
-// tables before the failed one are recorded, the files after it are not written, the reply to
-// the request sent ahead changes nothing, and once the download ends every file is whole on
-// the disk before the road goes on.
+// Found when sixteen tables are recorded, with the seventeenth's request already sent (the
+// sixteenth's own file fails, so the writer finds it only when the record waits for it): the
+// tables before it are recorded, the reply to the request sent ahead changes nothing, and once
+// the download ends every file is whole on the disk before the road goes on.
 TEST_F(DownloadFiles, AFailedWriteFoundAtARecordDropsTheReplySentAheadAndTheFilesAreWholeWhenTheRoadGoesOn) {
   constexpr int kTables = 17;
   json versions = json::object();
   for (int i = 0; i < kTables; ++i) versions[fmt::format("t{:02}", i)] = i + 1;
   const auto table = [](int i) { return json{{"1", {{"row", i}, {"text", std::string(2000, 'x')}}}}; };
-  const std::string blocker = writable("config/t05.config.tmp");
+  const std::string blocker = writable("config/t15.config.tmp");
   std::filesystem::create_directories(blocker);
   openDownload();
   answerVersions(versions);
@@ -217,9 +220,9 @@ TEST_F(DownloadFiles, AFailedWriteFoundAtARecordDropsTheReplySentAheadAndTheFile
   EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
   const std::optional<json> recorded = writtenJson("config/game_config_version.config");
   ASSERT_TRUE(recorded);
-  EXPECT_EQ(recorded->size(), 5u) << "t00 to t04";
-  EXPECT_FALSE(writtenJson("config/t06.config")) << "nothing behind the failed write";
-  EXPECT_EQ(eng.prefs.getStringForKey("t06"), "");
+  EXPECT_EQ(recorded->size(), 15u) << "t00 to t14";
+  EXPECT_EQ(eng.prefs.getStringForKey("t14"), "15");
+  EXPECT_EQ(eng.prefs.getStringForKey("t15"), "");
 
   const float barBefore = bar().getCurValue();
   answerTable("t16", table(16));
@@ -230,7 +233,8 @@ TEST_F(DownloadFiles, AFailedWriteFoundAtARecordDropsTheReplySentAheadAndTheFile
 
   std::filesystem::remove(blocker);
   press(alerts()[0], "onOkCall");
-  for (int i = 5; i < kTables; ++i) answerTable(fmt::format("t{:02}", i), table(i));
+  answerTable("t15", table(15));
+  answerTable("t16", table(16));
   ASSERT_TRUE(pendingIs("cards_open"));
   // Read as the next screen reads them: without waiting for anything.
   for (int i = 0; i < kTables; ++i) {
@@ -239,6 +243,33 @@ TEST_F(DownloadFiles, AFailedWriteFoundAtARecordDropsTheReplySentAheadAndTheFile
   }
   EXPECT_EQ(json::parse(engine::readWholeFile(writable("config/game_config_version.config")).value_or("null")),
             versions);
+}
+
+// The writer makes its writes in order and none behind a failed one, so the tables on the disk
+// are always the first ones given; after the failure is taken it writes again.
+TEST(DownloadTableWriter, WritesInOrderAndNoneBehindAFailedWrite) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / fmt::format("rc_table_writer_{}", ::getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir / "b.config.tmp");  // b's temporary file cannot be made
+  game::ui::game_resource_download::TableWriter writer;
+  for (const char* name : {"a", "b", "c"}) {
+    writer.write(name, "owner_" + std::string(name), (dir / (std::string(name) + ".config")).string(), name, false);
+  }
+  auto done = writer.finish();
+  EXPECT_EQ(done.written, std::vector<std::string>{"a"});
+  EXPECT_EQ(done.failedName, "b");
+  EXPECT_EQ(done.failedOwner, "owner_b");
+  EXPECT_TRUE(fs::exists(dir / "a.config"));
+  EXPECT_FALSE(fs::exists(dir / "c.config"));
+
+  fs::remove(dir / "b.config.tmp");
+  writer.write("c", "c", (dir / "c.config").string(), "c", false);
+  done = writer.finish();
+  EXPECT_EQ(done.written, std::vector<std::string>{"c"});
+  EXPECT_FALSE(done.failedName);
+  EXPECT_EQ(engine::readWholeFile((dir / "c.config").string()), "c");
+  fs::remove_all(dir);
 }
 
 // A failure records the tables written before it, so a player who quits then keeps them.
