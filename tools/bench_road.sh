@@ -12,7 +12,8 @@
 #                           the town
 # The floor is rc_road_floor: what the road itself must do and nothing else (the same requests,
 # each table's text cut from its reply by one pass of the game's parser and written with the
-# game's syncs; no tree decoded, nothing encoded, no frames). The ratio game / floor is the figure
+# game's syncs, the versions and preferences recorded as the game records them; no tree decoded,
+# nothing encoded, no frames). The ratio game / floor is the figure
 # to report for the first login; for the returning player, the time above the floor, and its
 # phases: start-up (to the login kit's "logIn"), login road (to the version request), version
 # check (to its answer), fill (the bar's fill of nothing to do, to the player data request) and

@@ -86,7 +86,11 @@ void Director::drawScene() {
 void Director::mainLoop() {
   using Clock = std::chrono::steady_clock;
   stopped_ = false;
-  Clock::time_point last = Clock::now();
+  // The first frame counts one frame interval, as every later one does: the scene was set up
+  // before the loop, and a timer at the frame rate (a screen's tick) fires in that frame rather
+  // than one frame later.
+  Clock::time_point last = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(animationInterval_));
   while (!stopped_) {
     const Clock::time_point frameStart = Clock::now();
     if (eventPump_) eventPump_();

@@ -446,11 +446,17 @@ std::optional<nlohmann::json> jsonDecodeInto(HeapArena& arena, std::string_view 
 
 std::optional<JsonMemberTexts> jsonMemberTexts(std::string_view text, std::string_view member) {
   if (text.empty()) return std::nullopt;
-  const simdjson::padded_string padded(text);
-  simdjson::ondemand::parser parser;
+  // The parser and the padded copy are kept from one call to the next, so a run of replies
+  // allocates (and faults in) their buffers once, not once a reply.
+  thread_local simdjson::ondemand::parser parser;
+  thread_local std::string padded;
+  padded.assign(text);
+  padded.append(simdjson::SIMDJSON_PADDING, '\0');
   simdjson::ondemand::document doc;
   simdjson::ondemand::object root;
-  if (parser.iterate(padded).get(doc) || doc.get_object().get(root)) return std::nullopt;
+  if (parser.iterate(padded.data(), text.size(), padded.size()).get(doc) || doc.get_object().get(root)) {
+    return std::nullopt;
+  }
   // A view of the padded copy as the same bytes of `text`.
   const auto inText = [&](std::string_view part) {
     return text.substr(static_cast<std::size_t>(part.data() - padded.data()), part.size());

@@ -57,7 +57,9 @@ std::string getPlatformChannel() {
   return engine::jsonEncode(record);
 }
 
-std::int64_t getTotalMemory() {
+namespace {
+
+std::int64_t readTotalMemory() {
   if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
     char line[256];
     long long kb = -1;
@@ -72,6 +74,14 @@ std::int64_t getTotalMemory() {
   long pageSize = ::sysconf(_SC_PAGE_SIZE);
   if (pages > 0 && pageSize > 0) return static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024);
   return 0;
+}
+
+}  // namespace
+
+std::int64_t getTotalMemory() {
+  // Read once a run: every request names it, and it does not change while the game runs.
+  static const std::int64_t total = readTotalMemory();
+  return total;
 }
 
 bool openUrlOutside(std::string_view url) {

@@ -17,7 +17,7 @@ namespace host::util_system {
 std::string getPlatformChannel();
 
 // The machine's total memory in megabytes (MemTotal of /proc/meminfo, else the physical page
-// count); 0 when neither can be read.
+// count), read once a run; 0 when neither can be read.
 std::int64_t getTotalMemory();
 
 // Opens `url` in the system browser without waiting for it: the program of the setting

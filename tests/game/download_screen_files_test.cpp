@@ -2,6 +2,8 @@
 // preferences (recorded for the tables written together, behind one sync of their folder),
 // "unknown" for a table the version map lacks, refused names, a failed write, and the disk
 // waits of a long download.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -12,6 +14,7 @@
 #include "engine/platform/preferences.h"
 
 #include "game/ui/game_resource_download/config_download.h"
+#include "game/ui/game_resource_download/table_writer.h"
 #include "tests/game/login_road_fixture.h"
 
 namespace game_test {
@@ -62,13 +65,13 @@ TEST_F(DownloadFiles, ATableIsWrittenAsTheTextItCameIn) {
     "1": {"big": 12345678901234567890, "list": [ 1, 2 ]} })";
   ASSERT_TRUE(pendingIs("all_config"));
   fake->answer(R"({"status": "0", "msg": "", "data": {"item": )" + item + "\n}}");
-  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), item);
+  EXPECT_EQ(writtenText("config/item.config").value_or(""), item);
 
   // Two tables in one reply, one of them a scalar.
   ASSERT_TRUE(pendingIs("all_config"));
   fake->answer(R"({"data": {"role": {"1" : {"lv":1}} , "count" : 3 }, "status": "0"})");
-  EXPECT_EQ(engine::readWholeFile(writable("config/role.config")).value_or(""), R"({"1" : {"lv":1}})");
-  EXPECT_EQ(engine::readWholeFile(writable("config/count.config")).value_or(""), "3");
+  EXPECT_EQ(writtenText("config/role.config").value_or(""), R"({"1" : {"lv":1}})");
+  EXPECT_EQ(writtenText("config/count.config").value_or(""), "3");
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"item", "7"}, {"role", "1"}}));
 }
 
@@ -85,8 +88,8 @@ TEST_F(DownloadFiles, AMemberNamedTwiceIsWrittenAsTheDecoderKeptIt) {
       fake->answer(R"({"status": "0", "data": {"item": {"1": "FIRST"}, "item": {"1" : "LAST"}}})");
     }
   }
-  EXPECT_EQ(engine::readWholeFile(writable("config/adver.config")).value_or(""), R"({"1" : "LAST"})");
-  EXPECT_EQ(engine::readWholeFile(writable("config/item.config")).value_or(""), R"({"1":"LAST"})");
+  EXPECT_EQ(writtenText("config/adver.config").value_or(""), R"({"1" : "LAST"})");
+  EXPECT_EQ(writtenText("config/item.config").value_or(""), R"({"1":"LAST"})");
   EXPECT_EQ((*ctx->config.getConfigTable("adver"))["1"], "LAST");
   EXPECT_EQ((*ctx->config.getConfigTable("item"))["1"], "LAST");
   EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"adver", "2"}, {"item", "1"}}));
@@ -168,6 +171,105 @@ TEST_F(DownloadFiles, ALongDownloadWaitsOnTheDiskOnceATable) {
   EXPECT_EQ(writtenJson("config/game_config_version.config"), versions);
   engine::UserDefault reread(eng.prefs.path());
   EXPECT_EQ(reread.getStringForKey("t39"), "40");
+}
+
+// The files are written while the next table's request flies; a write that failed is found at
+// the next reply that comes after it, or at the latest when the versions are recorded. Either
+// way the download goes on from the table whose file failed, and nothing from it on is recorded.
+TEST_F(DownloadFiles, AFailedWriteFoundAtALaterReplyTakesTheDownloadAgainFromItsTable) {
+  const std::string blocker = writable("config/a.config.tmp");
+  std::filesystem::create_directories(blocker);
+  openDownload();
+  answerVersions({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  answerTable("a", {{"1", "a"}});
+  ASSERT_TRUE(pendingIs("all_config")) << "b is asked for while a is written";
+  download().settleWrites();  // a's write has failed before b's reply comes
+  answerTable("b", {{"1", "b"}});
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  EXPECT_TRUE(fake->pending.empty());
+  EXPECT_FALSE(writtenJson("config/b.config")) << "b's reply waits for a";
+  EXPECT_FALSE(writtenJson("config/game_config_version.config"));
+  EXPECT_EQ(model().m_remaining, 3);
+
+  std::filesystem::remove(blocker);
+  press(alerts()[0], "onOkCall");
+  answerTable("a", {{"1", "a"}});
+  answerTable("b", {{"1", "b"}});
+  answerTable("c", {{"1", "c"}});
+  EXPECT_TRUE(pendingIs("cards_open"));
+  EXPECT_EQ(writtenJson("config/game_config_version.config"), json({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+  EXPECT_EQ(writtenJson("config/b.config"), json({{"1", "b"}}));
+}
+
+// Found when sixteen tables are recorded, with the seventeenth's request already sent (the
+// sixteenth's own file fails, so the writer finds it only when the record waits for it): the
+// tables before it are recorded, the reply to the request sent ahead changes nothing, and once
+// the download ends every file is whole on the disk before the road goes on.
+TEST_F(DownloadFiles, AFailedWriteFoundAtARecordDropsTheReplySentAheadAndTheFilesAreWholeWhenTheRoadGoesOn) {
+  constexpr int kTables = 17;
+  json versions = json::object();
+  for (int i = 0; i < kTables; ++i) versions[fmt::format("t{:02}", i)] = i + 1;
+  const auto table = [](int i) { return json{{"1", {{"row", i}, {"text", std::string(2000, 'x')}}}}; };
+  const std::string blocker = writable("config/t15.config.tmp");
+  std::filesystem::create_directories(blocker);
+  openDownload();
+  answerVersions(versions);
+  for (int i = 0; i < 16; ++i) answerTable(fmt::format("t{:02}", i), table(i));
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alertData(alerts()[0])["ok_text"], "继续下载");
+  const std::optional<json> recorded = writtenJson("config/game_config_version.config");
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->size(), 15u) << "t00 to t14";
+  EXPECT_EQ(eng.prefs.getStringForKey("t14"), "15");
+  EXPECT_EQ(eng.prefs.getStringForKey("t15"), "");
+
+  const float barBefore = bar().getCurValue();
+  answerTable("t16", table(16));
+  EXPECT_TRUE(fake->pending.empty());
+  EXPECT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(bar().getCurValue(), barBefore);
+  EXPECT_FALSE(writtenJson("config/t16.config"));
+
+  std::filesystem::remove(blocker);
+  press(alerts()[0], "onOkCall");
+  answerTable("t15", table(15));
+  answerTable("t16", table(16));
+  ASSERT_TRUE(pendingIs("cards_open"));
+  // Read as the next screen reads them: without waiting for anything.
+  for (int i = 0; i < kTables; ++i) {
+    const std::string path = writable(fmt::format("config/t{:02}.config", i));
+    EXPECT_EQ(json::parse(engine::readWholeFile(path).value_or("null")), table(i)) << path;
+  }
+  EXPECT_EQ(json::parse(engine::readWholeFile(writable("config/game_config_version.config")).value_or("null")),
+            versions);
+}
+
+// The writer makes its writes in order and none behind a failed one, so the tables on the disk
+// are always the first ones given; after the failure is taken it writes again.
+TEST(DownloadTableWriter, WritesInOrderAndNoneBehindAFailedWrite) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / fmt::format("rc_table_writer_{}", ::getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir / "b.config.tmp");  // b's temporary file cannot be made
+  game::ui::game_resource_download::TableWriter writer;
+  for (const char* name : {"a", "b", "c"}) {
+    writer.write(name, "owner_" + std::string(name), (dir / (std::string(name) + ".config")).string(), name, false);
+  }
+  auto done = writer.finish();
+  EXPECT_EQ(done.written, std::vector<std::string>{"a"});
+  EXPECT_EQ(done.failedName, "b");
+  EXPECT_EQ(done.failedOwner, "owner_b");
+  EXPECT_TRUE(fs::exists(dir / "a.config"));
+  EXPECT_FALSE(fs::exists(dir / "c.config"));
+
+  fs::remove(dir / "b.config.tmp");
+  writer.write("c", "c", (dir / "c.config").string(), "c", false);
+  done = writer.finish();
+  EXPECT_EQ(done.written, std::vector<std::string>{"c"});
+  EXPECT_FALSE(done.failedName);
+  EXPECT_EQ(engine::readWholeFile((dir / "c.config").string()), "c");
+  fs::remove_all(dir);
 }
 
 // A failure records the tables written before it, so a player who quits then keeps them.

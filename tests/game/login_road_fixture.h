@@ -162,8 +162,14 @@ class DownloadFixture : public LoginRoadFixture {
     ASSERT_TRUE(engine::writeFileAtomically(eng.dir.file("res") + "/" + path, text, true));
   }
   std::string writable(const std::string& path) { return eng.files.getWritablePath() + path; }
+  // A file of the writable folder as it stands once the download's writer has made the writes
+  // it was given.
+  std::optional<std::string> writtenText(const std::string& path) {
+    if (rootName() == "game_resource_download") download().settleWrites();
+    return engine::readWholeFile(writable(path));
+  }
   std::optional<json> writtenJson(const std::string& path) {
-    std::optional<std::string> text = engine::readWholeFile(writable(path));
+    std::optional<std::string> text = writtenText(path);
     if (!text) return std::nullopt;
     return json::parse(*text);
   }

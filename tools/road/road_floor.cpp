@@ -3,9 +3,12 @@
 // over one connection; of each reply only what the road reads (its status, the player's ids,
 // the version map's names, the table's text), cut out by one pass of the game's own parser;
 // each downloaded table's text written to <dir>/config/<name>.config as it came, its content
-// synced before the rename, the config folder synced once for every 16 tables as the game
-// records them, and the version map written last. No tree is decoded, no text encoded, no
-// frames, no screens. tools/bench_road.sh compares the game binary with it.
+// synced before the rename, the config folder synced once for every 16 tables and after the
+// last, each time followed by the record the game keeps of them: the version file of the tables
+// written so far, written without a sync as the game writes it; the preferences (the set's
+// version, then every table's) written likewise after the version check and at the end. No tree
+// is decoded, no text encoded, no frames, no screens. tools/bench_road.sh compares the game
+// binary with it.
 //   rc_road_floor MASTER_URL GAME_URL ACCOUNT DIR
 // Prints one line: "floor: <n> tables, <ms> ms".
 #include <fcntl.h>
@@ -77,6 +80,26 @@ bool writeSynced(const std::filesystem::path& path, std::string_view text) {
   return ok && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
+// A record the game writes without waiting for the disk: a temporary file renamed over it.
+bool writeUnsynced(const std::filesystem::path& path, std::string_view text) {
+  const std::string temp = path.string() + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+// {"name":version,...} of the entries, the versions as their JSON tokens.
+std::string objectText(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string text = "{";
+  for (const auto& [name, version] : entries) {
+    if (text.size() > 1) text += ',';
+    text += '"' + name + "\":" + version;
+  }
+  return text + '}';
+}
+
 bool syncFolder(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
@@ -135,20 +158,36 @@ int main(int argc, char** argv) {
   if (get(curl, master + "/login/?method=loading_for_test&" + token, versions) &&
       !versions.data.find_field_unordered("game_config_version").get_object().get(versionMap) &&
       !versionMap.raw_json().get(mapText)) {
-    // The names, from the map's own text (a small second pass: the walk above consumed it).
-    std::vector<std::string> names;
+    // The names and versions, from the map's own text (a small second pass: the walk above
+    // consumed it).
+    std::vector<std::pair<std::string, std::string>> names;
     Reply listed;
     listed.body = simdjson::padded_string(mapText);
     od::object map;
     if (!listed.parser.iterate(listed.body).get(listed.doc) && !listed.doc.get_object().get(map)) {
       for (auto entry : map) {
         std::string_view name;
-        if (entry.unescaped_key().get(name)) break;
-        names.emplace_back(name);
+        od::value value;
+        if (entry.unescaped_key().get(name) || entry.value().get(value)) break;
+        std::string_view version = value.raw_json_token();
+        while (!version.empty() && (version.back() == ' ' || version.back() == '\n' ||
+                                    version.back() == '\r' || version.back() == '\t')) {
+          version.remove_suffix(1);
+        }
+        names.emplace_back(name, version);
       }
     }
+    const std::filesystem::path prefs = dir / "UserDefault.json";
+    writeUnsynced(prefs, R"({"all_config_version":")" + textOf(versions.data, "all_config_version") + "\"}");
+    std::vector<std::pair<std::string, std::string>> recorded;
     std::size_t unsynced = 0;
-    for (const std::string& name : names) {
+    const auto record = [&](std::size_t upTo) {
+      syncFolder(configDir);
+      recorded.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(upTo));
+      writeUnsynced(configDir / "game_config_version.config", objectText(recorded));
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i].first;
       const std::filesystem::path file = configDir / (name + ".config");
       if (std::filesystem::exists(file)) continue;  // downloaded on an earlier run
       Reply data;
@@ -162,16 +201,12 @@ int main(int argc, char** argv) {
       }
       ++tables;
       if (++unsynced == kTablesPerSync) {
-        syncFolder(configDir);
+        record(i + 1);
         unsynced = 0;
       }
     }
-    if (unsynced > 0) syncFolder(configDir);
-    std::FILE* out = std::fopen((configDir / "game_config_version.config").c_str(), "wb");
-    if (out) {
-      std::fwrite(mapText.data(), 1, mapText.size(), out);
-      std::fclose(out);
-    }
+    if (unsynced > 0) record(names.size());
+    writeUnsynced(prefs, objectText(names));
   }
   Reply open;
   if (!get(curl, game + "/api/?method=cards.open&" + token, open)) {

@@ -56,19 +56,6 @@ std::vector<std::string> changedTables(const json& oldMap, const json& newMap,
   return list;
 }
 
-bool writeTable(TableStore& store, const std::string& name, const json& table) {
-  return writeTableText(store, name, table.dump());
-}
-
-bool writeTableText(TableStore& store, const std::string& name, std::string_view text) {
-  if (!engine::writeTextContentSynced(store.files, configPath(name), text)) {
-    cclog("config write failed", name);
-    return false;
-  }
-  store.config.deleteConfigData(name);
-  return true;
-}
-
 bool recordTables(TableStore& store, json& oldMap, const json& newMap, const std::vector<std::string>& names) {
   if (names.empty()) return true;
   // One folder sync for every table of the batch: their files' contents are synced already,
@@ -97,11 +84,6 @@ bool recordTables(TableStore& store, json& oldMap, const json& newMap, const std
     return false;
   }
   return true;
-}
-
-bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
-                const json& table) {
-  return writeTable(store, name, table) && recordTables(store, oldMap, newMap, {name});
 }
 
 }  // namespace game::ui::game_resource_download

@@ -58,24 +58,13 @@ struct TableStore {
   ConfigStore& config;
 };
 
-// Writes the table `name` (a safe name) into its file, its content on the disk before the
-// rename, and drops its cached copy. The new file keeps its name after a power loss only once
-// the config folder is synced: recordTables does that before it records a version. False when
-// the file could not be written.
-bool writeTable(TableStore& store, const std::string& name, const json& table);
-// The same with the table's JSON text as it came (written unchanged, not decoded and encoded).
-bool writeTableText(TableStore& store, const std::string& name, std::string_view text);
-
-// Records the tables written by writeTable (in order): syncs the config folder once, so every
-// one of them is on the disk under its name; then for each sets oldMap[name] to the new map's
+// Records the tables written (in order; each file's content synced before its rename, as the
+// download's TableWriter writes them): syncs the config folder once, so every one of them is on
+// the disk under its name; then for each sets oldMap[name] to the new map's
 // version (removing the entry when the new map has none) and stores that version (or
 // "unknown") in the preference under the name; then rewrites the version file. False when the
 // folder could not be synced (nothing is recorded) or the version file not written. The
 // preferences are not written out here (the caller flushes them once for many tables).
 bool recordTables(TableStore& store, json& oldMap, const json& newMap, const std::vector<std::string>& names);
-
-// writeTable, then recordTables of that one table.
-bool storeTable(TableStore& store, json& oldMap, const json& newMap, const std::string& name,
-                const json& table);
 
 }  // namespace game::ui::game_resource_download

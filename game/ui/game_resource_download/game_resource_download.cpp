@@ -22,6 +22,7 @@
 #include "game/shared/network.h"
 #include "game/shared/trackback.h"
 #include "game/ui/game_resource_download/config_download.h"
+#include "game/ui/game_resource_download/table_writer.h"
 #include "host/anim/layout_node.h"
 #include "host/base/util_json.h"
 #include "host/ui/control_button.h"
@@ -115,6 +116,8 @@ Control::Control() {
   };
 }
 
+Control::~Control() = default;
+
 Model& Control::model() const { return static_cast<Model&>(*m_model); }
 View* Control::view() const { return static_cast<View*>(m_view.get()); }
 
@@ -122,6 +125,8 @@ void Control::onEnter() { versionCheck(); }
 
 void Control::onHandle(const MsgKey& msg, const json& data) {
   if (msg == kExitTag) {
+    std::string failed;
+    finishWrites(failed);  // what the disk holds is recorded; a failed table comes again next run
     if (recordWritten()) ctx().engine.prefs.flush();
     ctx().game.exit();
   } else if (msg == "story_completed") {
@@ -217,14 +222,18 @@ void Control::downloadTable(int position) {
   }
   ++m.m_sent;
   std::weak_ptr<controlBase> weak = weak_from_this();
+  const unsigned round = m_round;
   // The table is written as the text it came in and read from its file later: the reply's
   // tables need no decoded tree.
   ctx().network->sendHttpRequestKeepingData(
       guarded("all_config reply",
-              [weak, name](const std::string&, const host::util_json& reply, int code,
-                           const std::string&, const std::string&) {
+              [weak, name, round](const std::string&, const host::util_json& reply, int code,
+                                  const std::string&, const std::string&) {
                 auto self = std::static_pointer_cast<Control>(weak.lock());
                 if (!self || self->isDestroyed()) return;
+                // A request sent ahead of a table that then failed: that table comes again
+                // first, and this one after it.
+                if (round != self->m_round) return;
                 self->onTable(name, reply, code);
               }),
       *url, "GET", json{{"config_name", name}}, "config_" + name, kLoadingNone, true);
@@ -235,14 +244,31 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
   View* v = view();
   if (v && v->m_bar) v->m_bar->setCurValue(static_cast<float>(m.m_sent));
 
-  bool ok = code == kNetOk && reply && storeReply(name, reply);
+  // A table written earlier whose file failed is taken again from there; so is this one when
+  // its reply failed.
+  bool ok = code == kNetOk && reply && replyHoldsTable(name, reply) && !(m_writer && m_writer->failed());
+  std::string retried = name;
   if (ok) {
-    if (m.m_remaining <= 1 || m_unrecorded.size() >= kTablesPerRecord) ok = recordWritten();
+    queueWrites(name, reply);
+    --m.m_remaining;
+    if (m.m_remaining > 0) {
+      // The next table's request leaves while this one's files are still being written.
+      const int next = m.m_total - m.m_remaining + 1;
+      if (v) v->setIndexText(fmt::format("{}%", next * 100 / m.m_total));
+      downloadTable(next);
+    }
+    if (m.m_remaining <= 0 || m_unrecorded.size() + m_queued >= kTablesPerRecord) {
+      // The tables' files are on the disk before their versions are recorded.
+      ok = finishWrites(retried) && recordWritten();
+    }
   } else {
-    recordWritten();  // the tables written before this one
+    if (!finishWrites(retried)) cclog("download: a table written before failed", retried);
   }
   if (!ok) {
-    cclog("download failed", "config_" + name);
+    ++m_round;  // a request sent ahead is asked again after the failed table
+    recordWritten();  // the tables written before the failed one
+    m.m_remaining = m.m_total - positionOf(retried) + 1;
+    cclog("download failed", "config_" + retried);
     ctx().engine.prefs.flush();  // what was recorded so far, before the player may quit
     std::weak_ptr<controlBase> weak = weak_from_this();
     AppContext* ctx = &this->ctx();
@@ -257,7 +283,6 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
     return;
   }
 
-  --m.m_remaining;
   if (m.m_remaining <= 0) {
     // The versions kept in the preferences back the version file up, and like it are written
     // without a disk wait: the tables they name are on the disk already, and versions lost to a
@@ -265,22 +290,28 @@ void Control::onTable(const std::string& name, const host::util_json& reply, int
     ctx().engine.prefs.flush(engine::Durability::Unsynced);
     if (m_setReadTimeout) m_setReadTimeout(kAfterDownloadReadTimeout);
     configsDone();
-    return;
   }
-  const int next = m.m_total - m.m_remaining + 1;
-  if (v) v->setIndexText(fmt::format("{}%", next * 100 / m.m_total));
-  downloadTable(next);
 }
 
-bool Control::storeReply(const std::string& name, const host::util_json& reply) {
-  Model& m = model();
+bool Control::replyHoldsTable(const std::string& name, const host::util_json& reply) const {
   const json& data = reply.getNodeWithKey("data").value();
   // The named table must be there: a reply without it downloaded nothing.
   if (!data.is_object() || !data.contains(name)) {
     cclog("download: the reply lacks the table", name);
     return false;
   }
-  TableStore store = storeOf(ctx());
+  return true;
+}
+
+int Control::positionOf(const std::string& name) const {
+  const std::vector<std::string>& list = model().m_list;
+  const auto it = std::find(list.begin(), list.end(), name);
+  if (it == list.end()) return model().m_total - model().m_remaining + 1;
+  return static_cast<int>(it - list.begin()) + 1;
+}
+
+void Control::queueWrites(const std::string& name, const host::util_json& reply) {
+  const json& data = reply.getNodeWithKey("data").value();
   // Each table is written as the text it came in; the decoded tree serves only where that text
   // cannot be had (a request layer that keeps none) or does not name the same tables.
   // The request layer's cut when it made one (the tables then stand undecoded in `data`), else
@@ -295,24 +326,49 @@ bool Control::storeReply(const std::string& name, const host::util_json& reply) 
   }
   std::unordered_map<std::string_view, std::string_view> texts;  // views into `members`
   if (members) {
-    for (const auto& [name, text] : *members) texts.emplace(name, text);
+    for (const auto& [member, text] : *members) texts.emplace(member, text);
     if (texts.size() != members->size() || texts.size() != data.size()) texts.clear();
   }
-  const auto textOf = [&texts](const std::string& key) -> std::optional<std::string_view> {
-    auto it = texts.find(key);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
-  };
+  if (!m_writer) m_writer = std::make_unique<TableWriter>();
+  const engine::FileUtils& files = ctx().engine.files;
+  const std::string& writable = files.getWritablePath();
   for (const auto& [key, table] : data.items()) {
     if (!isSafeConfigName(key)) {
       cclog("config name refused", key);
       continue;
     }
-    const std::optional<std::string_view> text = textOf(key);
-    if (!(text ? writeTableText(store, key, *text) : writeTable(store, key, table))) return false;
-    if (std::find(m_unrecorded.begin(), m_unrecorded.end(), key) == m_unrecorded.end()) m_unrecorded.push_back(key);
+    auto it = texts.find(key);
+    std::string text = it != texts.end() ? std::string(it->second) : table.dump();
+    std::string target = files.writablePathFor(configPath(key));
+    const bool inWritable = !writable.empty() && target.compare(0, writable.size(), writable) == 0;
+    m_writer->write(key, name, std::move(target), std::move(text), inWritable);
+    ctx().config.deleteConfigData(key);  // no copy of the old file is kept from here on
   }
-  return true;
+  ++m_queued;
+}
+
+bool Control::finishWrites(std::string& failedTable) {
+  if (!m_writer) return true;
+  TableWriter::Finished done = m_writer->finish();
+  m_queued = 0;
+  if (!done.written.empty()) {
+    // Later lookups find the new files, and the game reads the new tables, not cached copies.
+    ctx().engine.files.purgeCachedEntries();
+    for (const std::string& key : done.written) {
+      ctx().config.deleteConfigData(key);
+      if (std::find(m_unrecorded.begin(), m_unrecorded.end(), key) == m_unrecorded.end()) {
+        m_unrecorded.push_back(key);
+      }
+    }
+  }
+  if (!done.failedName) return true;
+  cclog("config write failed", *done.failedName);
+  failedTable = done.failedOwner.value_or(failedTable);
+  return false;
+}
+
+void Control::settleWrites() {
+  if (m_writer) m_writer->settle();
 }
 
 bool Control::recordWritten() {

@@ -4,7 +4,9 @@
 // ("loading_for_test"), downloads each table whose copy is missing or out of date, one at a
 // time ("all_config" under the tag "config_" + name) on a progress bar, and records the
 // versions of the tables written, behind one sync of the config folder, after every 16 tables,
-// after the last, before a failure's alert and before the exit button ends the application. Then it shows the first-login story
+// after the last, before a failure's alert and before the exit button ends the application.
+// The files of a table are written by a thread of the screen's own while the next table is
+// asked for; the versions wait until it has them on the disk. Then it shows the first-login story
 // ("pops/quorath_story", parameters {firstIn = true}), loads the player's state
 // (`game_data_download`) and opens the scripted first battle "battle" {battle_type = 1,
 // stage_name = "短兵相接"} for a new player, or the home screen "game_main_scene".
@@ -40,6 +42,7 @@ class util_json;
 
 namespace game::ui::game_resource_download {
 
+class TableWriter;
 using json = nlohmann::json;
 
 class Model : public dataBase {
@@ -77,6 +80,7 @@ class Control : public controlBase {
   RC_CLASS_NAME(game_resource_download_Control);
 
   Control();
+  ~Control() override;  // waits for the table files given to the writer
 
   void onEnter() override;
   void onHandle(const MsgKey& msg, const json& data) override;
@@ -87,6 +91,10 @@ class Control : public controlBase {
   void configsDone();
   void startDataDownload();
 
+  // Waits until the tables given to the writer are on the disk (their results are taken at the
+  // next record); for tests, which read the files at once.
+  void settleWrites();
+
   // Sets the read time-out of the HTTP client behind the request layer (seconds).
   std::function<void(int seconds)> m_setReadTimeout;
 
@@ -95,9 +103,16 @@ class Control : public controlBase {
   View* view() const;
   void onVersions(const host::util_json& reply, const std::string& envelopeVersion);
   void onTable(const std::string& name, const host::util_json& reply, int code);
-  // True when every member of the reply's data was written (the named table among them); the
-  // written names wait in m_unrecorded for their versions.
-  bool storeReply(const std::string& name, const host::util_json& reply);
+  // True when the reply's data holds the named table.
+  bool replyHoldsTable(const std::string& name, const host::util_json& reply) const;
+  // The 1-based position of a table in the download list.
+  int positionOf(const std::string& name) const;
+  // Gives the writer every member of the reply's data (which holds the named table), each to
+  // its own file.
+  void queueWrites(const std::string& name, const host::util_json& reply);
+  // Waits for the writes given; the tables written wait in m_unrecorded for their versions.
+  // False when a write failed; `failedTable` then names the table whose reply carried it.
+  bool finishWrites(std::string& failedTable);
   // Records the versions of the tables written since the last record (one folder sync for
   // all); false when that failed, the names then still waiting.
   bool recordWritten();
@@ -106,6 +121,9 @@ class Control : public controlBase {
   bool m_configsDone = false;
   bool m_waitingStory = false;
   std::vector<std::string> m_unrecorded;  // tables written whose versions are not recorded yet
+  std::unique_ptr<TableWriter> m_writer;  // made with the first table
+  std::size_t m_queued = 0;  // tables given to the writer since its last finish
+  unsigned m_round = 0;  // grows when a table fails: replies to the requests sent before are dropped
 };
 
 ScreenFactory screenFactory();

@@ -99,6 +99,26 @@ TEST(Director, MainLoopPumpsEventsEachFrameUntilStopped) {
   EXPECT_TRUE(director.isStopped());
 }
 
+TEST(Director, TheLoopsFirstFrameCountsOneFrameIntervalSoATimerAtTheFrameRateFiresInIt) {
+  Director director;
+  director.setAnimationInterval(0.02);
+  auto scene = Scene::create();
+  director.runWithScene(scene);
+  std::vector<float> firstDt;
+  int ticks = 0;
+  director.getScheduler().schedule([&](float) { ++ticks; }, 0.02f);
+  scene->schedule([&](float dt) { firstDt.push_back(dt); });
+  int pumps = 0;
+  director.setEventPump([&] {
+    if (++pumps == 2) director.stop();
+  });
+  director.mainLoop();
+  ASSERT_EQ(firstDt.size(), 1u);
+  EXPECT_GE(firstDt[0], 0.02f);
+  EXPECT_LT(firstDt[0], 0.5f);
+  EXPECT_EQ(ticks, 1);
+}
+
 TEST(Director, AThrottledFrameIsWaitedOutByTheInstalledWaitUntilTheFramesEnd) {
   using Clock = std::chrono::steady_clock;
   Director director;
