@@ -41,6 +41,8 @@ class CombinerScreen : public CombinerScreens {
 };
 
 TEST_F(CombinerScreen, TheListRunsBySortIdAndTheSelectionOpensItsSubViews) {
+  // A combiner row without a picture shows no story panel.
+  (*ctx->config.getConfigTable("combiner"))["6"]["img"] = "";
   openScreen();
   EXPECT_EQ(store().getCombinersAllIdTable(), (std::vector<std::string>{"1", "2", "3", "5", "6"}));
   EXPECT_EQ(selected(), "1") << "no parameters: the first listed";
