@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,33 @@ TEST(GuideChain, AWalksTaskIsPaidAsTheTrackerAnnouncedIt) {
   for (const auto& screen : game::guide::guideChain())
     for (const auto& rule : screen.rules) walkRules(rule.actions);
   EXPECT_GT(checked, 0) << "the first task (board 98, arrival 101) is one";
+}
+
+// Every task board the chain puts on the quest tracker, where the sample holds its row, gives the
+// tracker a title and a text: a board row without them reads "test" on the screen. (A board
+// without a row shows nothing.)
+TEST(GuideChain, EverySampleBoardRowHasTheTrackersTexts) {
+  const json guide = sampleRows("guide");
+  ASSERT_TRUE(guide.is_object());
+  std::set<int> boards;
+  std::function<void(const std::vector<GuideAction>&)> collect = [&](const std::vector<GuideAction>& actions) {
+    for (const GuideAction& a : actions) {
+      if (a.op == GuideOp::Board) boards.insert(a.step);
+      if (a.op == GuideOp::Walk && a.walk.board != 0) boards.insert(a.walk.board);
+      collect(a.then);
+    }
+  };
+  for (const auto& screen : game::guide::guideChain())
+    for (const auto& rule : screen.rules) collect(rule.actions);
+  ASSERT_TRUE(boards.count(98) && boards.count(604)) << "the first task's board and the level-up lesson's";
+  for (int board : boards) {
+    const auto it = guide.find(std::to_string(board));
+    if (it == guide.end()) continue;
+    for (const char* field : {"mission_name", "mission_board"}) {
+      const json& text = it->value(field, json());
+      EXPECT_TRUE(text.is_string() && !text.get<std::string>().empty()) << "board " << board << " " << field;
+    }
+  }
 }
 
 // A screen's stage that records what the chain asks of it.

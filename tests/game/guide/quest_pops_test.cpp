@@ -153,6 +153,72 @@ TEST_F(QuestPopsTest, TrackerAtTheMapsPlaceLiesWithinTheScreen) {
   EXPECT_LE(content->nodeToWorldTransform().applyRect(top->boundingBox()).maxY(), panel.maxY());
 }
 
+TEST_F(QuestPopsTest, TrackerShowsItsTextsInsideItsPanelAndNothingBefore) {
+  // A tutorial row as the town (its own place) and the maps (seven tenths up) show it: until its
+  // texts come the panel draws nothing; then the title, the description, the caption and the two
+  // rewards lie inside the panel and the screen, the rewards clear of the texts.
+  struct Place {
+    const char* screen;
+    game::ScreenParamsPtr params;
+  };
+  const Place places[] = {{"the town", nullptr}, {"a map", game::makeParams({{"location", 0.7}})}};
+  const json row = {{"mission_name", "初入战场"},
+                    {"mission_board", "前往[color=ffffdc00]作战中心[/color]，开始第一场战斗"},
+                    {"reward_story", "引导奖励"},
+                    {"reward_show", rewards(2)}};
+  game::ui::guide_task_start_pop::loadQuestSheets(*ctx);
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.screen);
+    open(kTaskTrackerPop, place.params);
+    frame();
+    auto layout = layoutOf(kTaskTrackerPop);
+    ASSERT_TRUE(layout);
+    engine::NodePtr content = layout->getMember("content_layer");
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->isVisible()) << "an empty panel before its texts";
+
+    root()->updateMsg("update_task", {{"title", row["mission_name"]}, {"des", row["mission_board"]}, {"cfg", row}},
+                      kTaskTrackerPop);
+    frames(2);
+    EXPECT_TRUE(content->isVisibleInTree());
+    auto view = std::dynamic_pointer_cast<game::ui::pops_task_pop_menu::View>(instances(kTaskTrackerPop)[0]->m_view);
+    ASSERT_TRUE(view && view->m_title && view->m_des);
+    EXPECT_EQ(view->m_title->getString(), "初入战场");
+    EXPECT_EQ(view->m_des->getString(), row["mission_board"].get<std::string>());
+    auto caption = layout->getLabelTTF("reward_lb");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->getString(), "引导奖励");
+
+    auto world = [](const engine::Node& n) { return n.getParent()->nodeToWorldTransform().applyRect(n.boundingBox()); };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+      return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+             inner.maxY() <= outer.maxY();
+    };
+    const engine::Rect panel = world(*layout->getControlButton("m_task_btn"));
+    const engine::Rect screen(0, 0, 960, 640);
+    EXPECT_TRUE(inside(panel, screen));
+    const std::vector<std::pair<const char*, const engine::Node*>> texts = {
+        {"title", view->m_title.get()}, {"description", view->m_des.get()}, {"caption", caption.get()}};
+    for (const auto& [what, node] : texts) {
+      const engine::Rect r = world(*node);
+      EXPECT_GT(r.size.width, 0) << what;
+      EXPECT_GT(r.size.height, 0) << what;
+      EXPECT_TRUE(inside(r, panel)) << what << " inside the panel";
+    }
+    EXPECT_FALSE(world(*view->m_title).intersects(world(*view->m_des))) << "the title over the description";
+    const auto& shown = layout->getMember("reward_node")->getChildren();
+    ASSERT_EQ(shown.size(), 4u) << "two icons with their names";
+    for (const engine::NodePtr& r : shown) {
+      const engine::Rect box = world(*r);
+      EXPECT_GT(box.size.width, 0);
+      EXPECT_TRUE(inside(box, panel)) << "a reward inside the panel";
+      for (const auto& [what, node] : texts) EXPECT_FALSE(box.intersects(world(*node))) << "a reward over the " << what;
+    }
+    root()->updateMsg("close", nullptr, kTaskTrackerPop);
+    frames(2);
+  }
+}
+
 TEST_F(QuestPopsTest, TrackerKeepsItsActionAndRewards) {
   int below = 0;
   // The screen under the tracker takes touches at the screens' priority (1).

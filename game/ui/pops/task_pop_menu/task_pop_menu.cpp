@@ -40,6 +40,10 @@ void View::onCreate() {
     button->setTouchPriority(kButtonTouchPriority);
     button->setCoversBeneath(true);
   }
+  // The panel stays hidden until the first "update_task" gives it its texts: the screen opens
+  // it and sends them in one go, but the message is handled a frame later, and that frame
+  // would show an empty panel with nothing but the reward caption.
+  if (engine::NodePtr content = m_layout->getMember("content_layer")) content->setVisible(false);
   ControlPtr c = control();
   const ScreenParams* params = c && c->m_model ? c->m_model->m_params.get() : nullptr;
   if (params) {
@@ -119,6 +123,7 @@ void View::update(const json& data) {
   }
   if (m_title) m_title->setString(idText(field(data, "title")).value_or("test"));
   if (m_des) m_des->setString(idText(field(data, "des")).value_or(""));
+  if (engine::NodePtr content = m_layout->getMember("content_layer")) content->setVisible(true);
 
   const json& cfg = field(data, "cfg");
   if (!cfg.is_object()) return;

@@ -11,6 +11,9 @@
 // "reward_story" (the reward caption) and "reward_show", else "mission_reward" (an empty or
 // missing list leaves the rewards and caption shown before); "close".
 //
+// The panel is drawn from the first "update_task" on; before it, it shows nothing and takes no
+// touch.
+//
 // Drawing order: the tracker is part of the screen under the pop-ups. Opened while pop-ups that
 // take their whole root's touches are open (the player's info over the town, say), it goes
 // beneath them; pop-ups opened after it are drawn over it as usual.
