@@ -134,12 +134,16 @@ TEST(BoundedServer, PastTheWorkersAndTheirQueueAConnectionIsAnswered503) {
   EXPECT_TRUE(s.now_answers());
 }
 
-// One worker and no queue: connections that send nothing, and connections kept open after
-// their reply (which the server lingers on), leave the worker to the next request.
+// One worker and a queue of one: connections that send nothing, and connections kept open after
+// their reply (which the server lingers on), leave the worker to the next request. Eight idle
+// and five lingering connections are more than the worker and the queue together, so one that
+// held either would have the next refused. The queue is there because a worker is free only
+// once its job has returned, a moment after the I/O thread may have written the reply and the
+// client sent its next request.
 TEST(BoundedServer, IdleAndLingeringConnectionsHoldNoWorker) {
   Limits limits;
   limits.max_workers = 1;
-  limits.max_waiting = 0;
+  limits.max_waiting = 1;
   Served s(limits);
   std::vector<int> held;
   for (int i = 0; i < 8; ++i) held.push_back(connect_to(s.port));
