@@ -78,6 +78,17 @@ ctest --preset asan -j "$jobs" -L 'unit|integration' || status=1
 # the sanitizers; one that runs out of time is run once more. A sanitizer or leak report fails
 # every try, so it still fails the run.
 phase "asan: journeys"
+# The journeys take from seconds to minutes each, and CTest starts the longest first only when
+# it has their times: a fresh tree has none, so the longest could start last and the phase wait
+# on them alone. The release run's times, in the same order of size, stand in until the
+# sanitizer tree has times of its own.
+cost_data=Testing/Temporary/CTestCostData.txt
+if [ -f "build/release/$cost_data" ] && ! grep -q '^journey_tests\.' "build/asan/$cost_data" 2>/dev/null; then
+  mkdir -p "build/asan/$(dirname "$cost_data")"
+  { grep '^journey_tests\.' "build/release/$cost_data" || true
+    cat "build/asan/$cost_data" 2>/dev/null || true; } >"build/asan/$cost_data.new"
+  mv "build/asan/$cost_data.new" "build/asan/$cost_data"
+fi
 ctest --preset asan -j "$half" -L journey --repeat until-pass:2 || status=1
 # The fuzz targets run after the tests (one core each, for a fixed time), so their load does
 # not slow the timed tests.
