@@ -1,12 +1,13 @@
-// The first hour of a new player: a new account plays the road to free play
-// (tests/journey/new_player_steps.h), then what a first hour holds, each step by real touches
-// and with a screenshot: the card won in the first stage (its first-clear reward) put into the
+// The first hour of a new player: a new account plays the tutorial's first stage, summon and
+// line-up (tests/journey/new_player_steps.h), the line-up's completion paid, the tutorial's next
+// phases skipped (the stages, then a hero's level-up), then what a first hour holds, each step by
+// real touches and with a screenshot: the card won in the first stage (its first-clear reward) put into the
 // line-up and levelled with chips bought through the quick buy, a summon and its "再来一次",
 // the free equipment summon, a purchase in the shop, the daily sign-in, a mail read for its
 // gifts, a mission's reward claimed, every stage of the faction's first two chapters fought in
 // turn, a sweep paid with the mail's tickets, the line-up's fourth position, opened by the level
-// the stages reached, filled, the summoned piece worn by the leading card through its slot, and,
-// the story's next pointer skipped, an arena fight played to its result. Every step that pays
+// the stages reached, filled, the summoned piece worn by the leading card through its slot, and
+// an arena fight played to its result. Every step that pays
 // is checked to change the player's holdings (money, diamonds, experience, level, energy,
 // items, cards, pieces: tests/journey/holdings.h) by exactly what its screen announced, and the
 // level the stages reach is the one the role table gives for their experience. No step ends on
@@ -152,6 +153,14 @@ class FirstHourJourney : public ::testing::Test {
     for (const std::string& r : refusals->take()) ADD_FAILURE() << step << ": refused: " << r;
     EXPECT_FALSE(j.hasPop("global_pop")) << step << ": an alert is open";
   }
+  // The pointer's phase skipped, once the server has recorded the step the skip reports.
+  void skipPhase(int recorded) {
+    frames(20);
+    ASSERT_TRUE(journey::skipTutorialPhase(j));
+    ASSERT_TRUE(j.waitFor([&] { return engine::loose::toNumber(store().getUserStatusDataByKey("guide")["1"]).value_or(-1) >= recorded; },
+                          600, "the skip recorded"));
+    ASSERT_TRUE(idle());
+  }
   bool town() {
     return j.waitFor([&] { return j.screen() == journey::kTown && j.hasPop(kPopMenu); }, 900, "the town");
   }
@@ -254,8 +263,27 @@ class FirstHourJourney : public ::testing::Test {
 
 TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
   std::string piece;  // the free equipment summon's piece
-  ASSERT_NO_FATAL_FAILURE(journey::playToFreePlay(j));
-  expectNoRefusal("the road to free play");
+  ASSERT_NO_FATAL_FAILURE(journey::playFirstLessons(j));
+  // The town completes the line-up (its pop pays what board 300 listed) and points at the next
+  // task, 402, whose layer holds every other touch. This hour goes its own way: the pointer's
+  // skip ends that phase of the tutorial (the server records 505); the town, shown again,
+  // points at the phase the skip reached (a hero's level-up, 605), skipped as well (606).
+  {
+    const journey::Holdings before = journey::holdings(j);
+    ASSERT_NO_FATAL_FAILURE(journey::expectCompletionPays(j, before, journey::boardList(j, 300), "the line-up completed"));
+    for (auto [pointed, recorded] : {std::pair{402, 505}, std::pair{605, 606}}) {
+      ASSERT_TRUE(journey::throughDialogues(j, [&] { return journey::pointerRect(j).has_value(); }, "the next phase's pointer"));
+      EXPECT_EQ(j.ctx().game_guide_controller.getIdByTeam(1), pointed);
+      ASSERT_NO_FATAL_FAILURE(skipPhase(recorded));
+      if (pointed == 605) break;
+      ASSERT_TRUE(j.press(journey::kTown, 200));
+      ASSERT_TRUE(j.waitFor([&] { return j.screen() == kChapter; }, 900, "the chapter map"));
+      frames(30);
+      ASSERT_TRUE(j.press(kChapter, 99999));
+      ASSERT_TRUE(j.waitFor([&] { return j.screen() == journey::kTown; }, 900, "the town"));
+    }
+  }
+  expectNoRefusal("the tutorial's first lessons");
   frames(60);
   ASSERT_TRUE(town());
 
@@ -284,6 +312,10 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
     const double level = store().getCardDataById(hero).card->at("level").get<double>();
     ASSERT_TRUE(j.touch(kLineUp, "formation_pos_2"));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kSummary); }, 300, "the member summary"));
+    // The level-up lesson points at the summary's level-up button (607): skipped (610), this
+    // hour feeds the hero its own way.
+    ASSERT_TRUE(j.waitFor([&] { return journey::pointerRect(j).has_value(); }, 300, "the level-up lesson's pointer"));
+    ASSERT_NO_FATAL_FAILURE(skipPhase(610));
     frames(20);
     ASSERT_TRUE(j.press(kSummary, 102));
     ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kLevelUp); }, 300, "the level-up"));
@@ -774,26 +806,23 @@ TEST_F(FirstHourJourney, ANewPlayerPlaysTheFirstHourByTouches) {
   // ---- An arena fight: the arena building, reached by a walk (the story's talk there touched
   // through), its first opponent challenged and the battle played to its result.
   {
-    // Back in the town, the stage won has finished a story task: its board, dialogues and the
-    // next task's pointer show, and the pointer's layer holds every other touch. This hour heads
-    // for the arena instead, so the pointer's skip ends that phase of the tutorial.
+    // Back in the town no tutorial pointer holds the touches: the phases after the line-up were
+    // skipped at the start of the hour; what the story shows meanwhile is touched through.
     ASSERT_TRUE(journey::throughDialogues(j, [&] {
-      return j.hasPop(journey::kPointer) && !j.hasPop(journey::kDrama) && !j.hasPop(journey::kComplete) &&
-             !j.hasPop(journey::kStart);
-    }, "the next task's pointer"));
-    frames(20);
-    j.shootNow();
-    ASSERT_TRUE(journey::skipTutorialPhase(j));
-    ASSERT_TRUE(idle());
+      return j.frames() % 60 == 0 && !j.hasPop(journey::kDrama) && !j.hasPop(journey::kComplete) && !j.hasPop(journey::kStart);
+    }, "the town's pops"));
     frames(30);
-    expectNoRefusal("the tutorial's phase skipped");
+    j.shootNow();
+    EXPECT_FALSE(j.hasPop(journey::kPointer)) << "no tutorial pointer";
+    expectNoRefusal("the town");
     auto& map = static_cast<game::ui::game_main_scene::MapView&>(*j.control(journey::kTown)->m_view);
     for (int attempt = 0; attempt < 4 && j.screen() != kArena; ++attempt) {
       // A little aside each time, so that the town's repeat-tap gate never takes a tap for a repeat.
       j.tapAt(map.m_mapLayer->getPosition() + map.cellCentre(21, 9) + engine::Vec2{12.0f * attempt, 0});
       j.waitFor([&] { return j.screen() == kArena || j.hasPop(journey::kDrama); }, 600, "the walk to the arena");
       journey::throughDialogues(j, [&] { return !j.hasPop(journey::kDrama) && !j.hasPop(journey::kStart); }, "the talk");
-      j.waitFor([&] { return j.screen() == kArena; }, 60, "the arena");
+      // A talk of the story at the building ends in the town: the next attempt walks in.
+      for (int i = 0; i < 60 && j.screen() != kArena; ++i) j.frame();
     }
     ASSERT_EQ(j.screen(), kArena);
     ASSERT_TRUE(idle());

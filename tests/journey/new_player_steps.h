@@ -7,8 +7,11 @@
 // plays, and the next pointer on the campaign button leads to the chapter map. There the
 // pointers lead into chapter 1 (open for a new player), onto its first stage, to the stage pop's
 // fight button and into a real fight, whose guided combiner skill is touched where the finger
-// points; the win's back button leads to the town, where the tutorial reports its next steps and
-// leaves the player free: no pointer, no dialogue and no lock.
+// points; the win's back button leads to the town (step 109). There the first summon follows
+// (199-210): the way to the summon announced and paid, the pointers on the shop button, the
+// energy summon, its free draw, the result's close, the pop's close and the scene's back button;
+// then the line-up (300-307): the summon paid, the pointers on the formation button, on position
+// 5, on the picker's card and on the close button. Each completion pays what its task announced.
 #pragma once
 #include <functional>
 #include <optional>
@@ -99,9 +102,109 @@ inline std::string campaignCaption(Journey& j) {
   return label ? label->getString() : "";
 }
 
-// A new account from start-up to free play in the town (see the header), with the checks of
-// each step; a fatal failure ends it (the caller asks HasFatalFailure).
-inline void playToFreePlay(Journey& j) {
+// A completion pop waited for (dialogues touched through): the list it names, checked against
+// what the holdings gained since `before`, then dismissed. `what` names the task.
+inline void expectCompletionPays(Journey& j, const Holdings& before, const nlohmann::json& listed, const char* what) {
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop(kComplete) && !j.hasPop(kDrama); }, 1800, what, [&] {
+    if (j.frames() % 20 == 0 && j.hasPop(kDrama)) touchDialogue(j);
+  }));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("small_loading_pop"); }, 300, "the report"));
+  for (int i = 0; i < 30; ++i) j.frame();
+  j.shootNow();
+  EXPECT_EQ(j.control(kComplete)->m_model->m_params->get("data")["drama_mission_reward"], listed) << what;
+  EXPECT_EQ(holdings(j), announced(j, before, listed)) << what;
+  j.tapAt({480, 320});
+}
+
+// The task start pop waited for (dialogues touched through): the reward list it announces,
+// which the tracker's board shows too; dismissed. Null when none came.
+inline nlohmann::json startPopList(Journey& j, const char* what) {
+  if (!throughDialogues(j, [&] { return j.hasPop(kStart) && !j.hasPop(kDrama); }, what)) return nullptr;
+  for (int i = 0; i < 20; ++i) j.frame();
+  j.shootNow();
+  nlohmann::json listed = j.control(kStart)->m_model->m_params->get("data")["mission_reward_show"];
+  j.tapAt({480, 320});
+  return listed;
+}
+
+// The tracker's board row as the town last gave it (its task's reward list).
+inline nlohmann::json boardList(Journey& j, int step) {
+  return j.ctx().game_guide_controller.getGuideCfgById(1, step).value("reward_show", nlohmann::json());
+}
+
+// The first summon and the line-up, from the town at step 109 to the line-up's close button
+// (see the header); returns in the town as it checks the tutorial at 307. A fatal failure ends it.
+inline void playSummonAndLineUpLessons(Journey& j) {
+  game::AppContext& ctx = j.ctx();
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 600, "the town at 109"));
+
+  // ---- 199: the way to the summon announced (an empty completion first: 109 paid its task).
+  Holdings before = holdings(j);
+  ASSERT_NO_FATAL_FAILURE(expectCompletionPays(j, before, nlohmann::json::array(), "the completion before dialogue 200"));
+  const nlohmann::json toSummon = startPopList(j, "the summon's start pop");
+  ASSERT_FALSE(toSummon.is_null());
+  EXPECT_FALSE(toSummon.empty());
+  EXPECT_EQ(toSummon, boardList(j, 199)) << "start pop and board 199 agree";
+  // Dialogue 202 completes it: its pop pays what the start pop listed.
+  ASSERT_NO_FATAL_FAILURE(expectCompletionPays(j, before, toSummon, "the way to the summon completed"));
+  EXPECT_TRUE(j.hasPop(kTracker)) << "board 203 on the tracker";
+  const nlohmann::json draw = boardList(j, 203);
+  EXPECT_FALSE(draw.empty());
+
+  // ---- 204-210: the summon by its pointers; the free draw adds one card and costs nothing.
+  ASSERT_TRUE(followPointer(j, "pointer 204 on the shop button", 204));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "gacha" && j.hasPop("gacha.card_gacha"); }, 900, "the summon scene"));
+  ASSERT_TRUE(followPointer(j, "pointer 205 on the energy summon", 205));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("gacha.card_gacha.card_energy_gacha"); }, 600, "the energy summon"));
+  before = holdings(j);
+  ASSERT_TRUE(followPointer(j, "pointer 206 on the free draw", 206));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("gacha.card_gacha.gacha_pop"); }, 900, "the draw's result"));
+  ASSERT_TRUE(followPointer(j, "pointer 208 on the result's close", 208));
+  {
+    Holdings drawn = holdings(j);
+    int gained = 0;
+    for (const auto& [id, n] : drawn.cards) gained += n - before.cards[id];
+    EXPECT_EQ(gained, 1) << "the free draw brings one card";
+    drawn.cards = before.cards;
+    EXPECT_EQ(drawn, before) << "and costs nothing";
+  }
+  EXPECT_GE(engine::loose::toNumber(ctx.game_data->getUserStatusDataByKey("guide")["1"]).value_or(-1), 207)
+      << "the draw reported 207";
+  ASSERT_TRUE(followPointer(j, "pointer 209 on the energy pop's close", 209));
+  ASSERT_TRUE(followPointer(j, "pointer 210 on the scene's back button", 210));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town after the summon"));
+
+  // ---- 300: the summon paid as board 203 listed; the line-up announced.
+  before = holdings(j);
+  ASSERT_NO_FATAL_FAILURE(expectCompletionPays(j, before, draw, "the summon completed"));
+  const nlohmann::json lineUp = startPopList(j, "the line-up's start pop");
+  ASSERT_FALSE(lineUp.is_null());
+  EXPECT_EQ(lineUp, boardList(j, 300)) << "start pop and board 300 agree";
+
+  // ---- 303-307: position 5 (open), the picker's card, the close button.
+  ASSERT_TRUE(followPointer(j, "pointer 303 on the formation button", 303));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("game_formation.formation_alignment_new"); }, 900, "the line-up"));
+  EXPECT_EQ((*ctx.game_data->getTeamData())[4], "0") << "position 5 is open and empty";
+  ASSERT_TRUE(followPointer(j, "pointer 304 on position 5", 304));
+  ASSERT_TRUE(j.waitFor([&] { return j.hasPop("game_formation.formation_alignment_pop"); }, 600, "the card picker"));
+  ASSERT_TRUE(followPointer(j, "pointer 305 on the picker's card", 305));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("game_formation.formation_alignment_pop") && !j.hasPop("small_loading_pop"); },
+                        600, "the card placed"));
+  EXPECT_NE((*ctx.game_data->getTeamData())[4], "0") << "a card stands at position 5";
+  // A chain the card completed is announced first; its end runs the line-up's tutorial check.
+  ASSERT_TRUE(j.waitFor([&] { return pointerRect(j).has_value() || j.hasPop("lianxie_trigger_pop"); }, 600, "the close's pointer"));
+  ASSERT_TRUE(j.waitFor([&] { return !j.hasPop("lianxie_trigger_pop"); }, 600, "the chain announced"));
+  ASSERT_TRUE(followPointer(j, "pointer 307 on the line-up's close", 307));
+  EXPECT_GE(engine::loose::toNumber(ctx.game_data->getUserStatusDataByKey("guide")["1"]).value_or(-1), 306)
+      << "the line-up reported 306";
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && !j.hasPop("game_formation.formation_alignment_new"); }, 900,
+                        "the town after the line-up"));
+}
+
+// A new account from start-up through the tutorial's first stage, summon and line-up (see the
+// header), with the checks of each step; returns in the town as it checks the tutorial at 307.
+// A fatal failure ends it (the caller asks HasFatalFailure).
+inline void playFirstLessons(Journey& j) {
   j.startClient();
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == "battle"; }, 6000, "the road to the first battle"));
   ASSERT_TRUE(playFirstBattle(j));
@@ -235,17 +338,7 @@ inline void playToFreePlay(Journey& j) {
   ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown && !j.hasPop("battle_over.battle_win"); }, 1200, "the town"));
   ASSERT_TRUE(j.waitFor([&] { return ctx.game_guide_controller.getIdByTeam(1) >= 109; }, 600, "step 109 reported"));
 
-  // The town's next steps run (their rows are not in the sample tables, so they pass without
-  // pops), and the player is free: no pointer, dialogue or lock stays, and the town's buttons
-  // take touches.
-  auto& home = static_cast<town::MapView&>(*j.control(kTown)->m_view);
-  ASSERT_TRUE(throughDialogues(j, [&] { return j.frames() % 120 == 0 && !j.hasPop(kPointer) && !j.hasPop(kDrama) &&
-                                             !j.hasPop(kComplete) && !j.hasPop(kStart) && !home.touchLocked(); },
-                               "free play in the town"));
-  for (int i = 0; i < 120; ++i) j.frame();
-  EXPECT_FALSE(j.hasPop(kPointer));
-  EXPECT_FALSE(home.touchLocked());
-  EXPECT_GE(ctx.game_guide_controller.getIdByTeam(1), 109);
+  ASSERT_NO_FATAL_FAILURE(playSummonAndLineUpLessons(j));
 }
 
 }  // namespace journey

@@ -60,14 +60,19 @@ void secondLoginReplaysNothing(Journey& j) {
     for (const char* step : {"mission.reward", "active.mission", "user.guide"}) EXPECT_NE(methods[i], step);
 }
 
-TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToFreePlay) {
+// A new account through its first lessons (playFirstLessons) to the town's pointer of the
+// next one, 402; the campaign button then leads to a chapter map without a tutorial step, on
+// which stage 1-2 is the current stage.
+TEST(TownGuideJourney, ANewPlayerIsGuidedFromTheFirstLoginToTheSecondStage) {
   Journey j({.shotDir = shotDir("town_guide")});
-  ASSERT_NO_FATAL_FAILURE(playToFreePlay(j));
+  ASSERT_NO_FATAL_FAILURE(playFirstLessons(j));
   game::AppContext& ctx = j.ctx();
+  ASSERT_TRUE(throughDialogues(j, [&] { return pointerRect(j).has_value(); }, "pointer 402"));
   const int reached = ctx.game_guide_controller.getIdByTeam(1);
+  EXPECT_EQ(reached, 402);
   j.shootNow();
   ASSERT_TRUE(j.press(kTown, 200));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map in free play"));
+  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
   for (int i = 0; i < 60; ++i) j.frame();
   EXPECT_FALSE(j.hasPop(kPointer)) << "no tutorial on the chapter map at step " << reached;
   auto record = ctx.game_data->getCacheNetData("mapinfo");
@@ -266,45 +271,24 @@ TEST(TownGuideJourney, TheSamplePlayersStoryRunsThroughChapterTwo) {
   EXPECT_FALSE(j.ctx().task_manager.taskid()) << "no quest restored";
 }
 
-// A new player's tutorial tasks after free play, then the story, by real touches: the tasks of
-// the first summon and the line-up (steps 199 to 307) have no rows in the sample tables, so a
-// realm hook stands the tutorial where their end reports it (306). Then the town announces
-// 乘胜追击; a login after its pops replays nothing and resumes at stage 1-2's fight pointer;
-// the stage is won, and 乘胜追击's completion on the stage map pays what its start pop listed
-// and announces 再接再厉 (stage 1-3), whose completion pays its list and announces the star
-// chest, whose pointer leads to the chest's claim. Each completion pays once; a completion that
-// completes nothing announced shows nothing. Back in the town the tutorial's next phase is
-// skipped, the story's first quest is offered and its quests run through chapter 2
-// (playStoryQuests); a last login replays no step.
+// A new player's tutorial tasks, then the story, by real touches: the first stage, the first
+// summon and the line-up (playFirstLessons, each completion paying what its task announced),
+// then the town completes the line-up and announces 乘胜追击; a login after its pops replays
+// nothing and resumes at stage 1-2's fight pointer; the stage is won, and 乘胜追击's completion
+// on the stage map pays what its start pop listed and announces 再接再厉 (stage 1-3), whose
+// completion pays its list and announces the star chest, whose pointer leads to the chest's
+// claim. Each completion pays once. Back in the town the tutorial's next phase is skipped, the
+// story's first quest is offered and its quests run through chapter 2 (playStoryQuests); a last
+// login replays no step.
 TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
   Journey j({.shotDir = shotDir("story_tutorial")});
-  j.realm().set_handler(realm::Server::game, "test.guide_at", [](const realm::Request& r, realm::Player& p) {
-    p.data["user_status"]["guide"]["1"] = std::stoll(r.param("step"));
-    realm::Reply reply = realm::Reply::ok();
-    reply.user_status = p.data["user_status"];
-    return reply;
-  });
-  ASSERT_NO_FATAL_FAILURE(playToFreePlay(j));
+  ASSERT_NO_FATAL_FAILURE(playFirstLessons(j));
   // Of the running client (a login starts another).
   const auto ctxNow = [&]() -> game::AppContext& { return j.ctx(); };
   const auto status = [&](const char* key) {
     return engine::loose::toNumber(j.ctx().game_data->getUserStatusDataByKey(key)).value_or(-1);
   };
-  {
-    bool done = false;
-    ctxNow().network->sendHttpRequest(
-        [&](const std::string&, const host::util_json&, int, const std::string&, const std::string&) { done = true; },
-        ctxNow().game_url->LOGIC_URL + "/api/?method=test.guide_at&" + ctxNow().game_url->CommonQueryParams(), "GET",
-        json{{"step", "306"}}, "test.guide_at", game::kLoadingNone, true);
-    ASSERT_TRUE(j.waitFor([&] { return done; }, 300, "the hook"));
-  }
-  ASSERT_EQ(ctxNow().game_guide_controller.getIdByTeam(1), 306);
-  // The town checks its tutorial as it shows again.
-  ASSERT_TRUE(j.press(kTown, 200));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == "chapter"; }, 900, "the chapter map"));
-  for (int i = 0; i < 30; ++i) j.frame();
-  ASSERT_TRUE(j.press("chapter", 99999));
-  ASSERT_TRUE(j.waitFor([&] { return j.screen() == kTown; }, 900, "the town"));
+  const json lineUp = ctxNow().game_guide_controller.getGuideCfgById(1, 300)["reward_show"];
 
   // A task completion: the pop waited for with dialogues touched through, its list, and the
   // money and diamonds it paid against the baseline taken before its report.
@@ -337,13 +321,12 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
     return s;
   };
 
-  // ---- 398: its completion completes nothing announced (no reward, nothing shown), then the
-  // start pop of 乘胜追击.
-  std::optional<Paid> none = completion(status("money"), status("coin"), "the completion before dialogue 398");
-  ASSERT_TRUE(none);
-  EXPECT_FALSE(none->listed.contains("reward"));
-  EXPECT_EQ(none->money, 0);
-  EXPECT_EQ(none->coin, 0);
+  // ---- 398: its completion pays the line-up as board 300 listed, then the start pop of 乘胜追击.
+  std::optional<Paid> first = completion(status("money"), status("coin"), "the line-up's completion");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->listed["drama_mission_reward"], lineUp);
+  EXPECT_EQ(first->money, sums(lineUp).first);
+  EXPECT_EQ(first->coin, sums(lineUp).second);
   const json second = startPop("乘胜追击's start pop");
   ASSERT_EQ(second, (json{{4, 0, 1500}, {7, 0, 100}, {5, 0, 10}}));
 

@@ -108,11 +108,14 @@ TEST(GuideHandlers, TheSampleTutorialPaysWhatItsTasksAnnounce) {
     const char* startDrama;       // the dialogue whose start pop announces it ("" for none)
   };
   const Case cases[] = {
-      {"初入战场", 101, "98", "99"}, {"第一场战斗", 109, "102", ""}, {"乘胜追击", 407, "397", "398"},
+      {"初入战场", 101, "98", "99"}, {"第一场战斗", 109, "102", ""}, {"召唤英雄", 202, "199", "200"},
+      {"第一次召唤", 302, "203", ""}, {"新兵上阵", 398, "300", "302"}, {"乘胜追击", 407, "397", "398"},
       {"再接再厉", 502, "408", "407"}, {"the opening report", 4, "", ""}, {"the completion before dialogue 99", 99, "", ""},
-      {"the completion before dialogue 398", 398, "", ""}, {"the star chest claimed (its chest pays)", 505, "", ""},
+      {"the completion before dialogue 200", 200, "", ""}, {"the summon's report", 207, "", ""},
+      {"the line-up's report", 306, "", ""}, {"the star chest claimed (its chest pays)", 505, "", ""},
       // A board reported (the client never does): its rewards are the tracker's announcement.
-      {"board 98", 98, "", ""}, {"board 102", 102, "", ""}, {"board 397", 397, "", ""}, {"board 408", 408, "", ""},
+      {"board 98", 98, "", ""}, {"board 102", 102, "", ""}, {"board 199", 199, "", ""}, {"board 203", 203, "", ""},
+      {"board 300", 300, "", ""}, {"board 397", 397, "", ""}, {"board 408", 408, "", ""},
   };
   HostileClient client;
   const json& guide = client.configs().at("guide")["1"];

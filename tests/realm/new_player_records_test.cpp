@@ -146,7 +146,8 @@ TEST_F(NewPlayerRecords, APieceDrawnOrMailedHasTheSamplePiecesFieldsAndIsWorn) {
 
 TEST_F(NewPlayerRecords, TeamAndAssistantPositionsOpenAsTheLevelReachesTheirLevelsOnEveryRoad) {
   const json& levels = config("position_lv");
-  auto expectOpenTo = [&](long long level, const realm::Reply& reply, const std::string& what) {
+  // `opened`: the reply opened a team position (else the client is told no line-up).
+  auto expectOpenTo = [&](long long level, const realm::Reply& reply, const std::string& what, bool opened = true) {
     int battle = 0, reserve = 0;
     json open = json::array();
     for (int i = 0; i < 9; ++i) {
@@ -159,9 +160,13 @@ TEST_F(NewPlayerRecords, TeamAndAssistantPositionsOpenAsTheLevelReachesTheirLeve
     EXPECT_EQ(state()["open_position"], open) << what;
     EXPECT_EQ(state()["battle_card_num"], json({{"position_num", battle}, {"alternate_num", reserve}})) << what;
     const json& delta = reply.client_cache_update["cards"];
-    EXPECT_EQ(delta["alignment"]["update"], state()["alignment"]) << what << ": the client is told";
-    EXPECT_EQ(delta["position_num"]["update"], battle) << what;
-    EXPECT_EQ(delta["alternate_num"]["update"], reserve) << what;
+    if (opened) {
+      EXPECT_EQ(delta["alignment"]["update"], state()["alignment"]) << what << ": the client is told";
+      EXPECT_EQ(delta["position_num"]["update"], battle) << what;
+      EXPECT_EQ(delta["alternate_num"]["update"], reserve) << what;
+    } else {
+      EXPECT_FALSE(delta.contains("alignment") || delta.contains("position_num")) << what << ": no line-up change told";
+    }
     // The assistant positions open at their own levels (each step here opens one at least).
     for (int i = 0; i < 9; ++i) {
       const bool due = config("assistant_lv")[std::to_string(i)].get<long long>() <= level;
@@ -169,15 +174,21 @@ TEST_F(NewPlayerRecords, TeamAndAssistantPositionsOpenAsTheLevelReachesTheirLeve
     }
     EXPECT_EQ(delta["assistant"]["update"], state()["assistant"]) << what << ": the client is told";
   };
-  for (int i = 3; i < 9; ++i) EXPECT_EQ(state()["alignment"][i], "-1") << "level 1 opens positions 1 to 3 only";
+  // Level 1 opens positions 1 to 3 and 5, the one the tutorial's line-up lesson fills.
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(state()["alignment"][i] == "-1", i == 3 || i > 4) << "position " << i + 1;
   EXPECT_EQ(state()["assistant"], json(std::vector<std::string>(9, "-1"))) << "no assistant position below level 5";
 
   // Chapter 1's three stages, won in turn, take a new player from level 1 to 5 by their rows'
-  // experience (the last one from 3 to 5: positions 5 and the first assistant open there).
+  // experience (the second one to 3: position 4 opens there; the last one from 3 to 5: the
+  // first assistant position opens there).
   realm::Reply won;
-  for (int step = 0; step < 3; ++step) ASSERT_EQ((won = winStage(step)).status, "0");
+  for (int step = 0; step < 2; ++step) ASSERT_EQ((won = winStage(step)).status, "0");
+  ASSERT_EQ(status()["level"], 3);
+  EXPECT_EQ(state()["alignment"][3], "0") << "position 4 opens at level 3";
+  EXPECT_EQ(won.client_cache_update["cards"]["alignment"]["update"], state()["alignment"]) << "the client is told";
+  ASSERT_EQ((won = winStage(2)).status, "0");
   ASSERT_EQ(status()["level"], 5);
-  expectOpenTo(5, won, "won stages");
+  expectOpenTo(5, won, "the third stage", false);
 
   // Mail's experience takes it on to level 10 (position 7 opens there): one more than the spans
   // of levels 5 to 9 hold.
