@@ -39,12 +39,15 @@ namespace {
 
 int playerLevel(const json& status) { return engine::loose::wholeInt(num(status, "level", 1), 1); }
 
+void writeLevel(host::LayoutNode& layout, int level) {
+  if (auto label = layout.getLabelTTF("level_lb")) label->setString(fmt::format("LV.{}", level));
+}
+
 }  // namespace
 
 void PlayerLine::showLevel(AppContext& ctx, host::LayoutNode& layout) {
   JsonPtr status = ctx.game_data ? ctx.game_data->getUserStatusData() : nullptr;
-  if (!status) return;
-  if (auto label = layout.getLabelTTF("level_lb")) label->setString(fmt::format("LV.{}", playerLevel(*status)));
+  if (status) writeLevel(layout, playerLevel(*status));
 }
 
 void PlayerLine::draw(AppContext& ctx, host::LayoutNode& layout) {
@@ -52,7 +55,7 @@ void PlayerLine::draw(AppContext& ctx, host::LayoutNode& layout) {
   JsonPtr status = ctx.game_data->getUserStatusData();
   if (!status) return;
   const int level = playerLevel(*status);
-  showLevel(ctx, layout);
+  writeLevel(layout, level);
   engine::NodePtr info = layout.getMember("info_node");
   if (!exp && !energy && info && ctx.game_util) {
     auto [bar, caption] = ctx.game_util->createExpProgress(*status);

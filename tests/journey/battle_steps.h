@@ -34,6 +34,18 @@ inline void touchDialogue(Journey& j) {
   t.touchEnded(1, {480, 400});
 }
 
+// Casts the first combiner skill of the open battle that is ready (a new player's battle has no
+// auto button); true when one was touched.
+inline bool castReadySkill(Journey& j) {
+  auto* c = battleControl(j);
+  if (!c || !c->view() || !c->view()->skillView()) return false;
+  for (int i = 1; i <= 4; ++i) {
+    const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
+    if (b && b->status() == 1 && j.tap(b->getRootNode())) return true;
+  }
+  return false;
+}
+
 // Plays the open battle to its end; the name of the result pop that showed, or "" when none of
 // `results` showed within `frames` frames.
 inline std::string fightToResult(Journey& j, std::initializer_list<const char*> results, int frames = 30000) {

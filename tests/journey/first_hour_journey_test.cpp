@@ -224,11 +224,8 @@ class FirstHourJourney : public ::testing::Test {
                 if (j.frames() % 20 != 0 || j.screen() != "battle") return;
                 if (j.hasPop(journey::kDrama)) {
                   journey::touchDialogue(j);
-                } else if (auto* c = journey::battleControl(j); c && c->view() && c->view()->skillView()) {
-                  for (int i = 1; i <= 4; ++i) {
-                    const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
-                    if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
-                  }
+                } else {
+                  journey::castReadySkill(j);
                 }
               });
     return j.hasPop("battle_over.battle_win");

@@ -305,11 +305,8 @@ inline void playFirstLessons(Journey& j) {
                             j.shootNow();
                             j.tapAt({rect->midX(), rect->midY()});
                             skillTouched = true;
-                          } else if (auto* c = battleControl(j); skillTouched && c && c->view() && c->view()->skillView()) {
-                            for (int i = 1; i <= 4; ++i) {
-                              const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
-                              if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
-                            }
+                          } else if (skillTouched) {
+                            castReadySkill(j);
                           }
                         }));
   ASSERT_TRUE(j.hasPop("battle_over.battle_win")) << "chapter 1's first stage is won";

@@ -379,11 +379,8 @@ TEST(TownGuideJourney, ANewPlayersTutorialTasksPayWhatTheyAnnounceOnce) {
                               touchDialogue(j);
                             } else if (std::optional<engine::Rect> rect = pointerRect(j)) {
                               j.tapAt({rect->midX(), rect->midY()});
-                            } else if (auto* c = battleControl(j); c && c->view() && c->view()->skillView()) {
-                              for (int i = 1; i <= 4; ++i) {
-                                const game::ui::battle::skill_node* b = c->view()->skillView()->button(i);
-                                if (b && b->status() == 1 && j.tap(b->getRootNode())) break;
-                              }
+                            } else {
+                              castReadySkill(j);
                             }
                           }));
     ASSERT_TRUE(j.hasPop("battle_over.battle_win"));

@@ -70,22 +70,15 @@ std::string textOf(od::object& object, std::string_view name) {
   return std::string(text);
 }
 
-bool writeSynced(const std::filesystem::path& path, std::string_view text) {
+// A file written as the game writes it: a temporary file renamed over it, its content synced
+// before the rename for a table, not for a record the game writes without waiting for the disk.
+enum class Sync { content, none };
+bool writeFile(const std::filesystem::path& path, std::string_view text, Sync sync) {
   const std::string temp = path.string() + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ::close(fd);
-  return ok && std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
-// A record the game writes without waiting for the disk: a temporary file renamed over it.
-bool writeUnsynced(const std::filesystem::path& path, std::string_view text) {
-  const std::string temp = path.string() + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (sync == Sync::content) ok = ::fsync(fd) == 0 && ok;
   ::close(fd);
   return ok && std::rename(temp.c_str(), path.c_str()) == 0;
 }
@@ -178,13 +171,13 @@ int main(int argc, char** argv) {
       }
     }
     const std::filesystem::path prefs = dir / "UserDefault.json";
-    writeUnsynced(prefs, R"({"all_config_version":")" + textOf(versions.data, "all_config_version") + "\"}");
+    writeFile(prefs, R"({"all_config_version":")" + textOf(versions.data, "all_config_version") + "\"}", Sync::none);
     std::vector<std::pair<std::string, std::string>> recorded;
     std::size_t unsynced = 0;
     const auto record = [&](std::size_t upTo) {
       syncFolder(configDir);
       recorded.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(upTo));
-      writeUnsynced(configDir / "game_config_version.config", objectText(recorded));
+      writeFile(configDir / "game_config_version.config", objectText(recorded), Sync::none);
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string& name = names[i].first;
@@ -195,7 +188,7 @@ int main(int argc, char** argv) {
       std::string_view text;
       if (!get(curl, master + "/config/?method=all_config&config_name=" + name + "&" + token, data) ||
           data.data.find_field_unordered(name).get_object().get(table) || table.raw_json().get(text) ||
-          !writeSynced(file, text)) {
+          !writeFile(file, text, Sync::content)) {
         std::fprintf(stderr, "floor: table %s failed\n", name.c_str());
         return 1;
       }
@@ -206,7 +199,7 @@ int main(int argc, char** argv) {
       }
     }
     if (unsynced > 0) record(names.size());
-    writeUnsynced(prefs, objectText(names));
+    writeFile(prefs, objectText(names), Sync::none);
   }
   Reply open;
   if (!get(curl, game + "/api/?method=cards.open&" + token, open)) {
